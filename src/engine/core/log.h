@@ -1,0 +1,56 @@
+// Log: the game's info, warning and error lines.
+// Lines go to standard error by default; a test or the driver installs a sink to read them back.
+// Texts are fixed strings of the game; secrets (keys, tokens) are never passed here.
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace jig {
+
+enum class LogLevel { Info, Warning, Error };
+
+const char* LogLevelName(LogLevel level);
+
+struct LogLine {
+  LogLevel level;
+  std::string text;
+};
+
+class Log {
+ public:
+  using Sink = std::function<void(LogLevel, std::string_view)>;
+
+  static void Info(std::string_view text);
+  static void Warning(std::string_view text);
+  static void Error(std::string_view text);
+  static void Write(LogLevel level, std::string_view text);
+
+  // Adds a sink; returns an id for RemoveSink. Sinks see every line after they are added.
+  static int AddSink(Sink sink);
+  static void RemoveSink(int id);
+  // Standard error echo (on by default); tests and the driver's quiet mode turn it off.
+  static void SetEcho(bool echo);
+};
+
+// Collects every line logged while it lives; tests read `lines`.
+class LogCapture {
+ public:
+  LogCapture();
+  ~LogCapture();
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+
+  const std::vector<LogLine>& Lines() const { return lines; }
+  bool Contains(std::string_view text, LogLevel level = LogLevel::Info) const;
+  bool ContainsAny(std::string_view fragment) const;
+  std::vector<LogLine> Take();
+  void Clear() { lines.clear(); }
+
+ private:
+  std::vector<LogLine> lines;
+  int id;
+};
+
+}  // namespace jig

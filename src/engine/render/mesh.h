@@ -1,0 +1,59 @@
+// Mesh: positions, texture coordinates and triangle indices, kept on the CPU.
+// The drawing backend uploads it when `version` changes (call Apply() after editing).
+// Jigsaw pieces and their shadows are meshes; sprites never need one.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace jig {
+
+struct Mesh {
+  std::string name;
+  std::vector<Vec3> positions;
+  std::vector<Vec2> uvs;           // one per position; v = 0 at the bottom of the picture
+  std::vector<uint32_t> indices;   // triangles, counter-clockwise seen from the camera
+
+  void Apply() { ++version; }
+  uint64_t Version() const { return version; }
+  // Local-space bounds (min, max) of the positions.
+  std::pair<Vec3, Vec3> Bounds() const;
+  // A unit quad centred on the origin in the XY plane, UVs over the whole texture.
+  static std::shared_ptr<Mesh> Quad(float width = 1, float height = 1);
+
+  struct GpuSlot {
+    uint32_t vao = 0, vbo = 0, ibo = 0;
+    uint64_t uploadedVersion = 0;
+    void* owner = nullptr;
+  };
+  mutable GpuSlot gpu;
+
+ private:
+  uint64_t version = 1;
+};
+
+using MeshPtr = std::shared_ptr<Mesh>;
+
+inline std::pair<Vec3, Vec3> Mesh::Bounds() const {
+  if (positions.empty()) return {{}, {}};
+  Vec3 lo = positions[0], hi = positions[0];
+  for (const Vec3& p : positions) {
+    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+  }
+  return {lo, hi};
+}
+
+inline std::shared_ptr<Mesh> Mesh::Quad(float w, float h) {
+  auto m = std::make_shared<Mesh>();
+  m->name = "Quad";
+  m->positions = {{-w / 2, -h / 2, 0}, {w / 2, -h / 2, 0}, {w / 2, h / 2, 0}, {-w / 2, h / 2, 0}};
+  m->uvs = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  m->indices = {0, 1, 2, 0, 2, 3};
+  return m;
+}
+
+}  // namespace jig

@@ -1,0 +1,9 @@
+#include "shared/global_game_events.h"
+
+namespace jig {
+
+Event<> GlobalGameEvents::OnPuzzleCompleted;
+Event<> GlobalGameEvents::OnGridIntersect;
+Event<FrameBtn*> GlobalGameEvents::FrameBtnTouched;
+
+}  // namespace jig
