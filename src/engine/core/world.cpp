@@ -1,0 +1,392 @@
+#include "engine/core/world.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/run/delayed_calls.h"
+#include "engine/run/routine_scheduler.h"
+#include "engine/run/tween.h"
+
+namespace jig {
+namespace {
+
+// Re-points references that target something inside a copied hierarchy to the copy.
+class RemapInspector final : public Inspector {
+ public:
+  explicit RemapInspector(const std::map<Handleable*, Handleable*>& mapping) : mapping(mapping) {}
+  using Inspector::Field;
+  void Field(std::string_view, RefBase& ref) override {
+    auto it = mapping.find(ref.GetBase());
+    if (it != mapping.end()) ref.SetBase(it->second);
+  }
+
+ private:
+  const std::map<Handleable*, Handleable*>& mapping;
+};
+
+constexpr int kMaxFixedStepsPerFrame = 8;
+
+}  // namespace
+
+World::World(WorldOptions options)
+    : screenSize(options.screenSize),
+      routines(std::make_unique<RoutineScheduler>(*this)),
+      calls(std::make_unique<DelayedCalls>(*this)),
+      tweens(std::make_unique<Tweens>(*this)) {
+  if (options.seed) random.Seed(*options.seed);
+}
+
+World::~World() {
+  // Give every component its OnDisable/OnDestroy, then drop services after the objects.
+  for (SceneObject* root : Roots()) Destroy(root);
+  inFrame = false;
+  ProcessDestroys();
+  routines.reset();
+  calls.reset();
+  tweens.reset();
+  objects.clear();
+  orderedServices.clear();
+  services.clear();
+}
+
+void World::AddService(std::type_index type, std::unique_ptr<WorldService> service) {
+  WorldService* raw = service.get();
+  services.emplace(type, std::move(service));
+  orderedServices.push_back(raw);
+  std::stable_sort(orderedServices.begin(), orderedServices.end(),
+                   [](const WorldService* a, const WorldService* b) { return a->Order() < b->Order(); });
+}
+
+SceneObject* World::CreateObject(std::string name, Transform* parent) {
+  auto object = std::make_unique<SceneObject>(*this, std::move(name));
+  SceneObject* raw = object.get();
+  objects.push_back(std::move(object));
+  if (parent) {
+    raw->transform.parent = parent;
+    parent->children.push_back(&raw->transform);
+    raw->activeInHierarchy = parent->Object().ActiveInHierarchy();
+  } else {
+    sceneRoots.push_back(raw);
+  }
+  return raw;
+}
+
+std::vector<SceneObject*>& World::RootListOf(const SceneObject& object) {
+  return object.persistent ? persistentRoots : sceneRoots;
+}
+
+void World::RemoveRoot(SceneObject& object) {
+  std::erase(sceneRoots, &object);
+  std::erase(persistentRoots, &object);
+}
+
+std::vector<SceneObject*> World::Roots() const {
+  std::vector<SceneObject*> out = sceneRoots;
+  out.insert(out.end(), persistentRoots.begin(), persistentRoots.end());
+  return out;
+}
+
+void World::AwakeComponent(Component& c) {
+  if (c.destroyPending) return;
+  if (!c.created) {
+    c.created = true;
+    c.OnCreate();
+  }
+  if (c.enabled && !c.enabledCalled && c.object->ActiveInHierarchy() && !c.destroyPending) {
+    c.enabledCalled = true;
+    c.OnEnable();
+  }
+}
+
+SceneObject* World::CloneRecursive(SceneObject& original, Transform* parent,
+                                   std::map<Handleable*, Handleable*>& mapping,
+                                   std::vector<SceneObject*>& created) {
+  SceneObject* copy = CreateObject(original.Name(), parent);
+  copy->tag = original.tag;
+  copy->layer = original.layer;
+  copy->activeSelf = original.activeSelf;
+  copy->transform.localPosition = original.transform.localPosition;
+  copy->transform.localRotation = original.transform.localRotation;
+  copy->transform.localScale = original.transform.localScale;
+  copy->transform.dirty = true;
+  mapping[&original] = copy;
+  created.push_back(copy);
+  for (const auto& c : original.components) {
+    if (c->destroyPending) continue;
+    std::unique_ptr<Component> cc = c->CloneComponent();
+    if (!cc) {
+      Log::Warning(std::string("Clone: ") + c->TypeName() + " on '" + original.Name() + "' cannot be copied");
+      continue;
+    }
+    mapping[c.get()] = cc.get();
+    copy->Attach(std::move(cc));
+  }
+  for (Transform* child : original.transform.children) {
+    if (!child->Object().destroyPending) CloneRecursive(child->Object(), &copy->transform, mapping, created);
+  }
+  return copy;
+}
+
+SceneObject* World::Clone(SceneObject& original, Transform* parent, bool keepWorld) {
+  std::map<Handleable*, Handleable*> mapping;
+  std::vector<SceneObject*> created;
+  const bool wasConstructing = constructing;
+  constructing = true;
+  SceneObject* copy = CloneRecursive(original, parent, mapping, created);
+  if (keepWorld) {
+    copy->transform.SetPosition(original.transform.Position());
+    copy->transform.SetRotation(original.transform.Rotation());
+    const Vec3 ws = original.transform.LossyScale();
+    const Vec3 ps = parent ? parent->LossyScale() : Vec3{1, 1, 1};
+    copy->transform.SetLocalScale({ps.x ? ws.x / ps.x : 0, ps.y ? ws.y / ps.y : 0, ps.z ? ws.z / ps.z : 0});
+  }
+  RemapInspector remap(mapping);
+  for (SceneObject* o : created) {
+    for (const auto& c : o->components) c->Describe(remap);
+  }
+  // The copy's active flags follow its new place; then everyone wakes, parents first.
+  const bool parentActive = parent ? parent->Object().ActiveInHierarchy() : true;
+  std::function<void(SceneObject&, bool)> settle = [&](SceneObject& o, bool up) {
+    o.activeInHierarchy = up && o.activeSelf;
+    for (Transform* ch : o.transform.children) settle(ch->Object(), o.activeInHierarchy);
+  };
+  settle(*copy, parentActive);
+  constructing = wasConstructing;
+  if (!constructing) {
+    for (SceneObject* o : created) {
+      if (!o->activeInHierarchy) continue;
+      for (size_t i = 0; i < o->components.size(); ++i) AwakeComponent(*o->components[i]);
+    }
+  }
+  return copy;
+}
+
+SceneObject* World::Clone(SceneObject& original, Vec3 position, Quat rotation, Transform* parent) {
+  const bool wasConstructing = constructing;
+  constructing = true;
+  SceneObject* copy = Clone(original, parent, false);
+  copy->transform.SetPosition(position);
+  copy->transform.SetRotation(rotation);
+  constructing = wasConstructing;
+  if (!constructing) {
+    std::function<void(SceneObject&)> wake = [&](SceneObject& o) {
+      if (!o.activeInHierarchy) return;
+      for (size_t i = 0; i < o.components.size(); ++i) AwakeComponent(*o.components[i]);
+      for (Transform* ch : o.transform.children) wake(ch->Object());
+    };
+    wake(*copy);
+  }
+  return copy;
+}
+
+void World::Destroy(SceneObject* object) {
+  if (!object || object->destroyPending) return;
+  std::function<void(SceneObject&)> mark = [&](SceneObject& o) {
+    o.destroyPending = true;
+    for (Transform* c : o.transform.children) mark(c->Object());
+  };
+  mark(*object);
+  destroyQueue.push_back(object);
+  if (!inFrame) ProcessDestroys();
+}
+
+void World::Destroy(Component* component) {
+  if (!component || component->destroyPending) return;
+  component->destroyPending = true;
+  destroyQueue.push_back(component);
+  if (!inFrame) ProcessDestroys();
+}
+
+void World::DontDestroyOnLoad(SceneObject* object) {
+  if (!object) return;
+  while (object->transform.parent) object = &object->transform.parent->Object();
+  if (object->persistent) return;
+  std::erase(sceneRoots, object);
+  object->persistent = true;
+  persistentRoots.push_back(object);
+}
+
+void World::DestroyNow(SceneObject& object) {
+  // Children first, so a parent's OnDestroy still sees a consistent (emptied) hierarchy.
+  while (!object.transform.children.empty()) DestroyNow(object.transform.children.back()->Object());
+  for (auto& c : object.components) {
+    if (c->enabledCalled) {
+      c->enabledCalled = false;
+      c->OnDisable();
+    }
+    if (c->created) c->OnDestroy();
+    routines->StopOwnedBy(c.get());
+    calls->CancelAll(c.get());
+  }
+  object.transform.DetachFromParentList();
+  object.transform.parent = nullptr;
+  // The object itself is freed by the sweep in ProcessDestroys.
+  object.destroyPending = true;
+}
+
+void World::ProcessDestroys() {
+  bool any = false;
+  while (!destroyQueue.empty()) {
+    std::vector<Handleable*> queue;
+    queue.swap(destroyQueue);
+    for (Handleable* h : queue) {
+      any = true;
+      if (auto* o = dynamic_cast<SceneObject*>(h)) {
+        DestroyNow(*o);
+      } else if (auto* c = dynamic_cast<Component*>(h)) {
+        if (c->enabledCalled) {
+          c->enabledCalled = false;
+          c->OnDisable();
+        }
+        if (c->created) c->OnDestroy();
+        routines->StopOwnedBy(c);
+        calls->CancelAll(c);
+      }
+    }
+  }
+  if (!any) return;
+  std::erase_if(allComponents, [](Component* c) { return c->destroyPending || c->object->destroyPending; });
+  for (auto& o : objects) {
+    if (!o->destroyPending) {
+      std::erase_if(o->components, [](const std::unique_ptr<Component>& c) { return c->destroyPending; });
+    }
+  }
+  std::erase_if(objects, [](const std::unique_ptr<SceneObject>& o) { return o->destroyPending; });
+}
+
+SceneObject* World::FindImpl(std::string_view path, bool includeInactive) const {
+  if (path.empty()) return nullptr;
+  const bool single = path.find('/') == std::string_view::npos;
+  const size_t slash = path.find('/');
+  const std::string_view first = path.substr(0, slash);
+  const std::string_view rest = single ? std::string_view{} : path.substr(slash + 1);
+  auto usable = [&](const SceneObject& o) {
+    return !o.destroyPending && (includeInactive || o.activeInHierarchy);
+  };
+  for (SceneObject* root : Roots()) {
+    if (root->Name() != first || root->destroyPending) continue;
+    Transform* t = rest.empty() ? &root->transform : root->transform.Find(rest);
+    if (t && usable(t->Object())) return &t->Object();
+  }
+  if (!single) return nullptr;
+  // A bare name matches any object, depth first in scene order.
+  std::function<SceneObject*(SceneObject&)> search = [&](SceneObject& o) -> SceneObject* {
+    if (o.destroyPending) return nullptr;
+    if (o.Name() == path && usable(o)) return &o;
+    for (Transform* c : o.transform.children) {
+      if (SceneObject* hit = search(c->Object())) return hit;
+    }
+    return nullptr;
+  };
+  for (SceneObject* root : Roots()) {
+    if (SceneObject* hit = search(*root)) return hit;
+  }
+  return nullptr;
+}
+
+SceneObject* World::Find(std::string_view path) const { return FindImpl(path, false); }
+SceneObject* World::FindIncludingInactive(std::string_view path) const { return FindImpl(path, true); }
+
+SceneObject* World::FindWithTag(std::string_view tag) const {
+  auto all = FindObjectsWithTag(tag);
+  return all.empty() ? nullptr : all.front();
+}
+
+std::vector<SceneObject*> World::FindObjectsWithTag(std::string_view tag) const {
+  std::vector<SceneObject*> out;
+  std::function<void(SceneObject&)> walk = [&](SceneObject& o) {
+    if (o.destroyPending || !o.activeInHierarchy) return;
+    if (o.tag == tag) out.push_back(&o);
+    for (Transform* c : o.transform.children) walk(c->Object());
+  };
+  for (SceneObject* root : Roots()) walk(*root);
+  return out;
+}
+
+void World::RegisterScene(int index, SceneBuilder builder) { sceneBuilders[index] = std::move(builder); }
+
+void World::LoadScene(int index) {
+  if (!HasScene(index)) {
+    Log::Error("LoadScene: no scene number " + std::to_string(index));
+    return;
+  }
+  pendingScene = index;
+}
+
+void World::LoadSceneNow(int index) {
+  if (inFrame) {
+    Log::Error("LoadSceneNow cannot run inside a frame; use LoadScene, which loads at the end of the frame");
+    LoadScene(index);
+    return;
+  }
+  if (!HasScene(index)) {
+    Log::Error("LoadScene: no scene number " + std::to_string(index));
+    return;
+  }
+  DoLoadScene(index);
+}
+
+void World::DoLoadScene(int index) {
+  pendingScene = -1;
+  for (WorldService* s : orderedServices) s->OnSceneUnload();
+  std::vector<SceneObject*> old = sceneRoots;
+  const bool wasInFrame = inFrame;
+  inFrame = true;  // queue, then sweep once
+  for (SceneObject* root : old) Destroy(root);
+  inFrame = wasInFrame;
+  ProcessDestroys();
+  activeScene = index;
+  sceneBuilders[index](*this);
+}
+
+void World::RunPendingStarts() {
+  for (size_t i = 0; i < allComponents.size(); ++i) {
+    Component* c = allComponents[i];
+    if (c->started || !c->created || !c->enabled || c->destroyPending || !c->object->activeInHierarchy) continue;
+    c->started = true;
+    c->OnStart();
+  }
+}
+
+void World::Step(float dt) {
+  inFrame = true;
+  time.unscaledDeltaTime = dt;
+  time.deltaTime = dt * time.timeScale;
+  time.unscaledTime += dt;
+  time.time += time.deltaTime;
+
+  for (size_t i = 0; i < orderedServices.size(); ++i) orderedServices[i]->EarlyUpdate();
+  RunPendingStarts();
+
+  fixedAccumulator += time.deltaTime;
+  int steps = 0;
+  while (fixedAccumulator + 1e-6f >= time.fixedDeltaTime && steps < kMaxFixedStepsPerFrame) {
+    for (size_t i = 0; i < orderedServices.size(); ++i) orderedServices[i]->FixedUpdate(time.fixedDeltaTime);
+    fixedAccumulator -= time.fixedDeltaTime;
+    ++steps;
+  }
+  if (steps == kMaxFixedStepsPerFrame) fixedAccumulator = 0;  // a long stall: do not spiral
+
+  const size_t count = allComponents.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = allComponents[i];
+    if (c->started && c->enabled && !c->destroyPending && c->object->activeInHierarchy) c->OnUpdate();
+  }
+  routines->ResumeReady();
+  calls->RunDue();
+  tweens->Update(time.deltaTime);
+  const size_t lateCount = allComponents.size();
+  for (size_t i = 0; i < lateCount; ++i) {
+    Component* c = allComponents[i];
+    if (c->started && c->enabled && !c->destroyPending && c->object->activeInHierarchy) c->OnLateUpdate();
+  }
+  for (size_t i = 0; i < orderedServices.size(); ++i) orderedServices[i]->LateUpdate();
+
+  ProcessDestroys();
+  if (pendingScene >= 0) DoLoadScene(pendingScene);
+  for (size_t i = 0; i < orderedServices.size(); ++i) orderedServices[i]->EndOfFrame();
+  ++time.frameCount;
+  inFrame = false;
+}
+
+}  // namespace jig

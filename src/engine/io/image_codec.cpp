@@ -1,0 +1,155 @@
+#include "engine/io/image_codec.h"
+
+#include <png.h>
+#include <turbojpeg.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <memory>
+
+namespace jig {
+namespace {
+
+static_assert(sizeof(Rgba8) == 4, "Texture pixels are handed to the codecs as packed RGBA bytes");
+
+struct TjDeleter {
+  void operator()(void* handle) const { tjDestroy(handle); }
+};
+using TjHandle = std::unique_ptr<void, TjDeleter>;
+
+struct PngImageFree {
+  void operator()(png_image* image) const { png_image_free(image); }
+};
+
+bool IsJpeg(std::span<const uint8_t> b) {
+  return b.size() >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF;
+}
+
+bool IsPng(std::span<const uint8_t> b) {
+  static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+  return b.size() >= 8 && std::memcmp(b.data(), kSignature, 8) == 0;
+}
+
+std::string SizeText(int width, int height) {
+  return std::to_string(width) + " x " + std::to_string(height);
+}
+
+bool DimensionsAllowed(int width, int height) {
+  return width > 0 && height > 0 && width <= kMaxImageDimension && height <= kMaxImageDimension;
+}
+
+bool TextureUsable(const Texture& texture) {
+  return DimensionsAllowed(texture.Width(), texture.Height()) &&
+         texture.Pixels().size() == static_cast<size_t>(texture.Width()) * texture.Height();
+}
+
+const unsigned char* PixelBytes(const Texture& texture) {
+  return reinterpret_cast<const unsigned char*>(texture.Pixels().data());
+}
+
+Result<Texture> DecodeJpeg(std::span<const uint8_t> bytes) {
+  TjHandle tj(tjInitDecompress());
+  if (!tj) return Failure{"JPEG decoder could not start"};
+  // TurboJPEG takes an unsigned long size.
+  const auto size = static_cast<unsigned long>(bytes.size());
+  int width = 0, height = 0, subsampling = 0, colorspace = 0;
+  if (tjDecompressHeader3(tj.get(), bytes.data(), size, &width, &height, &subsampling, &colorspace) != 0) {
+    return Failure{std::string("not a readable JPEG: ") + tjGetErrorStr2(tj.get())};
+  }
+  if (!DimensionsAllowed(width, height)) {
+    return Failure{"JPEG of " + SizeText(width, height) + " is outside the allowed size"};
+  }
+  std::vector<Rgba8> pixels(static_cast<size_t>(width) * height);
+  // Warnings (a truncated file among them) count as failures: half a picture is not a picture.
+  // LIMITSCANS stops crafted progressive files from running for minutes.
+  const int flags = TJFLAG_STOPONWARNING | TJFLAG_LIMITSCANS;
+  if (tjDecompress2(tj.get(), bytes.data(), size, reinterpret_cast<unsigned char*>(pixels.data()), width,
+                    width * 4, height, TJPF_RGBA, flags) != 0) {
+    return Failure{std::string("JPEG could not be decoded: ") + tjGetErrorStr2(tj.get())};
+  }
+  return Texture(width, height, std::move(pixels));
+}
+
+Result<Texture> DecodePng(std::span<const uint8_t> bytes) {
+  // libpng's simplified interface keeps its setjmp/longjmp error handling inside libpng and
+  // reports failures as a return value and a message, so nothing unwinds through our frames.
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  std::unique_ptr<png_image, PngImageFree> guard(&image);
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
+    return Failure{std::string("not a readable PNG: ") + image.message};
+  }
+  const int width = static_cast<int>(std::min<png_uint_32>(image.width, 1u << 30));
+  const int height = static_cast<int>(std::min<png_uint_32>(image.height, 1u << 30));
+  if (!DimensionsAllowed(width, height)) {
+    return Failure{"PNG of " + SizeText(width, height) + " is outside the allowed size"};
+  }
+  image.format = PNG_FORMAT_RGBA;
+  std::vector<Rgba8> pixels(static_cast<size_t>(width) * height);
+  if (!png_image_finish_read(&image, nullptr, pixels.data(), width * 4, nullptr)) {
+    return Failure{std::string("PNG could not be decoded: ") + image.message};
+  }
+  return Texture(width, height, std::move(pixels));
+}
+
+}  // namespace
+
+Result<Texture> DecodeImage(std::span<const uint8_t> bytes) {
+  if (IsJpeg(bytes)) return DecodeJpeg(bytes);
+  if (IsPng(bytes)) return DecodePng(bytes);
+  if (bytes.empty()) return Failure{"no image bytes"};
+  return Failure{"bytes are neither a JPEG nor a PNG image"};
+}
+
+Result<std::vector<uint8_t>> EncodeJpeg(const Texture& texture, int quality) {
+  if (!TextureUsable(texture)) {
+    return Failure{"cannot encode a picture of " + SizeText(texture.Width(), texture.Height())};
+  }
+  TjHandle tj(tjInitCompress());
+  if (!tj) return Failure{"JPEG encoder could not start"};
+  unsigned char* jpeg = nullptr;
+  unsigned long jpegSize = 0;
+  const int result = tjCompress2(tj.get(), PixelBytes(texture), texture.Width(), texture.Width() * 4,
+                                 texture.Height(), TJPF_RGBA, &jpeg, &jpegSize, TJSAMP_420,
+                                 std::clamp(quality, 1, 100), 0);
+  std::unique_ptr<unsigned char, void (*)(unsigned char*)> owned(jpeg, tjFree);
+  if (result != 0) return Failure{std::string("JPEG could not be encoded: ") + tjGetErrorStr2(tj.get())};
+  return std::vector<uint8_t>(jpeg, jpeg + jpegSize);
+}
+
+Result<std::vector<uint8_t>> EncodePng(const Texture& texture) {
+  if (!TextureUsable(texture)) {
+    return Failure{"cannot encode a picture of " + SizeText(texture.Width(), texture.Height())};
+  }
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(texture.Width());
+  image.height = static_cast<png_uint_32>(texture.Height());
+  image.format = PNG_FORMAT_RGBA;
+  // Screenshots are taken while the game runs: speed over a few percent of size.
+  image.flags = PNG_IMAGE_FLAG_FAST;
+  const int stride = texture.Width() * 4;
+  // One pass into a buffer of the worst-case size rather than a sizing pass plus a writing pass.
+  png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
+  std::vector<uint8_t> out(size);
+  if (!png_image_write_to_memory(&image, out.data(), &size, 0, PixelBytes(texture), stride, nullptr)) {
+    return Failure{std::string("PNG could not be encoded: ") + image.message};
+  }
+  out.resize(size);
+  return out;
+}
+
+Result<bool> WritePngFile(const Texture& texture, const std::filesystem::path& path) {
+  auto png = EncodePng(texture);
+  if (!png) return Failure{png.Error()};
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  if (file) file.write(reinterpret_cast<const char*>(png->data()), static_cast<std::streamsize>(png->size()));
+  if (file) file.close();
+  if (!file) return Failure{"could not write " + path.string()};
+  return true;
+}
+
+}  // namespace jig

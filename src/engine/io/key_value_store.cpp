@@ -1,0 +1,393 @@
+#include "engine/io/key_value_store.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <limits>
+#include <set>
+#include <system_error>
+#include <vector>
+
+#include "engine/core/log.h"
+
+namespace jig {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Bumped when the table layout changes; a file with another version is not ours to guess at.
+constexpr int kSchemaVersion = 1;
+constexpr int kKindInt = 0;
+constexpr int kKindString = 1;
+
+constexpr const char* kCreateSchema =
+    "BEGIN IMMEDIATE;"
+    "CREATE TABLE IF NOT EXISTS kv ("
+    "  key TEXT PRIMARY KEY NOT NULL,"
+    "  kind INTEGER NOT NULL,"
+    "  int_value INTEGER,"
+    "  text_value TEXT);"
+    "PRAGMA user_version = 1;"
+    "COMMIT;";
+
+enum class Outcome { Ready, Damaged, Failed };
+
+struct Attempt {
+  Outcome outcome = Outcome::Failed;
+  std::string reason;
+};
+
+struct StatementFinalize {
+  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalize>;
+
+// Resets a prepared statement when a call is over so it can be bound again next time.
+class ResetOnExit {
+ public:
+  explicit ResetOnExit(sqlite3_stmt* s) : statement(s) {}
+  ~ResetOnExit() {
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+  }
+  ResetOnExit(const ResetOnExit&) = delete;
+  ResetOnExit& operator=(const ResetOnExit&) = delete;
+
+ private:
+  sqlite3_stmt* statement;
+};
+
+// Codes that say the file itself is not a usable store, as opposed to a busy lock, a full disk
+// or a failing device, where moving the file aside would only hide the real problem.
+bool MeansDamaged(int code) {
+  const int primary = code & 0xFF;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_CANTOPEN;
+}
+
+std::string ErrorText(sqlite3* db, int code) {
+  return db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+}
+
+Attempt FromCode(sqlite3* db, int code, std::string_view doing) {
+  return {MeansDamaged(code) ? Outcome::Damaged : Outcome::Failed,
+          std::string(doing) + ": " + ErrorText(db, code)};
+}
+
+// Runs a statement that yields rows of one text column; collects them.
+int QueryTexts(sqlite3* db, const char* sql, std::vector<std::string>& rows) {
+  sqlite3_stmt* raw = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+  Statement statement(raw);
+  if (rc != SQLITE_OK) return rc;
+  while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
+    rows.emplace_back(text != nullptr ? text : "");
+  }
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+Attempt CheckContents(sqlite3* db, bool& fresh) {
+  std::vector<std::string> integrity;
+  int rc = QueryTexts(db, "PRAGMA integrity_check(1)", integrity);
+  if (rc != SQLITE_OK) return FromCode(db, rc, "reading the file");
+  if (integrity.empty() || integrity.front() != "ok") {
+    return {Outcome::Damaged, "integrity check failed: " + (integrity.empty() ? "no answer" : integrity.front())};
+  }
+
+  std::vector<std::string> version;
+  rc = QueryTexts(db, "PRAGMA user_version", version);
+  if (rc != SQLITE_OK) return FromCode(db, rc, "reading the schema version");
+  std::vector<std::string> tables;
+  rc = QueryTexts(db, "SELECT name FROM sqlite_schema WHERE type = 'table' ORDER BY name", tables);
+  if (rc != SQLITE_OK) return FromCode(db, rc, "reading the schema");
+
+  const std::string versionText = version.empty() ? "0" : version.front();
+  if (tables.empty() && versionText == "0") {
+    fresh = true;
+    return {Outcome::Ready, {}};
+  }
+  if (versionText != std::to_string(kSchemaVersion) || tables != std::vector<std::string>{"kv"}) {
+    return {Outcome::Damaged, "it is not a key-value store of this game (schema version " + versionText + ", " +
+                                  std::to_string(tables.size()) + " tables)"};
+  }
+  std::vector<std::string> columns;
+  rc = QueryTexts(db, "SELECT name FROM pragma_table_info('kv') ORDER BY cid", columns);
+  if (rc != SQLITE_OK) return FromCode(db, rc, "reading the table layout");
+  if (columns != std::vector<std::string>{"key", "kind", "int_value", "text_value"}) {
+    return {Outcome::Damaged, "its table has an unexpected layout"};
+  }
+  fresh = false;
+  return {Outcome::Ready, {}};
+}
+
+Attempt Configure(sqlite3* db, const std::string& path, int busyTimeoutMs) {
+  sqlite3_extended_result_codes(db, 1);
+  sqlite3_busy_timeout(db, busyTimeoutMs);
+  // While the file is unproven, closing must not checkpoint a WAL into it: a damaged file is
+  // moved aside exactly as it was found.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  if (sqlite3_db_readonly(db, "main") == 1) return {Outcome::Failed, "the file is read-only"};
+
+  bool fresh = false;
+  Attempt checked = CheckContents(db, fresh);
+  if (checked.outcome != Outcome::Ready) return checked;
+
+  std::vector<std::string> mode;
+  int rc = QueryTexts(db, "PRAGMA journal_mode = WAL", mode);
+  if (rc != SQLITE_OK) return FromCode(db, rc, "switching to the WAL journal");
+  if (path != KeyValueStore::kInMemory && (mode.empty() || mode.front() != "wal")) {
+    Log::Warning("Key-value store " + path + " could not use a WAL journal; it keeps the " +
+                 (mode.empty() ? std::string("default") : mode.front()) + " journal");
+  }
+  rc = sqlite3_exec(db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return FromCode(db, rc, "setting synchronous writes");
+  if (fresh) {
+    rc = sqlite3_exec(db, kCreateSchema, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+      const Attempt failed = FromCode(db, rc, "creating the table");
+      sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+      return failed;
+    }
+  }
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  return {Outcome::Ready, {}};
+}
+
+std::string Timestamp() {
+  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+  return text;
+}
+
+// Moves the file and its journal companions aside; returns the new name of the main file.
+Result<std::string> MoveAside(const std::string& path) {
+  const std::string base = path + ".corrupt-" + Timestamp();
+  std::string target = base;
+  std::error_code ec;
+  for (int n = 2; fs::exists(target, ec) || fs::exists(target + "-wal", ec); ++n) {
+    target = base + "-" + std::to_string(n);
+  }
+  fs::rename(path, target, ec);
+  if (ec) return Failure{"could not move " + path + " to " + target + ": " + ec.message()};
+  // The companions keep their suffix on the new name, so the moved file still opens with them.
+  for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+    const std::string companion = path + suffix;
+    if (!fs::exists(companion, ec)) continue;
+    fs::rename(companion, target + suffix, ec);
+    if (ec) return Failure{"could not move " + companion + " to " + target + suffix + ": " + ec.message()};
+  }
+  return target;
+}
+
+}  // namespace
+
+struct KeyValueStore::Statements {
+  Statement get, has, setInt, setString, remove, removeAll, all;
+};
+
+void KeyValueStore::DbClose::operator()(sqlite3* db) const {
+  // close_v2 waits for any statement still alive instead of failing and leaking the handle.
+  sqlite3_close_v2(db);
+}
+
+KeyValueStore::KeyValueStore(std::string p, std::unique_ptr<sqlite3, DbClose> d)
+    : path(std::move(p)), db(std::move(d)), statements(std::make_unique<Statements>()) {}
+
+KeyValueStore::KeyValueStore(KeyValueStore&&) noexcept = default;
+KeyValueStore& KeyValueStore::operator=(KeyValueStore&&) noexcept = default;
+
+KeyValueStore::~KeyValueStore() {
+  statements.reset();
+  db.reset();
+}
+
+Result<KeyValueStore> KeyValueStore::Open(const std::string& path, int busyTimeoutMs) {
+  const bool inMemory = path == kInMemory;
+  if (!inMemory) {
+    const fs::path parent = fs::path(path).parent_path();
+    std::error_code ec;
+    if (!parent.empty()) fs::create_directories(parent, ec);
+    if (ec) return Failure{"Key-value store " + path + ": could not create its folder: " + ec.message()};
+  }
+
+  std::string movedAside;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    sqlite3* raw = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    const int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
+    std::unique_ptr<sqlite3, DbClose> db(raw);
+    std::error_code ec;
+    Attempt result = rc == SQLITE_OK ? Configure(raw, path, busyTimeoutMs) : FromCode(raw, rc, "opening");
+    if (rc != SQLITE_OK && !fs::exists(path, ec)) result.outcome = Outcome::Failed;
+
+    if (result.outcome == Outcome::Ready) {
+      KeyValueStore store(path, std::move(db));
+      if (!store.Prepare()) return Failure{"Key-value store " + path + ": could not prepare its statements"};
+      store.movedAside = movedAside;
+      return store;
+    }
+    if (result.outcome == Outcome::Failed || attempt > 0 || inMemory) {
+      return Failure{"Key-value store " + path + " could not be opened (" + result.reason + ")"};
+    }
+    db.reset();
+    auto moved = MoveAside(path);
+    if (!moved) {
+      const std::string text = "Key-value store " + path + " is damaged (" + result.reason +
+                               ") and could not be moved aside: " + moved.Error();
+      Log::Error(text);
+      return Failure{text};
+    }
+    movedAside = *moved;
+    Log::Error("Key-value store " + path + " is damaged (" + result.reason + "); it was moved to " + movedAside +
+               " and a new empty store was created in its place");
+  }
+  return Failure{"Key-value store " + path + " could not be opened"};
+}
+
+bool KeyValueStore::Prepare() {
+  const auto prepare = [this](Statement& slot, const char* sql) {
+    sqlite3_stmt* raw = nullptr;
+    const int rc = sqlite3_prepare_v3(db.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+    slot.reset(raw);
+    if (rc != SQLITE_OK) LogFailure("preparing a statement");
+    return rc == SQLITE_OK;
+  };
+  Statements& s = *statements;
+  return prepare(s.get, "SELECT kind, int_value, text_value FROM kv WHERE key = ?1") &&
+         prepare(s.has, "SELECT 1 FROM kv WHERE key = ?1") &&
+         prepare(s.setInt, "INSERT OR REPLACE INTO kv (key, kind, int_value, text_value) VALUES (?1, 0, ?2, NULL)") &&
+         prepare(s.setString,
+                 "INSERT OR REPLACE INTO kv (key, kind, int_value, text_value) VALUES (?1, 1, NULL, ?2)") &&
+         prepare(s.remove, "DELETE FROM kv WHERE key = ?1") && prepare(s.removeAll, "DELETE FROM kv") &&
+         prepare(s.all, "SELECT key, kind, int_value, text_value FROM kv ORDER BY key");
+}
+
+void KeyValueStore::LogFailure(std::string_view what) const {
+  Log::Error("Key-value store " + path + ": " + std::string(what) + " failed: " +
+             (db ? sqlite3_errmsg(db.get()) : "the store is closed"));
+}
+
+bool KeyValueStore::Run(sqlite3_stmt* statement, std::string_view what) const {
+  ResetOnExit reset(statement);
+  const int rc = sqlite3_step(statement);
+  if (rc == SQLITE_DONE) return true;
+  LogFailure(what);
+  return false;
+}
+
+namespace {
+
+void BindKey(sqlite3_stmt* statement, std::string_view key) {
+  // Keys are only ever bound, never spliced into SQL. STATIC is safe: every call steps and
+  // resets the statement before the key's storage can go away.
+  sqlite3_bind_text64(statement, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+}
+
+std::string ColumnText(sqlite3_stmt* statement, int column) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+  return text != nullptr ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement, column)))
+                         : std::string();
+}
+
+int ColumnInt(sqlite3_stmt* statement, int column) {
+  const sqlite3_int64 v = sqlite3_column_int64(statement, column);
+  constexpr sqlite3_int64 lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+  return static_cast<int>(v < lo ? lo : v > hi ? hi : v);
+}
+
+}  // namespace
+
+int KeyValueStore::GetInt(std::string_view key, int defaultValue) const {
+  if (!db) return defaultValue;
+  sqlite3_stmt* s = statements->get.get();
+  ResetOnExit reset(s);
+  BindKey(s, key);
+  const int rc = sqlite3_step(s);
+  if (rc == SQLITE_ROW) return sqlite3_column_int(s, 0) == kKindInt ? ColumnInt(s, 1) : defaultValue;
+  if (rc != SQLITE_DONE) LogFailure("reading \"" + std::string(key) + "\"");
+  return defaultValue;
+}
+
+std::string KeyValueStore::GetString(std::string_view key, std::string_view defaultValue) const {
+  if (!db) return std::string(defaultValue);
+  sqlite3_stmt* s = statements->get.get();
+  ResetOnExit reset(s);
+  BindKey(s, key);
+  const int rc = sqlite3_step(s);
+  if (rc == SQLITE_ROW && sqlite3_column_int(s, 0) == kKindString) return ColumnText(s, 2);
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) LogFailure("reading \"" + std::string(key) + "\"");
+  return std::string(defaultValue);
+}
+
+bool KeyValueStore::HasKey(std::string_view key) const {
+  if (!db) return false;
+  sqlite3_stmt* s = statements->has.get();
+  ResetOnExit reset(s);
+  BindKey(s, key);
+  const int rc = sqlite3_step(s);
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) LogFailure("reading \"" + std::string(key) + "\"");
+  return rc == SQLITE_ROW;
+}
+
+bool KeyValueStore::SetInt(std::string_view key, int value) {
+  if (!db) return false;
+  sqlite3_stmt* s = statements->setInt.get();
+  BindKey(s, key);
+  sqlite3_bind_int64(s, 2, value);
+  return Run(s, "writing \"" + std::string(key) + "\"");
+}
+
+bool KeyValueStore::SetString(std::string_view key, std::string_view value) {
+  if (!db) return false;
+  sqlite3_stmt* s = statements->setString.get();
+  BindKey(s, key);
+  sqlite3_bind_text64(s, 2, value.data(), value.size(), SQLITE_STATIC, SQLITE_UTF8);
+  return Run(s, "writing \"" + std::string(key) + "\"");
+}
+
+bool KeyValueStore::DeleteKey(std::string_view key) {
+  if (!db) return false;
+  sqlite3_stmt* s = statements->remove.get();
+  BindKey(s, key);
+  return Run(s, "deleting \"" + std::string(key) + "\"");
+}
+
+bool KeyValueStore::DeleteAll() {
+  if (!db) return false;
+  return Run(statements->removeAll.get(), "deleting every key");
+}
+
+bool KeyValueStore::Save() { return db != nullptr; }
+
+std::map<std::string, int> KeyValueStore::AllInts() const {
+  std::map<std::string, int> out;
+  if (!db) return out;
+  sqlite3_stmt* s = statements->all.get();
+  ResetOnExit reset(s);
+  int rc;
+  while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+    if (sqlite3_column_int(s, 1) == kKindInt) out.emplace(ColumnText(s, 0), ColumnInt(s, 2));
+  }
+  if (rc != SQLITE_DONE) LogFailure("listing the keys");
+  return out;
+}
+
+std::map<std::string, std::string> KeyValueStore::AllStrings() const {
+  std::map<std::string, std::string> out;
+  if (!db) return out;
+  sqlite3_stmt* s = statements->all.get();
+  ResetOnExit reset(s);
+  int rc;
+  while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+    if (sqlite3_column_int(s, 1) == kKindString) out.emplace(ColumnText(s, 0), ColumnText(s, 3));
+  }
+  if (rc != SQLITE_DONE) LogFailure("listing the keys");
+  return out;
+}
+
+}  // namespace jig

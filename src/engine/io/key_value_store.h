@@ -1,0 +1,68 @@
+// KeyValueStore: the game's persistent integer and string values per key, in one SQLite file.
+// Every write is its own committed transaction (WAL journal, synchronous=FULL), so a crash or a
+// kill never loses a write that returned, and reads always go to the file. Open() never silently
+// discards data: a corrupt or unreadable file is moved aside as "<name>.corrupt-<time>", logged,
+// and a fresh store takes its place. ":memory:" gives a store that lives only as long as the object.
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/io/result.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace jig {
+
+class KeyValueStore {
+ public:
+  static constexpr std::string_view kInMemory = ":memory:";
+
+  // Creates the parent directory when missing. Fails only when no usable store can be had at the
+  // path at all (the folder cannot be written, the file is locked by another process, ...).
+  static Result<KeyValueStore> Open(const std::string& path, int busyTimeoutMs = 2000);
+
+  KeyValueStore(KeyValueStore&&) noexcept;
+  KeyValueStore& operator=(KeyValueStore&&) noexcept;
+  ~KeyValueStore();
+
+  // A key holds one value: an int or a string. Reading it as the other kind gives the default.
+  int GetInt(std::string_view key, int defaultValue = 0) const;
+  std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
+  bool HasKey(std::string_view key) const;
+
+  // Writes return false (and log an error) when the file refused them.
+  bool SetInt(std::string_view key, int value);
+  bool SetString(std::string_view key, std::string_view value);
+  bool DeleteKey(std::string_view key);
+  bool DeleteAll();
+  // Kept for the game's "save now" points; every write above is already durable when it returns.
+  bool Save();
+
+  std::map<std::string, int> AllInts() const;
+  std::map<std::string, std::string> AllStrings() const;
+
+  const std::string& Path() const { return path; }
+  // Where a damaged file found at Open() was moved to; empty when none was.
+  const std::string& RecoveredFrom() const { return movedAside; }
+
+ private:
+  struct Statements;
+  struct DbClose {
+    void operator()(sqlite3* db) const;
+  };
+
+  KeyValueStore(std::string path, std::unique_ptr<sqlite3, DbClose> db);
+  bool Prepare();
+  bool Run(sqlite3_stmt* statement, std::string_view what) const;
+  void LogFailure(std::string_view what) const;
+
+  std::string path;
+  std::string movedAside;
+  std::unique_ptr<sqlite3, DbClose> db;
+  std::unique_ptr<Statements> statements;
+};
+
+}  // namespace jig

@@ -1,0 +1,111 @@
+#include "engine/run/routine_scheduler.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+
+namespace jig {
+
+void Routine::promise_type::unhandled_exception() noexcept {
+  Log::Error("A frame routine stopped with an exception");
+}
+
+Routine::WaitAwaiter Routine::promise_type::await_transform(NextFrame) {
+  World* w = world;
+  const long long frame = w->GetTime().frameCount;
+  return {[w, frame] { return w->GetTime().frameCount > frame; }};
+}
+
+Routine::WaitAwaiter Routine::promise_type::await_transform(Seconds s) {
+  World* w = world;
+  const float due = w->GetTime().time + s.value;
+  return {[w, due] { return w->GetTime().time >= due; }};
+}
+
+RoutineScheduler::~RoutineScheduler() {
+  for (auto& e : entries) {
+    if (e->handle) e->handle.destroy();
+    e->handle = {};
+  }
+}
+
+RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
+  auto entry = std::make_shared<Entry>();
+  entry->owner = &owner;
+  entry->ownerSlot = owner.Slot();
+  entry->handle = routine.Release();
+  entry->state = std::make_shared<RoutineHandle::State>();
+  RoutineHandle result(entry->state);
+  if (!entry->handle) {
+    entry->state->done = true;
+    return result;
+  }
+  entry->handle.promise().world = &world;
+  entries.push_back(entry);
+  Resume(*entry);
+  return result;
+}
+
+void RoutineScheduler::Resume(Entry& e) {
+  e.handle.promise().ready = nullptr;
+  e.state->running = true;
+  ++resumeDepth;
+  e.handle.resume();
+  --resumeDepth;
+  e.state->running = false;
+  if (e.handle.done() || e.state->stopped) Finish(e);
+}
+
+void RoutineScheduler::Finish(Entry& e) {
+  if (e.handle) {
+    e.handle.destroy();
+    e.handle = {};
+  }
+  e.state->done = true;
+}
+
+void RoutineScheduler::Stop(const RoutineHandle& handle) {
+  const auto& state = handle.GetState();
+  if (!state || state->done) return;
+  state->stopped = true;
+  for (auto& e : entries) {
+    if (e->state == state && !state->running) Finish(*e);
+  }
+}
+
+void RoutineScheduler::StopOwnedBy(const Component* owner) {
+  for (auto& e : entries) {
+    if (e->owner != owner || e->state->done) continue;
+    e->state->stopped = true;
+    if (!e->state->running) Finish(*e);
+  }
+}
+
+void RoutineScheduler::ResumeReady() {
+  const size_t count = entries.size();
+  for (size_t i = 0; i < count; ++i) {
+    std::shared_ptr<Entry> e = entries[i];
+    if (e->state->done || !e->handle) continue;
+    if (!*e->ownerSlot) {  // the owner is gone
+      Finish(*e);
+      continue;
+    }
+    auto& ready = e->handle.promise().ready;
+    if (ready && !ready()) continue;
+    Resume(*e);
+  }
+  Compact();
+}
+
+void RoutineScheduler::Compact() {
+  if (resumeDepth > 0) return;
+  std::erase_if(entries, [](const std::shared_ptr<Entry>& e) { return e->state->done; });
+}
+
+size_t RoutineScheduler::RunningCount() const {
+  return static_cast<size_t>(std::count_if(entries.begin(), entries.end(),
+                                           [](const auto& e) { return !e->state->done; }));
+}
+
+}  // namespace jig

@@ -1,0 +1,88 @@
+#include "engine/run/tween.h"
+
+#include <algorithm>
+
+namespace jig {
+
+Tween& Tween::OnComplete(std::function<void()> callback) {
+  if (state) state->onComplete = std::move(callback);
+  return *this;
+}
+
+Tween& Tween::SetEase(Ease ease) {
+  if (state) state->ease = ease;
+  return *this;
+}
+
+Tween& Tween::SetDelay(float seconds) {
+  if (state) state->delay = seconds;
+  return *this;
+}
+
+void Tween::Kill(bool complete) {
+  if (!IsActive()) return;
+  if (complete && *state->target) {
+    state->apply(1.0f);
+    state->completed = true;
+    if (state->onComplete) state->onComplete();
+  }
+  state->killed = true;
+}
+
+Tween Tweens::Start(Handleable& target, float duration, std::function<void(float)> apply) {
+  auto s = std::make_shared<Tween::State>();
+  s->target = target.Slot();
+  s->apply = std::move(apply);
+  s->duration = std::max(0.0f, duration);
+  active.push_back(s);
+  return Tween(s);
+}
+
+void Tweens::Complete(Tween::State& s) {
+  s.apply(1.0f);
+  s.completed = true;
+  if (s.onComplete) {
+    auto callback = std::move(s.onComplete);
+    callback();
+  }
+}
+
+void Tweens::Update(float dt) {
+  // Tweens started by a callback during this pass begin on the next one.
+  const size_t count = active.size();
+  for (size_t i = 0; i < count; ++i) {
+    std::shared_ptr<Tween::State> s = active[i];
+    if (s->killed || s->completed) continue;
+    if (!*s->target) {
+      s->killed = true;
+      continue;
+    }
+    float step = dt;
+    if (s->delay > 0) {
+      s->delay -= step;
+      if (s->delay > 0) continue;
+      step = -s->delay;
+      s->delay = 0;
+    }
+    s->elapsed += step;
+    if (s->duration <= 0 || s->elapsed >= s->duration) {
+      Complete(*s);
+    } else {
+      s->apply(Evaluate(s->ease, s->elapsed / s->duration));
+    }
+  }
+  std::erase_if(active, [](const auto& s) { return s->killed || s->completed; });
+}
+
+void Tweens::KillTweensOf(const Handleable* target, bool complete) {
+  for (auto& s : active) {
+    if (*s->target == target && !s->killed && !s->completed) Tween(s).Kill(complete);
+  }
+}
+
+size_t Tweens::ActiveCount() const {
+  return static_cast<size_t>(
+      std::count_if(active.begin(), active.end(), [](const auto& s) { return !s->killed && !s->completed; }));
+}
+
+}  // namespace jig

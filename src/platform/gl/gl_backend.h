@@ -1,0 +1,76 @@
+// GlBackend: draws the engine's DrawList with OpenGL ES 3.0 into an SdlWindow (or its off-screen pbuffer).
+// Create it after the window with GlBackend::Create(window) and destroy it before the window. Quads are
+// batched into one vertex buffer per frame; sprite masks use the stencil buffer; textures and meshes are
+// uploaded on first use and again whenever their Version() changes. ReadPixels() gives the last frame.
+#pragma once
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "engine/render/render_backend.h"
+
+namespace jig {
+
+class SdlWindow;
+
+// Where frames are drawn.
+enum class FrameTarget {
+  Auto,         // Framebuffer in a window (so ReadPixels works after Present), Window off screen
+  Window,       // straight into the window's framebuffer (needs 8 stencil bits)
+  Framebuffer,  // into a framebuffer object of our own, copied to the window by Present()
+};
+
+struct GlBackendOptions {
+  FrameTarget target = FrameTarget::Auto;
+  // GL textures that no frame has drawn for this many frames are freed; the texture is uploaded again
+  // if it is ever drawn again. This is what reclaims the GPU copies of textures the game has dropped.
+  int evictAfterFrames = 1800;
+};
+
+class GlBackend;
+
+struct GlBackendResult {
+  std::unique_ptr<GlBackend> backend;
+  std::string error;
+  bool Ok() const { return backend != nullptr; }
+};
+
+class GlBackend final : public RenderBackend {
+  struct Token {
+    explicit Token() = default;
+  };
+
+ public:
+  // Needs the window's context to be current (it is after SdlWindow::Create).
+  static GlBackendResult Create(SdlWindow& window, GlBackendOptions options = {});
+  GlBackend(Token, SdlWindow& window, GlBackendOptions options);
+  ~GlBackend() override;
+  GlBackend(const GlBackend&) = delete;
+  GlBackend& operator=(const GlBackend&) = delete;
+
+  const char* Name() const override { return "gl"; }
+  Vec2i ScreenSize() const override;
+  void Execute(const DrawList& list) override;
+  void Present() override;
+  // The last executed frame, row 0 at the top; valid after Present() too.
+  Texture ReadPixels() override;
+  bool CanReadPixels() const override { return true; }
+
+  // What the last Execute did, for benchmarks and tests.
+  struct FrameStats {
+    int drawCalls = 0;
+    int quads = 0;
+    int stencilPasses = 0;
+    int textureUploads = 0;
+    int meshUploads = 0;
+  };
+  const FrameStats& LastFrameStats() const;
+  size_t ResidentTextureCount() const;
+  bool DrawsToFramebufferObject() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl;
+};
+
+}  // namespace jig
