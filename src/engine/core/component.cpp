@@ -28,6 +28,8 @@ bool Component::IsActiveAndEnabled() const {
   return enabled && object && object->ActiveInHierarchy() && !destroyPending;
 }
 
+bool Component::IsDestroyPending() const { return destroyPending || (object && object->IsDestroyPending()); }
+
 RoutineHandle Component::StartRoutine(Routine routine) {
   if (!object->ActiveInHierarchy()) {
     Log::Error(std::string("StartRoutine: ") + TypeName() + " on '" + object->Name() +

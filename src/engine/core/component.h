@@ -35,6 +35,8 @@ class Component : public Handleable {
   void SetEnabled(bool value);
   // Enabled, and its object active in the hierarchy.
   bool IsActiveAndEnabled() const;
+  // Destroy was asked for this component or its object; it goes at the end of the frame.
+  bool IsDestroyPending() const;
 
   virtual const char* TypeName() const = 0;
   virtual void Describe(Inspector&) {}
@@ -85,6 +87,7 @@ class Component : public Handleable {
   bool started = false;      // OnStart has run
   bool enabledCalled = false;  // OnEnable ran without a matching OnDisable
   bool destroyPending = false;
+  bool destroyed = false;      // OnDisable/OnDestroy have run
   std::map<std::string, std::function<void()>, std::less<>> callTable;
 };
 

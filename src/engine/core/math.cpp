@@ -38,21 +38,23 @@ Quat Quat::Normalized() const {
 static float WrapDegrees(float d) {
   d = std::fmod(d, 360.0f);
   if (d < 0) d += 360.0f;
-  if (d >= 359.9995f) d = 0;
+  if (d >= 359.9995f || d == 0) d = 0;  // also turns -0 into 0 for the dump
   return d;
 }
 
 Vec3 Quat::EulerAngles() const {
   // Inverse of Euler(): rotation matrix R = Ry * Rx * Rz.
   const float sinX = std::clamp(2.0f * (w * x - y * z), -1.0f, 1.0f);
-  float ex, ey, ez;
+  const float m02 = 2.0f * (x * z + w * y), m22 = 1.0f - 2.0f * (x * x + y * y);
+  // x from atan2 rather than asin: asin loses a few hundredths of a degree next to +-90
+  // (a quarter turn about x came back as 89.97).
+  const float ex = std::atan2(sinX, std::hypot(m02, m22));
+  float ey, ez;
   if (std::fabs(sinX) > 0.99999f) {
-    ex = std::asin(sinX);
     ey = std::atan2(-2.0f * (x * z - w * y), 1.0f - 2.0f * (y * y + z * z));
     ez = 0;
   } else {
-    ex = std::asin(sinX);
-    ey = std::atan2(2.0f * (x * z + w * y), 1.0f - 2.0f * (x * x + y * y));
+    ey = std::atan2(m02, m22);
     ez = std::atan2(2.0f * (x * y + w * z), 1.0f - 2.0f * (x * x + z * z));
   }
   return {WrapDegrees(ex * kRadToDeg), WrapDegrees(ey * kRadToDeg), WrapDegrees(ez * kRadToDeg)};

@@ -52,7 +52,9 @@ void SceneObject::RefreshActiveInHierarchy(bool parentActive) {
       }
     }
   }
-  for (Transform* child : transform.Children()) child->Object().RefreshActiveInHierarchy(activeInHierarchy);
+  // By index: a hook above may create or remove children.
+  const auto& children = transform.Children();
+  for (size_t i = 0; i < children.size(); ++i) children[i]->Object().RefreshActiveInHierarchy(activeInHierarchy);
 }
 
 }  // namespace jig

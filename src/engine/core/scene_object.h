@@ -112,6 +112,7 @@ class SceneObject final : public Handleable {
   bool activeSelf = true;
   bool activeInHierarchy = true;
   bool destroyPending = false;
+  bool destroyed = false;   // its destruction has run; freed by the end-of-frame sweep
   bool persistent = false;  // outlives scene loads
   Transform transform;
   std::vector<std::unique_ptr<Component>> components;

@@ -38,6 +38,9 @@ World::World(WorldOptions options)
 
 World::~World() {
   // Give every component its OnDisable/OnDestroy, then drop services after the objects.
+  // Queue every root first and sweep once: an OnDestroy may destroy another root, which must
+  // not be freed while this loop still holds it.
+  inFrame = true;
   for (SceneObject* root : Roots()) Destroy(root);
   inFrame = false;
   ProcessDestroys();
@@ -172,7 +175,8 @@ SceneObject* World::Clone(SceneObject& original, Vec3 position, Quat rotation, T
     std::function<void(SceneObject&)> wake = [&](SceneObject& o) {
       if (!o.activeInHierarchy) return;
       for (size_t i = 0; i < o.components.size(); ++i) AwakeComponent(*o.components[i]);
-      for (Transform* ch : o.transform.children) wake(ch->Object());
+      // By index: an OnCreate may add children.
+      for (size_t i = 0; i < o.transform.children.size(); ++i) wake(o.transform.children[i]->Object());
     };
     wake(*copy);
   }
@@ -206,25 +210,38 @@ void World::DontDestroyOnLoad(SceneObject* object) {
   persistentRoots.push_back(object);
 }
 
+void World::RunDestroyHooks(Component& c) {
+  // A component can be queued on its own and also go with its object in the same frame:
+  // its hooks run once.
+  if (c.destroyed) return;
+  c.destroyed = true;
+  c.destroyPending = true;
+  if (c.enabledCalled) {
+    c.enabledCalled = false;
+    c.OnDisable();
+  }
+  if (c.created) c.OnDestroy();
+  routines->StopOwnedBy(&c);
+  calls->CancelAll(&c);
+}
+
 void World::DestroyNow(SceneObject& object) {
   // Children first, so a parent's OnDestroy still sees a consistent (emptied) hierarchy.
   while (!object.transform.children.empty()) DestroyNow(object.transform.children.back()->Object());
-  for (auto& c : object.components) {
-    if (c->enabledCalled) {
-      c->enabledCalled = false;
-      c->OnDisable();
-    }
-    if (c->created) c->OnDestroy();
-    routines->StopOwnedBy(c.get());
-    calls->CancelAll(c.get());
-  }
+  // By index: an OnDestroy may add a component to its own object.
+  for (size_t i = 0; i < object.components.size(); ++i) RunDestroyHooks(*object.components[i]);
   object.transform.DetachFromParentList();
   object.transform.parent = nullptr;
   // The object itself is freed by the sweep in ProcessDestroys.
   object.destroyPending = true;
+  object.destroyed = true;
 }
 
 void World::ProcessDestroys() {
+  // A Destroy from inside an OnDestroy (outside a frame) lands here again: leave it to the
+  // running sweep's loop, which frees nothing until every queued hook has run.
+  if (sweeping) return;
+  sweeping = true;
   bool any = false;
   while (!destroyQueue.empty()) {
     std::vector<Handleable*> queue;
@@ -232,19 +249,19 @@ void World::ProcessDestroys() {
     for (Handleable* h : queue) {
       any = true;
       if (auto* o = dynamic_cast<SceneObject*>(h)) {
-        DestroyNow(*o);
+        if (!o->destroyed) DestroyNow(*o);
       } else if (auto* c = dynamic_cast<Component*>(h)) {
-        if (c->enabledCalled) {
-          c->enabledCalled = false;
-          c->OnDisable();
-        }
-        if (c->created) c->OnDestroy();
-        routines->StopOwnedBy(c);
-        calls->CancelAll(c);
+        RunDestroyHooks(*c);
       }
     }
   }
+  sweeping = false;
   if (!any) return;
+  // An object marked with its doomed parent but moved out of that hierarchy before the end of
+  // the frame was not reached by the destruction: it lives on under its new parent.
+  for (auto& o : objects) {
+    if (o->destroyPending && !o->destroyed) o->destroyPending = false;
+  }
   std::erase_if(allComponents, [](Component* c) { return c->destroyPending || c->object->destroyPending; });
   for (auto& o : objects) {
     if (!o->destroyPending) {
@@ -256,19 +273,28 @@ void World::ProcessDestroys() {
 
 SceneObject* World::FindImpl(std::string_view path, bool includeInactive) const {
   if (path.empty()) return nullptr;
-  const bool single = path.find('/') == std::string_view::npos;
-  const size_t slash = path.find('/');
-  const std::string_view first = path.substr(0, slash);
-  const std::string_view rest = single ? std::string_view{} : path.substr(slash + 1);
   auto usable = [&](const SceneObject& o) {
     return !o.destroyPending && (includeInactive || o.activeInHierarchy);
   };
+  // Depth first through every object whose name matches the next part of the path, so that a
+  // hidden template with the same name as a live panel does not hide the live one's children.
+  std::function<SceneObject*(SceneObject&, std::string_view)> match = [&](SceneObject& o,
+                                                                         std::string_view rest) -> SceneObject* {
+    const size_t slash = rest.find('/');
+    const std::string_view name = rest.substr(0, slash);
+    if (name.empty() || o.destroyPending || o.Name() != name) return nullptr;
+    if (!includeInactive && !o.activeInHierarchy) return nullptr;  // nothing below is active either
+    if (slash == std::string_view::npos) return usable(o) ? &o : nullptr;
+    const std::string_view tail = rest.substr(slash + 1);
+    for (Transform* c : o.transform.children) {
+      if (SceneObject* hit = match(c->Object(), tail)) return hit;
+    }
+    return nullptr;
+  };
   for (SceneObject* root : Roots()) {
-    if (root->Name() != first || root->destroyPending) continue;
-    Transform* t = rest.empty() ? &root->transform : root->transform.Find(rest);
-    if (t && usable(t->Object())) return &t->Object();
+    if (SceneObject* hit = match(*root, path)) return hit;
   }
-  if (!single) return nullptr;
+  if (path.find('/') != std::string_view::npos) return nullptr;
   // A bare name matches any object, depth first in scene order.
   std::function<SceneObject*(SceneObject&)> search = [&](SceneObject& o) -> SceneObject* {
     if (o.destroyPending) return nullptr;
@@ -340,7 +366,10 @@ void World::DoLoadScene(int index) {
 }
 
 void World::RunPendingStarts() {
-  for (size_t i = 0; i < allComponents.size(); ++i) {
+  // Components made during this pass (in another's OnStart) start on the next frame, like
+  // those made during the update.
+  const size_t count = allComponents.size();
+  for (size_t i = 0; i < count; ++i) {
     Component* c = allComponents[i];
     if (c->started || !c->created || !c->enabled || c->destroyPending || !c->object->activeInHierarchy) continue;
     c->started = true;
@@ -353,7 +382,8 @@ void World::Step(float dt) {
   time.unscaledDeltaTime = dt;
   time.deltaTime = dt * time.timeScale;
   time.unscaledTime += dt;
-  time.time += time.deltaTime;
+  time.timeAsDouble += time.deltaTime;
+  time.time = static_cast<float>(time.timeAsDouble);
 
   for (size_t i = 0; i < orderedServices.size(); ++i) orderedServices[i]->EarlyUpdate();
   RunPendingStarts();

@@ -127,6 +127,7 @@ class World {
   void RegisterComponent(Component* component) { allComponents.push_back(component); }
   void AwakeComponent(Component& c);
   void RunPendingStarts();
+  void RunDestroyHooks(Component& c);
   void ProcessDestroys();
   void DestroyNow(SceneObject& object);
   void DoLoadScene(int index);
@@ -142,6 +143,7 @@ class World {
   Vec2i screenSize;
   bool inFrame = false;
   bool constructing = false;  // Clone builds the copy before anyone is woken
+  bool sweeping = false;      // ProcessDestroys is running its hooks
   float fixedAccumulator = 0;
 
   std::vector<std::unique_ptr<SceneObject>> objects;

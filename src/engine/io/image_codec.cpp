@@ -57,16 +57,28 @@ Result<Texture> DecodeJpeg(std::span<const uint8_t> bytes) {
   if (tjDecompressHeader3(tj.get(), bytes.data(), size, &width, &height, &subsampling, &colorspace) != 0) {
     return Failure{std::string("not a readable JPEG: ") + tjGetErrorStr2(tj.get())};
   }
+  if (width <= 0 || height <= 0) return Failure{"not a readable JPEG: it has no picture size"};
   if (!DimensionsAllowed(width, height)) {
     return Failure{"JPEG of " + SizeText(width, height) + " is outside the allowed size"};
   }
   std::vector<Rgba8> pixels(static_cast<size_t>(width) * height);
+  // TurboJPEG does not turn CMYK into RGB itself; such files (from print workflows) are decoded
+  // as CMYK and converted below.
+  const bool cmyk = colorspace == TJCS_CMYK || colorspace == TJCS_YCCK;
   // Warnings (a truncated file among them) count as failures: half a picture is not a picture.
   // LIMITSCANS stops crafted progressive files from running for minutes.
   const int flags = TJFLAG_STOPONWARNING | TJFLAG_LIMITSCANS;
   if (tjDecompress2(tj.get(), bytes.data(), size, reinterpret_cast<unsigned char*>(pixels.data()), width,
-                    width * 4, height, TJPF_RGBA, flags) != 0) {
+                    width * 4, height, cmyk ? TJPF_CMYK : TJPF_RGBA, flags) != 0) {
     return Failure{std::string("JPEG could not be decoded: ") + tjGetErrorStr2(tj.get())};
+  }
+  if (cmyk) {
+    // JPEG stores CMYK inverted (the Adobe convention libjpeg follows): 255 means no ink.
+    for (Rgba8& p : pixels) {
+      const int k = p.a;
+      p = {static_cast<uint8_t>((p.r * k + 127) / 255), static_cast<uint8_t>((p.g * k + 127) / 255),
+           static_cast<uint8_t>((p.b * k + 127) / 255), 255};
+    }
   }
   return Texture(width, height, std::move(pixels));
 }

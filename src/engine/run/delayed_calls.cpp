@@ -8,8 +8,8 @@
 namespace jig {
 
 void DelayedCalls::Schedule(Component& owner, std::string name, float delay) {
-  entries.push_back({&owner, owner.Slot(), std::move(name), world.GetTime().time + std::max(0.0f, delay),
-                     nextSerial++});
+  entries.push_back({&owner, owner.Slot(), std::move(name),
+                     world.GetTime().timeAsDouble + std::max(0.0f, delay), nextSerial++});
 }
 
 bool DelayedCalls::IsPending(const Component* owner, std::string_view name) const {
@@ -30,7 +30,8 @@ void DelayedCalls::CancelAll(const Component* owner) {
 }
 
 void DelayedCalls::RunDue() {
-  const float now = world.GetTime().time;
+  // Rounding of the float frame durations must not push a call a frame late.
+  const double now = world.GetTime().timeAsDouble + kTimeTolerance;
   const unsigned long long limit = nextSerial;  // calls scheduled by a call wait for the next pass
   for (;;) {
     auto it = std::min_element(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {

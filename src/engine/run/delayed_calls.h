@@ -31,7 +31,7 @@ class DelayedCalls {
     const Component* owner;
     std::shared_ptr<Handleable*> ownerSlot;
     std::string name;
-    float due;
+    double due;  // on the Time::timeAsDouble clock
     unsigned long long serial;
   };
   World& world;

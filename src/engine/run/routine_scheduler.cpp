@@ -13,14 +13,16 @@ void Routine::promise_type::unhandled_exception() noexcept {
 
 Routine::WaitAwaiter Routine::promise_type::await_transform(NextFrame) {
   World* w = world;
-  const long long frame = w->GetTime().frameCount;
+  // frameCount counts finished frames: inside a frame it is the running frame's number, between
+  // frames it is already the number of the frame to come, which is the next frame then.
+  const long long frame = w->GetTime().frameCount - (w->InFrame() ? 0 : 1);
   return {[w, frame] { return w->GetTime().frameCount > frame; }};
 }
 
 Routine::WaitAwaiter Routine::promise_type::await_transform(Seconds s) {
   World* w = world;
-  const float due = w->GetTime().time + s.value;
-  return {[w, due] { return w->GetTime().time >= due; }};
+  const double due = w->GetTime().timeAsDouble + s.value;
+  return {[w, due] { return TimeReached(w->GetTime().timeAsDouble, due); }};
 }
 
 RoutineScheduler::~RoutineScheduler() {

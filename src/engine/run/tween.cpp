@@ -2,7 +2,23 @@
 
 #include <algorithm>
 
+#include "engine/core/component.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/time.h"
+
 namespace jig {
+namespace {
+
+// A target whose Destroy was asked for is dead to its tweens already: its completion callback
+// must not run in the frame it goes.
+bool Doomed(Handleable* target) {
+  if (!target) return true;
+  if (const auto* c = dynamic_cast<const Component*>(target)) return c->IsDestroyPending();
+  const SceneObject* o = target->HandleObject();
+  return o && o->IsDestroyPending();
+}
+
+}  // namespace
 
 Tween& Tween::OnComplete(std::function<void()> callback) {
   if (state) state->onComplete = std::move(callback);
@@ -53,7 +69,7 @@ void Tweens::Update(float dt) {
   for (size_t i = 0; i < count; ++i) {
     std::shared_ptr<Tween::State> s = active[i];
     if (s->killed || s->completed) continue;
-    if (!*s->target) {
+    if (Doomed(*s->target)) {
       s->killed = true;
       continue;
     }
@@ -65,10 +81,10 @@ void Tweens::Update(float dt) {
       s->delay = 0;
     }
     s->elapsed += step;
-    if (s->duration <= 0 || s->elapsed >= s->duration) {
+    if (s->duration <= 0 || TimeReached(s->elapsed, s->duration)) {
       Complete(*s);
     } else {
-      s->apply(Evaluate(s->ease, s->elapsed / s->duration));
+      s->apply(Evaluate(s->ease, static_cast<float>(s->elapsed / s->duration)));
     }
   }
   std::erase_if(active, [](const auto& s) { return s->killed || s->completed; });

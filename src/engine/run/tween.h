@@ -22,7 +22,7 @@ class Tween {
     std::function<void()> onComplete;
     float duration = 0;
     float delay = 0;
-    float elapsed = 0;
+    double elapsed = 0;  // summed in double so that a tween ends on the last frame of its duration
     Ease ease = Ease::OutQuad;
     bool killed = false;
     bool completed = false;

@@ -1,7 +1,8 @@
 // GlBackend: draws the engine's DrawList with OpenGL ES 3.0 into an SdlWindow (or its off-screen pbuffer).
-// Create it after the window with GlBackend::Create(window) and destroy it before the window. Quads are
-// batched into one vertex buffer per frame; sprite masks use the stencil buffer; textures and meshes are
-// uploaded on first use and again whenever their Version() changes. ReadPixels() gives the last frame.
+// Create it after the window with GlBackend::Create(window), destroy it before the window. Quads are batched
+// into one vertex buffer per frame, sprite masks use the stencil, ReadPixels() gives the last frame.
+// Textures and meshes upload on first use and on Version() changes; their gpu slots hold registry handles
+// (not GL names), and GL copies of textures no longer drawn are freed after evictAfterFrames.
 #pragma once
 #include <cstddef>
 #include <memory>

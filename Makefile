@@ -1,0 +1,47 @@
+# Jigswap: the two commands of the README and a few helpers.
+#   make run    installs what is missing, builds the game (Release) and starts it
+#   make test   installs what is missing, builds everything and runs every test
+#   make bench  builds and runs the benchmarks (Release)
+#   make asan   runs every test under AddressSanitizer + UndefinedBehaviorSanitizer
+#   make fuzz   builds the libFuzzer targets with clang and runs each one briefly
+
+JOBS ?= $(shell nproc)
+GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
+FUZZ_SECONDS ?= 20
+
+.PHONY: run test bench asan fuzz setup clean
+
+setup:
+	@scripts/setup
+
+build/release/CMakeCache.txt: | setup
+	cmake -S . -B build/release $(GENERATOR) -DCMAKE_BUILD_TYPE=Release
+
+run: setup build/release/CMakeCache.txt
+	cmake --build build/release -j $(JOBS) --target jigswap
+	@scripts/run-game build/release/jigswap
+
+test: setup
+	cmake -S . -B build/test $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DJIGSWAP_BENCH=ON
+	cmake --build build/test -j $(JOBS)
+	cd build/test && SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen ctest --output-on-failure -j $(JOBS)
+
+bench: setup build/release/CMakeCache.txt
+	cmake --build build/release -j $(JOBS) --target jigswap_bench jigswap
+	build/release/jigswap_bench
+
+asan: setup
+	cmake -S . -B build/asan $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DJIGSWAP_SANITIZE=ON -DJIGSWAP_BENCH=OFF
+	cmake --build build/asan -j $(JOBS)
+	cd build/asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+	  SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen ctest --output-on-failure -j $(JOBS)
+
+fuzz:
+	@scripts/setup --fuzz
+	CC=clang CXX=clang++ cmake -S . -B build/fuzz $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DJIGSWAP_FUZZ=ON -DJIGSWAP_TESTS=OFF -DJIGSWAP_BENCH=OFF
+	cmake --build build/fuzz -j $(JOBS)
+	@scripts/run-fuzzers build/fuzz $(FUZZ_SECONDS)
+
+clean:
+	rm -rf build

@@ -1,0 +1,83 @@
+#include "app/command_line.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace jig {
+namespace {
+
+template <typename T>
+bool ParseNumber(const std::string& text, T& out) {
+  const char* end = text.data() + text.size();
+  auto [p, ec] = std::from_chars(text.data(), end, out);
+  return !text.empty() && ec == std::errc() && p == end;
+}
+
+}  // namespace
+
+const char* CommandLineUsage() {
+  return "usage: jigswap [--scene N] [--data-dir DIR] [--settings FILE] [--seed N] [--headless]\n"
+         "               [--driver] [--frames N] [--screenshot FILE] [--demo [N]]\n";
+}
+
+std::string DefaultDataDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/jigswap";
+  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/jigswap";
+  return ".jigswap";
+}
+
+CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
+  CommandLineResult r;
+  CommandLine& o = r.options;
+  auto value = [&](size_t& i, const std::string& flag) -> const std::string* {
+    if (i + 1 >= args.size()) {
+      r.error = flag + " needs a value";
+      return nullptr;
+    }
+    return &args[++i];
+  };
+  for (size_t i = 0; i < args.size() && r.error.empty(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--scene") {
+      int n = 0;
+      if (const std::string* v = value(i, a); v && !(ParseNumber(*v, n) && n >= 0)) r.error = "--scene needs a scene number";
+      else if (v) o.scene = n;
+    } else if (a == "--data-dir") {
+      if (const std::string* v = value(i, a)) o.dataDir = *v;
+    } else if (a == "--settings") {
+      if (const std::string* v = value(i, a)) o.settingsFile = *v;
+    } else if (a == "--seed") {
+      uint64_t n = 0;
+      if (const std::string* v = value(i, a); v && !ParseNumber(*v, n)) r.error = "--seed needs a whole number";
+      else if (v) o.seed = n;
+    } else if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--driver") {
+      o.driver = true;
+    } else if (a == "--frames") {
+      long long n = 0;
+      if (const std::string* v = value(i, a); v && !(ParseNumber(*v, n) && n >= 0)) r.error = "--frames needs a number of frames";
+      else if (v) o.frames = n;
+    } else if (a == "--screenshot") {
+      if (const std::string* v = value(i, a)) o.screenshot = *v;
+    } else if (a == "--demo") {
+      int n = 3;
+      if (i + 1 < args.size() && ParseNumber(args[i + 1], n)) {
+        ++i;
+        if (n < 1) r.error = "--demo needs a number of levels of at least 1";
+      }
+      o.demoLevels = n;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else {
+      r.error = "unknown option '" + a + "'";
+    }
+  }
+  if (r.error.empty() && o.dataDir.empty()) o.dataDir = DefaultDataDir();
+  if (r.error.empty() && !o.screenshot.empty() && !o.frames && !o.demoLevels) {
+    r.error = "--screenshot needs --frames N (the frame to capture)";
+  }
+  return r;
+}
+
+}  // namespace jig

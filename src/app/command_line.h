@@ -1,0 +1,36 @@
+// CommandLine: the options of the jigswap binary.
+//   jigswap [--scene N] [--data-dir DIR] [--settings FILE] [--seed N] [--headless] [--driver]
+//           [--frames N] [--screenshot FILE] [--demo [N]]
+// Parsing never exits the process: errors come back as text for main() to print with the usage.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace jig {
+
+struct CommandLine {
+  std::optional<int> scene;
+  std::string dataDir;            // empty: $XDG_DATA_HOME/jigswap, else ~/.local/share/jigswap
+  std::string settingsFile;       // empty: <dataDir>/settings.json
+  std::optional<uint64_t> seed;
+  bool headless = false;
+  bool driver = false;
+  std::optional<long long> frames;
+  std::string screenshot;
+  std::optional<int> demoLevels;  // --demo [N]
+  bool help = false;
+};
+
+struct CommandLineResult {
+  CommandLine options;
+  std::string error;  // empty when the command line is good
+};
+
+CommandLineResult ParseCommandLine(const std::vector<std::string>& args);
+const char* CommandLineUsage();
+// The default data folder from the environment.
+std::string DefaultDataDir();
+
+}  // namespace jig

@@ -1,0 +1,210 @@
+#include "app/driver.h"
+
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+#include "app/json_inspector.h"
+
+namespace jig {
+namespace {
+
+using nlohmann::json;
+
+json Error(std::string text) { return {{"error", std::move(text)}}; }
+json Ok() { return {{"ok", true}}; }
+
+std::vector<std::string> SplitWords(std::string_view line) {
+  std::vector<std::string> words;
+  std::istringstream in{std::string(line)};
+  std::string w;
+  while (in >> w) words.push_back(w);
+  return words;
+}
+
+bool ParseInt(const std::string& text, long long& out) {
+  const char* end = text.data() + text.size();
+  auto [p, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && p == end;
+}
+
+bool ParseFloat(const std::string& text, float& out) {
+  const char* end = text.data() + text.size();
+  auto [p, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && p == end && std::isfinite(out);
+}
+
+// Paths may contain spaces in object names: everything after the command word is the path.
+std::string Rest(const std::vector<std::string>& words, size_t from) {
+  std::string out;
+  for (size_t i = from; i < words.size(); ++i) {
+    if (!out.empty()) out += ' ';
+    out += words[i];
+  }
+  return out;
+}
+
+constexpr long long kMaxFramesPerCommand = 100000;
+
+}  // namespace
+
+Driver::Driver(DriverHost& h)
+    : host(h), sinkId(Log::AddSink([this](LogLevel level, std::string_view text) {
+        pendingLogs.push_back({level, std::string(text)});
+      })) {}
+
+Driver::~Driver() { Log::RemoveSink(sinkId); }
+
+std::string Driver::Handle(std::string_view line) {
+  json answer;
+  try {
+    const std::vector<std::string> words = SplitWords(line);
+    answer = words.empty() ? Error("empty command") : Dispatch(words);
+  } catch (const std::exception& e) {
+    answer = Error(std::string("internal error: ") + e.what());
+  }
+  return answer.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+json Driver::Dispatch(const std::vector<std::string>& w) {
+  const std::string& cmd = w[0];
+  if (cmd == "frames") return Frames(w);
+  if (cmd == "down") return Pointer(PointerAction::Down, w);
+  if (cmd == "move") return Pointer(PointerAction::Move, w);
+  if (cmd == "up") return Pointer(PointerAction::Up, w);
+  if (cmd == "tap") return Tap(w);
+  if (cmd == "tap-object") return TapObject(w);
+  if (cmd == "screen-of") return ScreenOf(w);
+  if (cmd == "dump") return Dump(w);
+  if (cmd == "store") {
+    if (w.size() != 1) return Error("usage: store");
+    return host.StoreDump();
+  }
+  if (cmd == "logs") {
+    if (w.size() != 1) return Error("usage: logs");
+    return Logs();
+  }
+  if (cmd == "analytics") {
+    if (w.size() != 1) return Error("usage: analytics");
+    return {{"rows", host.AnalyticsRowsSinceLastCall()}};
+  }
+  if (cmd == "ads") {
+    const bool valid = (w.size() == 3 && w[1] == "fill" && (w[2] == "on" || w[2] == "off")) ||
+                       (w.size() == 3 && w[1] == "fail") || (w.size() == 2 && w[1] == "close");
+    if (!valid) return Error("usage: ads fill on|off, ads fail N, ads close");
+    if (w[1] == "fail") {
+      long long n = 0;
+      if (!ParseInt(w[2], n) || n < 0 || n > 1000000) return Error("ads fail: N must be a whole number >= 0");
+    }
+    if (auto err = host.AdsCommand(w[1], w.size() > 2 ? w[2] : "")) return Error(*err);
+    return Ok();
+  }
+  if (cmd == "net") {
+    if (w.size() != 2 || (w[1] != "none" && w[1] != "mobile" && w[1] != "local")) {
+      return Error("usage: net none|mobile|local");
+    }
+    if (auto err = host.SetReachability(w[1])) return Error(*err);
+    return Ok();
+  }
+  if (cmd == "screenshot") {
+    if (w.size() < 2) return Error("usage: screenshot FILE");
+    if (auto err = host.Screenshot(Rest(w, 1))) return Error(*err);
+    return Ok();
+  }
+  if (cmd == "quit") {
+    if (w.size() != 1) return Error("usage: quit");
+    quit = true;
+    return Ok();
+  }
+  return Error("unknown command '" + cmd + "'");
+}
+
+json Driver::Frames(const std::vector<std::string>& w) {
+  long long n = 0;
+  if (w.size() != 2 || !ParseInt(w[1], n) || n < 0 || n > kMaxFramesPerCommand) {
+    return Error("usage: frames N (0.." + std::to_string(kMaxFramesPerCommand) + ")");
+  }
+  for (long long i = 0; i < n && !quit; ++i) host.AdvanceFrame();
+  World& world = host.GetWorld();
+  return {{"frame", world.GetTime().frameCount}, {"time", world.GetTime().time}, {"scene", world.ActiveScene()}};
+}
+
+json Driver::Pointer(PointerAction action, const std::vector<std::string>& w) {
+  float x = 0, y = 0;
+  if (w.size() != 3 || !ParseFloat(w[1], x) || !ParseFloat(w[2], y)) return Error("usage: " + w[0] + " X Y");
+  const Vec2 scale = host.DriverToScreenScale();
+  host.QueuePointer(action, {x * scale.x, y * scale.y});
+  return Ok();
+}
+
+json Driver::Tap(const std::vector<std::string>& w) {
+  float x = 0, y = 0;
+  if (w.size() != 3 || !ParseFloat(w[1], x) || !ParseFloat(w[2], y)) return Error("usage: tap X Y");
+  const Vec2 scale = host.DriverToScreenScale();
+  const Vec2 p{x * scale.x, y * scale.y};
+  host.QueuePointer(PointerAction::Down, p);
+  host.AdvanceFrame();
+  host.QueuePointer(PointerAction::Up, p);
+  host.AdvanceFrame();
+  return Ok();
+}
+
+SceneObject* Driver::Resolve(const std::vector<std::string>& w, size_t from, std::string& error) {
+  const std::string path = Rest(w, from);
+  if (path.empty()) {
+    error = "missing PATH";
+    return nullptr;
+  }
+  SceneObject* object = host.GetWorld().FindIncludingInactive(path);
+  if (!object) error = "no object at path '" + path + "'";
+  return object;
+}
+
+json Driver::TapObject(const std::vector<std::string>& w) {
+  std::string error;
+  SceneObject* object = Resolve(w, 1, error);
+  if (!object) return Error(error);
+  auto screen = host.ScreenPointOf(*object, error);
+  if (!screen) return Error(error);
+  const Vec2 scale = host.DriverToScreenScale();
+  host.QueuePointer(PointerAction::Down, *screen);
+  host.AdvanceFrame();
+  host.QueuePointer(PointerAction::Up, *screen);
+  host.AdvanceFrame();
+  return {{"ok", true}, {"x", screen->x / scale.x}, {"y", screen->y / scale.y}};
+}
+
+json Driver::ScreenOf(const std::vector<std::string>& w) {
+  std::string error;
+  SceneObject* object = Resolve(w, 1, error);
+  if (!object) return Error(error);
+  auto screen = host.ScreenPointOf(*object, error);
+  if (!screen) return Error(error);
+  const Vec2 scale = host.DriverToScreenScale();
+  return {{"x", screen->x / scale.x}, {"y", screen->y / scale.y}};
+}
+
+json Driver::Dump(const std::vector<std::string>& w) {
+  World& world = host.GetWorld();
+  json roots = json::array();
+  if (w.size() > 1) {
+    std::string error;
+    SceneObject* object = Resolve(w, 1, error);
+    if (!object) return Error(error);
+    roots.push_back(DumpObject(*object));
+  } else {
+    for (SceneObject* root : world.Roots()) {
+      if (!root->IsDestroyPending()) roots.push_back(DumpObject(*root));
+    }
+  }
+  return {{"scene", world.ActiveScene()}, {"roots", std::move(roots)}};
+}
+
+json Driver::Logs() {
+  json lines = json::array();
+  for (const LogLine& l : pendingLogs) lines.push_back({{"level", LogLevelName(l.level)}, {"text", l.text}});
+  pendingLogs.clear();
+  return {{"lines", std::move(lines)}};
+}
+
+}  // namespace jig

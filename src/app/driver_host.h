@@ -1,0 +1,38 @@
+// DriverHost: what the headless driver needs from the running game. The app implements it;
+// tests can implement it over a bare World. Errors come back as text, never as exceptions.
+#pragma once
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/math.h"
+#include "engine/core/world.h"
+
+namespace jig {
+
+enum class PointerAction { Down, Move, Up };
+
+class DriverHost {
+ public:
+  virtual ~DriverHost() = default;
+  virtual World& GetWorld() = 0;
+  // One frame of 1/60 s: update and draw.
+  virtual void AdvanceFrame() = 0;
+  // Pointer event in screen pixels, applied at the start of the next frame.
+  virtual void QueuePointer(PointerAction action, Vec2 screen) = 0;
+  // Screen pixels per driver pixel (the driver speaks a 1080 x 1920 screen).
+  virtual Vec2 DriverToScreenScale() const = 0;
+  // Screen point of an object: an interface object's rectangle centre, a world object's position
+  // through the main camera. Empty with a reason when it has none.
+  virtual std::optional<Vec2> ScreenPointOf(SceneObject& object, std::string& error) = 0;
+  virtual std::optional<std::string> Screenshot(const std::string& path) = 0;
+  virtual nlohmann::json StoreDump() = 0;
+  virtual nlohmann::json AnalyticsRowsSinceLastCall() = 0;
+  // "fill on", "fill off", "fail N", "close".
+  virtual std::optional<std::string> AdsCommand(const std::string& verb, const std::string& argument) = 0;
+  // "none", "mobile", "local".
+  virtual std::optional<std::string> SetReachability(const std::string& mode) = 0;
+};
+
+}  // namespace jig

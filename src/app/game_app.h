@@ -1,0 +1,74 @@
+// GameApp: the running program. It opens the store and settings in the data folder, makes the
+// World with the game's scenes and the services kept across scenes, picks the drawing backend
+// (a window, GL off screen, or the null backend when headless) and runs frames: freely in a
+// window, at a fixed 1/60 s headless, or one driver command at a time with --driver.
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/command_line.h"
+#include "app/driver_host.h"
+#include "engine/render/draw_list.h"
+
+namespace jig {
+
+class World;
+class KeyValueStore;
+class Settings;
+class Assets;
+class FontLibrary;
+class AudioDevice;
+class Reachability;
+class RenderBackend;
+class SdlWindow;
+class AnalyticsJournalReader;
+
+class GameApp final : public DriverHost {
+ public:
+  explicit GameApp(CommandLine options);
+  ~GameApp() override;
+
+  // Sets everything up; false with a message when the game cannot start at all.
+  bool Start(std::string& error);
+  // Runs until the window closes, the frame count is reached or the driver quits; the exit code.
+  int Run();
+
+  // DriverHost
+  World& GetWorld() override { return *world; }
+  void AdvanceFrame() override;
+  void QueuePointer(PointerAction action, Vec2 screen) override;
+  Vec2 DriverToScreenScale() const override;
+  std::optional<Vec2> ScreenPointOf(SceneObject& object, std::string& error) override;
+  std::optional<std::string> Screenshot(const std::string& path) override;
+  nlohmann::json StoreDump() override;
+  nlohmann::json AnalyticsRowsSinceLastCall() override;
+  std::optional<std::string> AdsCommand(const std::string& verb, const std::string& argument) override;
+  std::optional<std::string> SetReachability(const std::string& mode) override;
+
+ private:
+  bool OpenStore();
+  bool CreateBackend(std::string& error);
+  void Frame(float deltaSeconds);
+  void Draw();
+  bool PumpEvents();  // false when the window was closed
+  int RunDriver();
+  int RunDemo();
+
+  CommandLine options;
+  std::unique_ptr<KeyValueStore> store;
+  std::unique_ptr<Settings> settings;
+  std::unique_ptr<Assets> assets;
+  std::unique_ptr<FontLibrary> fonts;
+  std::unique_ptr<AudioDevice> audio;
+  std::unique_ptr<Reachability> reachability;
+  std::unique_ptr<SdlWindow> window;
+  std::unique_ptr<RenderBackend> backend;
+  std::unique_ptr<World> world;
+  std::unique_ptr<AnalyticsJournalReader> journal;
+  DrawList drawList;
+  bool fixedStep = true;
+  bool quitRequested = false;
+};
+
+}  // namespace jig

@@ -1,0 +1,51 @@
+// Assets: the game's resource folders under one root directory (assets/ by default).
+// ListFolder gives a folder's pictures in natural order of their file names (0, 1, 2, ..., 10),
+// LoadTexture loads a picture by its path without extension ("Frames/3") and caches it, LoadText
+// reads a text resource by its exact file name. Paths are relative to the root: absolute paths and
+// ".." are refused with an error line, so no caller can read outside the resource folders.
+#pragma once
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/render/texture.h"
+
+namespace jig {
+
+// Natural order of names: runs of digits compare as numbers ("a2" < "a10"), the rest by character.
+bool NaturalLess(std::string_view a, std::string_view b);
+
+class Assets {
+ public:
+  Assets();  // the root the build was configured with (JIGSWAP_ASSETS_DIR)
+  explicit Assets(std::filesystem::path root);
+
+  const std::filesystem::path& Root() const { return root; }
+
+  // The folder's pictures (.png, .jpg, .jpeg) as root-relative paths with extension,
+  // e.g. "Frames/10.png"; empty for a missing folder.
+  std::vector<std::string> ListFolder(std::string_view folder) const;
+  // Every picture of ListFolder, loaded; pictures that fail to load are left out (and logged).
+  std::vector<TexturePtr> LoadFolder(std::string_view folder);
+
+  // "Frames/3" tries Frames/3.png, .jpg, .jpeg (then upper-case); the name is "Frames/3". A path with its
+  // extension is accepted too. Cached by name: a second call returns the same texture.
+  TexturePtr LoadTexture(std::string_view path);
+  std::optional<std::string> LoadText(std::string_view path) const;
+  // A file at exactly this path, or a picture at this path without extension.
+  bool Exists(std::string_view path) const;
+
+  void ClearCache() { cache.clear(); }
+
+ private:
+  std::optional<std::filesystem::path> Resolve(std::string_view path) const;
+  std::optional<std::filesystem::path> FindPicture(std::string_view path, std::string& name) const;
+
+  std::filesystem::path root;
+  std::map<std::string, TexturePtr, std::less<>> cache;
+};
+
+}  // namespace jig

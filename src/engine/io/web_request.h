@@ -1,0 +1,82 @@
+// WebRequest: one HTTP(S) GET running on a WebRequestPool, read when IsDone().
+// Frame routines `co_await` a request (anything with a cheap `bool IsDone() const`); afterwards
+// Error() is empty on success or says what went wrong in words ("HTTP 404 Not Found", "aborted",
+// "response larger than 20 MB", a timeout or a curl failure). Only http and https are allowed,
+// plus file:// when the options say so (for lists the game itself points at a local file).
+#pragma once
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "engine/io/web_request_pool.h"
+
+typedef void CURL;
+
+namespace jig {
+
+struct WebRequestOptions {
+  bool allowFile = false;
+  size_t maxBytes = 20u * 1024u * 1024u;
+  std::chrono::milliseconds connectTimeout{10'000};
+  std::chrono::milliseconds totalTimeout{60'000};
+  int maxRedirects = 5;
+};
+
+class WebRequest {
+ public:
+  static std::shared_ptr<WebRequest> Get(WebRequestPool& pool, std::string url, const WebRequestOptions& options = {});
+  // On the engine's shared pool.
+  static std::shared_ptr<WebRequest> Get(std::string url, const WebRequestOptions& options = {});
+
+  ~WebRequest();
+  WebRequest(const WebRequest&) = delete;
+  WebRequest& operator=(const WebRequest&) = delete;
+
+  bool IsDone() const { return done; }
+  const std::string& Error() const { return error; }
+  // The final HTTP status (0 before a response, and for file:// addresses).
+  int Status() const { return status; }
+  size_t BytesReceived() const { return body.size(); }
+  const std::string& Text() const { return body; }
+  std::span<const uint8_t> Bytes() const {
+    return {reinterpret_cast<const uint8_t*>(body.data()), body.size()};
+  }
+  const std::string& Url() const { return url; }
+
+  // Stops the transfer; the request is then done with the error "aborted", and whatever had
+  // arrived stays readable. Does nothing once the request is done.
+  void Abort();
+
+  // Called by the pool when curl reports the transfer finished (internal).
+  void Finish(int curlCode);
+
+ private:
+  struct Token {};
+
+ public:
+  WebRequest(Token, std::string url, const WebRequestOptions& options);
+
+ private:
+  static size_t OnData(char* data, size_t size, size_t count, void* self);
+  void Start(const std::shared_ptr<WebRequestPool::Core>& core);
+  void Fail(std::string text);
+  void Detach();
+  void ReadStatus();
+
+  std::string url;
+  WebRequestOptions options;
+  std::shared_ptr<WebRequestPool::Core> core;
+  CURL* easy = nullptr;
+  bool attached = false;
+  bool done = false;
+  bool overCap = false;
+  int status = 0;
+  std::string error;
+  std::string body;
+  char curlError[256] = {};
+};
+
+}  // namespace jig

@@ -1,0 +1,34 @@
+// WebRequestPool: the one libcurl multi handle that all web requests of a game run on.
+// The frame loop calls Poll() once per frame; it moves every transfer on as far as it can without
+// blocking and completes the requests that finished. Requests keep the pool's handle alive, so
+// a request may outlive the pool object (it simply stops moving). Shared() is the engine's pool.
+#pragma once
+#include <memory>
+
+namespace jig {
+
+class WebRequest;
+
+class WebRequestPool {
+ public:
+  WebRequestPool();
+  ~WebRequestPool();
+  WebRequestPool(const WebRequestPool&) = delete;
+  WebRequestPool& operator=(const WebRequestPool&) = delete;
+
+  // The pool that WebRequest::Get(url, options) uses; the frame loop polls it.
+  static WebRequestPool& Shared();
+
+  // Non-blocking; returns the number of transfers still running.
+  int Poll();
+  int ActiveCount() const;
+
+  // Shared with the requests created on this pool (internal).
+  struct Core;
+  const std::shared_ptr<Core>& GetCore() const { return core; }
+
+ private:
+  std::shared_ptr<Core> core;
+};
+
+}  // namespace jig

@@ -1,0 +1,54 @@
+// Text rasterisation: turns a UTF-8 string into an RGBA8 Texture with SDL2_ttf, for labels and titles.
+// Keep one FontLibrary for the game (it opens each font file once per pixel size) and call
+// RasterizeText(fonts, style, text) when a label's text or style changes; cache the texture per label.
+// Failures (missing font, bad size) are logged and give an empty texture, never a crash.
+#pragma once
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "engine/core/math.h"
+#include "engine/render/texture.h"
+
+typedef struct _TTF_Font TTF_Font;  // as SDL_ttf declares it
+
+namespace jig {
+
+enum class TextAlign { Left, Center, Right };
+
+struct TextStyle {
+  std::string fontPath;
+  int pixelSize = 32;
+  Color color = Color::White();
+  TextAlign alignment = TextAlign::Left;  // of each line within the widest line
+  int wrapWidth = 0;                      // pixels; 0 breaks lines only at '\n'
+  float lineSpacing = 1.0f;               // multiple of the font's line skip
+};
+
+class FontLibrary {
+ public:
+  FontLibrary();
+  ~FontLibrary();
+  FontLibrary(const FontLibrary&) = delete;
+  FontLibrary& operator=(const FontLibrary&) = delete;
+
+  // The font at that pixel size, opened on first use; null when it cannot be opened (logged once).
+  TTF_Font* Get(const std::string& path, int pixelSize);
+  bool Available() const { return ttfReady; }
+  size_t OpenFontCount() const;
+
+ private:
+  bool ttfReady = false;
+  std::map<std::pair<std::string, int>, TTF_Font*> fonts;  // null entries remember failures
+};
+
+// The text drawn in style.color (straight alpha), row 0 at the top. Lines are broken at '\n' and,
+// with a wrap width, between words (inside a word only when the word alone is too wide).
+// Empty text or a font that cannot be opened gives a 0 x 0 texture.
+Texture RasterizeText(FontLibrary& fonts, const TextStyle& style, std::string_view utf8);
+
+// The size RasterizeText would produce, without drawing.
+Vec2i MeasureText(FontLibrary& fonts, const TextStyle& style, std::string_view utf8);
+
+}  // namespace jig

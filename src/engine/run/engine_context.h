@@ -1,0 +1,39 @@
+// EngineContext: the World service through which components reach the engine's explicit
+// services: the key-value store, settings, asset folders, fonts, the sound device, reachability,
+// the device language and the web request pool (polled here once per frame). The app (or a test)
+// owns the services and hands them in; a missing one reads as null and callers fall back quietly.
+#pragma once
+#include <string>
+
+#include "engine/core/world.h"
+#include "engine/core/world_service.h"
+
+namespace jig {
+
+class KeyValueStore;
+class Settings;
+class Assets;
+class FontLibrary;
+class AudioDevice;
+class Reachability;
+class WebRequestPool;
+
+class EngineContext final : public WorldService {
+ public:
+  explicit EngineContext(World& world) : WorldService(world) {}
+  static EngineContext& Of(World& world) { return world.Service<EngineContext>(); }
+
+  int Order() const override { return -200; }
+  void EarlyUpdate() override;
+
+  KeyValueStore* store = nullptr;
+  Settings* settings = nullptr;
+  Assets* assets = nullptr;
+  FontLibrary* fonts = nullptr;
+  AudioDevice* audio = nullptr;
+  Reachability* reachability = nullptr;
+  WebRequestPool* web = nullptr;
+  std::string dataDir;
+};
+
+}  // namespace jig

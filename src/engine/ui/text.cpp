@@ -1,0 +1,98 @@
+#include "engine/ui/text.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+#include "engine/ui/ui_layout.h"
+#include "engine/ui/ui_system.h"
+
+namespace jig {
+
+const char* EnumName(TextAnchor a) {
+  static constexpr const char* kNames[] = {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
+                                           "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+  const int i = static_cast<int>(a);
+  return i >= 0 && i < 9 ? kNames[i] : "MiddleCenter";
+}
+
+void Text::Describe(Inspector& in) {
+  in.Field("text", text);
+  in.Field("font", font);
+  in.Field("fontSize", fontSize);
+  DescribeGraphic(in);
+  in.Field("alignment", alignment);
+  in.Field("wrapping", wrapping);
+  in.Field("lineSpacing", lineSpacing);
+  in.Field("outline", outline);
+  in.Field("outlineColor", outlineColor);
+  in.Field("outlineWidth", outlineWidth);
+  in.Field("shadow", shadow);
+  in.Field("shadowColor", shadowColor);
+  in.Field("shadowOffset", shadowOffset);
+}
+
+std::string Text::FontPath() const {
+  if (font.empty()) return std::string(JIGSWAP_ASSETS_DIR) + "/" + kDefaultFont;
+  if (font.front() == '/') return font;
+  return std::string(JIGSWAP_ASSETS_DIR) + "/" + font;
+}
+
+void Text::EmitQuads(const UiNode& node, UiQuadSink& sink) {
+  const float scale = node.metrics->scale;
+  const int column = static_cast<int>(alignment) % 3;
+  const int row = static_cast<int>(alignment) / 3;
+
+  Key key;
+  key.text = text;
+  key.font = FontPath();
+  key.pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * scale)));
+  key.wrapWidth = wrapping ? std::max(1, static_cast<int>(std::floor(std::fabs(node.rect.width) * scale))) : 0;
+  key.align = column == 0 ? TextAlign::Left : column == 1 ? TextAlign::Center : TextAlign::Right;
+  key.lineSpacing = lineSpacing;
+  if (text.empty()) return;
+  if (!rendered || !(key == renderedKey)) {
+    TextStyle style;
+    style.fontPath = key.font;
+    style.pixelSize = key.pixelSize;
+    style.color = Color::White();
+    style.alignment = key.align;
+    style.wrapWidth = key.wrapWidth;
+    style.lineSpacing = key.lineSpacing;
+    rendered = std::make_shared<Texture>(RasterizeText(UiSystem::Of(GetWorld()).Fonts(), style, text));
+    rendered->name = "Text:" + Object().Name();
+    rendered->mipmaps = false;
+    renderedKey = std::move(key);
+    renderedScale = scale;
+    ++rasterizeCount;
+  }
+  if (rendered->Width() <= 0 || rendered->Height() <= 0) return;
+
+  // The texture has one texel per screen pixel; in local units that is its size over the scale.
+  const float w = rendered->Width() / renderedScale, h = rendered->Height() / renderedScale;
+  const Rect& r = node.rect;
+  const float x = column == 0 ? r.x : column == 1 ? r.x + (r.width - w) * 0.5f : r.xMax() - w;
+  const float y = row == 0 ? r.yMax() - h : row == 1 ? r.y + (r.height - h) * 0.5f : r.y;
+  const Rect place{x, y, w, h};
+  const Rect uv{0, 0, 1, 1};
+  const Color main = DrawColor(node);
+  const Texture* tex = rendered.get();
+
+  if (shadow) {
+    Color c = shadowColor;
+    c.a *= main.a;
+    sink.Add({x + shadowOffset.x, y + shadowOffset.y, w, h}, uv, tex, c, true);
+  }
+  if (outline && outlineWidth > 0) {
+    Color c = outlineColor;
+    c.a *= main.a;
+    const float d = outlineWidth;
+    static constexpr float kDirs[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {0.7071f, 0.7071f},
+                                          {-0.7071f, 0.7071f}, {0.7071f, -0.7071f}, {-0.7071f, -0.7071f}};
+    for (const auto& dir : kDirs) sink.Add({x + dir[0] * d, y + dir[1] * d, w, h}, uv, tex, c, true);
+  }
+  sink.Add(place, uv, tex, main, true);
+}
+
+}  // namespace jig

@@ -1,0 +1,787 @@
+#include "platform/gl/gl_backend.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "platform/sdl/sdl_window.h"
+
+namespace jig {
+
+namespace {
+
+// Positions arrive in world (or interface) space already multiplied out by the renderers, so one
+// program serves quads and meshes; meshes add their model matrix.
+constexpr const char* kVertexShader = R"(#version 300 es
+uniform mat4 uViewProjection;
+uniform mat4 uModel;
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = uViewProjection * uModel * vec4(aPosition, 1.0);
+}
+)";
+
+// Textures are uploaded row 0 (the picture's top row) first, so t = 0 is the top: flipping v here gives
+// the engine's v-up texture coordinates without copying pixels on upload.
+// uAlphaCutoff: mask quads discard at or below their cut-off so only covered pixels write the stencil;
+// depth-tested passes discard fully transparent texels so they do not write depth; -1 otherwise.
+constexpr const char* kFragmentShader = R"(#version 300 es
+precision highp float;
+uniform sampler2D uTexture;
+uniform int uShade;
+uniform float uAlphaCutoff;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+  vec4 texel = texture(uTexture, vec2(vUv.x, 1.0 - vUv.y));
+  vec4 color = uShade == 1 ? vec4(vColor.rgb, vColor.a * texel.a) : texel * vColor;
+  if (color.a <= uAlphaCutoff) discard;
+  fragColor = color;
+}
+)";
+
+constexpr GLuint kPositionAttrib = 0;
+constexpr GLuint kUvAttrib = 1;
+constexpr GLuint kColorAttrib = 2;
+constexpr float kNoCutoff = -1.0f;
+constexpr int kEvictionInterval = 60;  // frames between sweeps for unused textures
+
+struct Vertex {
+  float x, y, z;
+  float u, v;
+  uint8_t r, g, b, a;
+};
+static_assert(sizeof(Vertex) == 24);
+
+uint8_t ToByte(float c) { return static_cast<uint8_t>(std::clamp(c, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+// Handles in Texture::GpuSlot::id and Mesh::GpuSlot::vao are ours, not GL names: they are never reused,
+// not even across backends, so a slot copied with its texture or left behind by a destroyed backend
+// can never point at someone else's GL object.
+std::atomic<uint32_t> nextHandle{1};
+uint32_t NewHandle() { return nextHandle.fetch_add(1, std::memory_order_relaxed); }
+
+GLuint Compile(GLenum type, const char* source, std::string& error) {
+  const GLuint shader = glCreateShader(type);
+  glShaderSource(shader, 1, &source, nullptr);
+  glCompileShader(shader);
+  GLint ok = GL_FALSE;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+    error = std::string("Shader did not compile: ") + log;
+    glDeleteShader(shader);
+    return 0;
+  }
+  return shader;
+}
+
+// What a run of batched quads has in common.
+struct QuadState {
+  GLuint texture = 0;
+  StencilTest stencil = StencilTest::None;
+  BlendMode blend = BlendMode::Alpha;
+  ShadeMode shade = ShadeMode::Textured;
+  float alphaCutoff = kNoCutoff;
+  bool mask = false;  // drawn inside a stencil pass: writes the stencil, not colour
+  bool operator==(const QuadState&) const = default;
+};
+
+struct GpuMesh;
+
+// The frame is recorded into these first, so that all quad vertices go to the GPU in one upload.
+struct ViewOp {
+  Mat4 viewProjection;
+  bool depthTest = false;
+  bool clearDepth = true;
+};
+struct MaskBeginOp {
+  uint8_t ref = 1;
+  bool clearStencil = false;
+};
+struct MaskEndOp {};
+struct QuadsOp {
+  QuadState state;
+  uint8_t ref = 0;
+  uint32_t firstQuad = 0;
+  uint32_t quadCount = 0;
+};
+struct MeshOp {
+  const GpuMesh* mesh = nullptr;
+  Mat4 model;
+  QuadState state;
+  uint8_t ref = 0;
+  Color color;
+};
+using Op = std::variant<ViewOp, MaskBeginOp, MaskEndOp, QuadsOp, MeshOp>;
+
+struct GpuTexture {
+  GLuint name = 0;
+  const Texture* source = nullptr;  // compared, never dereferenced: the texture may be gone
+  uint64_t version = 0;
+  int width = 0, height = 0;
+  TextureFilter filter = TextureFilter::Linear;
+  bool mipmaps = false;
+  uint64_t lastUsedFrame = 0;
+};
+
+struct GpuMesh {
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  const Mesh* source = nullptr;
+  uint64_t version = 0;
+  GLsizei indexCount = 0;
+  uint64_t lastUsedFrame = 0;
+};
+
+}  // namespace
+
+struct GlBackend::Impl {
+  SdlWindow& window;
+  GlBackendOptions options;
+
+  GLuint program = 0;
+  GLint viewProjectionLoc = -1, modelLoc = -1, shadeLoc = -1, cutoffLoc = -1, textureLoc = -1;
+  GLuint quadVao = 0, quadVbo = 0, quadIbo = 0;
+  uint32_t indexCapacityQuads = 0;
+  GLuint whiteTexture = 0;
+  GLint maxTextureSize = 0;
+
+  bool useFbo = false;
+  GLuint fbo = 0, fboColor = 0, fboDepthStencil = 0;
+  Vec2i fboSize;
+
+  std::unordered_map<uint32_t, GpuTexture> textures;
+  std::unordered_map<uint32_t, GpuMesh> meshes;
+  uint64_t frame = 0;
+  Vec2i lastFrameSize;
+  FrameStats stats;
+  bool glErrorLogged = false;
+
+  // Per-frame recording, kept between frames for their capacity.
+  std::vector<Vertex> vertices;
+  std::vector<Op> ops;
+
+  // GL state as last set, to skip redundant calls.
+  struct Applied {
+    GLuint texture = ~0u;
+    int stencilMode = -1;  // StencilTest as int, or 3 for mask writing
+    uint8_t ref = 0;
+    int blend = -1;
+    int shade = -1;
+    float cutoff = -2;
+    bool modelIdentity = false;
+  } applied;
+  bool depthTestOn = false;
+
+  Impl(SdlWindow& w, GlBackendOptions o) : window(w), options(o) {}
+
+  std::string Init();
+  void Destroy();
+  bool EnsureFbo(Vec2i size);
+  void DestroyFbo();
+  void EnsureQuadIndices(uint32_t quads);
+
+  GLuint ResolveTexture(const Texture* texture);
+  const GpuMesh* ResolveMesh(const Mesh& mesh);
+  void EvictUnused();
+
+  void Record(const DrawList& list);
+  void Replay();
+  void ApplyState(const QuadState& state, uint8_t ref);
+  void AddQuad(const QuadState& state, uint8_t ref, const std::array<Vec3, 4>& corners,
+               const std::array<Vec2, 4>& uvs, Color color);
+
+  GLuint TargetFramebuffer() const { return useFbo ? fbo : 0; }
+};
+
+std::string GlBackend::Impl::Init() {
+  window.MakeCurrent();
+  std::string error;
+  const GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader, error);
+  if (!vs) return error;
+  const GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader, error);
+  if (!fs) {
+    glDeleteShader(vs);
+    return error;
+  }
+  program = glCreateProgram();
+  glAttachShader(program, vs);
+  glAttachShader(program, fs);
+  glLinkProgram(program);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint linked = GL_FALSE;
+  glGetProgramiv(program, GL_LINK_STATUS, &linked);
+  if (!linked) {
+    char log[1024] = {};
+    glGetProgramInfoLog(program, sizeof log, nullptr, log);
+    return std::string("Shader program did not link: ") + log;
+  }
+  viewProjectionLoc = glGetUniformLocation(program, "uViewProjection");
+  modelLoc = glGetUniformLocation(program, "uModel");
+  shadeLoc = glGetUniformLocation(program, "uShade");
+  cutoffLoc = glGetUniformLocation(program, "uAlphaCutoff");
+  textureLoc = glGetUniformLocation(program, "uTexture");
+
+  glGenVertexArrays(1, &quadVao);
+  glGenBuffers(1, &quadVbo);
+  glGenBuffers(1, &quadIbo);
+  glBindVertexArray(quadVao);
+  glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo);
+  glEnableVertexAttribArray(kPositionAttrib);
+  glVertexAttribPointer(kPositionAttrib, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                        reinterpret_cast<const void*>(offsetof(Vertex, x)));
+  glEnableVertexAttribArray(kUvAttrib);
+  glVertexAttribPointer(kUvAttrib, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                        reinterpret_cast<const void*>(offsetof(Vertex, u)));
+  glEnableVertexAttribArray(kColorAttrib);
+  glVertexAttribPointer(kColorAttrib, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                        reinterpret_cast<const void*>(offsetof(Vertex, r)));
+  glBindVertexArray(0);
+  EnsureQuadIndices(256);
+
+  // A null texture draws plain colour through the same program.
+  const uint8_t white[4] = {255, 255, 255, 255};
+  glGenTextures(1, &whiteTexture);
+  glBindTexture(GL_TEXTURE_2D, whiteTexture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize);
+
+  switch (options.target) {
+    case FrameTarget::Window: useFbo = false; break;
+    case FrameTarget::Framebuffer: useFbo = true; break;
+    case FrameTarget::Auto: useFbo = !window.IsOffscreen(); break;
+  }
+  if (!useFbo && window.StencilBits() < 8) {
+    // Masks need the stencil; our own framebuffer always has one.
+    Log::Warning("The window has no 8-bit stencil buffer; drawing through a framebuffer object");
+    useFbo = true;
+  }
+  if (useFbo && !EnsureFbo(window.DrawableSize())) return "Could not create the frame's framebuffer object";
+  return {};
+}
+
+void GlBackend::Impl::Destroy() {
+  window.MakeCurrent();
+  for (auto& [handle, t] : textures) glDeleteTextures(1, &t.name);
+  textures.clear();
+  for (auto& [handle, m] : meshes) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+  }
+  meshes.clear();
+  DestroyFbo();
+  if (whiteTexture) glDeleteTextures(1, &whiteTexture);
+  if (quadVao) glDeleteVertexArrays(1, &quadVao);
+  if (quadVbo) glDeleteBuffers(1, &quadVbo);
+  if (quadIbo) glDeleteBuffers(1, &quadIbo);
+  if (program) glDeleteProgram(program);
+}
+
+bool GlBackend::Impl::EnsureFbo(Vec2i size) {
+  size.x = std::max(size.x, 1);
+  size.y = std::max(size.y, 1);
+  if (fbo && size == fboSize) return true;
+  DestroyFbo();
+  glGenFramebuffers(1, &fbo);
+  glGenRenderbuffers(1, &fboColor);
+  glGenRenderbuffers(1, &fboDepthStencil);
+  glBindRenderbuffer(GL_RENDERBUFFER, fboColor);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
+  glBindRenderbuffer(GL_RENDERBUFFER, fboDepthStencil);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, size.x, size.y);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, fboColor);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, fboDepthStencil);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!complete) {
+    DestroyFbo();
+    return false;
+  }
+  fboSize = size;
+  return true;
+}
+
+void GlBackend::Impl::DestroyFbo() {
+  if (fbo) glDeleteFramebuffers(1, &fbo);
+  if (fboColor) glDeleteRenderbuffers(1, &fboColor);
+  if (fboDepthStencil) glDeleteRenderbuffers(1, &fboDepthStencil);
+  fbo = fboColor = fboDepthStencil = 0;
+  fboSize = {};
+}
+
+// Every quad is two triangles over its own four vertices, so one fixed index pattern serves all
+// batches; it only grows.
+void GlBackend::Impl::EnsureQuadIndices(uint32_t quads) {
+  if (quads <= indexCapacityQuads) return;
+  uint32_t capacity = std::max<uint32_t>(indexCapacityQuads, 256);
+  while (capacity < quads) capacity *= 2;
+  std::vector<uint32_t> indices(static_cast<size_t>(capacity) * 6);
+  for (uint32_t q = 0; q < capacity; ++q) {
+    const uint32_t v = q * 4;
+    uint32_t* i = &indices[static_cast<size_t>(q) * 6];
+    i[0] = v; i[1] = v + 1; i[2] = v + 2;
+    i[3] = v; i[4] = v + 2; i[5] = v + 3;
+  }
+  glBindVertexArray(quadVao);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+               indices.data(), GL_STATIC_DRAW);
+  glBindVertexArray(0);
+  indexCapacityQuads = capacity;
+}
+
+// The GL texture for `texture`, uploading it when it is new or stale; 0 when it cannot be drawn.
+GLuint GlBackend::Impl::ResolveTexture(const Texture* texture) {
+  if (!texture) return whiteTexture;
+  const int w = texture->Width(), h = texture->Height();
+  if (w <= 0 || h <= 0 || texture->Pixels().size() < static_cast<size_t>(w) * h) return 0;
+  if (w > maxTextureSize || h > maxTextureSize) {
+    if (texture->gpu.owner != this) {
+      Log::Error("Texture " + texture->name + " is larger than the GPU allows (" + std::to_string(w) + "x" +
+                 std::to_string(h) + ")");
+      texture->gpu.owner = this;  // log once
+      texture->gpu.id = 0;
+    }
+    return 0;
+  }
+
+  GpuTexture* entry = nullptr;
+  if (texture->gpu.owner == this) {
+    auto it = textures.find(texture->gpu.id);
+    if (it != textures.end() && it->second.source == texture) entry = &it->second;
+  }
+  const bool fresh = entry == nullptr;
+  if (fresh) {
+    const uint32_t handle = NewHandle();
+    entry = &textures[handle];
+    entry->source = texture;
+    glGenTextures(1, &entry->name);
+    texture->gpu = {handle, 0, this};
+  }
+  entry->lastUsedFrame = frame;
+  const bool stale = fresh || entry->version != texture->Version();
+  const bool paramsChanged = entry->filter != texture->filter || entry->mipmaps != texture->mipmaps;
+  if (!stale && !paramsChanged) return entry->name;
+
+  glBindTexture(GL_TEXTURE_2D, entry->name);
+  applied.texture = entry->name;
+  if (stale) {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    if (fresh || entry->width != w || entry->height != h) {
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, texture->Pixels().data());
+    } else {
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, texture->Pixels().data());
+    }
+    entry->width = w;
+    entry->height = h;
+    entry->version = texture->Version();
+    texture->gpu.uploadedVersion = entry->version;
+    ++stats.textureUploads;
+  }
+  const bool nearest = texture->filter == TextureFilter::Nearest;
+  if (texture->mipmaps && (stale || !entry->mipmaps)) glGenerateMipmap(GL_TEXTURE_2D);
+  GLint minFilter = nearest ? GL_NEAREST : GL_LINEAR;
+  if (texture->mipmaps) minFilter = nearest ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, nearest ? GL_NEAREST : GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  entry->filter = texture->filter;
+  entry->mipmaps = texture->mipmaps;
+  return entry->name;
+}
+
+const GpuMesh* GlBackend::Impl::ResolveMesh(const Mesh& mesh) {
+  GpuMesh* entry = nullptr;
+  if (mesh.gpu.owner == this) {
+    auto it = meshes.find(mesh.gpu.vao);
+    if (it != meshes.end() && it->second.source == &mesh) entry = &it->second;
+  }
+  if (!entry) {
+    const uint32_t handle = NewHandle();
+    entry = &meshes[handle];
+    entry->source = &mesh;
+    glGenVertexArrays(1, &entry->vao);
+    glGenBuffers(1, &entry->vbo);
+    glGenBuffers(1, &entry->ibo);
+    mesh.gpu = {handle, 0, 0, 0, this};
+  }
+  entry->lastUsedFrame = frame;
+  if (entry->version == mesh.Version()) return entry->indexCount > 0 ? entry : nullptr;
+
+  entry->version = mesh.Version();
+  mesh.gpu.uploadedVersion = entry->version;
+  entry->indexCount = 0;
+  const size_t count = mesh.positions.size();
+  const bool indicesValid = std::all_of(mesh.indices.begin(), mesh.indices.end(),
+                                        [count](uint32_t i) { return i < count; });
+  if (!indicesValid) {
+    // An index past the vertices would read outside the buffer on the GPU; the mesh is not drawn.
+    Log::Error("Mesh " + mesh.name + " has indices past its vertices; it is not drawn");
+    return nullptr;
+  }
+  std::vector<float> interleaved;
+  interleaved.reserve(count * 5);
+  for (size_t i = 0; i < count; ++i) {
+    const Vec3 p = mesh.positions[i];
+    const Vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : Vec2{};
+    interleaved.insert(interleaved.end(), {p.x, p.y, p.z, uv.x, uv.y});
+  }
+  glBindVertexArray(entry->vao);
+  glBindBuffer(GL_ARRAY_BUFFER, entry->vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)), interleaved.data(),
+               GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, entry->ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
+               mesh.indices.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(kPositionAttrib);
+  glVertexAttribPointer(kPositionAttrib, 3, GL_FLOAT, GL_FALSE, 5 * sizeof(float), nullptr);
+  glEnableVertexAttribArray(kUvAttrib);
+  glVertexAttribPointer(kUvAttrib, 2, GL_FLOAT, GL_FALSE, 5 * sizeof(float),
+                        reinterpret_cast<const void*>(3 * sizeof(float)));
+  // The colour comes from the generic attribute value set per draw.
+  glDisableVertexAttribArray(kColorAttrib);
+  glBindVertexArray(0);
+  entry->indexCount = static_cast<GLsizei>(mesh.indices.size());
+  ++stats.meshUploads;
+  return entry->indexCount > 0 ? entry : nullptr;
+}
+
+void GlBackend::Impl::EvictUnused() {
+  if (frame % kEvictionInterval != 0 || options.evictAfterFrames <= 0) return;
+  const auto limit = static_cast<uint64_t>(options.evictAfterFrames);
+  for (auto it = textures.begin(); it != textures.end();) {
+    if (frame - it->second.lastUsedFrame > limit) {
+      glDeleteTextures(1, &it->second.name);
+      if (applied.texture == it->second.name) applied.texture = ~0u;
+      it = textures.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = meshes.begin(); it != meshes.end();) {
+    if (frame - it->second.lastUsedFrame > limit) {
+      glDeleteVertexArrays(1, &it->second.vao);
+      glDeleteBuffers(1, &it->second.vbo);
+      glDeleteBuffers(1, &it->second.ibo);
+      it = meshes.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void GlBackend::Impl::AddQuad(const QuadState& state, uint8_t ref, const std::array<Vec3, 4>& corners,
+                              const std::array<Vec2, 4>& uvs, Color color) {
+  const auto quadIndex = static_cast<uint32_t>(vertices.size() / 4);
+  QuadsOp* run = ops.empty() ? nullptr : std::get_if<QuadsOp>(&ops.back());
+  if (run && run->state == state && run->ref == ref) {
+    ++run->quadCount;
+  } else {
+    ops.emplace_back(QuadsOp{state, ref, quadIndex, 1});
+  }
+  const uint8_t r = ToByte(color.r), g = ToByte(color.g), b = ToByte(color.b), a = ToByte(color.a);
+  for (int i = 0; i < 4; ++i) {
+    vertices.push_back({corners[i].x, corners[i].y, corners[i].z, uvs[i].x, uvs[i].y, r, g, b, a});
+  }
+}
+
+void GlBackend::Impl::Record(const DrawList& list) {
+  ops.clear();
+  vertices.clear();
+  // Each stencil pass writes its own reference value (1, 2, ... 255) instead of clearing the stencil
+  // first: pixels of older passes then simply read as "not this pass". A full clear is needed only when
+  // the values run out, which saves a full-screen clear per pass (the costly part on a software GPU).
+  int ref = 0;
+  bool depthTest = false;
+  // The depth buffer is cleared with the frame; a view's depth clear is only issued when an earlier
+  // depth-tested view drew since, so flat frames pay for no extra full-screen clears.
+  bool depthDirty = false;
+  for (const DrawCommand& command : list.commands) {
+    if (const auto* view = std::get_if<ViewCmd>(&command)) {
+      const bool clearDepth = view->clearDepth && depthDirty;
+      if (clearDepth) depthDirty = false;
+      ops.emplace_back(ViewOp{view->viewProjection, view->depthTest, clearDepth});
+      depthTest = view->depthTest;
+    } else if (const auto* pass = std::get_if<StencilPassCmd>(&command)) {
+      MaskBeginOp begin;
+      if (ref == 255) {
+        ref = 0;
+        begin.clearStencil = true;
+      }
+      begin.ref = static_cast<uint8_t>(++ref);
+      ops.emplace_back(begin);
+      for (const MaskQuad& mask : pass->masks) {
+        const GLuint tex = ResolveTexture(mask.texture);
+        if (!tex) continue;
+        QuadState state;
+        state.texture = tex;
+        state.alphaCutoff = mask.alphaCutoff;
+        state.mask = true;
+        AddQuad(state, begin.ref, mask.corners, mask.uvs, Color::White());
+      }
+      ops.emplace_back(MaskEndOp{});
+      ++stats.stencilPasses;
+    } else if (const auto* quad = std::get_if<QuadCmd>(&command)) {
+      StencilTest stencil = quad->stencil;
+      if (ref == 0) {
+        // No mask has been written this frame: nothing is inside one, everything is outside.
+        if (stencil == StencilTest::Inside) continue;
+        stencil = StencilTest::None;
+      }
+      const GLuint tex = ResolveTexture(quad->texture);
+      if (!tex) continue;
+      QuadState state{tex, stencil, quad->blend, quad->shade, depthTest ? 0.0f : kNoCutoff, false};
+      depthDirty = depthDirty || depthTest;
+      AddQuad(state, static_cast<uint8_t>(ref), quad->corners, quad->uvs, quad->color);
+    } else if (const auto* meshCmd = std::get_if<MeshCmd>(&command)) {
+      if (!meshCmd->mesh) continue;
+      StencilTest stencil = meshCmd->stencil;
+      if (ref == 0) {
+        if (stencil == StencilTest::Inside) continue;
+        stencil = StencilTest::None;
+      }
+      const GpuMesh* gpuMesh = ResolveMesh(*meshCmd->mesh);
+      const GLuint tex = ResolveTexture(meshCmd->texture);
+      if (!gpuMesh || !tex) continue;
+      QuadState state{tex, stencil, BlendMode::Alpha, meshCmd->shade, depthTest ? 0.0f : kNoCutoff, false};
+      depthDirty = depthDirty || depthTest;
+      ops.emplace_back(MeshOp{gpuMesh, meshCmd->model, state, static_cast<uint8_t>(ref), meshCmd->color});
+    }
+  }
+}
+
+void GlBackend::Impl::ApplyState(const QuadState& state, uint8_t ref) {
+  if (applied.texture != state.texture) {
+    glBindTexture(GL_TEXTURE_2D, state.texture);
+    applied.texture = state.texture;
+  }
+  if (applied.shade != static_cast<int>(state.shade)) {
+    glUniform1i(shadeLoc, state.shade == ShadeMode::Silhouette ? 1 : 0);
+    applied.shade = static_cast<int>(state.shade);
+  }
+  if (applied.cutoff != state.alphaCutoff) {
+    glUniform1f(cutoffLoc, state.alphaCutoff);
+    applied.cutoff = state.alphaCutoff;
+  }
+  if (state.mask) return;  // the pass set the stencil and colour state for masks
+  if (applied.blend != static_cast<int>(state.blend)) {
+    if (state.blend == BlendMode::Additive) {
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    } else {
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    applied.blend = static_cast<int>(state.blend);
+  }
+  const int mode = static_cast<int>(state.stencil);
+  if (applied.stencilMode != mode || (state.stencil != StencilTest::None && applied.ref != ref)) {
+    if (state.stencil == StencilTest::None) {
+      glDisable(GL_STENCIL_TEST);
+    } else {
+      glEnable(GL_STENCIL_TEST);
+      glStencilFunc(state.stencil == StencilTest::Inside ? GL_EQUAL : GL_NOTEQUAL, ref, 0xFF);
+    }
+    applied.stencilMode = mode;
+    applied.ref = ref;
+  }
+}
+
+void GlBackend::Impl::Replay() {
+  const Vec2i size = lastFrameSize;
+  glBindFramebuffer(GL_FRAMEBUFFER, TargetFramebuffer());
+  glViewport(0, 0, size.x, size.y);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_STENCIL_TEST);
+  glEnable(GL_BLEND);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthMask(GL_TRUE);
+  glStencilMask(0xFF);
+  glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+  glDepthFunc(GL_LEQUAL);
+  glClearDepthf(1.0f);
+  glClearStencil(0);
+  applied = {};
+  depthTestOn = false;
+
+  glUseProgram(program);
+  glUniform1i(textureLoc, 0);
+  glActiveTexture(GL_TEXTURE0);
+  const Mat4 identity;
+  glUniformMatrix4fv(modelLoc, 1, GL_FALSE, identity.m.data());
+  glUniformMatrix4fv(viewProjectionLoc, 1, GL_FALSE, identity.m.data());
+  applied.modelIdentity = true;
+
+  glBindVertexArray(quadVao);
+  EnsureQuadIndices(static_cast<uint32_t>(vertices.size() / 4));
+  glBindVertexArray(quadVao);
+  glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
+  // Orphaning the old store lets the driver keep drawing last frame's vertices while we fill the new one.
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
+               GL_STREAM_DRAW);
+
+  for (const Op& op : ops) {
+    if (const auto* view = std::get_if<ViewOp>(&op)) {
+      glUniformMatrix4fv(viewProjectionLoc, 1, GL_FALSE, view->viewProjection.m.data());
+      depthTestOn = view->depthTest;
+      if (depthTestOn) glEnable(GL_DEPTH_TEST); else glDisable(GL_DEPTH_TEST);
+      glDepthMask(depthTestOn ? GL_TRUE : GL_FALSE);
+      if (view->clearDepth) {
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glDepthMask(depthTestOn ? GL_TRUE : GL_FALSE);
+      }
+    } else if (const auto* begin = std::get_if<MaskBeginOp>(&op)) {
+      if (begin->clearStencil) glClear(GL_STENCIL_BUFFER_BIT);
+      glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+      glDepthMask(GL_FALSE);
+      glDisable(GL_DEPTH_TEST);
+      glEnable(GL_STENCIL_TEST);
+      glStencilFunc(GL_ALWAYS, begin->ref, 0xFF);
+      glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+      applied.stencilMode = 3;
+    } else if (std::holds_alternative<MaskEndOp>(op)) {
+      glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+      glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+      if (depthTestOn) glEnable(GL_DEPTH_TEST);
+      glDepthMask(depthTestOn ? GL_TRUE : GL_FALSE);
+      applied.stencilMode = -1;
+    } else if (const auto* quads = std::get_if<QuadsOp>(&op)) {
+      if (!applied.modelIdentity) {
+        glUniformMatrix4fv(modelLoc, 1, GL_FALSE, identity.m.data());
+        applied.modelIdentity = true;
+      }
+      ApplyState(quads->state, quads->ref);
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads->quadCount * 6), GL_UNSIGNED_INT,
+                     reinterpret_cast<const void*>(static_cast<uintptr_t>(quads->firstQuad) * 6 * sizeof(uint32_t)));
+      ++stats.drawCalls;
+      stats.quads += static_cast<int>(quads->quadCount);
+    } else if (const auto* mesh = std::get_if<MeshOp>(&op)) {
+      glUniformMatrix4fv(modelLoc, 1, GL_FALSE, mesh->model.m.data());
+      applied.modelIdentity = false;
+      ApplyState(mesh->state, mesh->ref);
+      glBindVertexArray(mesh->mesh->vao);
+      glVertexAttrib4f(kColorAttrib, mesh->color.r, mesh->color.g, mesh->color.b, mesh->color.a);
+      glDrawElements(GL_TRIANGLES, mesh->mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+      glBindVertexArray(quadVao);
+      ++stats.drawCalls;
+    }
+  }
+  glBindVertexArray(0);
+}
+
+GlBackendResult GlBackend::Create(SdlWindow& window, GlBackendOptions options) {
+  GlBackendResult result;
+  auto backend = std::make_unique<GlBackend>(Token{}, window, options);
+  std::string error = backend->impl->Init();
+  if (!error.empty()) {
+    result.error = std::move(error);
+    return result;
+  }
+  result.backend = std::move(backend);
+  return result;
+}
+
+GlBackend::GlBackend(Token, SdlWindow& window, GlBackendOptions options)
+    : impl(std::make_unique<Impl>(window, options)) {}
+
+GlBackend::~GlBackend() { impl->Destroy(); }
+
+Vec2i GlBackend::ScreenSize() const { return impl->window.DrawableSize(); }
+
+void GlBackend::Execute(const DrawList& list) {
+  Impl& s = *impl;
+  s.window.MakeCurrent();
+  ++s.frame;
+  s.stats = {};
+  s.lastFrameSize = s.window.DrawableSize();
+  if (s.useFbo && !s.EnsureFbo(s.lastFrameSize)) {
+    Log::Error("The frame's framebuffer object could not be resized; drawing to the window");
+    s.useFbo = false;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, s.TargetFramebuffer());
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthMask(GL_TRUE);
+  glStencilMask(0xFF);
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(list.clearColor.r, list.clearColor.g, list.clearColor.b, list.clearColor.a);
+  glClearDepthf(1.0f);
+  glClearStencil(0);
+  glViewport(0, 0, s.lastFrameSize.x, s.lastFrameSize.y);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+
+  s.Record(list);
+  s.Replay();
+  s.EvictUnused();
+
+  const GLenum error = glGetError();
+  if (error != GL_NO_ERROR && !s.glErrorLogged) {
+    char text[64];
+    std::snprintf(text, sizeof text, "GL error 0x%04x while drawing a frame", error);
+    Log::Error(text);
+    s.glErrorLogged = true;
+  }
+}
+
+void GlBackend::Present() {
+  Impl& s = *impl;
+  s.window.MakeCurrent();
+  if (s.useFbo) {
+    const Vec2i size = s.fboSize;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, s.fbo);
+  }
+  s.window.SwapBuffers();
+}
+
+Texture GlBackend::ReadPixels() {
+  Impl& s = *impl;
+  const Vec2i size = s.lastFrameSize;
+  if (size.x <= 0 || size.y <= 0) return {};
+  s.window.MakeCurrent();
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, s.TargetFramebuffer());
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  std::vector<Rgba8> bottomUp(static_cast<size_t>(size.x) * size.y);
+  glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+  glBindFramebuffer(GL_FRAMEBUFFER, s.TargetFramebuffer());
+  // GL counts rows from the bottom; our textures from the top.
+  Texture frame(size.x, size.y);
+  const size_t rowBytes = static_cast<size_t>(size.x) * sizeof(Rgba8);
+  for (int y = 0; y < size.y; ++y) {
+    std::memcpy(&frame.Pixels()[static_cast<size_t>(y) * size.x],
+                &bottomUp[static_cast<size_t>(size.y - 1 - y) * size.x], rowBytes);
+  }
+  frame.name = "Frame";
+  return frame;
+}
+
+const GlBackend::FrameStats& GlBackend::LastFrameStats() const { return impl->stats; }
+
+size_t GlBackend::ResidentTextureCount() const { return impl->textures.size(); }
+
+bool GlBackend::DrawsToFramebufferObject() const { return impl->useFbo; }
+
+}  // namespace jig

@@ -1,0 +1,61 @@
+#include "services/analytics_base.h"
+
+#include <exception>
+
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "services/analytics_events.h"
+
+namespace jig {
+
+std::string MaskedAdUnitId(const std::string& addID) { return std::string(addID.size(), '*'); }
+
+void AnalyticsBase::RunInitialization() {
+  // A back-end that cannot start must not take the game, or the other back-ends, down with it.
+  try {
+    InitializeAnalytics();
+  } catch (const std::exception& e) {
+    Log::Info(e.what());
+  } catch (...) {
+    Log::Info(std::string(TypeName()) + ": initialization failed");
+  }
+}
+
+void AnalyticsBase::OnCreate() {
+  if (initInAwake) RunInitialization();
+}
+
+void AnalyticsBase::OnStart() {
+  if (!initInAwake) {
+    Log::Info("init start");
+    RunInitialization();
+  }
+  if (subscribed) return;
+  subscribed = true;
+  AnalyticsEvents::OnLevelCompleted.Add(this, [this](int level) { OnLevelCompleted(level); });
+  AnalyticsEvents::OnLevelStart.Add(this, [this](int level) { OnLevelStart(level); });
+  AnalyticsEvents::OnAddShow.Add(this, [this](const std::string& addID) { OnAddShow(addID); });
+}
+
+void AnalyticsBase::OnDestroy() {
+  AnalyticsEvents::OnLevelCompleted.Remove(this);
+  AnalyticsEvents::OnLevelStart.Remove(this);
+  AnalyticsEvents::OnAddShow.Remove(this);
+  subscribed = false;
+}
+
+void AnalyticsBase::Describe(Inspector& inspector) { inspector.ReadOnly("initInAwake", initInAwake); }
+
+void AnalyticsBase::OnLevelCompleted(int level) {
+  Log::Info("OnLevelCompleted " + Object().Name() + ", level " + std::to_string(level));
+}
+
+void AnalyticsBase::OnLevelStart(int level) {
+  Log::Info("OnLevelStart " + Object().Name() + ", level " + std::to_string(level));
+}
+
+void AnalyticsBase::OnAddShow(const std::string& addID) {
+  Log::Info("OnAddShow " + Object().Name() + ", add ID " + MaskedAdUnitId(addID));
+}
+
+}  // namespace jig

@@ -1,0 +1,84 @@
+// AdOverlay: what the simulated ad network draws over the game, on a canvas of its own above every
+// other one that outlives scene loads. A full-screen advert is a house advert picture from
+// assets/Ads on a black panel with an "Ad" badge and a countdown, then a close button; while it is
+// up the Pointer is blocked so the game sees no input, and the overlay reads the raw pointer for
+// its own close button and picture. The banner is a strip with its background colour at the bottom
+// centre (or top) of the screen, with the house banner picture once it has loaded.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
+#include "engine/render/texture.h"
+#include "services/sdk/ad_network.h"
+
+namespace jig {
+
+class World;
+class SceneObject;
+class Assets;
+class Button;
+
+class AdOverlay {
+ public:
+  static constexpr int kSortingOrder = 30000;
+  static constexpr float kBannerHeight = 150;  // reference pixels
+  static constexpr const char* kRootName = "AdOverlay";
+
+  struct Callbacks {
+    std::function<void()> onClose;         // the close button was tapped
+    std::function<void()> onPictureTap;    // the advert itself was tapped
+  };
+
+  AdOverlay(World& world, Callbacks callbacks);
+  ~AdOverlay();
+  AdOverlay(const AdOverlay&) = delete;
+  AdOverlay& operator=(const AdOverlay&) = delete;
+
+  // The picture of the next full-screen advert (house adverts take turns); null when none can be
+  // loaded, which the network reports as a failed display.
+  TexturePtr NextHousePicture();
+  void ShowFullScreen(TexturePtr picture, int countdownSeconds);
+  void SetCountdown(int secondsLeft);
+  // The countdown is over: the close button replaces it.
+  void OfferClose();
+  void HideFullScreen();
+  bool IsFullScreenShown() const;
+
+  void CreateBanner(BannerPosition position);
+  void SetBannerColor(Color color);
+  void ShowBanner();
+  // The banner's picture appears once the banner has loaded.
+  void SetBannerFilled(bool filled);
+
+  // Taps on the full-screen advert, read from the raw pointer; once per frame from the network.
+  void HandleInput();
+
+  SceneObject* Root() const;
+  SceneObject* FullScreenPanel() const;
+  SceneObject* CloseButtonObject() const;
+  SceneObject* CountdownObject() const;
+  SceneObject* BannerObject() const;
+
+ private:
+  SceneObject* EnsureRoot();
+  Assets& GetAssets();
+
+  World& world;
+  Callbacks callbacks;
+  std::unique_ptr<Assets> ownAssets;  // when the app gave the world none
+  Ref<SceneObject> root;
+  Ref<SceneObject> fullScreen;
+  Ref<SceneObject> picture;
+  Ref<SceneObject> countdown;
+  Ref<SceneObject> closeButton;
+  Ref<SceneObject> bannerObject;
+  Ref<SceneObject> bannerCreative;
+  int nextPicture = 0;
+  bool blockedPointer = false;
+  bool pressOnPicture = false;
+  bool pressOnClose = false;
+};
+
+}  // namespace jig

@@ -1,0 +1,397 @@
+// Pixel tests of the GL ES backend off screen (Mesa llvmpipe): masks, order, shading, uploads.
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/core/log.h"
+#include "engine/io/image_codec.h"
+#include "gl_test_support.h"
+
+namespace jig::test {
+namespace {
+
+// A mask picture: opaque below the diagonal from the bottom-left to the top-right corner (the
+// lower-right half), faint (alpha 25, under the 0.2 cut-off) in a band above it, clear elsewhere.
+Texture TriangleMask(int size) {
+  Texture t(size, size);
+  for (int row = 0; row < size; ++row) {
+    const int yUp = size - 1 - row;
+    for (int x = 0; x < size; ++x) {
+      uint8_t a = 0;
+      if (x > yUp) a = 255;             // below the diagonal
+      else if (x > yUp - size / 4) a = 25;
+      t.SetPixel(x, row, {255, 255, 255, a});
+    }
+  }
+  return t;
+}
+
+Texture Solid(int w, int h, Rgba8 c) { return Texture(w, h, c); }
+
+using GlBackendTest = GlFixture;
+
+TEST_F(GlBackendTest, TexturedQuadKeepsThePictureUpright) {
+  // Top half red, bottom half blue, in texture rows (row 0 = top).
+  Texture picture(8, 8);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) picture.SetPixel(x, y, y < 4 ? kRed : kBlue);
+  picture.filter = TextureFilter::Nearest;
+  picture.mipmaps = false;
+  DrawList list = NewList();
+  list.commands.emplace_back(Quad(0, 0, kWidth, kHeight, &picture));
+  const Texture frame = Draw(list);
+  ASSERT_EQ(frame.Width(), kWidth);
+  ASSERT_EQ(frame.Height(), kHeight);
+  EXPECT_PIXEL(frame, 10, kHeight - 5, kRed);   // top of the screen
+  EXPECT_PIXEL(frame, 10, 5, kBlue);            // bottom
+  EXPECT_EQ(frame.GetPixel(10, 2), kRed);       // ReadPixels gives row 0 at the top
+}
+
+TEST_F(GlBackendTest, TriangleMaskCutsThePictureInsideAndOutside) {
+  const Texture picture = Solid(4, 4, kRed);
+  const Texture mask = TriangleMask(64);
+  struct Case {
+    StencilTest test;
+    Rgba8 belowDiagonal, aboveDiagonal, faintBand;
+  };
+  for (const Case& c : {Case{StencilTest::Inside, kRed, kBlack, kBlack},
+                        Case{StencilTest::Outside, kBlack, kRed, kRed},
+                        Case{StencilTest::None, kRed, kRed, kRed}}) {
+    SCOPED_TRACE(static_cast<int>(c.test));
+    DrawList list = NewList();
+    list.commands.emplace_back(StencilPassCmd{{Mask(0, 0, kWidth, kHeight, &mask)}});
+    list.commands.emplace_back(Quad(0, 0, kWidth, kHeight, &picture, Color::White(), c.test));
+    const Texture frame = Draw(list);
+    EXPECT_PIXEL(frame, 50, 10, c.belowDiagonal);
+    EXPECT_PIXEL(frame, 5, 60, c.aboveDiagonal);
+    EXPECT_PIXEL(frame, 30, 38, c.faintBand);  // alpha 25 is under the cut-off: not masked
+  }
+}
+
+TEST_F(GlBackendTest, MaskOnlyWritesTheStencilNotColour) {
+  const Texture mask = Solid(4, 4, kWhite);
+  DrawList list = NewList();
+  list.commands.emplace_back(StencilPassCmd{{Mask(0, 0, 32, kHeight, &mask)}});
+  const Texture frame = Draw(list);
+  EXPECT_PIXEL(frame, 10, 10, kBlack);
+}
+
+// Each pass replaces the previous one, however many passes a frame has (the backend numbers passes
+// and starts over after 255 of them).
+TEST_F(GlBackendTest, OnlyTheLatestStencilPassActs) {
+  const Texture picture = Solid(4, 4, kGreen);
+  const Texture mask = Solid(4, 4, kWhite);
+  for (int passes : {1, 2, 255, 256, 300, 520}) {
+    SCOPED_TRACE(passes);
+    DrawList list = NewList();
+    for (int p = 0; p < passes; ++p) {
+      // The first pass masks a strip at the top left that no later pass touches, the following ones the
+      // rest of the left half, the last one the right half.
+      MaskQuad m = Mask(0, 0, 32, 40, &mask);
+      if (p == 0) m = Mask(0, 48, 32, 64, &mask);
+      if (p == passes - 1) m = Mask(32, 0, 64, 64, &mask);
+      list.commands.emplace_back(StencilPassCmd{{m}});
+      if (p != passes - 1) list.commands.emplace_back(Quad(0, 0, 1, 1, nullptr, Color::Black(), StencilTest::Inside));
+    }
+    list.commands.emplace_back(Quad(0, 0, kWidth, kHeight, &picture, Color::White(), StencilTest::Inside));
+    list.commands.emplace_back(Quad(0, 0, kWidth, 8, nullptr, Color{0, 0, 1, 1}, StencilTest::Outside));
+    const Texture frame = Draw(list);
+    EXPECT_PIXEL(frame, 48, 32, kGreen);
+    EXPECT_PIXEL(frame, 16, 32, kBlack);
+    EXPECT_PIXEL(frame, 16, 56, kBlack);  // the first pass's strip
+    EXPECT_PIXEL(frame, 16, 4, kBlue);    // outside the last mask
+    EXPECT_PIXEL(frame, 48, 4, kGreen);  // inside it: the Outside quad skips it
+    EXPECT_EQ(backend->LastFrameStats().stencilPasses, passes);
+  }
+}
+
+TEST_F(GlBackendTest, SeveralMasksInOnePassAddUp) {
+  const Texture picture = Solid(4, 4, kRed);
+  const Texture mask = Solid(4, 4, kWhite);
+  DrawList list = NewList();
+  list.commands.emplace_back(StencilPassCmd{{Mask(0, 0, 16, 64, &mask), Mask(48, 0, 64, 64, &mask)}});
+  list.commands.emplace_back(Quad(0, 0, kWidth, kHeight, &picture, Color::White(), StencilTest::Inside));
+  const Texture frame = Draw(list);
+  EXPECT_PIXEL(frame, 8, 32, kRed);
+  EXPECT_PIXEL(frame, 56, 32, kRed);
+  EXPECT_PIXEL(frame, 32, 32, kBlack);
+}
+
+TEST_F(GlBackendTest, StencilTestsWithoutAnyPassThisFrame) {
+  // No mask acts yet: nothing is inside one and everything is outside, whatever the last frame left.
+  const Texture mask = Solid(4, 4, kWhite);
+  DrawList previous = NewList();
+  previous.commands.emplace_back(StencilPassCmd{{Mask(0, 0, 64, 64, &mask)}});
+  Draw(previous);
+  DrawList list = NewList();
+  list.commands.emplace_back(Quad(0, 0, 32, 64, nullptr, Color{1, 0, 0, 1}, StencilTest::Inside));
+  list.commands.emplace_back(Quad(32, 0, 64, 64, nullptr, Color{0, 1, 0, 1}, StencilTest::Outside));
+  const Texture frame = Draw(list);
+  EXPECT_PIXEL(frame, 16, 32, kBlack);
+  EXPECT_PIXEL(frame, 48, 32, kGreen);
+}
+
+TEST_F(GlBackendTest, LaterQuadsDrawOnTop) {
+  const Texture red = Solid(2, 2, kRed), green = Solid(2, 2, kGreen);
+  for (bool redFirst : {true, false}) {
+    DrawList list = NewList();
+    const Texture& first = redFirst ? red : green;
+    const Texture& second = redFirst ? green : red;
+    list.commands.emplace_back(Quad(0, 0, 40, 40, &first));
+    list.commands.emplace_back(Quad(20, 20, 60, 60, &second));
+    const Texture frame = Draw(list);
+    EXPECT_PIXEL(frame, 30, 30, redFirst ? kGreen : kRed);
+    EXPECT_PIXEL(frame, 10, 10, redFirst ? kRed : kGreen);
+    EXPECT_PIXEL(frame, 50, 50, redFirst ? kGreen : kRed);
+  }
+}
+
+TEST_F(GlBackendTest, QuadsWithTheSameStateShareOneDrawCall) {
+  const Texture a = Solid(2, 2, kRed), b = Solid(2, 2, kGreen);
+  DrawList list = NewList();
+  for (int i = 0; i < 10; ++i) list.commands.emplace_back(Quad(i * 6.0f, 0, i * 6.0f + 5, 5, &a));
+  list.commands.emplace_back(Quad(0, 10, 5, 15, &b));
+  list.commands.emplace_back(Quad(10, 10, 15, 15, &a));
+  const Texture frame = Draw(list);
+  EXPECT_EQ(backend->LastFrameStats().quads, 12);
+  EXPECT_EQ(backend->LastFrameStats().drawCalls, 3);
+  EXPECT_PIXEL(frame, 56, 2, kRed);
+  EXPECT_PIXEL(frame, 2, 12, kGreen);
+  EXPECT_PIXEL(frame, 12, 12, kRed);
+}
+
+TEST_F(GlBackendTest, ShadeAndBlendModes) {
+  // Left half of the texture opaque blue, right half transparent.
+  Texture shape(8, 8);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) shape.SetPixel(x, y, x < 4 ? kBlue : Rgba8{0, 0, 255, 0});
+  shape.filter = TextureFilter::Nearest;
+  shape.mipmaps = false;
+  struct Case {
+    const char* name;
+    ShadeMode shade;
+    BlendMode blend;
+    Color color;
+    Rgba8 opaquePart, clearPart;
+  };
+  const Case cases[] = {
+      {"textured", ShadeMode::Textured, BlendMode::Alpha, Color::White(), kBlue, kWhite},
+      {"tinted", ShadeMode::Textured, BlendMode::Alpha, Color{1, 1, 1, 0.5f}, {128, 128, 255, 255}, kWhite},
+      {"silhouette", ShadeMode::Silhouette, BlendMode::Alpha, Color{0, 0, 0, 0.5f}, {128, 128, 128, 255}, kWhite},
+      {"additive", ShadeMode::Textured, BlendMode::Additive, Color{1, 1, 1, 1}, kWhite, kWhite},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DrawList list = NewList(Color::White());
+    QuadCmd q = Quad(0, 0, kWidth, kHeight, &shape, c.color);
+    q.shade = c.shade;
+    q.blend = c.blend;
+    list.commands.emplace_back(q);
+    const Texture frame = Draw(list);
+    EXPECT_PIXEL(frame, 10, 32, c.opaquePart);
+    EXPECT_PIXEL(frame, 54, 32, c.clearPart);
+  }
+  // Additive over a dark background adds up.
+  DrawList list = NewList(Color{0.5f, 0, 0, 1});
+  QuadCmd q = Quad(0, 0, kWidth, kHeight, nullptr, Color{0, 1, 0, 0.5f});
+  q.blend = BlendMode::Additive;
+  list.commands.emplace_back(q);
+  EXPECT_PIXEL(Draw(list), 32, 32, (Rgba8{128, 128, 0, 255}));
+}
+
+TEST_F(GlBackendTest, ApplyReuploadsAndUnchangedTexturesAreNotUploadedAgain) {
+  Texture picture = Solid(4, 4, kRed);
+  DrawList list = NewList();
+  list.commands.emplace_back(Quad(0, 0, kWidth, kHeight, &picture));
+  EXPECT_PIXEL(Draw(list), 32, 32, kRed);
+  EXPECT_EQ(backend->LastFrameStats().textureUploads, 1);
+
+  EXPECT_PIXEL(Draw(list), 32, 32, kRed);
+  EXPECT_EQ(backend->LastFrameStats().textureUploads, 0);
+
+  for (Rgba8& p : picture.Pixels()) p = kGreen;
+  picture.Apply();
+  EXPECT_PIXEL(Draw(list), 32, 32, kGreen);
+  EXPECT_EQ(backend->LastFrameStats().textureUploads, 1);
+
+  // A new size re-creates the GL texture.
+  picture = Texture(16, 2, kBlue);
+  picture.Apply();
+  picture.Apply();
+  EXPECT_PIXEL(Draw(list), 32, 32, kBlue);
+}
+
+TEST_F(GlBackendTest, CopiedTexturesKeepTheirOwnPixels) {
+  Texture original = Solid(4, 4, kRed);
+  DrawList list = NewList();
+  list.commands.emplace_back(Quad(0, 0, 32, 64, &original));
+  Draw(list);
+  // The copy carries the original's upload slot; editing it must not change the original's picture.
+  Texture copy = original;
+  for (Rgba8& p : copy.Pixels()) p = kGreen;
+  list.commands.emplace_back(Quad(32, 0, 64, 64, &copy));
+  const Texture frame = Draw(list);
+  EXPECT_PIXEL(frame, 16, 32, kRed);
+  EXPECT_PIXEL(frame, 48, 32, kGreen);
+}
+
+TEST_F(GlBackendTest, UnusedTexturesAreFreedAndComeBackWhenDrawnAgain) {
+  GlBackendOptions options;
+  options.evictAfterFrames = 5;
+  Open(options);
+  Texture kept = Solid(2, 2, kRed), dropped = Solid(2, 2, kGreen);
+  DrawList both = NewList();
+  both.commands.emplace_back(Quad(0, 0, 32, 64, &kept));
+  both.commands.emplace_back(Quad(32, 0, 64, 64, &dropped));
+  Draw(both);
+  EXPECT_EQ(backend->ResidentTextureCount(), 2u);
+  DrawList one = NewList();
+  one.commands.emplace_back(Quad(0, 0, 32, 64, &kept));
+  for (int i = 0; i < 120; ++i) backend->Execute(one);
+  EXPECT_EQ(backend->ResidentTextureCount(), 1u);
+  const Texture frame = Draw(both);
+  EXPECT_PIXEL(frame, 16, 32, kRed);
+  EXPECT_PIXEL(frame, 48, 32, kGreen);
+  EXPECT_EQ(backend->LastFrameStats().textureUploads, 1);
+}
+
+TEST_F(GlBackendTest, EmptyAndOversizedInputsDrawNothing) {
+  LogCapture log;
+  Texture empty;
+  DrawList list = NewList();
+  list.commands.emplace_back(Quad(0, 0, 32, 64, &empty));
+  list.commands.emplace_back(StencilPassCmd{});
+  list.commands.emplace_back(Quad(32, 0, 64, 64, nullptr, Color{1, 0, 0, 1}, StencilTest::Inside));
+  MeshCmd broken;
+  auto bad = Mesh::Quad(10, 10);
+  bad->indices.push_back(99);
+  bad->Apply();
+  broken.mesh = bad.get();
+  list.commands.emplace_back(broken);
+  MeshCmd none;  // null mesh
+  list.commands.emplace_back(none);
+  const Texture frame = Draw(list);
+  EXPECT_PIXEL(frame, 16, 32, kBlack);
+  EXPECT_PIXEL(frame, 48, 32, kBlack);
+  EXPECT_PIXEL(frame, 0, 0, kBlack);
+  EXPECT_TRUE(log.ContainsAny("indices past its vertices"));
+  EXPECT_FALSE(log.ContainsAny("GL error"));
+}
+
+TEST_F(GlBackendTest, MeshesUseTheirModelMatrixAndTheDepthBuffer) {
+  auto mesh = Mesh::Quad(20, 20);
+  const Texture red = Solid(2, 2, kRed), green = Solid(2, 2, kGreen);
+  auto meshAt = [&](Vec3 position, const Texture* texture) {
+    MeshCmd m;
+    m.mesh = mesh.get();
+    m.model = Mat4::TRS(position, Quat::Identity(), {1, 1, 1});
+    m.texture = texture;
+    return m;
+  };
+  for (bool nearFirst : {true, false}) {
+    SCOPED_TRACE(nearFirst);
+    DrawList list;
+    list.clearColor = Color::Black();
+    list.commands.emplace_back(PixelView(kWidth, kHeight, true));
+    // Overlapping at (30, 30); the green one is closer to the camera (larger z looks at us).
+    const MeshCmd nearMesh = meshAt({35, 35, 2}, &green);
+    const MeshCmd farMesh = meshAt({25, 25, -2}, &red);
+    list.commands.emplace_back(nearFirst ? nearMesh : farMesh);
+    list.commands.emplace_back(nearFirst ? farMesh : nearMesh);
+    const Texture frame = Draw(list);
+    EXPECT_PIXEL(frame, 30, 30, kGreen);
+    EXPECT_PIXEL(frame, 18, 18, kRed);
+    EXPECT_PIXEL(frame, 42, 42, kGreen);
+    EXPECT_PIXEL(frame, 60, 5, kBlack);
+  }
+  EXPECT_EQ(backend->LastFrameStats().meshUploads, 0);  // uploaded once, in the first frame
+
+  // Editing the mesh and calling Apply() re-uploads it.
+  for (Vec3& p : mesh->positions) p = p * 0.5f;
+  mesh->Apply();
+  DrawList list = NewList();
+  list.commands.emplace_back(meshAt({32, 32, 0}, &red));
+  const Texture frame = Draw(list);
+  EXPECT_EQ(backend->LastFrameStats().meshUploads, 1);
+  EXPECT_PIXEL(frame, 32, 32, kRed);
+  EXPECT_PIXEL(frame, 39, 32, kBlack);
+}
+
+TEST_F(GlBackendTest, AViewThatClearsDepthForgetsEarlierViews) {
+  auto mesh = Mesh::Quad(40, 40);
+  const Texture red = Solid(2, 2, kRed), green = Solid(2, 2, kGreen);
+  for (bool clearDepth : {true, false}) {
+    SCOPED_TRACE(clearDepth);
+    DrawList list;
+    list.clearColor = Color::Black();
+    list.commands.emplace_back(PixelView(kWidth, kHeight, true));
+    MeshCmd nearMesh;
+    nearMesh.mesh = mesh.get();
+    nearMesh.model = Mat4::TRS({32, 32, 5}, Quat::Identity(), {1, 1, 1});
+    nearMesh.texture = &red;
+    list.commands.emplace_back(nearMesh);
+    ViewCmd second = PixelView(kWidth, kHeight, true);
+    second.clearDepth = clearDepth;
+    list.commands.emplace_back(second);
+    MeshCmd farMesh = nearMesh;
+    farMesh.model = Mat4::TRS({32, 32, -5}, Quat::Identity(), {1, 1, 1});
+    farMesh.texture = &green;
+    list.commands.emplace_back(farMesh);
+    EXPECT_PIXEL(Draw(list), 32, 32, clearDepth ? kGreen : kRed);
+  }
+}
+
+TEST_F(GlBackendTest, FramebufferTargetSurvivesPresentAndReachesTheWindow) {
+  GlBackendOptions options;
+  options.target = FrameTarget::Framebuffer;
+  Open(options);
+  ASSERT_TRUE(backend->DrawsToFramebufferObject());
+  const Texture mask = TriangleMask(64);
+  const Texture picture = Solid(2, 2, kRed);
+  DrawList list = NewList();
+  list.commands.emplace_back(StencilPassCmd{{Mask(0, 0, kWidth, kHeight, &mask)}});
+  list.commands.emplace_back(Quad(0, 0, kWidth, kHeight, &picture, Color::White(), StencilTest::Inside));
+  backend->Execute(list);
+  backend->Present();
+  const Texture frame = backend->ReadPixels();
+  EXPECT_PIXEL(frame, 50, 10, kRed);
+  EXPECT_PIXEL(frame, 5, 60, kBlack);
+  // Present copied the frame into the window's own framebuffer.
+  Rgba8 windowPixel;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glReadPixels(50, 10, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &windowPixel);
+  EXPECT_PIXEL(Texture(1, 1, windowPixel), 0, 0, kRed);
+}
+
+TEST_F(GlBackendTest, ScreenshotOfAMaskedFrameAtFullSize) {
+  Open(GlBackendOptions{}, 1080, 1920);
+  EXPECT_EQ(backend->ScreenSize(), (Vec2i{1080, 1920}));
+  Texture picture(64, 64);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x)
+      picture.SetPixel(x, y, {static_cast<uint8_t>(x * 4), static_cast<uint8_t>(y * 4), 160, 255});
+  const Texture mask = TriangleMask(128);
+  DrawList list = NewList(Color{0.1f, 0.1f, 0.12f, 1});
+  list.commands.emplace_back(StencilPassCmd{{Mask(140, 560, 940, 1360, &mask)}});
+  list.commands.emplace_back(Quad(140, 560, 940, 1360, &picture, Color::White(), StencilTest::Inside));
+  list.commands.emplace_back(Quad(140, 1400, 940, 1600, &picture, Color::White(), StencilTest::Outside));
+  QuadCmd shadow = Quad(180, 200, 420, 440, &mask, Color{0, 0, 0, 0.5f});
+  shadow.shade = ShadeMode::Silhouette;
+  list.commands.emplace_back(shadow);
+  const Texture frame = Draw(list);
+  ASSERT_EQ(frame.Width(), 1080);
+  ASSERT_EQ(frame.Height(), 1920);
+  const Rgba8 background{26, 26, 31, 255};
+  EXPECT_PIXEL(frame, 200, 1300, background);  // above the mask's diagonal
+  EXPECT_TRUE(Near(At(frame, 900, 600), Rgba8{241, 243, 160, 255}, 8)) << Describe(At(frame, 900, 600));
+  EXPECT_TRUE(Near(At(frame, 540, 1500), Rgba8{128, 128, 160, 255}, 8)) << Describe(At(frame, 540, 1500));
+  EXPECT_PIXEL(frame, 400, 220, (Rgba8{13, 13, 15, 255}));  // half-dark shadow
+  EXPECT_PIXEL(frame, 200, 420, background);                // the shadow's clear corner
+  const auto out = std::filesystem::temp_directory_path() / "jigswap_gl_masked_frame.png";
+  const auto written = WritePngFile(frame, out);
+  EXPECT_TRUE(written.Ok()) << written.Error();
+}
+
+}  // namespace
+}  // namespace jig::test

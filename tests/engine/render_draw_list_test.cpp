@@ -1,0 +1,252 @@
+// The world draw list apart from masks: the order of renderers (sorting order, then distance from
+// the camera, farther first, then creation), cameras by depth, what is left out (disabled, inactive,
+// destroyed, nothing to draw), the quads' corners, texture coordinates and colours, materials,
+// meshes with the depth test, and rebuilding into the same list without reallocating.
+#include <gtest/gtest.h>
+
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "platform/headless/null_backend.h"
+#include "render_test_support.h"
+
+namespace jig::test {
+namespace {
+
+const QuadCmd& OnlyQuad(const DrawList& list) {
+  const QuadCmd* found = nullptr;
+  for (const DrawCommand& c : list.commands) {
+    if (const auto* q = std::get_if<QuadCmd>(&c)) {
+      EXPECT_EQ(found, nullptr) << "more than one quad";
+      found = q;
+    }
+  }
+  static const QuadCmd none;
+  if (!found) ADD_FAILURE() << "no quad";
+  return found ? *found : none;
+}
+
+TEST_F(RenderWorld, OrderIsSortingOrderThenFartherFirstThenCreation) {
+  auto* nearLow = AddSprite("nearLow", 0, {0, 0, -1});
+  auto* farLow = AddSprite("farLow", 0, {0, 0, 5});
+  auto* tieFirst = AddSprite("tieFirst", 0, {0, 0, 2});
+  auto* tieSecond = AddSprite("tieSecond", 0, {0, 0, 2});
+  auto* high = AddSprite("high", 3, {0, 0, 50});
+  auto* negative = AddSprite("negative", -4, {0, 0, -5});
+  const auto order = Sources(Flatten(Build()));
+  EXPECT_EQ(order, Ids({&negative->Object(), &farLow->Object(), &tieFirst->Object(), &tieSecond->Object(),
+                        &nearLow->Object(), &high->Object()}));
+
+  // Orders change at run time and take effect on the next build.
+  high->sortingOrder = -10;
+  EXPECT_EQ(Sources(Flatten(Build())).front(), high->Object().InstanceId());
+}
+
+TEST_F(RenderWorld, PerspectiveDistanceIsMeasuredFromTheCamera) {
+  camera->orthographic = false;
+  // Both at depth 5 along the view axis; the one off to the side is farther from the camera.
+  auto* centre = AddSprite("centre", 0, {0, 0, -5});
+  auto* side = AddSprite("side", 0, {4, 0, -5});
+  EXPECT_EQ(Sources(Flatten(Build())), Ids({&side->Object(), &centre->Object()}));
+}
+
+TEST_F(RenderWorld, LeavesOutWhatIsNotShown) {
+  auto* shown = AddSprite("shown", 0);
+  AddSprite("disabled", 0)->SetEnabled(false);
+  AddSprite("inactive", 0)->Object().SetActive(false);
+  SceneObject* hiddenParent = world.CreateObject("hiddenParent");
+  AddSprite("underHidden", 0, {}, SpriteMaskInteraction::None, &hiddenParent->GetTransform());
+  hiddenParent->SetActive(false);
+  AddSprite("noSprite", 0)->sprite = nullptr;
+  world.Destroy(&AddSprite("destroyed", 0)->Object());
+  EXPECT_EQ(Sources(Flatten(Build())), Ids({&shown->Object()}));
+
+  // Shown again once re-enabled.
+  hiddenParent->SetActive(true);
+  EXPECT_EQ(Flatten(Build()).size(), 2u);
+}
+
+TEST_F(RenderWorld, CamerasDrawInDepthOrderAndTheFirstSetsTheClearColour) {
+  camera->depth = 2;
+  camera->backgroundColor = Color{1, 0, 0, 1};
+  SceneObject* under = world.CreateObject("Under");
+  under->GetTransform().SetPosition({0, 0, -20});
+  auto* underCamera = under->AddComponent<Camera>();
+  underCamera->depth = -1;
+  underCamera->backgroundColor = Color{0, 1, 0, 1};
+  AddSprite("a", 0);
+  const DrawList& out = Build();
+  std::vector<const ViewCmd*> views;
+  for (const DrawCommand& c : out.commands) {
+    if (const auto* v = std::get_if<ViewCmd>(&c)) views.push_back(v);
+  }
+  ASSERT_EQ(views.size(), 2u);
+  EXPECT_EQ(views[0]->label, "world");
+  EXPECT_EQ(views[0]->viewProjection.m, underCamera->ViewProjection().m);
+  EXPECT_EQ(views[1]->viewProjection.m, camera->ViewProjection().m);
+  EXPECT_EQ(out.clearColor, (Color{0, 1, 0, 1}));
+  EXPECT_EQ(Flatten(out).size(), 2u);
+
+  // With no camera there is nothing to draw.
+  camera->SetEnabled(false);
+  underCamera->SetEnabled(false);
+  EXPECT_TRUE(Build().commands.empty());
+}
+
+TEST_F(RenderWorld, SpriteQuadCornersUvsAndColour) {
+  // An 8 x 4 texture; the sprite is its right half (4 x 4 pixels) at 4 pixels per unit: 1 x 1.
+  auto texture = std::make_shared<Texture>(8, 4, Rgba8{255, 255, 255, 255});
+  auto half = std::make_shared<Sprite>();
+  half->texture = texture;
+  half->rect = {4, 0, 4, 4};
+  half->pivot = {0, 0};  // lower-left corner at the object's position
+  half->pixelsPerUnit = 4;
+  auto* r = AddSprite("r", 0, {1, 2, 0});
+  r->sprite = half;
+  r->color = Color{1, 0.5f, 1, 0.5f};
+  r->GetTransform().SetLocalScale({2, 3, 1});
+
+  {
+    const QuadCmd& q = OnlyQuad(Build());
+    EXPECT_TRUE(NearlyEqual(q.corners[0], {1, 2, 0}));
+    EXPECT_TRUE(NearlyEqual(q.corners[1], {3, 2, 0}));
+    EXPECT_TRUE(NearlyEqual(q.corners[2], {3, 5, 0}));
+    EXPECT_TRUE(NearlyEqual(q.corners[3], {1, 5, 0}));
+    EXPECT_EQ(q.uvs[0], (Vec2{0.5f, 0}));
+    EXPECT_EQ(q.uvs[2], (Vec2{1, 1}));
+    EXPECT_EQ(q.texture, texture.get());
+    EXPECT_EQ(q.color, r->color);
+    EXPECT_EQ(q.shade, ShadeMode::Textured);
+    EXPECT_EQ(q.sourceId, r->Object().InstanceId());
+  }
+
+  // A drawing size stretches the sprite and is read back; flips swap the coordinates.
+  r->SetSize({4, 1});
+  r->flipX = true;
+  r->GetTransform().SetLocalScale({1, 1, 1});
+  r->GetTransform().SetLocalEulerAngles({0, 0, 90});
+  {
+    const QuadCmd& q = OnlyQuad(Build());
+    EXPECT_EQ(r->Size(), (Vec2{4, 1}));
+    // Turned a quarter: local +x runs along world +y.
+    EXPECT_TRUE(NearlyEqual(q.corners[1], {1, 6, 0}));
+    EXPECT_TRUE(NearlyEqual(q.corners[3], {0, 2, 0}));
+    EXPECT_EQ(q.uvs[0], (Vec2{1, 0}));
+    EXPECT_EQ(q.uvs[1], (Vec2{0.5f, 0}));
+    const Aabb box = r->Bounds();
+    EXPECT_TRUE(NearlyEqual(box.min, {0, 2, 0}));
+    EXPECT_TRUE(NearlyEqual(box.max, {1, 6, 0}));
+  }
+}
+
+TEST_F(RenderWorld, ShadowMaterialDrawsAnOffsetSilhouette) {
+  auto* r = AddSprite("shadow", -1, {0, 0, 0});
+  r->material = Material::Shadow();
+  const QuadCmd& q = OnlyQuad(Build());
+  EXPECT_EQ(q.shade, ShadeMode::Silhouette);
+  EXPECT_EQ(q.color, (Color{0, 0, 0, 0.35f}));
+  EXPECT_TRUE(NearlyEqual(q.corners[0], {-0.5f + 0.05f, -0.5f - 0.06f, 0}));
+  // The bounds are the sprite's, without the shadow's offset.
+  EXPECT_TRUE(NearlyEqual(r->Bounds().min, {-0.5f, -0.5f, 0}));
+
+  // A tuned material shows on every renderer that shares it.
+  auto* second = AddSprite("second", -1);
+  second->material = r->material;
+  r->material->color = Color{0, 0, 0, 0.5f};
+  for (const DrawCommand& c : Build().commands) {
+    if (const auto* quad = std::get_if<QuadCmd>(&c)) {
+      EXPECT_FLOAT_EQ(quad->color.a, 0.5f);
+    }
+  }
+}
+
+TEST_F(RenderWorld, MeshesShareTheOrderingAndTurnOnTheDepthTest) {
+  camera->orthographic = false;
+  auto picture = std::make_shared<Texture>(2, 2);
+  auto material = Material::DefaultSprite();
+  material->mainTexture = picture;
+
+  auto makePiece = [&](const char* name, float z) {
+    SceneObject* o = world.CreateObject(name);
+    o->GetTransform().SetPosition({0, 0, z});
+    auto* r = o->AddComponent<MeshRenderer>();
+    r->mesh = Mesh::Quad(1, 1);
+    r->material = material;
+    return r;
+  };
+  MeshRenderer* front = makePiece("front", -0.02f);
+  MeshRenderer* back = makePiece("back", -0.01f);
+  SpriteRenderer* table = AddSprite("table", 0, {0, 0, 3});
+
+  const DrawList& out = Build();
+  const auto* view = std::get_if<ViewCmd>(&out.commands[0]);
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->depthTest);
+  const auto drawn = Flatten(out);
+  EXPECT_EQ(Sources(drawn), Ids({&table->Object(), &back->Object(), &front->Object()}));
+  const MeshCmd* cmd = nullptr;
+  for (const DrawCommand& c : out.commands) {
+    if (const auto* m = std::get_if<MeshCmd>(&c); m && m->sourceId == front->Object().InstanceId()) cmd = m;
+  }
+  ASSERT_NE(cmd, nullptr);
+  EXPECT_EQ(cmd->mesh, front->mesh.get());
+  EXPECT_EQ(cmd->texture, picture.get());
+  EXPECT_EQ(cmd->model.m, front->GetTransform().LocalToWorld().m);
+
+  // The picture on the shared material is replaced at run time.
+  auto other = std::make_shared<Texture>(4, 4);
+  material->mainTexture = other;
+  for (const DrawCommand& c : Build().commands) {
+    if (const auto* m = std::get_if<MeshCmd>(&c)) {
+      EXPECT_EQ(m->texture, other.get());
+    }
+  }
+
+  // Without a visible mesh the pass needs no depth test.
+  front->Object().SetActive(false);
+  back->SetEnabled(false);
+  EXPECT_FALSE(std::get<ViewCmd>(Build().commands[0]).depthTest);
+}
+
+TEST_F(RenderWorld, RebuildingReusesTheListAndDropsItsOldTail) {
+  AddMask("mask", 5, 0);
+  for (int i = 0; i < 5; ++i) AddSprite("s", i + 1, {}, SpriteMaskInteraction::VisibleInsideMask);
+  list.commands.emplace_back(QuadCmd{});  // left over from an earlier frame
+  Build();
+  const size_t count = list.commands.size();
+  std::vector<const MaskQuad*> storage;
+  for (const DrawCommand& c : list.commands) {
+    if (const auto* p = std::get_if<StencilPassCmd>(&c)) storage.push_back(p->masks.data());
+  }
+  ASSERT_EQ(storage.size(), 1u);
+  const auto first = Flatten(list);
+
+  Build();
+  EXPECT_EQ(list.commands.size(), count);
+  EXPECT_EQ(std::get<StencilPassCmd>(list.commands[1]).masks.data(), storage[0]);
+  EXPECT_EQ(Sources(Flatten(list)), Sources(first));
+
+  // A fresh list gives the same commands, and the null backend keeps them for inspection.
+  DrawList fresh;
+  BuildWorldDrawList(world, fresh);
+  NullBackend backend;
+  backend.Execute(fresh);
+  EXPECT_EQ(Sources(Flatten(backend.LastList())), Sources(first));
+  EXPECT_EQ(backend.LastList().StencilPassCount(), 1u);
+}
+
+TEST_F(RenderWorld, CopiesOfARendererAreDrawnAndWorldBoundsCoverChildren) {
+  SpriteRenderer* original = AddSprite("piece", 2, {1, 0, 0});
+  AddSprite("child", 3, {3, 0, 0}, SpriteMaskInteraction::None, &original->GetTransform());
+  SceneObject* copy = world.Clone(original->Object(), nullptr, true);
+  copy->GetTransform().SetPosition({-2, 0, 0});
+  EXPECT_EQ(Flatten(Build()).size(), 4u);
+
+  const auto box = WorldBoundsOf(original->Object());
+  ASSERT_TRUE(box.has_value());
+  EXPECT_TRUE(NearlyEqual(box->min, {0.5f, -0.5f, 0}));
+  EXPECT_TRUE(NearlyEqual(box->max, {3.5f, 0.5f, 0}));
+  EXPECT_FALSE(WorldBoundsOf(*world.CreateObject("empty")).has_value());
+}
+
+}  // namespace
+}  // namespace jig::test

@@ -1,0 +1,150 @@
+// Text labels: rasterised with the game's font at the size they have on screen, again only when the
+// string, size or wrap width change (never for a colour change); placed in their rectangle by
+// alignment; wrapped at the rectangle's width; dumped with their string under "text".
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "engine/ui/text.h"
+#include "engine/ui/ui_draw_list.h"
+#include "ui_test_support.h"
+
+namespace jig::test {
+namespace {
+
+class UiText : public UiWorld {
+ protected:
+  Text* Label(const std::string& value, Vec2 size = {600, 200}) {
+    SceneObject* o = Box("Label", {0.5f, 0.5f}, {0, 0}, size);  // canvas 240..840 x 860..1060 by default
+    return o->AddComponent<Text>(value);
+  }
+  std::vector<QuadCmd> Quads() {
+    DrawList list;
+    BuildUiDrawList(world, list);
+    std::vector<QuadCmd> out;
+    for (const DrawCommand& c : list.commands) {
+      if (const auto* q = std::get_if<QuadCmd>(&c)) out.push_back(*q);
+    }
+    return out;
+  }
+};
+
+TEST_F(UiText, RasterisesAgainOnlyWhenWhatItShowsChanges) {
+  Text* t = Label("LEVEL 1");
+  EXPECT_EQ(t->RasterizeCount(), 0);  // nothing until it is drawn
+  ASSERT_EQ(Quads().size(), 1u);
+  EXPECT_EQ(t->RasterizeCount(), 1);
+  ASSERT_TRUE(t->Rendered());
+  EXPECT_GT(t->Rendered()->Width(), 0);
+  Quads();
+  EXPECT_EQ(t->RasterizeCount(), 1);
+
+  t->color = {1, 0.5f, 0, 1};
+  const std::vector<QuadCmd> tinted = Quads();
+  EXPECT_EQ(t->RasterizeCount(), 1);
+  EXPECT_EQ(tinted[0].color, t->color);
+
+  t->text = "LEVEL 2";
+  Quads();
+  EXPECT_EQ(t->RasterizeCount(), 2);
+  t->text = "LEVEL 2";
+  Quads();
+  EXPECT_EQ(t->RasterizeCount(), 2);
+
+  t->fontSize = 60;
+  Quads();
+  EXPECT_EQ(t->RasterizeCount(), 3);
+
+  // The wrap width follows the rectangle while wrapping is on, and only then.
+  t->Object().GetComponent<UiRect>()->sizeDelta.x = 500;
+  Quads();
+  EXPECT_EQ(t->RasterizeCount(), 4);
+  t->wrapping = false;
+  Quads();
+  EXPECT_EQ(t->RasterizeCount(), 5);
+  t->Object().GetComponent<UiRect>()->sizeDelta.x = 400;
+  Quads();
+  EXPECT_EQ(t->RasterizeCount(), 5);
+
+  t->text.clear();
+  EXPECT_TRUE(Quads().empty());
+}
+
+TEST_F(UiText, RasterisedAtScreenSizeAndDrawnTexelForPixel) {
+  Text* t = Label("90/90");
+  Quads();
+  const int fullHeight = t->Rendered()->Height();
+  world.SetScreenSize({540, 960});
+  const std::vector<QuadCmd> q = Quads();
+  EXPECT_EQ(t->RasterizeCount(), 2);
+  const int halfHeight = t->Rendered()->Height();
+  EXPECT_NEAR(halfHeight, fullHeight / 2.0, 2.0);
+  ASSERT_EQ(q.size(), 1u);
+  EXPECT_NEAR(q[0].corners[1].x - q[0].corners[0].x, t->Rendered()->Width(), 1e-3f);
+  EXPECT_NEAR(q[0].corners[0].y - q[0].corners[3].y, halfHeight, 1e-3f);
+  // On whole pixels, so the glyphs are not smeared over two.
+  EXPECT_EQ(q[0].corners[3].x, std::round(q[0].corners[3].x));
+  EXPECT_EQ(q[0].corners[3].y, std::round(q[0].corners[3].y));
+}
+
+TEST_F(UiText, AlignmentPlacesTheLinesInTheRectangle) {
+  Text* t = Label("+40");
+  struct Case {
+    TextAnchor anchor;
+    float left, top;  // expected top-left on screen, or NAN for "centred"
+  };
+  // The rectangle on screen: x 240..840, y 1920 - 1060 = 860 .. 1060.
+  for (TextAnchor a : {TextAnchor::UpperLeft, TextAnchor::MiddleCenter, TextAnchor::LowerRight}) {
+    SCOPED_TRACE(EnumName(a));
+    t->alignment = a;
+    const std::vector<QuadCmd> q = Quads();
+    ASSERT_EQ(q.size(), 1u);
+    const float w = q[0].corners[1].x - q[0].corners[0].x;
+    const float h = q[0].corners[0].y - q[0].corners[3].y;
+    const Vec3 topLeft = q[0].corners[3];
+    if (a == TextAnchor::UpperLeft) {
+      EXPECT_NEAR(topLeft.x, 240, 0.5f);
+      EXPECT_NEAR(topLeft.y, 860, 0.5f);
+    } else if (a == TextAnchor::MiddleCenter) {
+      EXPECT_NEAR(topLeft.x + w / 2, 540, 0.5f);
+      EXPECT_NEAR(topLeft.y + h / 2, 960, 0.5f);
+    } else {
+      EXPECT_NEAR(topLeft.x + w, 840, 0.5f);
+      EXPECT_NEAR(topLeft.y + h, 1060, 0.5f);
+    }
+  }
+  EXPECT_EQ(t->RasterizeCount(), 1);  // placement alone never rasterises
+}
+
+TEST_F(UiText, LongTextWrapsAtTheRectangleWidth) {
+  Text* t = Label("No tiene todo el pack guardado, vuelve a intentarlo", {300, 600});
+  Quads();
+  const int wrappedHeight = t->Rendered()->Height();
+  EXPECT_LE(t->Rendered()->Width(), 300);
+  t->wrapping = false;
+  Quads();
+  EXPECT_GT(t->Rendered()->Width(), 300);
+  EXPECT_GT(wrappedHeight, t->Rendered()->Height() * 2);
+}
+
+class StringFields final : public Inspector {
+ public:
+  using Inspector::Field;
+  void Field(std::string_view name, std::string& value) override { fields[std::string(name)] = value; }
+  std::map<std::string, std::string> fields;
+};
+
+TEST_F(UiText, DescribesItsStringUnderText) {
+  Text* t = Label("2/90");
+  StringFields fields;
+  t->Describe(fields);
+  EXPECT_EQ(fields.fields["text"], "2/90");
+  EXPECT_EQ(fields.fields["font"], Text::kDefaultFont);
+}
+
+}  // namespace
+}  // namespace jig::test
