@@ -17,7 +17,8 @@ bool ParseNumber(const std::string& text, T& out) {
 
 const char* CommandLineUsage() {
   return "usage: jigswap [--scene N] [--data-dir DIR] [--settings FILE] [--seed N] [--headless]\n"
-         "               [--driver] [--frames N] [--screenshot FILE] [--demo [N]]\n";
+         "               [--driver] [--frames N] [--screenshot FILE] [--demo [N]]\n"
+         "               [--demo-shots DIR]\n";
 }
 
 std::string DefaultDataDir() {
@@ -67,6 +68,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         if (n < 1) r.error = "--demo needs a number of levels of at least 1";
       }
       o.demoLevels = n;
+    } else if (a == "--demo-shots") {
+      if (const std::string* v = value(i, a)) o.demoShotsDir = *v;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else {

@@ -1,6 +1,6 @@
 // CommandLine: the options of the jigswap binary.
 //   jigswap [--scene N] [--data-dir DIR] [--settings FILE] [--seed N] [--headless] [--driver]
-//           [--frames N] [--screenshot FILE] [--demo [N]]
+//           [--frames N] [--screenshot FILE] [--demo [N]] [--demo-shots DIR]
 // Parsing never exits the process: errors come back as text for main() to print with the usage.
 #pragma once
 #include <cstdint>
@@ -20,6 +20,7 @@ struct CommandLine {
   std::optional<long long> frames;
   std::string screenshot;
   std::optional<int> demoLevels;  // --demo [N]
+  std::string demoShotsDir;       // --demo-shots DIR: a screenshot of each finished level
   bool help = false;
 };
 

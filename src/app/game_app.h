@@ -22,7 +22,6 @@ class AudioDevice;
 class Reachability;
 class RenderBackend;
 class SdlWindow;
-class AnalyticsJournalReader;
 
 class GameApp final : public DriverHost {
  public:
@@ -65,7 +64,6 @@ class GameApp final : public DriverHost {
   std::unique_ptr<SdlWindow> window;
   std::unique_ptr<RenderBackend> backend;
   std::unique_ptr<World> world;
-  std::unique_ptr<AnalyticsJournalReader> journal;
   DrawList drawList;
   bool fixedStep = true;
   bool quitRequested = false;

@@ -35,13 +35,16 @@ void ApplovinInterstitial::InitializeInterstitialAds() {
   }
   AdFormatEvents& events = network->Interstitial;
   events.RemoveAll(this);  // set up twice, still answered once
-  events.OnAdLoadedEvent.Add(this, [this](const std::string& id, const AdInfo& info) { OnInterstitialLoadedEvent(id, info); });
+  events.OnAdLoadedEvent.Add(
+      this, [this](const std::string& id, const AdInfo& info) { OnInterstitialLoadedEvent(id, info); });
   events.OnAdLoadFailedEvent.Add(
       this, [this](const std::string& id, const AdErrorInfo& error) { OnInterstitialLoadFailedEvent(id, error); });
-  events.OnAdDisplayedEvent.Add(this,
-                                [this](const std::string& id, const AdInfo& info) { OnInterstitialDisplayedEvent(id, info); });
-  events.OnAdClickedEvent.Add(this, [this](const std::string& id, const AdInfo& info) { OnInterstitialClickedEvent(id, info); });
-  events.OnAdHiddenEvent.Add(this, [this](const std::string& id, const AdInfo& info) { OnInterstitialHiddenEvent(id, info); });
+  events.OnAdDisplayedEvent.Add(
+      this, [this](const std::string& id, const AdInfo& info) { OnInterstitialDisplayedEvent(id, info); });
+  events.OnAdClickedEvent.Add(
+      this, [this](const std::string& id, const AdInfo& info) { OnInterstitialClickedEvent(id, info); });
+  events.OnAdHiddenEvent.Add(
+      this, [this](const std::string& id, const AdInfo& info) { OnInterstitialHiddenEvent(id, info); });
   events.OnAdDisplayFailedEvent.Add(this, [this](const std::string& id, const AdErrorInfo& error, const AdInfo& info) {
     OnInterstitialAdFailedToDisplayEvent(id, error, info);
   });

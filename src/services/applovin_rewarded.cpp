@@ -28,15 +28,18 @@ void ApplovinRewarded::InitializeRewardedAds() {
   }
   AdFormatEvents& events = network->Rewarded;
   events.RemoveAll(this);  // set up twice, still answered once
-  events.OnAdLoadedEvent.Add(this, [this](const std::string& id, const AdInfo& info) { OnRewardedAdLoadedEvent(id, info); });
+  events.OnAdLoadedEvent.Add(this,
+                             [this](const std::string& id, const AdInfo& info) { OnRewardedAdLoadedEvent(id, info); });
   events.OnAdLoadFailedEvent.Add(
       this, [this](const std::string& id, const AdErrorInfo& error) { OnRewardedAdLoadFailedEvent(id, error); });
-  events.OnAdDisplayedEvent.Add(this,
-                                [this](const std::string& id, const AdInfo& info) { OnRewardedAdDisplayedEvent(id, info); });
-  events.OnAdClickedEvent.Add(this, [this](const std::string& id, const AdInfo& info) { OnRewardedAdClickedEvent(id, info); });
+  events.OnAdDisplayedEvent.Add(
+      this, [this](const std::string& id, const AdInfo& info) { OnRewardedAdDisplayedEvent(id, info); });
+  events.OnAdClickedEvent.Add(
+      this, [this](const std::string& id, const AdInfo& info) { OnRewardedAdClickedEvent(id, info); });
   events.OnAdRevenuePaidEvent.Add(
       this, [this](const std::string& id, const AdInfo& info) { OnRewardedAdRevenuePaidEvent(id, info); });
-  events.OnAdHiddenEvent.Add(this, [this](const std::string& id, const AdInfo& info) { OnRewardedAdHiddenEvent(id, info); });
+  events.OnAdHiddenEvent.Add(this,
+                             [this](const std::string& id, const AdInfo& info) { OnRewardedAdHiddenEvent(id, info); });
   events.OnAdDisplayFailedEvent.Add(this, [this](const std::string& id, const AdErrorInfo& error, const AdInfo& info) {
     OnRewardedAdFailedToDisplayEvent(id, error, info);
   });

@@ -1,4 +1,4 @@
-// Firebase_Init: the marker that Firebase is part of this build. It does nothing: Firebase needs
+// Firebase_Init: the marker that this build reports to Firebase. It does nothing: Firebase needs
 // no set-up beyond FireB_Analytics switching collection on. It sits on the services object.
 #pragma once
 #include "engine/core/component.h"

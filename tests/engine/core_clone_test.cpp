@@ -173,12 +173,25 @@ TEST_P(CoreClonePlacement, UnderAScaledRotatedParent) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    KeepWorld, CoreClonePlacement,
+    CoreKeepWorld, CoreClonePlacement,
     ::testing::Values(
         // Local values kept: (1, 2) scaled by 2 and turned a quarter, then moved by (10, 0).
         Placement{"Local", false, {6, 2, 0}, 120, {3, 3, 3}},
         Placement{"World", true, {1, 2, 0}, 30, {1.5f, 1.5f, 1.5f}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CoreClone, CloneIntoItsOwnHierarchy) {
+  MakeTemplate(true);
+  for (Transform* into : {&tpl->GetTransform(), &kid->GetTransform()}) {
+    SCOPED_TRACE(into->Object().Name());
+    const size_t before = world.ObjectCount();
+    SceneObject* copy = world.Clone(*kid, into);
+    EXPECT_EQ(copy->GetTransform().Parent(), into);
+    EXPECT_EQ(world.ObjectCount(), before + 2);  // Kid and Grand, once
+    EXPECT_EQ(copy->GetTransform().ChildCount(), 1);
+    world.Destroy(copy);
+  }
+}
 
 TEST_F(CoreClone, CloneAtAPositionAndRotation) {
   SceneObject* parent = world.CreateObject("Parent");

@@ -220,7 +220,7 @@ TEST_P(CoreLifecycleDestroyTwice, ComponentAndItsObjectInOneFrameGetOneOnDestroy
   EXPECT_EQ(world.ObjectCount(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Orders, CoreLifecycleDestroyTwice,
+INSTANTIATE_TEST_SUITE_P(CoreOrders, CoreLifecycleDestroyTwice,
                          ::testing::Values(DestroyOrder{"ComponentFirst", true}, DestroyOrder{"ObjectFirst", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -77,7 +77,7 @@ TEST_F(IoAssets, LoadTextureTriesEachExtensionAndCaches) {
   EXPECT_EQ(jpg->name, "Frames/5");
   EXPECT_GT(jpg->GetPixel(4, 4).r, 180);
 
-  const auto all = assets.LoadFolder("Frames");
+  const auto all = assets.LoadAll("Frames");
   ASSERT_EQ(all.size(), 9u);
   EXPECT_EQ(all[3], png);
   EXPECT_EQ(all[6]->name, "Frames/10");

@@ -4,6 +4,7 @@
 // meshes with the depth test, and rebuilding into the same list without reallocating.
 #include <gtest/gtest.h>
 
+#include "engine/render/draw_list_writer.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "platform/headless/null_backend.h"
@@ -232,6 +233,19 @@ TEST_F(RenderWorld, RebuildingReusesTheListAndDropsItsOldTail) {
   backend.Execute(fresh);
   EXPECT_EQ(Sources(Flatten(backend.LastList())), Sources(first));
   EXPECT_EQ(backend.LastList().StencilPassCount(), 1u);
+
+  // Through a shared writer, what comes after the world (an interface mask here) keeps its storage too.
+  auto frame = [&] {
+    DrawListWriter out(list);
+    BuildWorldDrawList(world, out);
+    StencilPassCmd& uiPass = out.Next<StencilPassCmd>();
+    uiPass.masks.push_back(MaskQuad{});
+    out.Finish();
+    return uiPass.masks.data();
+  };
+  const MaskQuad* uiStorage = frame();
+  EXPECT_EQ(frame(), uiStorage);
+  EXPECT_EQ(list.commands.size(), count + 1);
 }
 
 TEST_F(RenderWorld, CopiesOfARendererAreDrawnAndWorldBoundsCoverChildren) {

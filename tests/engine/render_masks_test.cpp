@@ -15,7 +15,7 @@ namespace {
 
 using Interaction = SpriteMaskInteraction;
 
-struct MaskSpec {
+struct MaskSetup {
   std::string name;
   bool custom = true;
   int front = 0;
@@ -27,7 +27,7 @@ struct MaskSpec {
 
 struct MaskCase {
   std::string label;
-  std::vector<MaskSpec> masks;
+  std::vector<MaskSetup> masks;
   int order;
   Interaction interaction;
   bool drawn;
@@ -42,13 +42,13 @@ class RenderMaskTable : public RenderWorld, public ::testing::WithParamInterface
 TEST_P(RenderMaskTable, ActingMasksAndStencilTest) {
   const MaskCase& c = GetParam();
   std::map<std::string, uint64_t> maskIds;
-  for (const MaskSpec& spec : c.masks) {
-    SpriteMask* m = AddMask(spec.name, spec.front, spec.back);
-    m->isCustomRangeActive = spec.custom;
-    if (!spec.hasSprite) m->sprite = nullptr;
-    m->SetEnabled(spec.enabled);
-    m->Object().SetActive(spec.active);
-    maskIds[spec.name] = m->Object().InstanceId();
+  for (const MaskSetup& setup : c.masks) {
+    SpriteMask* m = AddMask(setup.name, setup.front, setup.back);
+    m->isCustomRangeActive = setup.custom;
+    if (!setup.hasSprite) m->sprite = nullptr;
+    m->SetEnabled(setup.enabled);
+    m->Object().SetActive(setup.active);
+    maskIds[setup.name] = m->Object().InstanceId();
   }
   SpriteRenderer* r = AddSprite("renderer", c.order, {}, c.interaction);
 
@@ -67,8 +67,8 @@ TEST_P(RenderMaskTable, ActingMasksAndStencilTest) {
   EXPECT_EQ(list.StencilPassCount(), expected.empty() ? 0u : 1u) << c.label;
 }
 
-const MaskSpec kA{"A", true, 3, 0};  // acts on 1, 2, 3
-const MaskSpec kB{"B", true, 5, 2};  // acts on 3, 4, 5
+const MaskSetup kA{"A", true, 3, 0};  // acts on 1, 2, 3
+const MaskSetup kB{"B", true, 5, 2};  // acts on 3, 4, 5
 
 INSTANTIATE_TEST_SUITE_P(
     Rule, RenderMaskTable,

@@ -151,6 +151,21 @@ TEST_F(UiButtons, RemoveAllListenersThenAddLeavesExactlyOne) {
   EXPECT_EQ(second, 1);
 }
 
+// A service that starts on first use and runs before everything else in the frame.
+class EarlyService final : public WorldService {
+ public:
+  explicit EarlyService(World& world) : WorldService(world) {}
+  int Order() const override { return -5000; }
+};
+
+TEST_F(UiButtons, AListenerThatStartsAServiceIsCalledOnce) {
+  b->onClick.AddListener([this] { world.Service<EarlyService>(); });
+  Queue(PointerEventType::Down, onlyB);
+  Queue(PointerEventType::Up, onlyB);
+  Step();
+  EXPECT_EQ(clicksB, 1);
+}
+
 TEST_F(UiButtons, CloneCopiesTheButtonWithItsListeners) {
   SceneObject* copy = world.Clone(b->Object(), &canvasObject->GetTransform());
   copy->GetComponent<UiRect>()->anchoredPosition = {0, 500};

@@ -93,10 +93,6 @@ TEST_F(UiText, RasterisedAtScreenSizeAndDrawnTexelForPixel) {
 
 TEST_F(UiText, AlignmentPlacesTheLinesInTheRectangle) {
   Text* t = Label("+40");
-  struct Case {
-    TextAnchor anchor;
-    float left, top;  // expected top-left on screen, or NAN for "centred"
-  };
   // The rectangle on screen: x 240..840, y 1920 - 1060 = 860 .. 1060.
   for (TextAnchor a : {TextAnchor::UpperLeft, TextAnchor::MiddleCenter, TextAnchor::LowerRight}) {
     SCOPED_TRACE(EnumName(a));
@@ -117,7 +113,11 @@ TEST_F(UiText, AlignmentPlacesTheLinesInTheRectangle) {
       EXPECT_NEAR(topLeft.y + h, 1060, 0.5f);
     }
   }
-  EXPECT_EQ(t->RasterizeCount(), 1);  // placement alone never rasterises
+  // Each line's alignment inside the block is part of the picture; moving the block up or down is not.
+  EXPECT_EQ(t->RasterizeCount(), 3);
+  t->alignment = TextAnchor::UpperRight;
+  Quads();
+  EXPECT_EQ(t->RasterizeCount(), 3);
 }
 
 TEST_F(UiText, LongTextWrapsAtTheRectangleWidth) {

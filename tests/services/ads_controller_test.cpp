@@ -21,6 +21,8 @@ struct FormatCase {
 const FormatCase kInterstitial{AdFormat::Interstitial, "LoadInterstitial", "ShowInterstitial"};
 const FormatCase kRewarded{AdFormat::Rewarded, "LoadRewardedAd", "ShowRewardedAd"};
 
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << EnumName(c.format); }
+
 std::string CaseName(const testing::TestParamInfo<FormatCase>& info) { return EnumName(info.param.format); }
 
 class AdsFormat : public testing::TestWithParam<FormatCase> {
@@ -98,7 +100,7 @@ TEST_P(AdsFormat, ShowRequestsWithNothingLoadedDoNothing) {
   tryShow();  // waiting for the retry
   w.Step(8);
   ASSERT_TRUE(Net().FinishLoad(GetParam().format));
-  Show();     // uses the advert up
+  Show();  // uses the advert up
   shown.ids.clear();
   tryShow();  // shown already, not closed yet
 
@@ -142,7 +144,8 @@ TEST(AdsController, StartUpInitializesOnceThenSetsUpInterstitialBannerRewardedAn
   const size_t before = net.Calls().size();
   net.CompleteInitialization();
   std::vector<std::string> calls;
-  for (size_t i = before; i < net.Calls().size(); ++i) calls.push_back(net.Calls()[i].op + " " + net.Calls()[i].adUnitId);
+  for (size_t i = before; i < net.Calls().size(); ++i)
+    calls.push_back(net.Calls()[i].op + " " + net.Calls()[i].adUnitId);
   EXPECT_EQ(calls, (std::vector<std::string>{
                        std::string("LoadInterstitial ") + kInterstitialId,
                        std::string("CreateBanner:BottomCenter ") + kBannerId,

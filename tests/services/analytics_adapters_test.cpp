@@ -31,7 +31,8 @@ void PrintTo(const Call& c, std::ostream* os) {
 
 std::vector<Call> CallsOf(const std::vector<JournalRow>& rows, size_t from = 0) {
   std::vector<Call> out;
-  for (size_t i = from; i < rows.size(); ++i) out.push_back({rows[i].backend, rows[i].op, rows[i].name, rows[i].value, rows[i].params});
+  for (size_t i = from; i < rows.size(); ++i)
+    out.push_back({rows[i].backend, rows[i].op, rows[i].name, rows[i].value, rows[i].params});
   return out;
 }
 
@@ -80,29 +81,36 @@ TEST_F(AnalyticsFanOut, EveryEventReachesEveryBackEndAsItsOwnCall) {
         {"firebase", "logEvent", "level_start", std::nullopt, {{"level", 0}}},
         {"gameanalytics", "progression", "Level_0", std::nullopt, {{"status", "Start"}, {"progression02", "Start"}}},
         {"amplitude", "logEvent", "Level Start", std::nullopt, {{"Level", 0}}}},
-       "OnLevelStart Services, level 0", "Amplitude: logged event Level Start"},
+       "OnLevelStart Services, level 0",
+       "Amplitude: logged event Level Start"},
       {[] { AnalyticsEvents::OnLevelCompleted.Raise(0); },
        {{"facebook", "logAppEvent", "level Complete", 0.0},
         {"firebase", "logEvent", "level_end", std::nullopt, {{"level", 0}}},
         {"gameanalytics", "progression", "Level_0", std::nullopt, {{"status", "Complete"}}},
         {"amplitude", "logEvent", "Level Complete", std::nullopt, {{"Level", 0}}}},
-       "OnLevelCompleted Services, level 0", "Amplitude: logged event Level Complete"},
+       "OnLevelCompleted Services, level 0",
+       "Amplitude: logged event Level Complete"},
       {[] { AnalyticsEvents::OnLevelStart.Raise(17); },
        {{"facebook", "logAppEvent", "level Start", 17.0},
         {"firebase", "logEvent", "level_start", std::nullopt, {{"level", 17}}},
         {"gameanalytics", "progression", "Level_17", std::nullopt, {{"status", "Start"}, {"progression02", "Start"}}},
         {"amplitude", "logEvent", "Level Start", std::nullopt, {{"Level", 17}}}},
-       "OnLevelStart Services, level 17", "Amplitude: logged event Level Start"},
+       "OnLevelStart Services, level 17",
+       "Amplitude: logged event Level Start"},
       {[] { AnalyticsEvents::OnLevelCompleted.Raise(29); },
        {{"facebook", "logAppEvent", "level Complete", 29.0},
         {"firebase", "logEvent", "level_end", std::nullopt, {{"level", 29}}},
         {"gameanalytics", "progression", "Level_29", std::nullopt, {{"status", "Complete"}}},
         {"amplitude", "logEvent", "Level Complete", std::nullopt, {{"Level", 29}}}},
-       "OnLevelCompleted Services, level 29", "Amplitude: logged event Level Complete"},
+       "OnLevelCompleted Services, level 29",
+       "Amplitude: logged event Level Complete"},
       {[id] { AnalyticsEvents::OnAddShow.Raise(id); },
        {{"facebook", "logAppEvent", "Add Show", 1.0, {{"Add ID", id}}},
         {"firebase", "logEvent", "ad_impression", std::nullopt, {{"ad_unit_name", id}}},
-        {"gameanalytics", "adEvent", "Show", std::nullopt,
+        {"gameanalytics",
+         "adEvent",
+         "Show",
+         std::nullopt,
          {{"adType", "Undefined"}, {"adSdkName", "Applovin"}, {"placement", id}}}},
        "OnAddShow Services, add ID ****************"},
   };
@@ -149,7 +157,8 @@ TEST(AnalyticsLifecycle, BackEndsStartInOrderAndAdaptersSubscribeOnTheirFirstFra
                                }));
   w.Step();
   const auto rows = w.Rows();
-  EXPECT_EQ(CallsOf(rows, 6), (std::vector<Call>{{"gameanalytics", "initialize", ""}, {"facebook", "activateApp", ""}}));
+  EXPECT_EQ(CallsOf(rows, 6),
+            (std::vector<Call>{{"gameanalytics", "initialize", ""}, {"facebook", "activateApp", ""}}));
 
   EXPECT_EQ(AnalyticsEvents::OnLevelStart.ListenerCount(), 4u);
   EXPECT_EQ(AnalyticsEvents::OnLevelCompleted.ListenerCount(), 4u);
@@ -165,6 +174,27 @@ TEST(AnalyticsLifecycle, BackEndsStartInOrderAndAdaptersSubscribeOnTheirFirstFra
   EXPECT_GT(activated, initializingGa) << "Facebook completes later, on the main thread";
   EXPECT_EQ(w.services->GetComponent<GA_Analytics>()->InitInAwake(), false);
   EXPECT_EQ(w.services->GetComponent<Facebook_Analytics>()->InitInAwake(), true);
+}
+
+// A level-like component that reports its level on its first frame, as the level scene does.
+class ReportsLevelOnFirstFrame final : public Component {
+  JIG_COMPONENT(ReportsLevelOnFirstFrame)
+ public:
+  void OnStart() override { AnalyticsEvents::OnLevelStart.Raise(3); }
+};
+
+TEST(AnalyticsLifecycle, AStartStraightIntoTheLevelSceneIsHeardByEveryBackEnd) {
+  ServicesTestWorld w;
+  w.world.RegisterScene(1, [](World& world) { world.CreateObject("Level")->AddComponent<ReportsLevelOnFirstFrame>(); });
+  w.world.LoadSceneNow(1);
+  w.Step();
+  std::vector<std::string> backends;
+  for (const JournalRow& row : w.Rows()) {
+    if (row.name == "level Start" || row.name == "level_start" || row.name == "Level_3" || row.name == "Level Start") {
+      backends.push_back(row.backend);
+    }
+  }
+  EXPECT_EQ(backends, (std::vector<std::string>{"facebook", "firebase", "gameanalytics", "amplitude"}));
 }
 
 TEST(AnalyticsLifecycle, AFacebookAdapterMadeAfterTheSdkIsUpOnlyActivatesTheApp) {

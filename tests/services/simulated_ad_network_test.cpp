@@ -5,7 +5,9 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/input/pointer.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/ui_draw_list.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
 #include "services/sdk/ad_overlay.h"
@@ -54,7 +56,7 @@ TEST_F(AdsSimulated, TheBannerIsReportedOnceAtStartUpAndDrawnAtTheBottomCentreIn
   }
   EXPECT_EQ(bannerShows, 1) << "the adapters were subscribed before the network came up";
 
-  SceneObject* banner = Net().Overlay()->BannerObject();
+  SceneObject* banner = Net().Overlay().BannerObject();
   ASSERT_NE(banner, nullptr);
   EXPECT_TRUE(banner->ActiveInHierarchy());
   EXPECT_EQ(banner->GetComponent<Image>()->color, (Color{0, 0, 1, 1}));
@@ -63,7 +65,7 @@ TEST_F(AdsSimulated, TheBannerIsReportedOnceAtStartUpAndDrawnAtTheBottomCentreIn
   EXPECT_FLOAT_EQ(r.x + r.width / 2, 540);
   EXPECT_FLOAT_EQ(r.height, AdOverlay::kBannerHeight);
 
-  SceneObject* creative = banner->GetTransform().Child(0)->Object().GetComponent<Image>() ? &banner->GetTransform().Child(0)->Object() : nullptr;
+  SceneObject* creative = w.world.FindIncludingInactive("AdOverlay/Banner/Creative");
   ASSERT_NE(creative, nullptr);
   EXPECT_FALSE(creative->ActiveInHierarchy()) << "only the background until the banner has loaded";
   EXPECT_EQ(StepUntil([&] { return Net().IsBannerLoaded(); }), Net().Options().fillDelaySeconds);
@@ -105,12 +107,15 @@ TEST_F(AdsSimulated, AFullScreenAdvertBlocksTheGameCountsDownAndClosesOnItsButto
   w.Step();
   StepUntil([&] { return InterstitialReady(); });
   w.Controller().ShowInterstitial();
-  AdOverlay& overlay = *Net().Overlay();
+  AdOverlay& overlay = Net().Overlay();
   ASSERT_TRUE(overlay.IsFullScreenShown());
   EXPECT_EQ(Net().ShowingFormat(), AdFormat::Interstitial);
   ASSERT_NE(overlay.FullScreenPanel()->GetComponentInChildren<Image>(), nullptr);
   const Rect panel = overlay.FullScreenPanel()->GetComponent<UiRect>()->ScreenRect();
   EXPECT_EQ(panel, (Rect{0, 0, 1080, 1920}));
+
+  int clicks = 0;
+  Net().Interstitial.OnAdClickedEvent.Add(this, [&](const std::string&, const AdInfo&) { ++clicks; });
 
   // The game sees nothing of a press while the advert is up.
   Pointer& pointer = Pointer::Of(w.world);
@@ -121,12 +126,15 @@ TEST_F(AdsSimulated, AFullScreenAdvertBlocksTheGameCountsDownAndClosesOnItsButto
   pointer.QueueEvent({PointerEventType::Up, {540, 900}});
   w.Step();
   EXPECT_TRUE(overlay.IsFullScreenShown()) << "a tap on the picture does not close it";
+  EXPECT_EQ(clicks, 1) << "it is the advert's click";
+  Net().Interstitial.OnAdClickedEvent.Remove(this);
 
   // 0.5 s have gone: 4.5 s are left, shown as 5; the close button is not there yet.
   const Text* count = overlay.CountdownObject()->GetComponentInChildren<Text>();
   ASSERT_NE(count, nullptr);
   EXPECT_EQ(count->text, "5");
   EXPECT_FALSE(overlay.CloseButtonObject()->ActiveInHierarchy());
+  ASSERT_EQ(w.world.FindIncludingInactive("AdOverlay/FullScreenAd/CloseButton"), overlay.CloseButtonObject());
   const Vec2 closeAt = overlay.CloseButtonObject()->GetComponent<UiRect>()->ScreenCenter();
   Tap(closeAt);
   EXPECT_TRUE(overlay.IsFullScreenShown()) << "the close button's corner does nothing before the countdown ends";
@@ -168,6 +176,43 @@ TEST_F(AdsSimulated, ARewardedAdvertGrantsItsRewardWhenTheCountdownEndsNotWhenCl
   w.Step(40);
   EXPECT_FALSE(w.log.ContainsAny("Rewarded user"));
   EXPECT_EQ(callbacks, 2) << "the caller's reward ran at the show request all the same";
+}
+
+// Index in the frame's draw list of the first quad drawn for `object`; -1 when none is.
+int QuadIndexOf(const DrawList& list, const SceneObject& object) {
+  for (size_t i = 0; i < list.commands.size(); ++i) {
+    const auto* quad = std::get_if<QuadCmd>(&list.commands[i]);
+    if (quad && quad->sourceId == object.InstanceId()) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+TEST_F(AdsSimulated, TheAdvertIsDrawnOverEveryGameCanvas) {
+  SceneObject* game = CreateCanvas(w.world, "GameCanvas", 500);
+  SceneObject* panel = CreateUiObject(w.world, "Panel", game);
+  panel->GetComponent<UiRect>()->SetStretch();
+  panel->AddComponent<Image>(nullptr, Color::White());
+  w.Step();
+  StepUntil([&] { return InterstitialReady() && Net().IsBannerLoaded(); });
+
+  DrawList before;
+  BuildUiDrawList(w.world, before);
+  const SceneObject* banner = Net().Overlay().BannerObject();
+  ASSERT_GE(QuadIndexOf(before, *banner), 0);
+  EXPECT_GT(QuadIndexOf(before, *banner), QuadIndexOf(before, *panel));
+
+  w.Controller().ShowInterstitial();
+  DrawList during;
+  BuildUiDrawList(w.world, during);
+  const SceneObject* picture = w.world.Find("AdOverlay/FullScreenAd/Picture");
+  ASSERT_NE(picture, nullptr);
+  const int pictureAt = QuadIndexOf(during, *picture);
+  ASSERT_GE(pictureAt, 0);
+  EXPECT_GT(pictureAt, QuadIndexOf(during, *panel));
+  EXPECT_GT(pictureAt, QuadIndexOf(during, *banner));
+  const Texture* texture = std::get<QuadCmd>(during.commands[pictureAt]).texture;
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(texture->name.rfind("Ads/house_ad_", 0), 0u) << texture->name;
 }
 
 TEST_F(AdsSimulated, DriverCommandsAreCheckedBeforeTheyChangeAnything) {

@@ -135,7 +135,11 @@ SceneObject* World::Clone(SceneObject& original, Transform* parent, bool keepWor
   std::vector<SceneObject*> created;
   const bool wasConstructing = constructing;
   constructing = true;
-  SceneObject* copy = CloneRecursive(original, parent, mapping, created);
+  // A copy made straight under the original (or under one of its descendants) would be walked
+  // as one of the original's children and copied again without end: build it as a root first.
+  const bool intoItself = parent && parent->IsChildOf(original.transform);
+  SceneObject* copy = CloneRecursive(original, intoItself ? nullptr : parent, mapping, created);
+  if (intoItself) copy->transform.SetParent(parent, false);
   if (keepWorld) {
     copy->transform.SetPosition(original.transform.Position());
     copy->transform.SetRotation(original.transform.Rotation());

@@ -112,7 +112,7 @@ std::vector<std::string> Assets::ListFolder(std::string_view folder) const {
   return files;
 }
 
-std::vector<TexturePtr> Assets::LoadFolder(std::string_view folder) {
+std::vector<TexturePtr> Assets::LoadAll(std::string_view folder) {
   std::vector<TexturePtr> textures;
   for (const std::string& file : ListFolder(folder)) {
     if (TexturePtr texture = LoadTexture(file)) textures.push_back(std::move(texture));

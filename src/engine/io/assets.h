@@ -29,7 +29,7 @@ class Assets {
   // e.g. "Frames/10.png"; empty for a missing folder.
   std::vector<std::string> ListFolder(std::string_view folder) const;
   // Every picture of ListFolder, loaded; pictures that fail to load are left out (and logged).
-  std::vector<TexturePtr> LoadFolder(std::string_view folder);
+  std::vector<TexturePtr> LoadAll(std::string_view folder);
 
   // "Frames/3" tries Frames/3.png, .jpg, .jpeg (then upper-case); the name is "Frames/3". A path with its
   // extension is accepted too. Cached by name: a second call returns the same texture.

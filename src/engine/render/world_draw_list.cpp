@@ -127,13 +127,9 @@ void DrawCamera(const Camera& camera, const RenderRegistry& registry, WorldDrawS
 
 }  // namespace
 
-void BuildWorldDrawList(World& world, DrawList& list) {
-  DrawListWriter out(list);
+void BuildWorldDrawList(World& world, DrawListWriter& out) {
   auto* registry = world.FindService<RenderRegistry>();
-  if (!registry) {
-    out.Finish();
-    return;
-  }
+  if (!registry) return;
   WorldDrawScratch& s = world.Service<WorldDrawScratch>();
 
   s.cameras.clear();
@@ -144,10 +140,15 @@ void BuildWorldDrawList(World& world, DrawList& list) {
   std::sort(s.cameras.begin(), s.cameras.end(), [](const Camera* a, const Camera* b) {
     return a->depth != b->depth ? a->depth < b->depth : a->InstanceId() < b->InstanceId();
   });
-  if (!s.cameras.empty()) list.clearColor = s.cameras.front()->backgroundColor;
+  if (!s.cameras.empty()) out.List().clearColor = s.cameras.front()->backgroundColor;
 
   CollectMasks(*registry, s.masks);
   for (const Camera* camera : s.cameras) DrawCamera(*camera, *registry, s, out);
+}
+
+void BuildWorldDrawList(World& world, DrawList& list) {
+  DrawListWriter out(list);
+  BuildWorldDrawList(world, out);
   out.Finish();
 }
 

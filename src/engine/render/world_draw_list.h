@@ -8,6 +8,7 @@
 
 namespace jig {
 
+class DrawListWriter;
 class World;
 
 // Replaces the list's commands with the world's (reusing the list's storage, so a list kept from
@@ -27,5 +28,8 @@ class World;
 //   pass of this camera had exactly the same masks; renderers without mask interaction never break
 //   that sharing because they leave the stencil alone.
 void BuildWorldDrawList(World& world, DrawList& list);
+// The same through a writer the caller keeps: the interface goes on in the same writer and the
+// caller calls Finish(), so the interface's commands reuse last frame's slots too.
+void BuildWorldDrawList(World& world, DrawListWriter& out);
 
 }  // namespace jig

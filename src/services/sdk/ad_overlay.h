@@ -1,9 +1,8 @@
-// AdOverlay: what the simulated ad network draws over the game, on a canvas of its own above every
-// other one that outlives scene loads. A full-screen advert is a house advert picture from
-// assets/Ads on a black panel with an "Ad" badge and a countdown, then a close button; while it is
-// up the Pointer is blocked so the game sees no input, and the overlay reads the raw pointer for
-// its own close button and picture. The banner is a strip with its background colour at the bottom
-// centre (or top) of the screen, with the house banner picture once it has loaded.
+// AdOverlay: what the simulated ad network draws, on a canvas above every other that outlives
+// scene loads. A full-screen advert is a house picture from assets/Ads with an "Ad" badge and a
+// countdown, then a close button; while it is up the Pointer is blocked, so the game sees no input,
+// and the overlay reads the raw pointer for its own button. The banner is a strip in its background
+// colour at the bottom centre, showing the house banner picture once loaded.
 #pragma once
 #include <functional>
 #include <string>

@@ -34,7 +34,8 @@ class JournalWriter {
 
 class JournalFacebook final : public FacebookSdk {
  public:
-  JournalFacebook(AnalyticsJournal& journal, JournalWriter::Clock clock) : writer("facebook", journal, std::move(clock)) {}
+  JournalFacebook(AnalyticsJournal& journal, JournalWriter::Clock clock)
+      : writer("facebook", journal, std::move(clock)) {}
   bool IsInitialized() const override;
   void Init(std::function<void()> onInitComplete) override;
   void ActivateApp() override;
@@ -51,7 +52,8 @@ class JournalFacebook final : public FacebookSdk {
 
 class JournalFirebase final : public FirebaseSdk {
  public:
-  JournalFirebase(AnalyticsJournal& journal, JournalWriter::Clock clock) : writer("firebase", journal, std::move(clock)) {}
+  JournalFirebase(AnalyticsJournal& journal, JournalWriter::Clock clock)
+      : writer("firebase", journal, std::move(clock)) {}
   void SetAnalyticsCollectionEnabled(bool enabled) override;
   void LogEvent(const std::string& name, const std::vector<FirebaseParameter>& parameters) override;
 
@@ -76,7 +78,8 @@ class JournalGameAnalytics final : public GameAnalyticsSdk {
 
 class JournalAmplitude final : public AmplitudeClient {
  public:
-  JournalAmplitude(AnalyticsJournal& journal, JournalWriter::Clock clock) : writer("amplitude", journal, std::move(clock)) {}
+  JournalAmplitude(AnalyticsJournal& journal, JournalWriter::Clock clock)
+      : writer("amplitude", journal, std::move(clock)) {}
   void SetLogging(bool enabled) override;
   // The key itself is never recorded: the row says only whether it was accepted.
   void Init(const std::string& apiKey) override;

@@ -47,16 +47,18 @@ void ScriptedAdNetwork::Show(AdFormat format, const char* op, const std::string&
   s.showing = true;
 }
 
-void ScriptedAdNetwork::LoadInterstitial(const std::string& id) { Load(AdFormat::Interstitial, "LoadInterstitial", id); }
+void ScriptedAdNetwork::LoadInterstitial(const std::string& id) {
+  Load(AdFormat::Interstitial, "LoadInterstitial", id);
+}
 bool ScriptedAdNetwork::IsInterstitialReady(const std::string& id) const { return IsReady(AdFormat::Interstitial, id); }
-void ScriptedAdNetwork::ShowInterstitial(const std::string& id) { Show(AdFormat::Interstitial, "ShowInterstitial", id); }
+void ScriptedAdNetwork::ShowInterstitial(const std::string& id) {
+  Show(AdFormat::Interstitial, "ShowInterstitial", id);
+}
 void ScriptedAdNetwork::LoadRewardedAd(const std::string& id) { Load(AdFormat::Rewarded, "LoadRewardedAd", id); }
 bool ScriptedAdNetwork::IsRewardedAdReady(const std::string& id) const { return IsReady(AdFormat::Rewarded, id); }
 void ScriptedAdNetwork::ShowRewardedAd(const std::string& id) { Show(AdFormat::Rewarded, "ShowRewardedAd", id); }
 
-AdInfo ScriptedAdNetwork::InfoOf(AdFormat format) const {
-  return {State(format).adUnitId, "Scripted", 0.0};
-}
+AdInfo ScriptedAdNetwork::InfoOf(AdFormat format) const { return {State(format).adUnitId, "Scripted", 0.0}; }
 
 void ScriptedAdNetwork::CompleteInitialization() { OnSdkInitializedEvent.Raise(SdkConfiguration{}); }
 

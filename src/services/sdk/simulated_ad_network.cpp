@@ -10,16 +10,12 @@ namespace jig {
 
 SimulatedAdNetwork::SimulatedAdNetwork(World& world, SimulatedAdNetworkOptions opts)
     : world(world), options(std::move(opts)) {
-  if (options.showAdverts) {
-    overlay = std::make_unique<AdOverlay>(world, AdOverlay::Callbacks{
-                                                     [this] { CloseAd(); },
-                                                     [this] {
-                                                       if (!showing) return;
-                                                       const FullScreenState& s = StateOf(*showing);
-                                                       EventsOf(*showing).OnAdClickedEvent.Raise(s.adUnitId, InfoFor(s.adUnitId));
-                                                     },
-                                                 });
-  }
+  auto onPictureTap = [this] {
+    if (!showing) return;
+    const FullScreenState& s = StateOf(*showing);
+    EventsOf(*showing).OnAdClickedEvent.Raise(s.adUnitId, InfoFor(s.adUnitId));
+  };
+  overlay = std::make_unique<AdOverlay>(world, AdOverlay::Callbacks{[this] { CloseAd(); }, onPictureTap});
 }
 
 SimulatedAdNetwork::~SimulatedAdNetwork() = default;
@@ -38,12 +34,12 @@ void SimulatedAdNetwork::InitializeSdk() {
 void SimulatedAdNetwork::CreateBanner(const std::string& adUnitId, BannerPosition position) {
   banner.adUnitId = adUnitId;
   banner.created = true;
-  if (overlay) overlay->CreateBanner(position);
+  overlay->CreateBanner(position);
 }
 
 void SimulatedAdNetwork::SetBannerBackgroundColor(const std::string&, Color color) {
   banner.color = color;
-  if (overlay) overlay->SetBannerColor(color);
+  overlay->SetBannerColor(color);
 }
 
 void SimulatedAdNetwork::ShowBanner(const std::string& adUnitId) {
@@ -52,7 +48,7 @@ void SimulatedAdNetwork::ShowBanner(const std::string& adUnitId) {
     return;
   }
   banner.shown = true;
-  if (overlay) overlay->ShowBanner();
+  overlay->ShowBanner();
   if (!banner.loaded && !banner.loading) StartBannerLoad();
 }
 
@@ -65,7 +61,7 @@ void SimulatedAdNetwork::ResolveBannerLoad() {
   if (options.fill) {
     banner.loading = false;
     banner.loaded = true;
-    if (overlay) overlay->SetBannerFilled(true);
+    overlay->SetBannerFilled(true);
     Banner.OnAdLoadedEvent.Raise(banner.adUnitId, InfoFor(banner.adUnitId));
     return;
   }
@@ -78,7 +74,8 @@ void SimulatedAdNetwork::Load(AdFormat format, const std::string& adUnitId) {
   FullScreenState& s = StateOf(format);
   if (!initialized) {
     Post([this, format, adUnitId] {
-      EventsOf(format).OnAdLoadFailedEvent.Raise(adUnitId, AdErrorInfo{kErrorSimulatedFailure, "The SDK is not initialized"});
+      EventsOf(format).OnAdLoadFailedEvent.Raise(adUnitId,
+                                                 AdErrorInfo{kErrorSimulatedFailure, "The SDK is not initialized"});
     });
     return;
   }
@@ -140,25 +137,24 @@ void SimulatedAdNetwork::Show(AdFormat format, const std::string& adUnitId) {
     failDisplay("Another advert is on screen");
     return;
   }
-  TexturePtr picture;
-  if (overlay) {
-    picture = overlay->NextHousePicture();
-    if (!picture) {
-      failDisplay("The advert's picture could not be loaded");
-      return;
-    }
+  TexturePtr picture = overlay->NextHousePicture();
+  if (!picture) {
+    failDisplay("The advert's picture could not be loaded");
+    return;
   }
   s.stage = Stage::Showing;
   showing = format;
   countdownEnd = Now() + options.countdownSeconds;
   closeOffered = false;
   rewardGranted = false;
-  if (overlay) overlay->ShowFullScreen(std::move(picture), CountdownSecondsLeft());
+  overlay->ShowFullScreen(std::move(picture), CountdownSecondsLeft());
   Post([this, format, adUnitId] { EventsOf(format).OnAdDisplayedEvent.Raise(adUnitId, InfoFor(adUnitId)); });
 }
 
 void SimulatedAdNetwork::LoadInterstitial(const std::string& id) { Load(AdFormat::Interstitial, id); }
-bool SimulatedAdNetwork::IsInterstitialReady(const std::string& id) const { return IsReady(AdFormat::Interstitial, id); }
+bool SimulatedAdNetwork::IsInterstitialReady(const std::string& id) const {
+  return IsReady(AdFormat::Interstitial, id);
+}
 void SimulatedAdNetwork::ShowInterstitial(const std::string& id) { Show(AdFormat::Interstitial, id); }
 void SimulatedAdNetwork::LoadRewardedAd(const std::string& id) { Load(AdFormat::Rewarded, id); }
 bool SimulatedAdNetwork::IsRewardedAdReady(const std::string& id) const { return IsReady(AdFormat::Rewarded, id); }
@@ -170,7 +166,7 @@ bool SimulatedAdNetwork::CloseAd() {
   FullScreenState& s = StateOf(format);
   showing.reset();
   s.stage = Stage::Idle;
-  if (overlay) overlay->HideFullScreen();
+  overlay->HideFullScreen();
   const std::string adUnitId = s.adUnitId;
   Post([this, format, adUnitId] { EventsOf(format).OnAdHiddenEvent.Raise(adUnitId, InfoFor(adUnitId)); });
   return true;
@@ -186,14 +182,14 @@ int SimulatedAdNetwork::CountdownSecondsLeft() const {
 
 void SimulatedAdNetwork::UpdateShowing() {
   if (!showing) return;
-  if (overlay) overlay->HandleInput();
+  overlay->HandleInput();
   if (!showing) return;  // its close button was tapped
   if (closeOffered) return;
   const int left = CountdownSecondsLeft();
-  if (overlay) overlay->SetCountdown(left);
+  overlay->SetCountdown(left);
   if (left > 0) return;
   closeOffered = true;
-  if (overlay) overlay->OfferClose();
+  overlay->OfferClose();
   if (*showing == AdFormat::Rewarded && !rewardGranted) {
     rewardGranted = true;
     const std::string adUnitId = rewarded.adUnitId;

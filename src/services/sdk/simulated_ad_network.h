@@ -1,9 +1,7 @@
 // SimulatedAdNetwork: the desktop build's ad network. Loads fill after fillDelaySeconds of game
-// time, or fail while fill is off or while failLoads counts down (interstitial and rewarded loads;
-// the banner only obeys fill and retries by itself). It really shows adverts through an
-// AdOverlay: a full-screen house advert with an "Ad" badge, a countdown and then a close button
-// (a rewarded advert grants its reward when the countdown ends), and the banner at the bottom
-// centre. Events are delivered in Update(), on the main thread; the driver's `ads` commands call
+// time, or fail while fill is off or while failLoads counts interstitial or rewarded loads down
+// (the banner only obeys fill and retries by itself). Adverts really show through an AdOverlay,
+// and events are delivered in Update(), on the main thread. The driver's `ads` commands call
 // SetFill, FailNextLoads and CloseAd. Install it in the World's AdNetworkService.
 #pragma once
 #include <functional>
@@ -26,7 +24,6 @@ struct SimulatedAdNetworkOptions {
   float countdownSeconds = 5.0f;    // before the close button of a full-screen advert appears
   float bannerRetrySeconds = 10.0f; // after a banner load failed
   AdReward reward{"Coins", 300};    // what the rewarded unit grants
-  bool showAdverts = true;          // false: no overlay objects (logic-only tests)
 };
 
 class SimulatedAdNetwork final : public AdNetwork {
@@ -70,8 +67,8 @@ class SimulatedAdNetwork final : public AdNetwork {
   bool IsBannerLoaded() const { return banner.loaded; }
   Color BannerColor() const { return banner.color; }
   const SimulatedAdNetworkOptions& Options() const { return options; }
-  // The visible adverts; null when showAdverts is off.
-  AdOverlay* Overlay() const { return overlay.get(); }
+  // The visible adverts.
+  AdOverlay& Overlay() const { return *overlay; }
 
  private:
   enum class Stage { Idle, Loading, Ready, Showing };

@@ -1,0 +1,13 @@
+#include "scenes/scene_registry.h"
+
+#include "engine/core/world.h"
+#include "scenes/scene_builders.h"
+
+namespace jig {
+
+void RegisterGameScenes(World& world) {
+  world.RegisterScene(kMenuScene, BuildMenuScene);
+  world.RegisterScene(kLevelScene, BuildLevelScene);
+}
+
+}  // namespace jig

@@ -1,0 +1,151 @@
+#include "scenes/ui_kit.h"
+
+#include <map>
+#include <tuple>
+
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+#include "engine/io/assets.h"
+#include "engine/run/engine_context.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/ui_rect.h"
+
+namespace jig {
+namespace {
+
+struct SliceBorders {
+  float left, bottom, right, top;
+};
+
+// Nine-slice borders of the interface sprites, in pixels (see assets/Sprites/README.md).
+const std::map<std::string, SliceBorders, std::less<>>& Borders() {
+  static const std::map<std::string, SliceBorders, std::less<>> borders = {
+      {"panel_rounded", {48, 48, 48, 48}},
+      {"button_rounded", {48, 58, 48, 48}},
+      {"pill", {32, 31, 32, 31}},
+  };
+  return borders;
+}
+
+// Sprites made once per world, so screens that share a look share its textures.
+class SpriteCache final : public WorldService {
+ public:
+  explicit SpriteCache(World& w) : WorldService(w) {}
+  SpritePtr Get(std::string_view path, float ppu, Vec2 pivot) {
+    const auto key = std::make_tuple(std::string(path), ppu, pivot.x, pivot.y);
+    if (auto it = sprites.find(key); it != sprites.end()) return it->second;
+    Assets* assets = EngineContext::Of(world).assets;
+    TexturePtr texture = assets ? assets->LoadTexture(path) : nullptr;
+    if (!texture) {
+      Log::Error("Missing picture '" + std::string(path) + "'");
+      return nullptr;
+    }
+    SpritePtr sprite = Sprite::Create(texture, pivot, ppu, std::string(path));
+    sprites.emplace(key, sprite);
+    return sprite;
+  }
+
+ private:
+  std::map<std::tuple<std::string, float, float, float>, SpritePtr> sprites;
+};
+
+}  // namespace
+
+SpritePtr PictureSprite(World& world, std::string_view path, float ppu, Vec2 pivot) {
+  return world.Service<SpriteCache>().Get(path, ppu, pivot);
+}
+
+SpritePtr UiSprite(World& world, std::string_view name) {
+  SpritePtr sprite = PictureSprite(world, "Sprites/" + std::string(name));
+  if (!sprite) return nullptr;
+  if (auto it = Borders().find(name); it != Borders().end()) {
+    sprite->borderLeft = it->second.left;
+    sprite->borderBottom = it->second.bottom;
+    sprite->borderRight = it->second.right;
+    sprite->borderTop = it->second.top;
+  }
+  return sprite;
+}
+
+SceneObject* MakeCanvas(World& world, std::string name, int sortingOrder) {
+  SceneObject* root = CreateUiObject(world, std::move(name), nullptr);
+  root->AddComponent<Canvas>()->sortingOrder = sortingOrder;
+  return root;
+}
+
+SceneObject* MakeRect(World& world, SceneObject* parent, std::string name, Vec2 position, Vec2 size, Vec2 anchor) {
+  SceneObject* o = CreateUiObject(world, std::move(name), parent);
+  o->GetComponent<UiRect>()->SetFixed(anchor, position, size);
+  return o;
+}
+
+SceneObject* MakeFill(World& world, SceneObject* parent, std::string name, Vec2 insetMin, Vec2 insetMax) {
+  SceneObject* o = CreateUiObject(world, std::move(name), parent);
+  o->GetComponent<UiRect>()->SetStretch(insetMin, insetMax);
+  return o;
+}
+
+Image* AddImage(SceneObject& object, SpritePtr sprite, Color color) {
+  auto* image = object.AddComponent<Image>(std::move(sprite), color);
+  if (image->sprite && image->sprite->HasBorder()) image->type = ImageType::Sliced;
+  return image;
+}
+
+SceneObject* MakePanel(World& world, SceneObject* parent, std::string name, Vec2 position, Vec2 size, Color color,
+                       Vec2 anchor) {
+  SceneObject* o = MakeRect(world, parent, std::move(name), position, size, anchor);
+  AddImage(*o, UiSprite(world, "panel_rounded"), color);
+  return o;
+}
+
+Text* AddLabel(World&, SceneObject* object, std::string text, int fontSize, Color color, TextAnchor alignment) {
+  auto* label = object->AddComponent<Text>(std::move(text));
+  label->fontSize = fontSize;
+  label->color = color;
+  label->alignment = alignment;
+  return label;
+}
+
+Text* MakeLabel(World& world, SceneObject* parent, std::string name, std::string text, Vec2 position, Vec2 size,
+                int fontSize, Color color, TextAnchor alignment, Vec2 anchor) {
+  SceneObject* o = MakeRect(world, parent, std::move(name), position, size, anchor);
+  return AddLabel(world, o, std::move(text), fontSize, color, alignment);
+}
+
+SceneObject* MakeButton(World& world, SceneObject* parent, std::string name, Vec2 position, Vec2 size, Color color,
+                        std::string label, int fontSize, std::string icon, Vec2 anchor) {
+  SceneObject* o = MakeRect(world, parent, std::move(name), position, size, anchor);
+  AddImage(*o, UiSprite(world, "button_rounded"), color);
+  auto* button = o->AddComponent<Button>();
+  button->transition = ButtonTransition::Scale;
+  const bool both = !label.empty() && !icon.empty();
+  if (!icon.empty()) {
+    const float side = size.y * 0.55f;
+    SceneObject* i = MakeRect(world, o, "Icon", {both ? -size.x * 0.5f + side * 0.9f : 0, 6}, {side, side});
+    AddImage(*i, UiSprite(world, icon), Color::White());
+    i->GetComponent<Image>()->raycastTarget = false;
+  }
+  if (!label.empty()) {
+    SceneObject* t = MakeFill(world, o, "Label", {both ? size.y * 0.7f : 16, 14}, {-16, -4});
+    Text* text = AddLabel(world, t, std::move(label), fontSize, Color::White());
+    text->shadow = true;
+    text->shadowColor = Color{0, 0, 0, 0.25f};
+  }
+  return o;
+}
+
+SceneObject* MakeIconButton(World& world, SceneObject* parent, std::string name, Vec2 position, float diameter,
+                            Color color, std::string icon, Vec2 anchor) {
+  SceneObject* o = MakeRect(world, parent, std::move(name), position, {diameter, diameter}, anchor);
+  AddImage(*o, UiSprite(world, "circle_button"), color);
+  auto* button = o->AddComponent<Button>();
+  button->transition = ButtonTransition::Scale;
+  SceneObject* i = MakeRect(world, o, "Icon", {0, 0}, {diameter * 0.56f, diameter * 0.56f});
+  AddImage(*i, UiSprite(world, icon), Color::White())->raycastTarget = false;
+  return o;
+}
+
+}  // namespace jig

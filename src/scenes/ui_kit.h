@@ -1,0 +1,64 @@
+// The game's look, shared by every scene builder: the palette, the sprites of panels, buttons and
+// icons (assets/Sprites, loaded once per world and cached), and small factories for the interface
+// pieces every screen is made of. Layout values stay in the builders; only the look lives here.
+//   SceneObject* play = MakeButton(world, header, "PlayButton", {0, -300}, {640, 180}, Palette::Green);
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "engine/core/math.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/text.h"
+
+namespace jig {
+
+class World;
+class SceneObject;
+class Button;
+class Image;
+
+namespace Palette {
+inline constexpr Color Sky = Color::Rgb(120, 196, 255);
+inline constexpr Color SkyDeep = Color::Rgb(72, 146, 232);
+inline constexpr Color Cream = Color::Rgb(255, 248, 236);
+inline constexpr Color Ink = Color::Rgb(54, 58, 92);
+inline constexpr Color InkSoft = Color::Rgb(110, 116, 150);
+inline constexpr Color Green = Color::Rgb(88, 200, 120);
+inline constexpr Color Orange = Color::Rgb(255, 162, 64);
+inline constexpr Color Pink = Color::Rgb(255, 110, 150);
+inline constexpr Color Purple = Color::Rgb(150, 110, 235);
+inline constexpr Color Gold = Color::Rgb(255, 200, 60);
+inline constexpr Color Locked = Color::Rgb(170, 176, 196);
+inline constexpr Color Shade = Color{0.08f, 0.09f, 0.16f, 0.55f};
+}  // namespace Palette
+
+// A sprite of assets/Sprites (e.g. "panel_rounded"), with the nine-slice borders of the UI sprites.
+SpritePtr UiSprite(World& world, std::string_view name);
+// Any picture of the asset folders by path without extension ("Frames/3", "PuzzleImages/Food/0").
+SpritePtr PictureSprite(World& world, std::string_view path, float pixelsPerUnit = 100, Vec2 pivot = {0.5f, 0.5f});
+
+// An interface object centred on its anchor (default: the parent's centre).
+SceneObject* MakeRect(World& world, SceneObject* parent, std::string name, Vec2 position, Vec2 size,
+                      Vec2 anchor = {0.5f, 0.5f});
+// A rectangle stretched over its whole parent, with insets.
+SceneObject* MakeFill(World& world, SceneObject* parent, std::string name, Vec2 insetMin = {}, Vec2 insetMax = {});
+// A rounded, nine-sliced panel in a colour.
+SceneObject* MakePanel(World& world, SceneObject* parent, std::string name, Vec2 position, Vec2 size, Color color,
+                       Vec2 anchor = {0.5f, 0.5f});
+Image* AddImage(SceneObject& object, SpritePtr sprite, Color color = Color::White());
+// A label filling `object`'s rectangle (or a child rectangle when `name` is given).
+Text* AddLabel(World& world, SceneObject* object, std::string text, int fontSize, Color color = Palette::Ink,
+               TextAnchor alignment = TextAnchor::MiddleCenter);
+Text* MakeLabel(World& world, SceneObject* parent, std::string name, std::string text, Vec2 position, Vec2 size,
+                int fontSize, Color color = Palette::Ink, TextAnchor alignment = TextAnchor::MiddleCenter,
+                Vec2 anchor = {0.5f, 0.5f});
+// A rounded button with a soft lip; optional label and icon (an assets/Sprites name) as children.
+SceneObject* MakeButton(World& world, SceneObject* parent, std::string name, Vec2 position, Vec2 size, Color color,
+                        std::string label = {}, int fontSize = 64, std::string icon = {}, Vec2 anchor = {0.5f, 0.5f});
+// A round icon button (settings, hints, close).
+SceneObject* MakeIconButton(World& world, SceneObject* parent, std::string name, Vec2 position, float diameter,
+                            Color color, std::string icon, Vec2 anchor = {0.5f, 0.5f});
+// The root of a screen's interface: a Canvas scaled from 1080 x 1920.
+SceneObject* MakeCanvas(World& world, std::string name = "Canvas", int sortingOrder = 0);
+
+}  // namespace jig

@@ -1,0 +1,127 @@
+#include "app/driver.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/world.h"
+
+namespace jig {
+namespace {
+
+using nlohmann::json;
+
+class Counter final : public Component {
+  JIG_COMPONENT(Counter)
+ public:
+  int ticks = 0;
+  Ref<SceneObject> target;
+  void OnUpdate() override { ++ticks; }
+  void Describe(Inspector& in) override {
+    in.Field("ticks", ticks);
+    in.Field("target", target);
+  }
+};
+
+// A host over a bare World: frames step it, pointer events are recorded.
+class FakeHost final : public DriverHost {
+ public:
+  World world{WorldOptions{.seed = 1}};
+  std::vector<std::pair<PointerAction, Vec2>> pointer;
+  std::string lastAds;
+
+  World& GetWorld() override { return world; }
+  void AdvanceFrame() override { world.Step(1.0f / 60.0f); }
+  void QueuePointer(PointerAction a, Vec2 p) override { pointer.push_back({a, p}); }
+  Vec2 DriverToScreenScale() const override { return {0.5f, 0.5f}; }
+  std::optional<Vec2> ScreenPointOf(SceneObject& o, std::string&) override {
+    return Vec2{o.GetTransform().Position().x, o.GetTransform().Position().y};
+  }
+  std::optional<std::string> Screenshot(const std::string&) override { return "no pixels here"; }
+  json StoreDump() override { return {{"ints", {{"Money", 30}}}, {"strings", json::object()}}; }
+  json AnalyticsRowsSinceLastCall() override { return json::array(); }
+  std::optional<std::string> AdsCommand(const std::string& verb, const std::string& arg) override {
+    lastAds = verb + " " + arg;
+    return std::nullopt;
+  }
+  std::optional<std::string> SetReachability(const std::string&) override { return std::nullopt; }
+};
+
+json Ask(Driver& d, const std::string& line) { return json::parse(d.Handle(line)); }
+
+TEST(AppDriver, FramesAdvanceTheWorldAndReportTheClock) {
+  FakeHost host;
+  host.world.RegisterScene(0, [](World& w) { w.CreateObject("Box")->AddComponent<Counter>(); });
+  host.world.LoadSceneNow(0);
+  Driver driver(host);
+  const json a = Ask(driver, "frames 3");
+  EXPECT_EQ(a["frame"], 3);
+  EXPECT_NEAR(a["time"].get<double>(), 0.05, 1e-4);
+  EXPECT_EQ(a["scene"], 0);
+  EXPECT_EQ(host.world.Find("Box")->GetComponent<Counter>()->ticks, 3);
+}
+
+TEST(AppDriver, BadInputAnswersAnErrorAndChangesNothing) {
+  FakeHost host;
+  Driver driver(host);
+  for (const char* line : {"", "jump", "frames", "frames -1", "frames 1e3", "frames x", "tap 10", "tap a b",
+                           "down 1 nan", "dump Nowhere", "tap-object Nowhere", "ads fill maybe", "ads fail -2",
+                           "net wifi", "store extra", "screenshot /tmp/x.png", "quit now"}) {
+    const json a = Ask(driver, line);
+    EXPECT_TRUE(a.contains("error")) << line << " -> " << a.dump();
+  }
+  EXPECT_EQ(host.world.GetTime().frameCount, 0);
+  EXPECT_TRUE(host.pointer.empty());
+  EXPECT_FALSE(driver.QuitRequested());
+}
+
+TEST(AppDriver, TapQueuesDownAndUpInScreenPixelsAroundTwoFrames) {
+  FakeHost host;
+  Driver driver(host);
+  EXPECT_EQ(Ask(driver, "tap 100 200"), json({{"ok", true}}));
+  ASSERT_EQ(host.pointer.size(), 2u);
+  EXPECT_EQ(host.pointer[0].first, PointerAction::Down);
+  EXPECT_EQ(host.pointer[1].first, PointerAction::Up);
+  EXPECT_EQ(host.pointer[0].second, (Vec2{50, 100}));
+  EXPECT_EQ(host.world.GetTime().frameCount, 2);
+}
+
+TEST(AppDriver, DumpGivesFieldsUnderTheirNamesAndReferencesAsPaths) {
+  FakeHost host;
+  host.world.RegisterScene(0, [](World& w) {
+    SceneObject* root = w.CreateObject("Grid");
+    SceneObject* piece = w.CreateObject("2:0", &root->GetTransform());
+    piece->GetTransform().SetLocalPosition({1, 2, 3});
+    root->AddComponent<Counter>()->target = piece;
+  });
+  host.world.LoadSceneNow(0);
+  Driver driver(host);
+  const json d = Ask(driver, "dump Grid");
+  ASSERT_EQ(d["roots"].size(), 1u);
+  const json& grid = d["roots"][0];
+  EXPECT_EQ(grid["components"][0]["type"], "Counter");
+  EXPECT_EQ(grid["components"][0]["fields"]["target"], "Grid/2:0");
+  EXPECT_EQ(grid["children"][0]["path"], "Grid/2:0");
+  EXPECT_EQ(grid["children"][0]["localPosition"], json({1, 2, 3}));
+  const json s = Ask(driver, "screen-of Grid/2:0");
+  EXPECT_EQ(s["x"], 2.0);  // world x 1 at half scale
+}
+
+TEST(AppDriver, LogsAreAnsweredOnceAndStoreAndAdsAreForwarded) {
+  FakeHost host;
+  Driver driver(host);
+  Log::Info("first line");
+  Log::Warning("second line");
+  const json l = Ask(driver, "logs");
+  ASSERT_EQ(l["lines"].size(), 2u);
+  EXPECT_EQ(l["lines"][1], json({{"level", "warning"}, {"text", "second line"}}));
+  EXPECT_TRUE(Ask(driver, "logs")["lines"].empty());
+  EXPECT_EQ(Ask(driver, "store")["ints"]["Money"], 30);
+  EXPECT_EQ(Ask(driver, "ads fail 3"), json({{"ok", true}}));
+  EXPECT_EQ(host.lastAds, "fail 3");
+  EXPECT_EQ(Ask(driver, "quit"), json({{"ok", true}}));
+  EXPECT_TRUE(driver.QuitRequested());
+}
+
+}  // namespace
+}  // namespace jig

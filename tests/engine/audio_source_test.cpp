@@ -1,0 +1,149 @@
+// Sound sources on the dummy audio driver (real-time playback): Play starts from the beginning and
+// restarts, Stop and deactivation halt, a clip ends by itself; without a device everything works in
+// silence and plays are still counted.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+#include "engine/audio/audio_device.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+#include "engine/run/engine_context.h"
+
+namespace jig {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A mono 16-bit 44.1 kHz tone as WAV bytes.
+std::vector<uint8_t> Tone(double seconds) {
+  const auto samples = static_cast<uint32_t>(seconds * 44100);
+  std::vector<uint8_t> out;
+  auto put16 = [&](uint16_t v) {
+    out.push_back(static_cast<uint8_t>(v & 0xFF));
+    out.push_back(static_cast<uint8_t>(v >> 8));
+  };
+  auto put32 = [&](uint32_t v) {
+    put16(static_cast<uint16_t>(v & 0xFFFF));
+    put16(static_cast<uint16_t>(v >> 16));
+  };
+  auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
+  tag("RIFF");
+  put32(36 + samples * 2);
+  tag("WAVE");
+  tag("fmt ");
+  put32(16);
+  put16(1);
+  put16(1);
+  put32(44100);
+  put32(44100 * 2);
+  put16(2);
+  put16(16);
+  tag("data");
+  put32(samples * 2);
+  for (uint32_t i = 0; i < samples; ++i) put16(static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(i * 0.05))));
+  return out;
+}
+
+// Waits (real time) until the source stops playing; false when it is still playing after `limit`.
+bool WaitUntilSilent(const AudioSource& s, std::chrono::milliseconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (s.IsPlaying()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(10ms);
+  }
+  return true;
+}
+
+class AudioSourceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    device = std::make_unique<AudioDevice>();
+    if (!device->IsOpen()) GTEST_SKIP() << "no dummy audio driver: " << device->OpenError();
+    EngineContext::Of(world).audio = device.get();
+    const std::vector<uint8_t> bytes = Tone(1.0);
+    clip = device->LoadClip(bytes, "tone");
+    ASSERT_TRUE(clip->IsLoaded());
+    object = world.CreateObject("Controller");
+    source = object->AddComponent<AudioSource>(clip);
+  }
+  void TearDown() override {
+    if (object) world.Destroy(object);
+  }
+
+  std::unique_ptr<AudioDevice> device;  // outlives the world's sources
+  World world{WorldOptions{.seed = 1}};
+  AudioClipPtr clip;
+  SceneObject* object = nullptr;
+  AudioSource* source = nullptr;
+};
+
+TEST_F(AudioSourceTest, PlayStopAndTheClipsEnd) {
+  EXPECT_FALSE(source->IsPlaying());
+  source->Play();
+  EXPECT_TRUE(source->IsPlaying());
+  EXPECT_TRUE(source->HasVoice());
+  source->Stop();
+  EXPECT_FALSE(source->IsPlaying());
+  source->Play();
+  EXPECT_TRUE(WaitUntilSilent(*source, 2500ms));  // a one-second clip ends by itself
+  EXPECT_EQ(source->PlayCount(), 2);
+}
+
+TEST_F(AudioSourceTest, PlayRestartsFromTheStart) {
+  source->Play();
+  std::this_thread::sleep_for(600ms);
+  ASSERT_TRUE(source->IsPlaying());
+  source->Play();
+  std::this_thread::sleep_for(650ms);
+  // 1.25 s after the first start: a clip that had not been restarted would be over by now.
+  EXPECT_TRUE(source->IsPlaying());
+  EXPECT_TRUE(WaitUntilSilent(*source, 1500ms));
+}
+
+TEST_F(AudioSourceTest, DeactivationStopsAndPlayOnAwakeStarts) {
+  source->Play();
+  object->SetActive(false);
+  EXPECT_FALSE(source->IsPlaying());
+
+  source->playOnAwake = true;
+  object->SetActive(true);
+  EXPECT_TRUE(source->IsPlaying());
+
+  // Two sources play side by side on voices of their own.
+  AudioSource* other = object->AddComponent<AudioSource>(clip);
+  other->Play();
+  EXPECT_TRUE(source->IsPlaying());
+  EXPECT_TRUE(other->IsPlaying());
+}
+
+TEST(AudioSourceSilent, WorksWithoutADevice) {
+  World world(WorldOptions{.seed = 1});
+  SceneObject* o = world.CreateObject("Controller");
+  AudioSource* s = o->AddComponent<AudioSource>();
+  s->Play();
+  s->Play();
+  EXPECT_FALSE(s->IsPlaying());
+  EXPECT_FALSE(s->HasVoice());
+  EXPECT_EQ(s->PlayCount(), 2);
+  s->Stop();
+
+  // A clip that failed to load plays as silence too.
+  AudioDevice device;
+  EngineContext::Of(world).audio = &device;
+  AudioSource* t = o->AddComponent<AudioSource>(device.LoadClip(std::string("/no/such/sound.wav")));
+  t->Play();
+  EXPECT_FALSE(t->IsPlaying());
+  EXPECT_EQ(t->PlayCount(), 1);
+  world.Destroy(o);
+}
+
+}  // namespace
+}  // namespace jig
