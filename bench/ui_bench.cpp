@@ -48,8 +48,8 @@ struct MenuScene {
     c->sizeDelta = {900, 2000};
     view->AddComponent<ScrollView>()->content = c;
     for (int i = 0; i < 24; ++i) {
-      SceneObject* b = Add(std::to_string(i), content, {0.5f, 1},
-                           {-300.0f + 300 * (i % 3), -120.0f - 240 * (i / 3)}, {240, 200});
+      SceneObject* b =
+          Add(std::to_string(i), content, {0.5f, 1}, {-300.0f + 300 * (i % 3), -120.0f - 240 * (i / 3)}, {240, 200});
       Image* image = b->AddComponent<Image>(sprite);
       image->type = ImageType::Sliced;
       b->AddComponent<Button>()->onClick.AddListener([] {});

@@ -114,6 +114,8 @@ bool GameApp::Start(std::string& error) {
       options.settingsFile.empty() ? std::filesystem::path(options.dataDir) / "settings.json"
                                    : std::filesystem::path(options.settingsFile);
   settings = std::make_unique<Settings>(Settings::Load(root / "settings.json", userSettings));
+  // Ad unit ids identify the publisher's account: never in the log, like the keys.
+  for (const char* id : {"ads.interstitialId", "ads.bannerId", "ads.rewardedId"}) settings->MarkSecret(id);
   if (!OpenStore()) {
     error = "the progress store could not be opened, not even in memory";
     return false;

@@ -1,6 +1,8 @@
 // Sound sources on the dummy audio driver (real-time playback): Play starts from the beginning and
 // restarts, Stop and deactivation halt, a clip ends by itself; without a device everything works in
 // silence and plays are still counted.
+#include "engine/audio/audio_source.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -11,7 +13,6 @@
 #include <vector>
 
 #include "engine/audio/audio_device.h"
-#include "engine/audio/audio_source.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/run/engine_context.h"

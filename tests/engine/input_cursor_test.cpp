@@ -38,7 +38,10 @@ TEST(Cursor, OffScreenVideoHasNoSystemPointer) {
   const char* old = std::getenv("SDL_VIDEODRIVER");
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   const bool up = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-  if (old) setenv("SDL_VIDEODRIVER", old, 1); else unsetenv("SDL_VIDEODRIVER");
+  if (old)
+    setenv("SDL_VIDEODRIVER", old, 1);
+  else
+    unsetenv("SDL_VIDEODRIVER");
   if (!up) GTEST_SKIP() << "no offscreen video driver: " << SDL_GetError();
   {
     World world(WorldOptions{.seed = 1});

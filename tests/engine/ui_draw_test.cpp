@@ -156,6 +156,29 @@ TEST_F(UiDrawing, SlicedImageKeepsItsCornersAtTheirPixelSize) {
   image->fillCenter = false;
 }
 
+TEST_F(UiDrawing, FilledAndAspectFittedImages) {
+  SceneObject* o = ImageBox("Bar", {0, 0}, {400, 100});  // canvas 340..740, 910..1010
+  Image* image = o->GetComponent<Image>();
+  image->sprite = SolidSprite(64, 16);
+  image->type = ImageType::Filled;
+  image->fillAmount = 0.25f;
+  image->fillOrigin = 1;  // from the right
+  UiDraw d = Build();
+  ASSERT_EQ(d.quads.size(), 1u);
+  ExpectCorner(d.quads[0].corners[0], 640, 1920 - 910);
+  EXPECT_NEAR(d.quads[0].uvs[0].x, 0.75f, 1e-5f);
+  image->fillAmount = 0;
+  EXPECT_TRUE(Build().quads.empty());
+
+  // A 4:1 sprite fitted into a 400 x 400 box keeps its shape around the pivot.
+  image->type = ImageType::Simple;
+  image->preserveAspect = true;
+  o->GetComponent<UiRect>()->sizeDelta = {400, 400};  // canvas 340..740, 760..1160
+  d = Build();
+  ExpectCorner(d.quads[0].corners[0], 340, 1920 - 910);
+  ExpectCorner(d.quads[0].corners[2], 740, 1920 - 1010);
+}
+
 TEST_F(UiDrawing, GroupsFadeWholePanelsAndPressedButtonsShrink) {
   SceneObject* panel = ImageBox("Panel", {0, 0}, {600, 600});
   SceneObject* inner = ImageBox("Inner", {0, 0}, {200, 100}, panel);

@@ -1,11 +1,12 @@
 // Interface layout: anchors, pivot, anchored position and size give the rectangle; corner offsets and
 // anchoredPosition/sizeDelta stay one description; nesting, transform scale and rotation; the canvas's
 // scaling from 1080 x 1920 to other screens; the anchored-position tween.
+#include "engine/ui/ui_layout.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/run/tween.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/ui_layout.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_tweens.h"
 #include "ui_test_support.h"
@@ -33,9 +34,21 @@ TEST_F(UiLayout, AnchorsPivotPositionAndSizeGiveTheRectangle) {
       {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {490, 935, 100, 50}},
       {"stretched with insets", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -40}, {10, 20, 1060, 1880}},
       {"top-left corner", {0, 1}, {0, 1}, {0, 1}, {10, -20}, {200, 100}, {10, 1800, 200, 100}},
-      {"full-width bar hanging from the middle", {0, 0.5f}, {1, 0.5f}, {0.5f, 1}, {0, 100}, {0, 300}, {0, 760, 1080, 300}},
+      {"full-width bar hanging from the middle",
+       {0, 0.5f},
+       {1, 0.5f},
+       {0.5f, 1},
+       {0, 100},
+       {0, 300},
+       {0, 760, 1080, 300}},
       {"bottom-right corner", {1, 0}, {1, 0}, {1, 0}, {-5, 5}, {50, 60}, {1025, 5, 50, 60}},
-      {"stretched, pivot off centre, moved", {0.25f, 0}, {0.75f, 1}, {0.2f, 0.9f}, {7, -9}, {10, -100}, {275, 81, 550, 1820}},
+      {"stretched, pivot off centre, moved",
+       {0.25f, 0},
+       {0.75f, 1},
+       {0.2f, 0.9f},
+       {7, -9},
+       {10, -100},
+       {275, 81, 550, 1820}},
   };
   for (const LayoutCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -142,8 +155,8 @@ TEST_F(UiLayout, CanvasScalesTheReferenceResolutionToTheScreen) {
   const ScreenCase cases[] = {
       {{1080, 1920}, ScreenMatchMode::Expand, 0, 1, {1080, 1920}},
       {{540, 960}, ScreenMatchMode::Expand, 0, 0.5f, {1080, 1920}},
-      {{1440, 1920}, ScreenMatchMode::Expand, 0, 1, {1440, 1920}},         // wider: room at the sides
-      {{1080, 2400}, ScreenMatchMode::Expand, 0, 1, {1080, 2400}},         // taller: room above and below
+      {{1440, 1920}, ScreenMatchMode::Expand, 0, 1, {1440, 1920}},  // wider: room at the sides
+      {{1080, 2400}, ScreenMatchMode::Expand, 0, 1, {1080, 2400}},  // taller: room above and below
       {{1440, 1920}, ScreenMatchMode::Shrink, 0, 1440.0f / 1080, {1080, 1440}},
       {{1440, 1920}, ScreenMatchMode::MatchWidthOrHeight, 1, 1, {1440, 1920}},
       {{2160, 960}, ScreenMatchMode::MatchWidthOrHeight, 0.5f, 1, {2160, 960}},  // log-space mean of 2 and 0.5

@@ -129,7 +129,7 @@ TEST_F(UiScroll, ADisabledScrollViewIgnoresDragsAndLeavesTapsToButtons) {
 }
 
 TEST_F(UiScroll, ReplacedContentScrollsAloneAndStartsAtRest) {
-  DragTo(item, item - Vec2{0, 300}, 10);  // flick the first content and let go
+  DragTo(item, item - Vec2{0, 300}, 10);             // flick the first content and let go
   UiRect* pictures = MakeContent("Pictures", 1000);  // may go from 0 to 200
   scroll->content = pictures;
   const float oldY = Y();

@@ -31,7 +31,8 @@ class UiWorld : public ::testing::Test {
     return o;
   }
   // A box with an Image and a Button that counts its taps into `clicks`.
-  Button* CountingButton(const std::string& name, Vec2 position, Vec2 size, int* clicks, SceneObject* parent = nullptr) {
+  Button* CountingButton(const std::string& name, Vec2 position, Vec2 size, int* clicks,
+                         SceneObject* parent = nullptr) {
     SceneObject* o = Box(name, {0.5f, 0.5f}, position, size, parent);
     o->AddComponent<Image>();
     Button* b = o->AddComponent<Button>();

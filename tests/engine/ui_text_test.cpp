@@ -120,6 +120,21 @@ TEST_F(UiText, AlignmentPlacesTheLinesInTheRectangle) {
   EXPECT_EQ(t->RasterizeCount(), 3);
 }
 
+TEST_F(UiText, ShadowAndOutlineReuseTheSameTexture) {
+  Text* t = Label("+40");
+  t->shadow = true;
+  t->shadowOffset = {4, -4};
+  std::vector<QuadCmd> q = Quads();
+  ASSERT_EQ(q.size(), 2u);  // shadow first, under the text
+  EXPECT_EQ(q[0].texture, q[1].texture);
+  EXPECT_EQ(q[0].color, t->shadowColor);
+  EXPECT_NEAR(q[0].corners[3].x - q[1].corners[3].x, 4, 1e-3f);
+  EXPECT_NEAR(q[0].corners[3].y - q[1].corners[3].y, 4, 1e-3f);  // down on screen
+  t->outline = true;
+  EXPECT_EQ(Quads().size(), 10u);
+  EXPECT_EQ(t->RasterizeCount(), 1);
+}
+
 TEST_F(UiText, LongTextWrapsAtTheRectangleWidth) {
   Text* t = Label("No tiene todo el pack guardado, vuelve a intentarlo", {300, 600});
   Quads();

@@ -21,7 +21,7 @@
 namespace jig::test {
 
 inline constexpr const char* kSdkKey =
-    "Qz7_kLm2Np4Rt6Vx8Zb0Dc3Fg5Hj9Kl1Mn_Pq2Rs4Tu6Wy8Ab0Cd2Ef4Gh6Ij8Kl0Mn2Op4Qr6St8Uv0Wx2Yz_4A";
+    "Qz7_kLm2Np4Rt6Vx8Zb0Dc3Fg5Hj9Kl1Mn_Pq2Rs4Tu6Wy8Ab0Cd2Ef4Gh6Ij8Kl0Mn2Op4Qr6St8Uv0Wx2Yz_";
 inline constexpr const char* kInterstitialId = "3fa81c09d2e47b56";
 inline constexpr const char* kBannerId = "b1c2d3e4f5061728";
 inline constexpr const char* kRewardedId = "9e8d7c6b5a493827";

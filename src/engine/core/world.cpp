@@ -91,6 +91,9 @@ std::vector<SceneObject*> World::Roots() const {
 
 void World::AwakeComponent(Component& c) {
   if (c.destroyPending) return;
+  // A component may destroy itself (or others) while it wakes; outside a frame that would free it
+  // under our feet, so destruction waits until the outermost wake-up has returned.
+  ++wakeDepth;
   if (!c.created) {
     c.created = true;
     c.OnCreate();
@@ -99,6 +102,8 @@ void World::AwakeComponent(Component& c) {
     c.enabledCalled = true;
     c.OnEnable();
   }
+  --wakeDepth;
+  if (wakeDepth == 0 && !inFrame && !destroyQueue.empty()) ProcessDestroys();
 }
 
 SceneObject* World::CloneRecursive(SceneObject& original, Transform* parent,
@@ -195,14 +200,14 @@ void World::Destroy(SceneObject* object) {
   };
   mark(*object);
   destroyQueue.push_back(object);
-  if (!inFrame) ProcessDestroys();
+  if (!inFrame && wakeDepth == 0) ProcessDestroys();
 }
 
 void World::Destroy(Component* component) {
   if (!component || component->destroyPending) return;
   component->destroyPending = true;
   destroyQueue.push_back(component);
-  if (!inFrame) ProcessDestroys();
+  if (!inFrame && wakeDepth == 0) ProcessDestroys();
 }
 
 void World::DontDestroyOnLoad(SceneObject* object) {
@@ -389,13 +394,17 @@ void World::Step(float dt) {
   time.timeAsDouble += time.deltaTime;
   time.time = static_cast<float>(time.timeAsDouble);
 
-  for (size_t i = 0; i < orderedServices.size(); ++i) orderedServices[i]->EarlyUpdate();
+  // Each phase walks a snapshot: a service created during a phase (AddService re-sorts the list)
+  // joins from the next phase on instead of shifting the others so that one of them runs twice.
+  std::vector<WorldService*> phase = orderedServices;
+  for (WorldService* s : phase) s->EarlyUpdate();
   RunPendingStarts();
 
   fixedAccumulator += time.deltaTime;
   int steps = 0;
   while (fixedAccumulator + 1e-6f >= time.fixedDeltaTime && steps < kMaxFixedStepsPerFrame) {
-    for (size_t i = 0; i < orderedServices.size(); ++i) orderedServices[i]->FixedUpdate(time.fixedDeltaTime);
+    phase = orderedServices;
+    for (WorldService* s : phase) s->FixedUpdate(time.fixedDeltaTime);
     fixedAccumulator -= time.fixedDeltaTime;
     ++steps;
   }
@@ -414,11 +423,13 @@ void World::Step(float dt) {
     Component* c = allComponents[i];
     if (c->started && c->enabled && !c->destroyPending && c->object->activeInHierarchy) c->OnLateUpdate();
   }
-  for (size_t i = 0; i < orderedServices.size(); ++i) orderedServices[i]->LateUpdate();
+  phase = orderedServices;
+  for (WorldService* s : phase) s->LateUpdate();
 
   ProcessDestroys();
   if (pendingScene >= 0) DoLoadScene(pendingScene);
-  for (size_t i = 0; i < orderedServices.size(); ++i) orderedServices[i]->EndOfFrame();
+  phase = orderedServices;
+  for (WorldService* s : phase) s->EndOfFrame();
   ++time.frameCount;
   inFrame = false;
 }

@@ -142,7 +142,8 @@ class World {
   Random random;
   Vec2i screenSize;
   bool inFrame = false;
-  bool constructing = false;  // Clone builds the copy before anyone is woken
+  bool constructing = false;
+  int wakeDepth = 0;          // OnCreate/OnEnable hooks running right now  // Clone builds the copy before anyone is woken
   bool sweeping = false;      // ProcessDestroys is running its hooks
   float fixedAccumulator = 0;
 

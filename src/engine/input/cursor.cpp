@@ -3,10 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <string>
-
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "engine/core/log.h"
 

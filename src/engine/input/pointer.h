@@ -1,9 +1,8 @@
-// Pointer: the player's finger or mouse as the game sees it, one state per frame: PressedThisFrame(),
-// Held(), ReleasedThisFrame(), Position() and Delta() in screen pixels (origin top-left, y down).
-// Events (from the SDL event pump: the mouse and the first touch; or from the headless driver) are
-// queued with QueueEvent and applied together at the start of the next frame, so a down and an up
-// queued for the same frame give a press and a release in that frame. While SetBlocked(true) (a
-// full-screen advert is up) the game sees no press, hold or release; the Raw* accessors still do.
+// Pointer: the finger or mouse as the game sees it, one state per frame: PressedThisFrame(), Held(),
+// ReleasedThisFrame(), Position(), Delta(), in screen pixels (origin top-left, y down). The SDL pump
+// (mouse, first touch) and the headless driver QueueEvent(); queued events apply together at the start
+// of the next frame, so a down and an up queued together are a press and a release of one frame.
+// SetBlocked(true) (a full-screen advert) hides press, hold and release from the game; Raw* still see.
 #pragma once
 #include <vector>
 

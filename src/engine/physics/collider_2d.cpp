@@ -1,5 +1,7 @@
 #include "engine/physics/collider_2d.h"
 
+#include <functional>
+
 #include "engine/core/scene_object.h"
 #include "engine/physics/outline.h"
 #include "engine/physics/physics_2d.h"
@@ -29,6 +31,21 @@ bool Collider2D::OverlapPoint(Vec2 worldPoint) const {
   return false;
 }
 
+size_t Collider2D::Mix(size_t seed, float value) {
+  return seed ^ (std::hash<float>{}(value) + 0x9e3779b97f4a7c15ull + (seed << 6) + (seed >> 2));
+}
+
+size_t Collider2D::ShapeSignature() const {
+  size_t h = Mix(isTrigger ? 1 : 2, offset.x);
+  return Mix(h, offset.y);
+}
+
+size_t BoxCollider2D::ShapeSignature() const { return Mix(Mix(Collider2D::ShapeSignature(), size.x), size.y); }
+size_t CircleCollider2D::ShapeSignature() const { return Mix(Collider2D::ShapeSignature(), radius); }
+size_t PolygonCollider2D::ShapeSignature() const {
+  return Mix(Collider2D::ShapeSignature(), static_cast<float>(pathVersion));
+}
+
 void Collider2D::Describe(Inspector& in) {
   in.Field("isTrigger", isTrigger);
   in.Field("offset", offset);
@@ -54,6 +71,7 @@ void PolygonCollider2D::OnCreate() {
   if (auto* r = Object().GetComponent<SpriteRenderer>(); r && r->sprite) sprite = r->sprite;
   else if (auto* m = Object().GetComponent<SpriteMask>(); m && m->sprite) sprite = m->sprite;
   if (sprite) paths = TraceOutline(*sprite);
+  ++pathVersion;
   if (paths.empty()) {
     // Nothing to trace: a unit square, so the object can still be picked.
     paths.push_back({{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}});
@@ -70,11 +88,13 @@ void PolygonCollider2D::SetPath(int index, std::vector<Vec2> points) {
   if (index < 0) return;
   if (index >= PathCount()) paths.resize(static_cast<size_t>(index) + 1);
   paths[static_cast<size_t>(index)] = std::move(points);
+  ++pathVersion;
   MarkShapesDirty();
 }
 
 void PolygonCollider2D::SetPathCount(int count) {
   paths.resize(static_cast<size_t>(std::max(0, count)));
+  ++pathVersion;
   MarkShapesDirty();
 }
 

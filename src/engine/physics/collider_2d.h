@@ -18,10 +18,16 @@ class Collider2D : public Component {
 
   // The shapes in the object's unscaled local units.
   virtual std::vector<ShapeDef> Shapes() const = 0;
+  // Changes whenever a field that shapes the collider changes (fields are public, so the physics
+  // world compares this before every step rather than relying on callers to say so).
+  virtual size_t ShapeSignature() const;
   // Asks for the shapes to be handed to the physics world again at the next step.
   void MarkShapesDirty() { shapesDirty = true; }
-  bool ShapesDirty() const { return shapesDirty; }
-  void ClearShapesDirty() { shapesDirty = false; }
+  bool ShapesDirty() const { return shapesDirty || ShapeSignature() != appliedSignature; }
+  void ClearShapesDirty() {
+    shapesDirty = false;
+    appliedSignature = ShapeSignature();
+  }
   // Whether the world point lies inside this collider (as the physics world sees it now).
   bool OverlapPoint(Vec2 worldPoint) const;
 
@@ -32,9 +38,11 @@ class Collider2D : public Component {
  protected:
   Collider2D() = default;
   Collider2D(const Collider2D& o) : Component(o), isTrigger(o.isTrigger), offset(o.offset) {}
+  static size_t Mix(size_t seed, float value);
 
  private:
   bool shapesDirty = true;
+  size_t appliedSignature = 0;
 };
 
 class BoxCollider2D final : public Collider2D {
@@ -42,6 +50,7 @@ class BoxCollider2D final : public Collider2D {
  public:
   Vec2 size{1, 1};
   std::vector<ShapeDef> Shapes() const override;
+  size_t ShapeSignature() const override;
   void Describe(Inspector& in) override;
 };
 
@@ -50,6 +59,7 @@ class CircleCollider2D final : public Collider2D {
  public:
   float radius = 0.5f;
   std::vector<ShapeDef> Shapes() const override;
+  size_t ShapeSignature() const override;
   void Describe(Inspector& in) override;
 };
 
@@ -67,10 +77,12 @@ class PolygonCollider2D final : public Collider2D {
   // Total number of points over all paths.
   int PointCount() const;
   std::vector<ShapeDef> Shapes() const override;
+  size_t ShapeSignature() const override;
   void Describe(Inspector& in) override;
 
  private:
   std::vector<std::vector<Vec2>> paths;
+  size_t pathVersion = 0;
 };
 
 // The body settings of the object's colliders.

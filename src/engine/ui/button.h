@@ -41,7 +41,7 @@ class Button final : public UiComponent {
 
   bool interactable = true;
   ButtonClickedEvent onClick;
-  Ref<Graphic> targetGraphic;          // null: the first graphic on the button's own object
+  Ref<Graphic> targetGraphic;  // null: the first graphic on the button's own object
   ButtonTransition transition = ButtonTransition::ColorTint;
   Color normalColor = Color::White();
   Color pressedColor{0.78f, 0.78f, 0.78f, 1};

@@ -27,9 +27,9 @@ const char* EnumName(ScreenMatchMode mode);
 // How one canvas maps onto the screen. Canvas space: reference pixels, origin at the lower-left
 // corner of the screen, y up. Screen space: pixels, origin at the top-left corner, y down.
 struct CanvasMetrics {
-  float scale = 1;            // screen pixels per reference pixel
-  Vec2 size{1080, 1920};      // the canvas rectangle in reference pixels (the screen / scale)
-  Vec2i screen{1080, 1920};   // screen pixels
+  float scale = 1;           // screen pixels per reference pixel
+  Vec2 size{1080, 1920};     // the canvas rectangle in reference pixels (the screen / scale)
+  Vec2i screen{1080, 1920};  // screen pixels
   float referencePixelsPerUnit = 100;
 
   Vec2 ToScreen(Vec2 canvas) const { return {canvas.x * scale, screen.y - canvas.y * scale}; }
@@ -50,8 +50,8 @@ class Canvas final : public UiComponent {
   ScreenMatchMode screenMatchMode = ScreenMatchMode::Expand;
   Vec2 referenceResolution{1080, 1920};
   float matchWidthOrHeight = 0;
-  float scaleFactor = 1;                  // ConstantPixelSize only
-  float referencePixelsPerUnit = 100;     // sprites of this many pixels per unit show at 1:1
+  float scaleFactor = 1;               // ConstantPixelSize only
+  float referencePixelsPerUnit = 100;  // sprites of this many pixels per unit show at 1:1
   int sortingOrder = 0;
 
   // Screen pixels per reference pixel for a screen of the given size.

@@ -65,7 +65,8 @@ void Image::EmitQuads(const UiNode& node, UiQuadSink& sink) {
   Rect r = node.rect;
 
   if (type == ImageType::Sliced && s && s->HasBorder() && tex && tex->Width() > 0 && tex->Height() > 0) {
-    const float ppu = s->pixelsPerUnit / node.metrics->referencePixelsPerUnit * std::max(pixelsPerUnitMultiplier, 1e-3f);
+    const float ppu =
+        s->pixelsPerUnit / node.metrics->referencePixelsPerUnit * std::max(pixelsPerUnitMultiplier, 1e-3f);
     float bl = s->borderLeft / ppu, br = s->borderRight / ppu;
     float bb = s->borderBottom / ppu, bt = s->borderTop / ppu;
     // Corners that do not fit shrink together, so the picture never turns inside out.

@@ -28,11 +28,11 @@ class Image final : public Graphic {
   SpritePtr sprite;
   ImageType type = ImageType::Simple;
   bool preserveAspect = false;
-  bool fillCenter = true;                  // Sliced: draw the middle piece
-  float pixelsPerUnitMultiplier = 1;       // Sliced: larger values make the corners smaller
+  bool fillCenter = true;             // Sliced: draw the middle piece
+  float pixelsPerUnitMultiplier = 1;  // Sliced: larger values make the corners smaller
   FillMethod fillMethod = FillMethod::Horizontal;
-  int fillOrigin = 0;                      // Filled: 0 fills from the left / bottom, 1 from the right / top
-  float fillAmount = 1;                    // Filled: 0..1
+  int fillOrigin = 0;    // Filled: 0 fills from the left / bottom, 1 from the right / top
+  float fillAmount = 1;  // Filled: 0..1
 };
 
 }  // namespace jig

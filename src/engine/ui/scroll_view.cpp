@@ -168,7 +168,8 @@ void ScrollView::Drag(Vec2 canvasPoint) {
   if (movementType == ScrollMovement::Elastic) {
     const Frame f = Measure();
     for (int axis = 0; axis < 2; ++axis) {
-      if (Axis(offset, axis) != 0) AxisRef(position, axis) -= RubberDelta(Axis(offset, axis), Axis(f.view.Size(), axis));
+      if (Axis(offset, axis) != 0)
+        AxisRef(position, axis) -= RubberDelta(Axis(offset, axis), Axis(f.view.Size(), axis));
     }
   }
   SetContentPosition(position);

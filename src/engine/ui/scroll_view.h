@@ -27,13 +27,13 @@ class ScrollView final : public UiComponent {
   void OnDisable() override;
 
   Ref<UiRect> content;
-  Ref<UiRect> viewport;               // null: the scroll view's own rectangle
+  Ref<UiRect> viewport;  // null: the scroll view's own rectangle
   bool horizontal = false;
   bool vertical = true;
   ScrollMovement movementType = ScrollMovement::Elastic;
-  float elasticity = 0.1f;            // seconds to spring back
+  float elasticity = 0.1f;  // seconds to spring back
   bool inertia = true;
-  float decelerationRate = 0.135f;    // velocity kept after one second
+  float decelerationRate = 0.135f;  // velocity kept after one second
 
   Vec2 Velocity() const { return velocity; }
   void StopMovement() { velocity = {}; }

@@ -11,8 +11,8 @@
 namespace jig {
 
 const char* EnumName(TextAnchor a) {
-  static constexpr const char* kNames[] = {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
-                                           "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+  static constexpr const char* kNames[] = {"UpperLeft",   "UpperCenter", "UpperRight",  "MiddleLeft", "MiddleCenter",
+                                           "MiddleRight", "LowerLeft",   "LowerCenter", "LowerRight"};
   const int i = static_cast<int>(a);
   return i >= 0 && i < 9 ? kNames[i] : "MiddleCenter";
 }
@@ -88,8 +88,14 @@ void Text::EmitQuads(const UiNode& node, UiQuadSink& sink) {
     Color c = outlineColor;
     c.a *= main.a;
     const float d = outlineWidth;
-    static constexpr float kDirs[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {0.7071f, 0.7071f},
-                                          {-0.7071f, 0.7071f}, {0.7071f, -0.7071f}, {-0.7071f, -0.7071f}};
+    static constexpr float kDirs[8][2] = {{1, 0},
+                                          {-1, 0},
+                                          {0, 1},
+                                          {0, -1},
+                                          {0.7071f, 0.7071f},
+                                          {-0.7071f, 0.7071f},
+                                          {0.7071f, -0.7071f},
+                                          {-0.7071f, -0.7071f}};
     for (const auto& dir : kDirs) sink.Add({x + dir[0] * d, y + dir[1] * d, w, h}, uv, tex, c, true);
   }
   sink.Add(place, uv, tex, main, true);

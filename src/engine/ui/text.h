@@ -13,9 +13,15 @@
 namespace jig {
 
 enum class TextAnchor {
-  UpperLeft, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
 };
 const char* EnumName(TextAnchor anchor);
 
@@ -38,10 +44,10 @@ class Text final : public Graphic {
   float lineSpacing = 1;
   bool outline = false;
   Color outlineColor{0, 0, 0, 0.5f};
-  float outlineWidth = 2;           // reference pixels
+  float outlineWidth = 2;  // reference pixels
   bool shadow = false;
   Color shadowColor{0, 0, 0, 0.5f};
-  Vec2 shadowOffset{2, -2};         // reference pixels
+  Vec2 shadowOffset{2, -2};  // reference pixels
 
   // How many times this label has been rasterised (tests check that unchanged labels are not redone).
   int RasterizeCount() const { return rasterizeCount; }

@@ -26,7 +26,8 @@ class HitCollector final : public UiVisitor {
   bool Visit(const UiNode& node) override {
     if (!node.blocksRaycasts) return false;  // the whole group lets taps through
     bool target = node.button || node.scroll;
-    for (int i = 0; i < node.graphicCount && !target; ++i) target = node.graphics[static_cast<size_t>(i)]->raycastTarget;
+    for (int i = 0; i < node.graphicCount && !target; ++i)
+      target = node.graphics[static_cast<size_t>(i)]->raycastTarget;
     if (!target || (node.clipped && !node.clip.Contains(point))) return true;
     const std::optional<UiMatrix> inv = node.toCanvas.Inverse();
     if (!inv || !node.rect.Contains(inv->Apply(point))) return true;

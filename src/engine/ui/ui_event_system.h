@@ -1,9 +1,8 @@
-// UiEventSystem: turns the Pointer's events into taps and drags on the interface, once per frame
-// right after the pointer (EarlyUpdate). A press picks the topmost interactable Button under the
-// pointer (later siblings and deeper children are on top; a non-interactable button is passed over; any
-// other raycast target above it, such as an Image, blocks it); releasing over the same button raises its
-// onClick. Moving more than kDragThreshold reference pixels hands the gesture to the ScrollView under
-// the press and cancels the tap. The Pointer is not consumed: world input sees every press as well.
+// UiEventSystem: turns the Pointer's events into taps and drags, each frame right after the pointer.
+// A press takes the topmost interactable Button under it (later siblings and deeper children are on
+// top; non-interactable buttons are passed over; any other raycast target above, like an Image, blocks);
+// releasing over the same button raises onClick. Moving over kDragThreshold reference pixels hands the
+// gesture to the ScrollView under the press and cancels the tap. World input still sees every press.
 #pragma once
 #include <optional>
 #include <vector>
@@ -22,10 +21,10 @@ class SceneObject;
 
 // What lies under a screen point, topmost first.
 struct UiHit {
-  SceneObject* object = nullptr;   // the raycast target hit (a graphic's, a button's or a scroll view's object)
-  Button* button = nullptr;        // the nearest Button on it or above it, if any
+  SceneObject* object = nullptr;  // the raycast target hit (a graphic's, a button's or a scroll view's object)
+  Button* button = nullptr;       // the nearest Button on it or above it, if any
   bool buttonInteractable = false;
-  ScrollView* scroll = nullptr;    // the nearest enabled ScrollView on it or above it, if any
+  ScrollView* scroll = nullptr;  // the nearest enabled ScrollView on it or above it, if any
   const Canvas* canvas = nullptr;
   CanvasMetrics metrics;
 };

@@ -28,7 +28,7 @@ struct UiMatrix {
   static UiMatrix Translate(Vec2 t) { return {1, 0, 0, 1, t.x, t.y}; }
   Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
   UiMatrix operator*(const UiMatrix& o) const {
-    return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d,
+    return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
             b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
   }
   // Null when the map is degenerate (a zero scale).
@@ -64,11 +64,11 @@ struct UiNode {
   UiMatrix toCanvas;
   const Canvas* canvas = nullptr;
   const CanvasMetrics* metrics = nullptr;
-  float alpha = 1;              // product of the CanvasGroups above and on it
-  bool interactable = true;     // no CanvasGroup above or on it says otherwise
+  float alpha = 1;           // product of the CanvasGroups above and on it
+  bool interactable = true;  // no CanvasGroup above or on it says otherwise
   bool blocksRaycasts = true;
-  bool clipped = false;         // a RectMask above or on it limits drawing and hits to `clip`
-  Rect clip;                    // canvas space
+  bool clipped = false;  // a RectMask above or on it limits drawing and hits to `clip`
+  Rect clip;             // canvas space
   static constexpr int kMaxGraphics = 4;
   std::array<Graphic*, kMaxGraphics> graphics{};  // enabled graphics on the object, in component order
   int graphicCount = 0;

@@ -1,8 +1,8 @@
-// UiRect: the rectangle of an interface object, laid out inside its parent's rectangle the way
-// interface editors do it: anchors (0..1 of the parent), a pivot, the anchored position of the pivot
-// and the size delta; offsetMin / offsetMax are the lower-left / upper-right corners measured from the
-// anchor rectangle, and setting either updates anchoredPosition and sizeDelta. Units are canvas
-// reference pixels with y up. Create interface objects with CreateUiObject(world, name, parent).
+// UiRect: an interface object's rectangle inside its parent's, as interface editors lay it out: anchors
+// (0..1 of the parent), pivot, anchoredPosition of the pivot and sizeDelta; offsetMin / offsetMax are the
+// lower-left / upper-right corners from the anchor rectangle (setting one updates the others). Canvas
+// reference pixels, y up. The Transform's rotation and scale apply around the pivot, its position is
+// unused. Make interface objects with CreateUiObject(world, name, parent).
 #pragma once
 #include <string>
 

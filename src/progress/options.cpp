@@ -1,0 +1,60 @@
+#include "progress/options.h"
+
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+#include "engine/ui/button.h"
+#include "progress/sound_setting.h"
+#include "progress/user_data.h"
+
+namespace jig {
+namespace {
+constexpr int kMenuScene = 0;
+constexpr int kLevelScene = 1;
+
+// Binds `method` of the panel to `button`, through a weak handle: a tap after the panel is gone does nothing.
+void Bind(Button* button, Options* panel, void (Options::*method)()) {
+  if (!button) return;
+  Ref<Options> self = panel;
+  button->onClick.AddListener([self, method] {
+    if (self) (self.Get()->*method)();
+  });
+}
+}  // namespace
+
+void Options::Describe(Inspector& in) {
+  in.Field("restartBtn", restartBtn);
+  in.Field("exitBtn", exitBtn);
+  in.Field("musicBtn", musicBtn);
+  in.Field("hapticBtn", hapticBtn);
+  in.Field("resumeBtn", resumeBtn);
+  in.Field("musicOffMark", musicOffMark);
+}
+
+void Options::OnStart() {
+  ApplySoundSetting(GetWorld());
+  ShowSoundState();
+  Bind(exitBtn, this, &Options::OnExit);
+  Bind(restartBtn, this, &Options::OnRestart);
+  Bind(resumeBtn, this, &Options::OnResume);
+  Bind(musicBtn, this, &Options::OnMusic);
+}
+
+void Options::OnExit() { GetWorld().LoadScene(kMenuScene); }
+
+void Options::OnRestart() {
+  UserData::SetRestart(1);
+  GetWorld().LoadScene(kLevelScene);
+}
+
+void Options::OnResume() { Object().SetActive(false); }
+
+void Options::OnMusic() {
+  SetSoundMuted(GetWorld(), !SoundMuted(GetWorld()));
+  ShowSoundState();
+}
+
+void Options::ShowSoundState() {
+  if (musicOffMark) musicOffMark->SetActive(SoundMuted(GetWorld()));
+}
+
+}  // namespace jig

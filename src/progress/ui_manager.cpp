@@ -1,0 +1,38 @@
+#include "progress/ui_manager.h"
+
+#include "engine/core/world.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "progress/sound_setting.h"
+#include "progress/text_format.h"
+#include "progress/user_data.h"
+
+namespace jig {
+namespace {
+constexpr int kLevelScene = 1;
+}  // namespace
+
+void UIManager::Describe(Inspector& in) {
+  in.Field("levelsStarsCount", levelsStarsCount);
+  in.Field("playBtnText", playBtnText);
+  in.Field("platBtn", platBtn);
+  in.Field("coinsText", coinsText);
+}
+
+void UIManager::OnStart() {
+  ApplySoundSetting(GetWorld());
+
+  const int stars = UserData::Stars();
+  const int current = UserData::CurrentLevel();
+  if (levelsStarsCount) levelsStarsCount->text = Format0("{0}/90", stars);
+  if (playBtnText) playBtnText->text = Format0("LEVEL {0}", current + 1);
+  if (coinsText) coinsText->text = std::to_string(UserData::Money());
+  UserData::CurrentLevelDifficulty = 1;
+
+  if (platBtn) {
+    World* world = &GetWorld();
+    platBtn->onClick.AddListener([world] { world->LoadScene(kLevelScene); });
+  }
+}
+
+}  // namespace jig

@@ -1,0 +1,102 @@
+#include "progress/win_screen.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_tweens.h"
+#include "progress/ui_confetti.h"
+#include "progress/user_data.h"
+#include "services/ads_controller.h"
+#include "services/analytics_events.h"
+
+namespace jig {
+namespace {
+constexpr int kMenuScene = 0;
+constexpr int kLevelScene = 1;
+}  // namespace
+
+int WinScreen::CoinsFor(int difficulty) {
+  switch (difficulty) {
+    case 3: return 50;
+    case 2: return 40;
+    default: return 30;
+  }
+}
+
+void WinScreen::Describe(Inspector& in) {
+  in.Field("crystalsCount", crystalsCount);
+  in.Field("crystalsCountToAdd", crystalsCountToAdd);
+  in.Field("homeBtn", homeBtn);
+  in.Field("nextBtn", nextBtn);
+  in.Field("ribbon", ribbon);
+  in.Field("shine", shine);
+  in.Field("coinSound", coinSound);
+  in.Field("confetti", confetti);
+  in.Field("shineDegreesPerSecond", shineDegreesPerSecond);
+}
+
+void WinScreen::OnEnable() {
+  SlideIn();
+  CreditWin();
+  if (coinSound) coinSound->Play();
+  if (confetti) confetti->Burst();
+}
+
+void WinScreen::SlideIn() {
+  for (UiRect* rect : {ribbon.Get(), shine.Get()}) {
+    if (!rect) continue;
+    const float restY = rect->anchoredPosition.y;
+    rect->anchoredPosition = {0, kSlideStartY};
+    AnchorPosYTo(*rect, restY, kSlideSeconds);
+  }
+}
+
+void WinScreen::CreditWin() {
+  const int difficulty = UserData::CurrentLevelDifficulty;
+  const int reward = CoinsFor(difficulty);
+  const int balance = UserData::Money() + reward;
+  UserData::SetMoney(balance);
+  if (crystalsCountToAdd) crystalsCountToAdd->text = "+" + std::to_string(reward);
+  if (crystalsCount) crystalsCount->text = std::to_string(balance);
+
+  const int level = UserData::LastLevelPlayed();
+  UserData::SetLevelInfo(level, difficulty);
+  Log::Info("UserData.LastLevelPlayed " + std::to_string(level) + " UserData.CurrentLevelDifficulty " +
+            std::to_string(difficulty));
+
+  if (AdsController* ads = AdsController::instance) ads->ShowInterstitial();
+  AnalyticsEvents::OnLevelCompleted.Raise(level);
+
+  const int collection = UserData::PreviousCollection();
+  const int picture = UserData::PreviousImage();
+  UserData::CollectPicture(collection, picture);
+}
+
+void WinScreen::OnStart() {
+  Ref<WinScreen> self = this;
+  if (nextBtn) nextBtn->onClick.AddListener([self] {
+    if (self) self->OnNextLevel();
+  });
+  if (homeBtn) homeBtn->onClick.AddListener([self] {
+    if (self) self->OnHome();
+  });
+}
+
+void WinScreen::OnUpdate() {
+  if (!shine || shineDegreesPerSecond == 0) return;
+  shineAngle = std::fmod(shineAngle + shineDegreesPerSecond * GetWorld().GetTime().deltaTime, 360.0f);
+  shine->GetTransform().SetLocalEulerAngles({0, 0, shineAngle});
+}
+
+void WinScreen::OnNextLevel() { GetWorld().LoadScene(kLevelScene); }
+
+void WinScreen::OnHome() { GetWorld().LoadScene(kMenuScene); }
+
+}  // namespace jig

@@ -1,0 +1,53 @@
+// WinScreen: the swap puzzle's level-complete screen. Its object stays hidden while the level is
+// played; the level controller shows it when the puzzle is solved, and every enabling credits one
+// win: the ribbon and shine slide in, the coins for the difficulty are added ("+N" and the new
+// balance), the level's record is written, an interstitial is asked for, the completion is reported
+// and the picture joins its collection; a coin sound and a confetti burst go with it. So nothing but
+// a finished level may enable it. Its next button plays on at the same difficulty, home goes to the menu.
+#pragma once
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+
+namespace jig {
+
+class Text;
+class Button;
+class UiRect;
+class AudioSource;
+class UiConfetti;
+
+class WinScreen final : public Component {
+  JIG_COMPONENT(WinScreen)
+
+ public:
+  // Coins a win is worth: 50 at difficulty 3, 40 at 2, 30 at anything else.
+  static int CoinsFor(int difficulty);
+  // Where the ribbon and shine start their slide (their x is reset to 0 too).
+  static constexpr float kSlideStartY = 1000;
+  static constexpr float kSlideSeconds = 0.7f;
+
+  void Describe(Inspector& in) override;
+  void OnEnable() override;
+  void OnStart() override;
+  void OnUpdate() override;
+
+  Ref<Text> crystalsCount;       // the balance after the reward
+  Ref<Text> crystalsCountToAdd;  // "+N"
+  Ref<Button> homeBtn;
+  Ref<Button> nextBtn;
+  Ref<UiRect> ribbon;
+  Ref<UiRect> shine;
+  // The celebration; each is optional.
+  Ref<AudioSource> coinSound;
+  Ref<UiConfetti> confetti;
+  float shineDegreesPerSecond = 12;  // the shine turns slowly behind the reward
+
+ private:
+  void SlideIn();
+  void CreditWin();
+  void OnNextLevel();
+  void OnHome();
+  float shineAngle = 0;
+};
+
+}  // namespace jig
