@@ -137,15 +137,18 @@ json Driver::Pointer(PointerAction action, const std::vector<std::string>& w) {
   return Ok();
 }
 
+void Driver::TapAt(Vec2 screen) {
+  host.QueuePointer(PointerAction::Down, screen);
+  host.AdvanceFrame();
+  host.QueuePointer(PointerAction::Up, screen);
+  host.AdvanceFrame();
+}
+
 json Driver::Tap(const std::vector<std::string>& w) {
   float x = 0, y = 0;
   if (w.size() != 3 || !ParseFloat(w[1], x) || !ParseFloat(w[2], y)) return Error("usage: tap X Y");
   const Vec2 scale = host.DriverToScreenScale();
-  const Vec2 p{x * scale.x, y * scale.y};
-  host.QueuePointer(PointerAction::Down, p);
-  host.AdvanceFrame();
-  host.QueuePointer(PointerAction::Up, p);
-  host.AdvanceFrame();
+  TapAt({x * scale.x, y * scale.y});
   return Ok();
 }
 
@@ -166,11 +169,8 @@ json Driver::TapObject(const std::vector<std::string>& w) {
   if (!object) return Error(error);
   auto screen = host.ScreenPointOf(*object, error);
   if (!screen) return Error(error);
+  TapAt(*screen);
   const Vec2 scale = host.DriverToScreenScale();
-  host.QueuePointer(PointerAction::Down, *screen);
-  host.AdvanceFrame();
-  host.QueuePointer(PointerAction::Up, *screen);
-  host.AdvanceFrame();
   return {{"ok", true}, {"x", screen->x / scale.x}, {"y", screen->y / scale.y}};
 }
 

@@ -29,6 +29,7 @@ class Driver {
   nlohmann::json Dispatch(const std::vector<std::string>& words);
   nlohmann::json Frames(const std::vector<std::string>& words);
   nlohmann::json Pointer(PointerAction action, const std::vector<std::string>& words);
+  void TapAt(Vec2 screen);
   nlohmann::json Tap(const std::vector<std::string>& words);
   nlohmann::json TapObject(const std::vector<std::string>& words);
   nlohmann::json ScreenOf(const std::vector<std::string>& words);

@@ -1,8 +1,10 @@
 #include "progress/options.h"
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "progress/sound_setting.h"
 #include "progress/user_data.h"
 
@@ -16,7 +18,9 @@ void Bind(Button* button, Options* panel, void (Options::*method)()) {
   if (!button) return;
   Ref<Options> self = panel;
   button->onClick.AddListener([self, method] {
-    if (self) (self.Get()->*method)();
+    if (!self) return;
+    if (self->clickSound) self->clickSound->Play();
+    (self.Get()->*method)();
   });
 }
 }  // namespace
@@ -27,7 +31,8 @@ void Options::Describe(Inspector& in) {
   in.Field("musicBtn", musicBtn);
   in.Field("hapticBtn", hapticBtn);
   in.Field("resumeBtn", resumeBtn);
-  in.Field("musicOffMark", musicOffMark);
+  in.Field("musicIcon", musicIcon);
+  in.Field("clickSound", clickSound);
 }
 
 void Options::OnStart() {
@@ -54,7 +59,7 @@ void Options::OnMusic() {
 }
 
 void Options::ShowSoundState() {
-  if (musicOffMark) musicOffMark->SetActive(SoundMuted(GetWorld()));
+  if (musicIcon) musicIcon->color.a = SoundMuted(GetWorld()) ? kOffAlpha : 1;
 }
 
 }  // namespace jig

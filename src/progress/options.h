@@ -9,8 +9,9 @@
 
 namespace jig {
 
+class AudioSource;
 class Button;
-class SceneObject;
+class Image;
 
 class Options final : public Component {
   JIG_COMPONENT(Options)
@@ -24,8 +25,10 @@ class Options final : public Component {
   Ref<Button> musicBtn;
   Ref<Button> hapticBtn;
   Ref<Button> resumeBtn;
-  // Shown while the sound is off (a cross over the music button); optional.
-  Ref<SceneObject> musicOffMark;
+  // Optional: the music button's icon, dimmed while the sound is off, and a click for every button.
+  Ref<Image> musicIcon;
+  Ref<AudioSource> clickSound;
+  static constexpr float kOffAlpha = 0.4f;
 
   void OnRestart();
   void OnExit();

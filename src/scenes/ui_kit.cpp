@@ -1,5 +1,6 @@
 #include "scenes/ui_kit.h"
 
+#include <algorithm>
 #include <map>
 #include <tuple>
 
@@ -67,6 +68,31 @@ SpritePtr UiSprite(World& world, std::string_view name) {
     sprite->borderRight = it->second.right;
     sprite->borderTop = it->second.top;
   }
+  return sprite;
+}
+
+namespace {
+class TintedSpriteCache final : public WorldService {
+ public:
+  explicit TintedSpriteCache(World& w) : WorldService(w) {}
+  std::map<std::tuple<std::string, float, float, float, float>, SpritePtr> sprites;
+};
+}  // namespace
+
+SpritePtr TintedUiSprite(World& world, std::string_view name, Color tint) {
+  auto& cache = world.Service<TintedSpriteCache>().sprites;
+  const auto key = std::make_tuple(std::string(name), tint.r, tint.g, tint.b, tint.a);
+  if (auto it = cache.find(key); it != cache.end()) return it->second;
+  SpritePtr base = UiSprite(world, name);
+  if (!base || !base->texture) return base;
+  auto texture = std::make_shared<Texture>(base->texture->Width(), base->texture->Height(), base->texture->Pixels());
+  const auto channel = [](uint8_t v, float k) { return static_cast<uint8_t>(std::clamp(v * k + 0.5f, 0.0f, 255.0f)); };
+  for (Rgba8& p : texture->Pixels()) p = {channel(p.r, tint.r), channel(p.g, tint.g), channel(p.b, tint.b), channel(p.a, tint.a)};
+  texture->name = base->texture->name + "#tinted";
+  auto sprite = std::make_shared<Sprite>(*base);
+  sprite->texture = texture;
+  sprite->name = base->name + "#tinted";
+  cache.emplace(key, sprite);
   return sprite;
 }
 

@@ -34,6 +34,9 @@ inline constexpr Color Shade = Color{0.08f, 0.09f, 0.16f, 0.55f};
 
 // A sprite of assets/Sprites (e.g. "panel_rounded"), with the nine-slice borders of the UI sprites.
 SpritePtr UiSprite(World& world, std::string_view name);
+// A copy of a UI sprite with its colours multiplied by `tint` (same nine-slice borders), for looks
+// that differ by sprite rather than by an Image's colour (locked and open buttons). Cached per world.
+SpritePtr TintedUiSprite(World& world, std::string_view name, Color tint);
 // Any picture of the asset folders by path without extension ("Frames/3", "PuzzleImages/Food/0").
 SpritePtr PictureSprite(World& world, std::string_view path, float pixelsPerUnit = 100, Vec2 pivot = {0.5f, 0.5f});
 

@@ -44,17 +44,18 @@ void Text::EmitQuads(const UiNode& node, UiQuadSink& sink) {
   const int column = static_cast<int>(alignment) % 3;
   const int row = static_cast<int>(alignment) / 3;
 
-  Key key;
-  key.text = text;
-  key.font = FontPath();
-  key.pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * scale)));
-  key.wrapWidth = wrapping ? std::max(1, static_cast<int>(std::floor(std::fabs(node.rect.width) * scale))) : 0;
-  key.align = column == 0 ? TextAlign::Left : column == 1 ? TextAlign::Center : TextAlign::Right;
-  key.lineSpacing = lineSpacing;
   if (text.empty()) return;
-  if (!rendered || !(key == renderedKey)) {
+  const int pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * scale)));
+  const int wrapWidth = wrapping ? std::max(1, static_cast<int>(std::floor(std::fabs(node.rect.width) * scale))) : 0;
+  const TextAlign align = column == 0 ? TextAlign::Left : column == 1 ? TextAlign::Center : TextAlign::Right;
+  // Compared field by field: this runs for every label every frame, so nothing is built to compare.
+  const bool same = rendered && renderedKey.pixelSize == pixelSize && renderedKey.wrapWidth == wrapWidth &&
+                    renderedKey.align == align && renderedKey.lineSpacing == lineSpacing && renderedKey.text == text &&
+                    renderedKey.font == font;
+  if (!same) {
+    Key key{text, font, pixelSize, wrapWidth, align, lineSpacing};
     TextStyle style;
-    style.fontPath = key.font;
+    style.fontPath = FontPath();
     style.pixelSize = key.pixelSize;
     style.color = Color::White();
     style.alignment = key.align;

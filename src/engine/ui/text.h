@@ -58,7 +58,7 @@ class Text final : public Graphic {
 
  private:
   struct Key {
-    std::string text, font;
+    std::string text, font;  // the string and the `font` field as given
     int pixelSize = 0, wrapWidth = 0;
     TextAlign align = TextAlign::Left;
     float lineSpacing = 1;

@@ -14,7 +14,7 @@ void UiRect::Describe(Inspector& in) {
   in.Field("sizeDelta", sizeDelta);
   in.ReadOnly("offsetMin", OffsetMin());
   in.ReadOnly("offsetMax", OffsetMax());
-  const Rect r = LocalRect();
+  const jig::Rect r = LocalRect();
   in.ReadOnly("size", Vec2{r.width, r.height});
 }
 
@@ -53,7 +53,7 @@ void UiRect::SetStretch(Vec2 insetMin, Vec2 insetMax) {
 
 void UiRect::SetSizeWithCurrentAnchors(int axis, float size) {
   // The size the anchors alone give comes from the parent; sizeDelta makes up the difference.
-  const Rect current = LocalRect();
+  const jig::Rect current = LocalRect();
   if (axis == 0) {
     sizeDelta.x += size - current.width;
   } else {
@@ -70,7 +70,7 @@ Rect UiRect::WorldRect() const {
 
 Rect UiRect::ScreenRect() const {
   const UiPlacement p = PlaceUiObject(Object());
-  const Rect r = BoundingBox(MapCorners(p.toCanvas, p.rect));
+  const jig::Rect r = BoundingBox(MapCorners(p.toCanvas, p.rect));
   const float s = p.metrics.scale;
   return {r.x * s, p.metrics.screen.y - r.yMax() * s, r.width * s, r.height * s};
 }

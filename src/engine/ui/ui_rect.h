@@ -40,13 +40,14 @@ class UiRect final : public UiComponent {
   void SetStretch(Vec2 insetMin = {}, Vec2 insetMax = {});
   void SetSizeWithCurrentAnchors(int axis, float size);
 
-  // The local rectangle, with the pivot at the origin (x, y is its lower-left corner).
-  Rect LocalRect() const;
+  // The local rectangle, with the pivot at the origin (x, y is its lower-left corner). Rect() is the same.
+  jig::Rect LocalRect() const;
+  jig::Rect Rect() const { return LocalRect(); }
   // The rectangle in canvas reference pixels (origin at the lower-left of the screen, y up); the
   // bounding box when the object or a parent is rotated. Scale of the transforms is included.
-  Rect WorldRect() const;
+  jig::Rect WorldRect() const;
   // The same in screen pixels: x, y is the top-left corner, y grows downwards (the driver's space).
-  Rect ScreenRect() const;
+  jig::Rect ScreenRect() const;
   Vec2 ScreenCenter() const { return ScreenRect().Center(); }
 
   // Extra scale used by a button's pressed feedback; multiplies the transform's scale when drawn.

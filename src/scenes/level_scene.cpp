@@ -1,0 +1,369 @@
+#include "scenes/level_scene.h"
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "engine/audio/audio_device.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+#include "engine/io/assets.h"
+#include "engine/physics/collider_2d.h"
+#include "engine/physics/physics_2d.h"
+#include "engine/render/camera.h"
+#include "engine/render/material.h"
+#include "engine/render/particle_burst.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/run/engine_context.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "scenes/scene_builders.h"
+#include "scenes/ui_kit.h"
+#include "swap/camera_options.h"
+#include "swap/input_collider.h"
+#include "swap/input_manager.h"
+#include "swap/level_core.h"
+#include "swap/puzzle_grid.h"
+#include "swap/puzzle_single_piece.h"
+#include "swap/puzzles_group.h"
+
+namespace jig {
+namespace {
+
+// Sound clips decoded once per world, so reloading the level does not decode them again.
+class LevelClips final : public WorldService {
+ public:
+  explicit LevelClips(World& w) : WorldService(w) {}
+  AudioClipPtr Get(const std::string& file) {
+    if (auto it = clips.find(file); it != clips.end()) return it->second;
+    const EngineContext& ctx = EngineContext::Of(world);
+    AudioClipPtr clip;
+    if (ctx.audio && ctx.assets) clip = ctx.audio->LoadClip((ctx.assets->Root() / "Sounds" / file).string());
+    clips.emplace(file, clip);
+    return clip;
+  }
+
+ private:
+  std::map<std::string, AudioClipPtr> clips;
+};
+
+AudioSource* AddSound(World& world, SceneObject* parent, std::string name, const std::string& file, float volume) {
+  SceneObject* o = world.CreateObject(std::move(name), &parent->GetTransform());
+  auto* source = o->AddComponent<AudioSource>(world.Service<LevelClips>().Get(file));
+  source->volume = volume;
+  return source;
+}
+
+SpriteRenderer* AddSprite(World& world, SceneObject* parent, std::string name, SpritePtr sprite, Vec3 localPosition,
+                          Vec2 size, int order, Color color = Color::White()) {
+  SceneObject* o = world.CreateObject(std::move(name), parent ? &parent->GetTransform() : nullptr);
+  o->GetTransform().SetLocalPosition(localPosition);
+  auto* r = o->AddComponent<SpriteRenderer>();
+  r->sprite = std::move(sprite);
+  r->SetSize(size);
+  r->sortingOrder = order;
+  r->color = color;
+  return r;
+}
+
+const char* ShapeFileName(MasksType type) {
+  switch (type) {
+    case MasksType::Triangle: return "triangle";
+    case MasksType::Circle: return "circle";
+    case MasksType::Square: return "square";
+    case MasksType::Hex: return "hex";
+    case MasksType::Ticks: break;
+  }
+  return "square";
+}
+
+// Sorting orders of the stage, below and above the pieces (which use 0 .. 201).
+constexpr int kBackdropOrder = -100;
+constexpr int kFrameShadowOrder = -51;
+constexpr int kFrameOrder = -50;
+constexpr int kSlotsOrder = -3;
+constexpr int kBackgroundOrder = -1;  // the home-cell stencils act on this order only
+constexpr int kSparkleOrder = 300;
+// The background sits farther from the camera than any piece, so that a lifted piece's shadow,
+// drawn at the same order, still lands on top of it.
+constexpr float kBackgroundDepth = 5;
+
+}  // namespace
+
+PuzzleDataPtr LoadPuzzleData(World& world, float ppu) {
+  auto data = std::make_shared<PuzzleData>();
+  data->triangleMask = PictureSprite(world, "Sprites/triangleMask", ppu);
+  data->squareMask = PictureSprite(world, "Sprites/squareMask", ppu);
+  data->circleMask = PictureSprite(world, "Sprites/circleMask", ppu);
+  data->hexMask = PictureSprite(world, "Sprites/hexMask", ppu);
+  return data;
+}
+
+PuzzleStage BuildPuzzleStage(World& world, const PuzzleStageLayout& layout) {
+  PuzzleStage st;
+  Assets* assets = EngineContext::Of(world).assets;
+  const float ppu = layout.maskPixelsPerUnit;
+
+  // Camera with the pointer images; inactive while it is set up, so CameraOptions wakes with its images.
+  st.camera = world.CreateObject("Main Camera");
+  st.camera->SetActive(false);
+  st.camera->SetTag("MainCamera");
+  st.camera->GetTransform().SetPosition({0, 0, -10});
+  auto* camera = st.camera->AddComponent<Camera>();
+  camera->orthographic = true;
+  camera->orthographicSize = layout.cameraSize;
+  camera->backgroundColor = Color::Rgb(222, 214, 255);
+  auto* cursor = st.camera->AddComponent<CameraOptions>();
+  if (assets) {
+    cursor->releasedCursorState = assets->LoadTexture("Sprites/cursor_released");
+    cursor->pressedCursorState = assets->LoadTexture("Sprites/cursor_pressed");
+  }
+  cursor->hotSpot = {23, 5};
+  cursor->mode = CursorMode::Auto;
+  st.camera->SetActive(true);
+
+  // A soft pastel gradient behind everything, wide enough for a landscape window too.
+  AddSprite(world, nullptr, "Backdrop", PictureSprite(world, "Sprites/backdrop"), {0, 0, 50},
+            {layout.cameraSize * 5, layout.cameraSize * 2 + 0.5f}, kBackdropOrder);
+
+  // The picture area. Its origin is the centre of the picture and its units those of the
+  // background's drawing size, as the grid's layout expects.
+  st.board = world.CreateObject("Grid");
+  st.board->GetTransform().SetPosition({layout.boardCenter.x, layout.boardCenter.y, 0});
+  AddSprite(world, st.board, "FrameShadow", PictureSprite(world, "Sprites/shadow_square", 256), {0.12f, -0.18f, 1},
+            layout.frameSize * 1.1f, kFrameShadowOrder, Color{0.16f, 0.10f, 0.30f, 0.45f});
+  st.frame = AddSprite(world, st.board, "Frame", nullptr, {0, 0, 0}, layout.frameSize, kFrameOrder);
+  // What shows through a cell whose piece is lifted: an empty slot.
+  AddSprite(world, st.board, "Slots", PictureSprite(world, "Sprites/squareMask", ppu), {0, 0, 0}, layout.pictureSize,
+            kSlotsOrder, Color::Rgb(58, 50, 86));
+  st.spriteBG = AddSprite(world, st.board, "Picture", nullptr, {0, 0, kBackgroundDepth}, layout.pictureSize,
+                          kBackgroundOrder);
+  st.spriteBG->maskInteraction = SpriteMaskInteraction::VisibleOutsideMask;
+
+  st.puzzleParent = world.CreateObject("Pieces", &st.board->GetTransform());
+  st.group = st.puzzleParent->AddComponent<PuzzlesGroup>();
+  st.masksParent = world.CreateObject("Stencils", &st.board->GetTransform());
+
+  st.grid = st.board->AddComponent<PuzzleGrid>();
+  st.grid->data = LoadPuzzleData(world, ppu);
+  for (MasksType shape : {MasksType::Triangle, MasksType::Circle, MasksType::Square, MasksType::Hex}) {
+    const std::string name = ShapeFileName(shape);
+    st.grid->bordersByShape[shape] = {PictureSprite(world, "Sprites/border_" + name, ppu),
+                                      PictureSprite(world, "Sprites/border180_" + name, ppu)};
+  }
+  st.grid->border = st.grid->bordersByShape[MasksType::Square].first;
+  st.grid->border180 = st.grid->bordersByShape[MasksType::Square].second;
+  auto shadow = Material::Shadow();
+  shadow->color = Color{0, 0, 0, 0.35f};
+  st.grid->shadowMaterial = shadow;
+  st.grid->shadowOffsetShare = {0.04f, -0.05f};
+  st.grid->spriteBG = st.spriteBG;
+  st.grid->puzzleParent = st.puzzleParent;
+  st.grid->masksParent = st.masksParent;
+
+  // Sounds of the puzzle.
+  SceneObject* sounds = world.CreateObject("Sounds");
+  st.pickUpSound = AddSound(world, sounds, "PickUp", "click.wav", 0.7f);
+  st.swapSound = AddSound(world, sounds, "Swap", "swap.wav", 0.9f);
+  st.placedSound = AddSound(world, sounds, "Placed", "snap.wav", 1.0f);
+  st.refusedSound = AddSound(world, sounds, "Refused", "error.wav", 0.8f);
+  st.completeSound = AddSound(world, sounds, "Complete", "complete.wav", 1.0f);
+  st.clickSound = AddSound(world, sounds, "Click", "click.wav", 0.8f);
+  st.group->placedSound = st.placedSound;
+
+  // The hand: the manager's first child is the trigger that finds the drop target. The trigger
+  // rides a kinematic body (it is moved by the manager, never by the solver) on a layer of its own.
+  SceneObject* inputObject = world.CreateObject("InputManager");
+  SceneObject* trigger = world.CreateObject("InputCollider", &inputObject->GetTransform());
+  trigger->SetLayer(kInputColliderLayer);
+  trigger->GetTransform().SetPosition(InputManager::kParkedPosition);
+  auto* body = trigger->AddComponent<Rigidbody2D>();
+  body->bodyType = BodyType::Kinematic;
+  body->gravityScale = 0;
+  auto* circle = trigger->AddComponent<CircleCollider2D>();
+  circle->radius = layout.inputColliderRadius;
+  circle->isTrigger = true;
+  st.inputCollider = trigger->AddComponent<InputCollider>();
+  st.input = inputObject->AddComponent<InputManager>();
+  st.input->pickUpSound = st.pickUpSound;
+  st.input->swapSound = st.swapSound;
+  st.input->refusedSound = st.refusedSound;
+  Physics2D::Of(world).SetLayerCollision(kInputColliderLayer, PuzzleSinglePiece::kMovingLayer, false);
+
+  // The placement sparkle: a hidden template, copied where a piece gets placed.
+  st.sparkle = world.CreateObject("PlacedSparkle");
+  st.sparkle->SetActive(false);
+  auto* burst = st.sparkle->AddComponent<ParticleBurst>();
+  burst->sprite = PictureSprite(world, "Sprites/sparkle", 100);
+  burst->count = 16;
+  burst->lifetime = 0.75f;
+  burst->startSpeedMin = 1.2f;
+  burst->startSpeedMax = 3.2f;
+  burst->gravity = 2.5f;
+  burst->startSize = 0.42f;
+  burst->spin = 180;
+  burst->colors = {Color::White(), Palette::Gold, Color::Rgb(255, 236, 160), Color::Rgb(255, 190, 220)};
+  burst->sortingOrder = kSparkleOrder;
+  burst->destroyObjectWhenDone = true;
+  st.group->particles = st.sparkle;
+  return st;
+}
+
+namespace {
+
+struct LevelInterface {
+  SceneObject* topPanel = nullptr;
+  Text* levelText = nullptr;
+  Text* coinsText = nullptr;
+  Text* hintsCountText = nullptr;
+  SceneObject* hintButton = nullptr;
+  SceneObject* optionsButton = nullptr;
+  SceneObject* optionsPanel = nullptr;
+  SceneObject* winScreen = nullptr;
+};
+
+constexpr Color kCoinPill = Color::Rgb(255, 236, 200);
+
+SceneObject* MakeCoinPill(World& world, SceneObject* parent, std::string name, Vec2 position, Vec2 size, int fontSize,
+                          Text** label) {
+  SceneObject* pill = MakeRect(world, parent, std::move(name), position, size);
+  AddImage(*pill, UiSprite(world, "pill"), kCoinPill);
+  const float icon = size.y * 0.86f;
+  SceneObject* coin = MakeRect(world, pill, "CoinIcon", {-size.x * 0.5f + icon * 0.5f + 4, 0}, {icon, icon});
+  AddImage(*coin, UiSprite(world, "coin"))->raycastTarget = false;
+  *label = MakeLabel(world, pill, "CoinsText", "0", {icon * 0.5f, 2}, {size.x - icon - 24, size.y}, fontSize,
+                     Palette::Ink);
+  return pill;
+}
+
+LevelInterface BuildInterface(World& world) {
+  LevelInterface ui;
+  SceneObject* canvas = MakeCanvas(world, "Canvas");
+
+  // Top bar: options, level, coins, hints.
+  ui.topPanel = MakeRect(world, canvas, "TopPanel", {0, -128}, {1020, 184}, {0.5f, 1});
+  MakePanel(world, ui.topPanel, "Shadow", {0, -10}, {1020, 184}, Color{0.23f, 0.16f, 0.42f, 0.20f});
+  MakePanel(world, ui.topPanel, "Background", {0, 0}, {1020, 184}, Palette::Cream);
+  ui.optionsButton = MakeIconButton(world, ui.topPanel, "OptionsButton", {-418, 2}, 136, Palette::Purple, "gear");
+  ui.levelText = MakeLabel(world, ui.topPanel, "LevelText", "LEVEL 1", {-150, 0}, {380, 130}, 68, Palette::Ink);
+  MakeCoinPill(world, ui.topPanel, "Coins", {168, 0}, {270, 100}, 54, &ui.coinsText);
+  ui.hintButton = MakeIconButton(world, ui.topPanel, "HintButton", {418, 2}, 136, Palette::Orange, "hint");
+  SceneObject* badge = MakeRect(world, ui.hintButton, "Badge", {48, 46}, {66, 66});
+  AddImage(*badge, UiSprite(world, "circle_button"), Palette::Pink)->raycastTarget = false;
+  ui.hintsCountText = MakeLabel(world, badge, "HintsCount", "2", {0, 3}, {66, 60}, 40, Color::White());
+
+  // Options panel (hidden while playing).
+  ui.optionsPanel = MakeFill(world, canvas, "OptionsPanel");
+  AddImage(*MakeFill(world, ui.optionsPanel, "Shade"), nullptr, Palette::Shade);
+  SceneObject* panel = MakePanel(world, ui.optionsPanel, "Panel", {0, 0}, {820, 1060}, Palette::Cream);
+  MakeLabel(world, panel, "Title", "PAUSED", {0, 410}, {600, 130}, 88, Palette::Ink);
+  MakeIconButton(world, panel, "CloseButton", {350, 470}, 104, Palette::Pink, "close");
+  MakeButton(world, panel, "ResumeButton", {0, 210}, {600, 150}, Palette::Green, "RESUME", 60, "play");
+  MakeButton(world, panel, "RestartButton", {0, 30}, {600, 150}, Palette::Orange, "RESTART", 60, "restart");
+  MakeButton(world, panel, "ExitButton", {0, -150}, {600, 150}, Palette::SkyDeep, "HOME", 60, "home");
+  MakeIconButton(world, panel, "MusicButton", {-120, -350}, 140, Palette::Purple, "music");
+  MakeIconButton(world, panel, "HapticButton", {120, -350}, 140, Palette::Pink, "vibrate");
+
+  // Win screen (hidden until the puzzle is complete).
+  ui.winScreen = MakeFill(world, canvas, "WinScreen");
+  AddImage(*MakeFill(world, ui.winScreen, "Shade"), nullptr, Color{0.10f, 0.07f, 0.22f, 0.62f});
+  SceneObject* shine = MakeRect(world, ui.winScreen, "Shine", {0, 470}, {900, 900});
+  AddImage(*shine, UiSprite(world, "shine"), Color{1, 0.92f, 0.6f, 0.85f})->raycastTarget = false;
+  SceneObject* ribbon = MakeRect(world, ui.winScreen, "Ribbon", {0, 560}, {920, 316});
+  AddImage(*ribbon, UiSprite(world, "ribbon"))->raycastTarget = false;
+  Text* title = MakeLabel(world, ribbon, "Title", "WELL DONE!", {0, 30}, {700, 130}, 80, Color::White());
+  title->shadow = true;
+  title->shadowColor = Color{0.3f, 0, 0.05f, 0.45f};
+  title->shadowOffset = {3, -4};
+  SceneObject* card = MakePanel(world, ui.winScreen, "Card", {0, -230}, {820, 820}, Palette::Cream);
+  SceneObject* reward = MakeRect(world, card, "Reward", {0, 250}, {460, 170});
+  AddImage(*MakeRect(world, reward, "CoinIcon", {-150, 0}, {140, 140}), UiSprite(world, "coin"))->raycastTarget =
+      false;
+  Text* plus = MakeLabel(world, reward, "RewardText", "+30", {70, 4}, {300, 170}, 118, Palette::Orange);
+  plus->outline = true;
+  plus->outlineColor = Color{0.55f, 0.28f, 0, 0.35f};
+  Text* balance = nullptr;
+  MakeCoinPill(world, card, "Balance", {0, 70}, {420, 110}, 58, &balance);
+  MakeButton(world, card, "NextButton", {0, -130}, {600, 160}, Palette::Green, "NEXT", 66, "next");
+  MakeIconButton(world, card, "HomeButton", {0, -318}, 130, Palette::SkyDeep, "home");
+  return ui;
+}
+
+void SetIconAlpha(SceneObject* button, float alpha) {
+  if (!button) return;
+  if (Transform* icon = button->GetTransform().Find("Icon")) {
+    if (auto* image = icon->Object().GetComponent<Image>()) image->color.a = alpha;
+  }
+}
+
+}  // namespace
+
+void BuildLevelScene(World& world) {
+  PuzzleStage st = BuildPuzzleStage(world);
+  LevelInterface ui = BuildInterface(world);
+
+  st.group->hintsCountText = ui.hintsCountText;
+
+  Ref<PuzzlesGroup> group = st.group;
+  Ref<AudioSource> click = st.clickSound;
+  Ref<SceneObject> hintButton = ui.hintButton;
+  ui.hintButton->GetComponent<Button>()->onClick.AddListener([group, click, hintButton] {
+    if (!group) return;
+    if (click) click->Play();
+    group->MoveRandomPuzzlePieceToRightPlace();
+    if (group->hintsCount <= 0 && hintButton) {
+      // Spent: the button stays but looks used up.
+      if (auto* image = hintButton->GetComponent<Image>()) image->color = Palette::Locked;
+      hintButton->GetComponent<Button>()->interactable = false;
+    }
+  });
+
+  Ref<SceneObject> options = ui.optionsPanel;
+  auto openOptions = [options, click] {
+    if (click) click->Play();
+    if (options) options->SetActive(true);
+  };
+  auto closeOptions = [options, click] {
+    if (click) click->Play();
+    if (options) options->SetActive(false);
+  };
+  ui.optionsButton->GetComponent<Button>()->onClick.AddListener(openOptions);
+  Transform& panel = *ui.optionsPanel->GetTransform().Find("Panel");
+  panel.Find("ResumeButton")->Object().GetComponent<Button>()->onClick.AddListener(closeOptions);
+  panel.Find("CloseButton")->Object().GetComponent<Button>()->onClick.AddListener(closeOptions);
+  Ref<SceneObject> music = &panel.Find("MusicButton")->Object();
+  if (AudioDevice* audio = EngineContext::Of(world).audio) SetIconAlpha(music, audio->IsMuted() ? 0.4f : 1);
+  music->GetComponent<Button>()->onClick.AddListener([&world, music, click] {
+    AudioDevice* audio = EngineContext::Of(world).audio;
+    if (!audio) return;
+    audio->SetMuted(!audio->IsMuted());
+    if (click) click->Play();
+    SetIconAlpha(music, audio->IsMuted() ? 0.4f : 1);
+  });
+  Ref<SceneObject> haptic = &panel.Find("HapticButton")->Object();
+  haptic->GetComponent<Button>()->onClick.AddListener([haptic, click] {
+    // The desktop build has no vibration motor: the toggle only shows the choice.
+    if (click) click->Play();
+    if (auto* icon = haptic->GetTransform().Find("Icon")) {
+      if (auto* image = icon->Object().GetComponent<Image>()) image->color.a = image->color.a < 1 ? 1 : 0.4f;
+    }
+  });
+
+  SceneObject* coreObject = world.CreateObject("LevelCore");
+  auto* core = coreObject->AddComponent<LevelCore>();
+  core->levelText = ui.levelText;
+  core->coinsText = ui.coinsText;
+  core->grid = st.grid;
+  core->frame = st.frame;
+  core->topPanel = ui.topPanel;
+  core->_options = ui.optionsPanel;
+  core->winScreen = ui.winScreen;
+  core->completeSound = st.completeSound;
+
+  ui.optionsPanel->SetActive(false);
+  ui.winScreen->SetActive(false);
+}
+
+}  // namespace jig

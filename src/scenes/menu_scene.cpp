@@ -1,0 +1,295 @@
+#include "scenes/menu_scene.h"
+
+#include <array>
+#include <string>
+
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_mask.h"
+#include "engine/ui/scroll_view.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_rect.h"
+#include "progress/level_button.h"
+#include "progress/level_panel.h"
+#include "progress/levels_manager.h"
+#include "progress/ui_manager.h"
+#include "progress/user_data.h"
+#include "scenes/scene_builders.h"
+#include "scenes/shop_windows.h"
+#include "scenes/ui_kit.h"
+
+namespace jig {
+namespace {
+
+constexpr Vec2 kTop{0.5f, 1};
+// The ad banner takes the bottom strip of the screen (150 reference pixels): nothing of the menu
+// goes below 1750 from the top.
+constexpr Vec2 kCentre{0.5f, 0.5f};
+
+// Level list geometry (reference pixels).
+constexpr Vec2 kLevelButtonSize{164, 184};
+constexpr Vec2 kLevelPitch{184, 206};
+constexpr float kListTopPadding = 24;
+
+constexpr Color kOpenLevel = Palette::SkyDeep;
+constexpr Color kOpenDifficulty = Palette::Green;
+
+Text* Label(World& world, SceneObject* parent, std::string name, std::string text, Vec2 position, Vec2 size,
+            int fontSize, Color color, Vec2 anchor = kCentre) {
+  return MakeLabel(world, parent, std::move(name), std::move(text), position, size, fontSize, color,
+                   TextAnchor::MiddleCenter, anchor);
+}
+
+Image* Icon(World& world, SceneObject* parent, std::string name, const std::string& sprite, Vec2 position,
+            float side, Color color = Color::White(), Vec2 anchor = kCentre) {
+  SceneObject* o = MakeRect(world, parent, std::move(name), position, {side, side}, anchor);
+  Image* image = AddImage(*o, UiSprite(world, sprite), color);
+  image->raycastTarget = false;
+  return image;
+}
+
+void WhiteTitle(Text* text, Color rim) {
+  text->color = Color::White();
+  text->outline = true;
+  text->outlineColor = rim;
+  text->outlineWidth = 8;
+  text->shadow = true;
+  text->shadowColor = Color{rim.r * 0.6f, rim.g * 0.6f, rim.b * 0.6f, 0.6f};
+  text->shadowOffset = {0, -7};
+}
+
+// Faint pieces and stars drifting behind the menu: the screen reads as a puzzle game at a glance.
+void BuildDecor(World& world, SceneObject* canvas) {
+  SceneObject* decor = MakeFill(world, canvas, "Decor");
+  struct Spot {
+    const char* sprite;
+    Vec2 at;
+    float side, degrees, alpha;
+  };
+  const std::array<Spot, 9> spots{{
+      {"puzzle_piece", {110, -360}, 150, -18, 0.35f},
+      {"puzzle_piece", {975, -300}, 120, 24, 0.30f},
+      {"star", {930, -560}, 70, 12, 0.45f},
+      {"star", {150, -600}, 54, -20, 0.40f},
+      {"puzzle_piece", {60, -1030}, 110, 35, 0.22f},
+      {"star", {1030, -1120}, 60, 8, 0.30f},
+      {"puzzle_piece", {1010, -1700}, 140, -30, 0.22f},
+      {"star", {70, -1560}, 64, 16, 0.30f},
+      {"puzzle_piece", {120, -1840}, 120, 12, 0.20f},
+  }};
+  for (const Spot& s : spots) {
+    Image* image = Icon(world, decor, "Deco", s.sprite, s.at, s.side, Color{1, 1, 1, s.alpha}, {0, 1});
+    image->Object().GetTransform().SetLocalEulerAngles({0, 0, s.degrees});
+  }
+}
+
+// A white pill with an icon on its left and a count (stars, coins).
+Text* CountPill(World& world, SceneObject* parent, std::string name, Vec2 position, const std::string& icon,
+                Color iconColor, std::string count) {
+  SceneObject* pill = MakeRect(world, parent, std::move(name), position, {300, 96}, kTop);
+  AddImage(*pill, UiSprite(world, "pill"), Color{1, 1, 1, 0.92f});
+  Icon(world, pill, "Icon", icon, {-108, 2}, 84, iconColor);
+  Text* text = MakeLabel(world, pill, "Count", std::move(count), {34, 0}, {200, 80}, 50, Palette::Ink,
+                         TextAnchor::MiddleCenter);
+  return text;
+}
+
+Text* ChildText(SceneObject* object, std::string_view path) {
+  Transform* child = object->GetTransform().Find(path);
+  return child ? child->Object().GetComponent<Text>() : nullptr;
+}
+
+void BuildHeader(World& world, SceneObject* canvas) {
+  SceneObject* header = MakeFill(world, canvas, "Header");
+  auto* manager = header->AddComponent<UIManager>();
+
+  manager->levelsStarsCount = CountPill(world, header, "StarsPill", {-350, -80}, "star", Palette::Gold, "0/90");
+  manager->coinsText = CountPill(world, header, "CoinsPill", {350, -80}, "coin", Color::White(), "0");
+
+  Text* title = Label(world, header, "Title", "JIGSWAP", {0, -250}, {1000, 180}, 140, Color::White(), kTop);
+  WhiteTitle(title, Palette::Purple);
+  SceneObject* tag = MakeRect(world, header, "Tagline", {0, -362}, {600, 68}, kTop);
+  AddImage(*tag, UiSprite(world, "pill"), Palette::Pink);
+  Text* tagText = AddLabel(world, MakeFill(world, tag, "Text"), "SWAP \xE2\x80\xA2 SOLVE \xE2\x80\xA2 COLLECT", 32,
+                           Color::White());
+  tagText->shadow = true;
+  tagText->shadowColor = Color{0, 0, 0, 0.2f};
+
+  SceneObject* play = MakeButton(world, header, "PlayButton", {0, -518}, {720, 190}, Palette::Green, "LEVEL 1", 80,
+                                 "play", kTop);
+  manager->platBtn = play->GetComponent<Button>();
+  manager->playBtnText = ChildText(play, "Label");
+}
+
+// A door to another screen: a square-ish card with a big icon over its name.
+SceneObject* DoorButton(World& world, SceneObject* parent, std::string name, Vec2 position, Color color,
+                        const std::string& icon, std::string label) {
+  SceneObject* door = MakeButton(world, parent, std::move(name), position, {310, 180}, color);
+  Icon(world, door, "Icon", icon, {0, 26}, 96);
+  Text* text = Label(world, door, "Label", std::move(label), {0, -52}, {300, 50}, 36, Color::White());
+  text->shadow = true;
+  text->shadowColor = Color{0, 0, 0, 0.25f};
+  return door;
+}
+
+// The frames shop, the picture collections and the classic jigsaw. Their windows are wired by the
+// screens that own them; until then the doors only press.
+void BuildDoors(World& world, SceneObject* canvas) {
+  SceneObject* doors = MakeRect(world, canvas, "Doors", {0, -762}, {1000, 180}, kTop);
+  DoorButton(world, doors, "FramesButton", {-340, 0}, Palette::Orange, "shop", "FRAMES");
+  DoorButton(world, doors, "CollectionsButton", {0, 0}, Palette::Purple, "gallery", "PICTURES");
+  SceneObject* jigsaw = DoorButton(world, doors, "JigsawButton", {340, 0}, Palette::Pink, "puzzle_piece", "JIGSAW");
+  // A little "classic" flag marks the second game.
+  SceneObject* flag = MakeRect(world, jigsaw, "Badge", {92, 84}, {150, 50});
+  AddImage(*flag, UiSprite(world, "pill"), Palette::Gold)->raycastTarget = false;
+  AddLabel(world, MakeFill(world, flag, "Text"), "CLASSIC", 24, Color::White());
+}
+
+// One level button: locked until the level list opens it (grey with a lock); open, it shows its
+// number over its record in stars.
+void BuildLevelButton(World& world, SceneObject* content, int level, SpritePtr lockedSprite, Vec2 position) {
+  SceneObject* o = MakeRect(world, content, "Level" + std::to_string(level + 1), position, kLevelButtonSize, kTop);
+  AddImage(*o, lockedSprite);
+  auto* button = o->AddComponent<Button>();
+  button->transition = ButtonTransition::Scale;
+  auto* look = o->AddComponent<LevelButton>();
+
+  Image* lock = Icon(world, o, "Lock", "lock", {0, 8}, 84, Color{1, 1, 1, 0.9f});
+  look->lockIcon = &lock->Object();
+
+  Text* number = Label(world, o, "Number", std::to_string(level + 1), {0, 24}, {150, 90}, 72, Color::White());
+  number->shadow = true;
+  number->shadowColor = Color{0, 0, 0, 0.25f};
+  number->Object().SetActive(false);
+  look->numberText = number;
+
+  SceneObject* stars = MakeRect(world, o, "Stars", {0, -52}, {150, 44});
+  look->starFilled = UiSprite(world, "star");
+  look->starEmpty = UiSprite(world, "star_outline");
+  for (int i = 0; i < 3; ++i) {
+    Image* star = Icon(world, stars, "Star" + std::to_string(i + 1), "star_outline", {(i - 1) * 44.0f, i == 1 ? 6.0f : 0},
+                       42, Palette::Gold);
+    look->stars.push_back(star);
+    star->Object().SetActive(false);
+  }
+}
+
+LevelsManager* BuildLevelList(World& world, SceneObject* canvas) {
+  SceneObject* panel = MakeRect(world, canvas, "Levels", {0, -1335}, {1000, 825}, kTop);
+  AddImage(*panel, UiSprite(world, "panel_rounded"), Color{1, 1, 1, 0.82f});
+  SceneObject* ribbon = MakeRect(world, panel, "Title", {0, 0}, {420, 96}, kTop);
+  AddImage(*ribbon, UiSprite(world, "pill"), Palette::Purple);
+  Text* title = AddLabel(world, MakeFill(world, ribbon, "Text"), "LEVELS", 50, Color::White());
+  title->shadow = true;
+  title->shadowColor = Color{0, 0, 0, 0.25f};
+
+  SceneObject* viewport = MakeFill(world, panel, "Viewport", {20, 24}, {20, 70});
+  viewport->AddComponent<RectMask>();
+  AddImage(*viewport, nullptr, Color::Clear());  // catches drags between the buttons
+  auto* scroll = viewport->AddComponent<ScrollView>();
+
+  const int rows = (UserData::kLevelCount + menu::kLevelColumns - 1) / menu::kLevelColumns;
+  SceneObject* content = CreateUiObject(world, "Content", viewport);
+  UiRect* rect = content->GetComponent<UiRect>();
+  rect->anchorMin = {0, 1};
+  rect->anchorMax = {1, 1};
+  rect->pivot = {0.5f, 1};
+  rect->anchoredPosition = {0, 0};
+  rect->sizeDelta = {0, rows * kLevelPitch.y + 2 * kListTopPadding};
+  scroll->content = rect;
+  scroll->movementType = ScrollMovement::Elastic;
+
+  const SpritePtr locked = TintedUiSprite(world, "button_rounded", Palette::Locked);
+  for (int level = 0; level < UserData::kLevelCount; ++level) {
+    const int column = level % menu::kLevelColumns;
+    const int row = level / menu::kLevelColumns;
+    const Vec2 at{(column - (menu::kLevelColumns - 1) * 0.5f) * kLevelPitch.x,
+                  -kListTopPadding - kLevelButtonSize.y * 0.5f - row * kLevelPitch.y};
+    BuildLevelButton(world, content, level, locked, at);
+  }
+  auto* manager = content->AddComponent<LevelsManager>();
+  manager->activeSprite = TintedUiSprite(world, "button_rounded", kOpenLevel);
+  return manager;
+}
+
+// A difficulty button: child 0 is the open face (name, grid and stars), child 1 the locked face.
+Button* BuildDifficultyButton(World& world, SceneObject* window, int index, SpritePtr lockedSprite,
+                              Vec2 position) {
+  static constexpr std::array<const char*, 3> kNames{"EASY", "MEDIUM", "HARD"};
+  static constexpr std::array<const char*, 3> kGrids{"2 \xC3\x97 3", "3 \xC3\x97 4", "4 \xC3\x97 5"};
+  SceneObject* o = MakeRect(world, window, "Difficulty" + std::to_string(index + 1), position, {700, 170});
+  AddImage(*o, lockedSprite);
+  auto* button = o->AddComponent<Button>();
+  button->transition = ButtonTransition::Scale;
+
+  SceneObject* open = MakeFill(world, o, "Open");
+  Text* name = Label(world, open, "Name", kNames[index], {-90, 22}, {420, 80}, 62, Color::White());
+  name->alignment = TextAnchor::MiddleLeft;
+  name->shadow = true;
+  name->shadowColor = Color{0, 0, 0, 0.25f};
+  Text* grid = Label(world, open, "Grid", std::string(kGrids[index]) + " PIECES", {-90, -40}, {420, 50}, 34,
+                     Color{1, 1, 1, 0.9f});
+  grid->alignment = TextAnchor::MiddleLeft;
+  for (int s = 0; s <= index; ++s) {
+    Icon(world, open, "Star" + std::to_string(s + 1), "star", {220.0f + (s - index * 0.5f) * 58, 0}, 62,
+         Palette::Gold);
+  }
+
+  SceneObject* closed = MakeFill(world, o, "Locked");
+  Icon(world, closed, "Lock", "lock", {-250, 4}, 90, Color{1, 1, 1, 0.9f});
+  Text* lockedName = Label(world, closed, "Name", kNames[index], {30, 22}, {420, 80}, 56, Color{1, 1, 1, 0.95f});
+  lockedName->alignment = TextAnchor::MiddleLeft;
+  Text* hint = Label(world, closed, "Hint", "WIN THE ONE ABOVE", {30, -40}, {420, 50}, 30, Color{1, 1, 1, 0.85f});
+  hint->alignment = TextAnchor::MiddleLeft;
+  closed->SetActive(false);
+  return button;
+}
+
+LevelPanel* BuildLevelPanel(World& world, SceneObject* canvas) {
+  SceneObject* root = MakeFill(world, canvas, "LevelPanel");
+  AddImage(*root, nullptr, Palette::Shade);  // dims the menu and keeps taps off it
+
+  SceneObject* window = MakePanel(world, root, "Window", {0, -40}, {860, 900}, Palette::Cream);
+  auto* panel = root->AddComponent<LevelPanel>();
+
+  SceneObject* header = MakeRect(world, window, "Header", {0, 10}, {560, 130}, kTop);
+  AddImage(*header, UiSprite(world, "pill"), Palette::Purple);
+  Text* title = AddLabel(world, MakeFill(world, header, "Text"), "LEVEL 1", 66, Color::White());
+  title->shadow = true;
+  title->shadowColor = Color{0, 0, 0, 0.25f};
+  panel->titleText = title;
+
+  Label(world, window, "Prompt", "CHOOSE YOUR CHALLENGE", {0, -170}, {760, 60}, 40, Palette::InkSoft, kTop);
+
+  const SpritePtr locked = TintedUiSprite(world, "button_rounded", Palette::Locked);
+  for (int i = 0; i < 3; ++i) {
+    panel->playBtns.push_back(BuildDifficultyButton(world, window, i, locked, {0, 70.0f - i * 200}));
+  }
+  panel->activeSprite = TintedUiSprite(world, "button_rounded", kOpenDifficulty);
+  panel->inactiveSprite = locked;
+
+  SceneObject* close = MakeIconButton(world, window, "CloseButton", {-30, -30}, 120, Palette::Pink, "close", {1, 1});
+  panel->closeBtn = close->GetComponent<Button>();
+
+  root->SetActive(false);
+  return panel;
+}
+
+}  // namespace
+
+void BuildMenuScene(World& world) {
+  SceneObject* canvas = MakeCanvas(world);
+  SceneObject* backdrop = MakeFill(world, canvas, "Backdrop");
+  AddImage(*backdrop, UiSprite(world, "backdrop"))->raycastTarget = false;
+  BuildDecor(world, canvas);
+  BuildHeader(world, canvas);
+  BuildDoors(world, canvas);
+  LevelsManager* levels = BuildLevelList(world, canvas);
+  levels->panel = BuildLevelPanel(world, canvas);
+  OpenOnTap(world.FindIncludingInactive(menu::kFramesButton), BuildFramesWindow(world, canvas));
+  OpenOnTap(world.FindIncludingInactive(menu::kCollectionsButton), BuildMyPuzzlesWindow(world, canvas));
+}
+
+}  // namespace jig

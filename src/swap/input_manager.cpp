@@ -1,0 +1,101 @@
+#include "swap/input_manager.h"
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+#include "engine/input/pointer.h"
+#include "engine/physics/collider_2d.h"
+#include "engine/physics/physics_2d.h"
+#include "engine/render/camera.h"
+#include "engine/ui/ui_event_system.h"
+#include "swap/input_collider.h"
+#include "swap/puzzle_single_piece.h"
+
+namespace jig {
+namespace {
+
+void PlayIfSet(const Ref<AudioSource>& sound) {
+  if (sound) sound->Play();
+}
+
+}  // namespace
+
+void InputManager::OnCreate() {
+  cam = Camera::Main(GetWorld());
+  if (Transform* first = GetTransform().Child(0)) inputCollider = first->Object().GetComponent<InputCollider>();
+  if (inputCollider) inputCollider->NewPuzzle.Add(this, [this] { OnNewPuzzle(); });
+}
+
+void InputManager::OnDestroy() {
+  if (inputCollider) inputCollider->NewPuzzle.Remove(this);
+}
+
+void InputManager::OnUpdate() {
+  World& world = GetWorld();
+  const Pointer& pointer = Pointer::Of(world);
+
+  if (pointer.PressedThisFrame() && cam) {
+    const Vec2 screen = pointer.PressPosition();
+    // A press on the interface (a button, an open panel) is meant for the interface, not for
+    // the pieces that happen to lie under it.
+    if (!UiEventSystem::Of(world).IsPointerOverUi(screen)) {
+      const Vec3 p = cam->ScreenToWorldPoint({screen.x, screen.y, 10});
+      if (Collider2D* hit = Physics2D::Of(world).OverlapPoint({p.x, p.y})) {
+        if (PuzzleSinglePiece* piece = hit->Object().GetComponent<PuzzleSinglePiece>()) {
+          if (piece->IsInRightPlace()) return;
+          puzzleDragging = piece;
+          // A new drag starts without a target: the last drag's one lies elsewhere by now.
+          puzzleToSwapWith = nullptr;
+          if (inputCollider) inputCollider->Follow(piece);
+          piece->GetPuzzleUp();
+          PlayIfSet(pickUpSound);
+        }
+      }
+    }
+  }
+
+  if (pointer.Held()) {
+    if (!puzzleDragging) return;
+    puzzleDragging->DragPuzzle();
+    if (inputCollider) {
+      const Vec3 p = puzzleDragging->GetTransform().Position();
+      inputCollider->GetTransform().SetPosition({p.x, p.y, 0});
+    }
+  }
+
+  if (pointer.ReleasedThisFrame()) {
+    if (!puzzleDragging) return;
+    if (inputCollider) inputCollider->GetTransform().SetPosition(kParkedPosition);
+    PuzzleSinglePiece& dragged = *puzzleDragging;
+    dragged.Place();
+    if (PuzzleSinglePiece* target = puzzleToSwapWith.Get()) {
+      const bool swapped = dragged.Swap(*target, false);
+      target->AnimateScale(1, kTargetSeconds);
+      PlayIfSet(swapped ? swapSound : refusedSound);
+    } else {
+      dragged.ReturnToInitialPos();
+    }
+    puzzleDragging = nullptr;
+    if (inputCollider) inputCollider->followed = nullptr;
+  }
+}
+
+void InputManager::OnNewPuzzle() {
+  PuzzleSinglePiece* reported = inputCollider ? inputCollider->currentPuzzle.Get() : nullptr;
+  if (!reported) return;
+  if (PuzzleSinglePiece* old = puzzleToSwapWith.Get()) old->AnimateScale(1, kTargetSeconds);
+  puzzleToSwapWith = reported;
+  reported->AnimateScale(kTargetScale, kTargetSeconds);
+}
+
+void InputManager::Describe(Inspector& in) {
+  in.Field("puzzleDragging", puzzleDragging);
+  in.Field("puzzleToSwapWith", puzzleToSwapWith);
+  in.Field("cam", cam);
+  in.Field("inputCollider", inputCollider);
+  in.Field("pickUpSound", pickUpSound);
+  in.Field("swapSound", swapSound);
+  in.Field("refusedSound", refusedSound);
+}
+
+}  // namespace jig

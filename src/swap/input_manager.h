@@ -1,0 +1,41 @@
+// InputManager: the player's hand on the swap puzzle. Every frame it turns the pointer's press, hold
+// and release into picking up a piece, dragging it and dropping it; a drop on the current target
+// swaps the two pieces, a drop without one sends the piece back. The target comes from the
+// InputCollider on the manager's first child. Optional sound sources are set by the scene.
+#pragma once
+#include "engine/core/component.h"
+
+namespace jig {
+
+class AudioSource;
+class Camera;
+class InputCollider;
+class PuzzleSinglePiece;
+
+class InputManager final : public Component {
+  JIG_COMPONENT(InputManager)
+
+ public:
+  static constexpr float kTargetScale = 0.9f;
+  static constexpr float kTargetSeconds = 0.3f;
+  static constexpr Vec3 kParkedPosition{20, 0, 0};
+
+  Ref<PuzzleSinglePiece> puzzleDragging;
+  Ref<PuzzleSinglePiece> puzzleToSwapWith;
+  Ref<Camera> cam;
+  Ref<InputCollider> inputCollider;
+
+  // Sounds (scene content, each may be none): a piece picked up, a swap started, a drop refused.
+  Ref<AudioSource> pickUpSound;
+  Ref<AudioSource> swapSound;
+  Ref<AudioSource> refusedSound;
+
+  void OnCreate() override;
+  void OnDestroy() override;
+  void OnUpdate() override;
+  void Describe(Inspector& in) override;
+
+  void OnNewPuzzle();
+};
+
+}  // namespace jig

@@ -1,0 +1,165 @@
+#include "swap/level_core.h"
+
+#include <string>
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+#include "engine/io/assets.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/run/engine_context.h"
+#include "engine/ui/text.h"
+#include "progress/user_data.h"
+#include "services/analytics_events.h"
+#include "shared/global_game_events.h"
+#include "swap/puzzle_grid.h"
+
+namespace jig {
+namespace {
+
+SpritePtr LoadPicture(Assets& assets, const std::string& path, float ppu) {
+  TexturePtr texture = assets.LoadTexture(path);
+  if (!texture) {
+    Log::Error("LevelCore: the picture " + path + " could not be loaded");
+    return nullptr;
+  }
+  return Sprite::Create(texture, {0.5f, 0.5f}, ppu);
+}
+
+}  // namespace
+
+Vec2i LevelCore::GridSizeFor(int difficulty) {
+  switch (difficulty) {
+    case 1: return {2, 3};
+    case 2: return {3, 4};
+    case 3: return {4, 5};
+    default: return {2, 3};
+  }
+}
+
+void LevelCore::OnStart() { StartRoutine(StartLevel()); }
+
+void LevelCore::ShowFrame() {
+  Assets* assets = EngineContext::Of(GetWorld()).assets;
+  const std::vector<std::string> frames = assets ? assets->ListFolder(framesFolderName) : std::vector<std::string>{};
+  if (frames.empty()) {
+    Log::Warning("LevelCore: the folder " + framesFolderName + " holds no frame; the picture is shown without one");
+    return;
+  }
+  int index = UserData::FrameSelected < 0 ? 0 : UserData::FrameSelected;
+  if (index >= static_cast<int>(frames.size())) {
+    Log::Warning("LevelCore: FrameSelected " + std::to_string(index) + " is outside the " +
+                 std::to_string(frames.size()) + " frames; frame 0 is shown");
+    index = 0;
+  }
+  if (frame) frame->sprite = LoadPicture(*assets, frames[static_cast<size_t>(index)], picturePixelsPerUnit);
+}
+
+Routine LevelCore::StartLevel() {
+  World& world = GetWorld();
+  Random& random = world.GetRandom();
+  Assets* assets = EngineContext::Of(world).assets;
+
+  if (coinsText) coinsText->text = std::to_string(UserData::Money());
+  ShowFrame();
+
+  const int level = UserData::CurrentLevel();
+  if (levelText) levelText->text = "LEVEL " + std::to_string(level + 1);
+  UserData::SetLastLevelPlayed(level);
+
+  const int restart = UserData::Restart();
+  const int categoryCount = static_cast<int>(categories.size());
+  int c = random.Range(0, categoryCount);
+  if (restart != 0) {
+    const int stored = UserData::PreviousCollection();
+    if (stored >= 0 && stored < categoryCount) {
+      c = stored;
+    } else {
+      Log::Warning("LevelCore: PreviousCollection " + std::to_string(stored) + " is outside 0.." +
+                   std::to_string(categoryCount - 1) + "; category " + std::to_string(c) + " is drawn instead");
+    }
+  }
+
+  std::vector<std::string> pictures;
+  if (assets && categoryCount > 0) {
+    for (int tries = 0; tries < categoryCount; ++tries) {
+      const int candidate = (c + tries) % categoryCount;
+      pictures = assets->ListFolder(mainFolderName + "/" + categories[static_cast<size_t>(candidate)]);
+      if (!pictures.empty()) {
+        if (candidate != c) {
+          Log::Warning("LevelCore: the folder " + mainFolderName + "/" + categories[static_cast<size_t>(c)] +
+                       " holds no picture; category " + std::to_string(candidate) + " is used instead");
+        }
+        c = candidate;
+        break;
+      }
+    }
+  }
+  if (pictures.empty()) {
+    Log::Error("LevelCore: no picture folder under " + mainFolderName + " holds a picture; the level cannot start");
+    co_return;
+  }
+
+  const int pictureCount = static_cast<int>(pictures.size());
+  int d = random.Range(0, pictureCount);
+  if (restart != 0) {
+    const int stored = UserData::PreviousImage();
+    if (stored >= 0 && stored < pictureCount) {
+      d = stored;
+    } else {
+      Log::Warning("LevelCore: PreviousImage " + std::to_string(stored) + " is outside the " +
+                   std::to_string(pictureCount) + " pictures of " + categories[static_cast<size_t>(c)] +
+                   "; picture " + std::to_string(d) + " is drawn instead");
+    }
+  }
+  SpritePtr picture = LoadPicture(*assets, pictures[static_cast<size_t>(d)], picturePixelsPerUnit);
+
+  int e = random.Range(0, 3);
+  if (restart != 0) e = UserData::PreviousMask();
+
+  Log::Info("UserData.Restart " + std::to_string(restart) + " UserData.PreviousImage " +
+            std::to_string(UserData::PreviousImage()));
+  UserData::SetPreviousImage(d);
+  UserData::SetPreviousMask(e);
+  UserData::SetPreviousCollection(c);
+
+  const Vec2i gridSize = GridSizeFor(UserData::CurrentLevelDifficulty);
+  if (grid) grid->Initialize(gridSize, static_cast<MasksType>(e), picture, gridScale);
+
+  GlobalGameEvents::OnPuzzleCompleted.Add(this, [this] { OnLevelEndHandler(); });
+  subscribed = true;
+  AnalyticsEvents::OnLevelStart.Raise(UserData::LastLevelPlayed());
+  UserData::SetRestart(0);
+  co_return;
+}
+
+void LevelCore::OnLevelEndHandler() {
+  if (topPanel) topPanel->SetActive(false);
+  if (_options) _options->SetActive(false);
+  if (winScreen && !winScreen->ActiveSelf()) {
+    winScreen->SetActive(true);
+    if (completeSound) completeSound->Play();
+  }
+}
+
+void LevelCore::OnDestroy() {
+  if (subscribed) GlobalGameEvents::OnPuzzleCompleted.Remove(this);
+  subscribed = false;
+}
+
+void LevelCore::Describe(Inspector& in) {
+  in.Field("levelText", levelText);
+  in.Field("coinsText", coinsText);
+  in.Field("grid", grid);
+  in.Field("frame", frame);
+  in.Field("topPanel", topPanel);
+  in.Field("_options", _options);
+  in.Field("winScreen", winScreen);
+  in.Field("completeSound", completeSound);
+  in.Field("categories", categories);
+  in.Field("mainFolderName", mainFolderName);
+  in.Field("gridScale", gridScale);
+}
+
+}  // namespace jig

@@ -1,0 +1,60 @@
+// LevelCore: drives the level scene. On the scene's first frame it works out the level number (the
+// first level without a completion record), draws or, on a replay, restores the category, picture
+// and piece shape, stores them, maps the difficulty to the grid size and has the grid built and
+// shuffled. When the puzzle is completed it hides the top bar and the options panel and shows the
+// win screen, once. The options panel and the win screen are kept as scene objects.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/run/routine.h"
+#include "shared/masks_type.h"
+
+namespace jig {
+
+class AudioSource;
+class PuzzleGrid;
+class SpriteRenderer;
+class Text;
+
+class LevelCore final : public Component {
+  JIG_COMPONENT(LevelCore)
+
+ public:
+  // Set in the scene.
+  Ref<Text> levelText;
+  Ref<Text> coinsText;
+  Ref<PuzzleGrid> grid;
+  Ref<SpriteRenderer> frame;
+  Ref<SceneObject> topPanel;
+  Ref<SceneObject> _options;
+  Ref<SceneObject> winScreen;
+  // The level-complete jingle (scene content; may be none).
+  Ref<AudioSource> completeSound;
+
+  // Fixed values of the game.
+  std::vector<std::string> categories{"Animals", "Building", "Color", "Face", "Food", "Interior", "Sport"};
+  std::string mainFolderName = "PuzzleImages";
+  std::string framesFolderName = "Frames";
+  float gridScale = 0.7f;
+  // Pixels per world unit of the pictures and frames; the renderers stretch them to their drawing size.
+  float picturePixelsPerUnit = 100;
+
+  // Difficulty 1..3 gives (d + 1) columns and (d + 2) rows; anything else the easiest grid.
+  static Vec2i GridSizeFor(int difficulty);
+
+  void OnStart() override;
+  void OnDestroy() override;
+  void Describe(Inspector& in) override;
+
+  void OnLevelEndHandler();
+
+ private:
+  Routine StartLevel();
+  void ShowFrame();
+  bool subscribed = false;
+};
+
+}  // namespace jig

@@ -1,0 +1,65 @@
+// PuzzleGrid: cuts one picture into a grid of movable pieces. Initialize(gridSize, type, sprite,
+// gridScale) scales and places the grid over the background picture (spriteBG), creates one piece
+// per cell (a masked copy of the picture with a shadow, an outline and a collider), leaves a fixed
+// stencil at every home cell, registers the pieces with the PuzzlesGroup on puzzleParent and has
+// them shuffled. The references, sprites and tuning values are set by the scene.
+#pragma once
+#include <map>
+#include <utility>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/render/material.h"
+#include "engine/render/sprite.h"
+#include "shared/masks_type.h"
+#include "swap/puzzle_data.h"
+
+namespace jig {
+
+class PuzzlesGroup;
+class SpriteRenderer;
+
+class PuzzleGrid final : public Component {
+  JIG_COMPONENT(PuzzleGrid)
+
+ public:
+  static constexpr float kColliderTolerance = 0.03f;
+
+  // Set in the scene.
+  PuzzleDataPtr data;
+  MasksType type = MasksType::Square;
+  Vec2i gridSize{2, 3};
+  float gridScale = 0.8f;
+  Ref<SpriteRenderer> spriteBG;
+  SpritePtr sprite;
+  SpritePtr border;
+  SpritePtr border180;
+  MaterialPtr shadowMaterial;
+  SpritePtr mask;
+  Ref<SceneObject> puzzleParent;
+  Ref<SceneObject> masksParent;
+  // The outline pair of each shape (border, border180). The shape is only known once the level has
+  // drawn it, so Initialize takes the pair of its shape from here when the scene provides one.
+  std::map<MasksType, std::pair<SpritePtr, SpritePtr>> bordersByShape;
+  // The shadow's offset as a share of the scaled cell (x right, y up in world axes). Non-zero
+  // values are turned into the shadow material's world offset once the cell size is known.
+  Vec2 shadowOffsetShare;
+
+  // Computed by the build.
+  Vec2 maskSize;
+  Vec2 scaledMaskSize;
+  float offset = 0;
+  bool needToRotateEveryPiece = false;
+  Ref<PuzzlesGroup> groupManager;
+
+  void Initialize(Vec2i gridSize, MasksType type, SpritePtr sprite, float gridScale);
+  void ConstructPuzzle();
+  void CalculateOffsetAndSize();
+  Vec2 DensityOffset() const;
+  Vec2 GridPosition(int x, int y) const;
+  void AddOnePiece(int x, int y);
+
+  void Describe(Inspector& in) override;
+};
+
+}  // namespace jig

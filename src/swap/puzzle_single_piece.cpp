@@ -1,0 +1,170 @@
+#include "swap/puzzle_single_piece.h"
+
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+#include "engine/input/pointer.h"
+#include "engine/render/camera.h"
+#include "engine/render/sprite_mask.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/run/tween_helpers.h"
+#include "shared/global_game_events.h"
+
+namespace jig {
+
+void PuzzleSinglePiece::Initialize(Vec2i home, bool reversed) {
+  initialGridPos = home;
+  currentGridPos = home;
+  isReversed = reversed;
+  const Vec3 p = GetTransform().Position();
+  currentWorldPos = {p.x, p.y};
+  mask = Object().GetComponent<SpriteMask>();
+  if (spriteRenderer) initialSortingIndex = spriteRenderer->sortingOrder;
+  grabbedSortingIndex = 200;
+  grabbedBackSortingOrderIndex = 199;
+  cam = Camera::Main(GetWorld());
+}
+
+SpriteRenderer* PuzzleSinglePiece::Shadow() const { return Object().GetComponent<SpriteRenderer>(); }
+
+void PuzzleSinglePiece::StopScaleAnimation() {
+  scaleTween.Kill();
+  scaleTween = Tween();
+}
+
+void PuzzleSinglePiece::StopMoveAnimation() {
+  moveTween.Kill();
+  moveTween = Tween();
+}
+
+void PuzzleSinglePiece::AnimateScale(float scale, float seconds) {
+  StopScaleAnimation();
+  scaleTween = ScaleTo(Object(), scale, seconds);
+}
+
+void PuzzleSinglePiece::GetPuzzleUp() {
+  if (isInRightPlace) return;
+  // A piece picked up while it still glides back to its cell follows the finger, not the glide.
+  StopMoveAnimation();
+  Transform& t = GetTransform();
+  t.SetPosition(t.Position() + Vec3{0, 0, 1});
+  AnimateScale(kPickUpScale, kPickUpSeconds);
+  if (spriteRenderer) spriteRenderer->sortingOrder = grabbedSortingIndex;
+  if (mask) mask->SetRange(grabbedSortingIndex, grabbedBackSortingOrderIndex);
+  if (border) border->sortingOrder = kGrabbedBorderOrder;
+  isDragging = true;
+}
+
+void PuzzleSinglePiece::DragPuzzle() {
+  if (isInRightPlace || !cam) return;
+  const Vec2 screen = Pointer::Of(GetWorld()).Position();
+  const Vec3 world = cam->ScreenToWorldPoint({screen.x, screen.y, 10});
+  GetTransform().SetPosition({world.x, world.y, 1});
+}
+
+void PuzzleSinglePiece::Place() {
+  if (isInRightPlace) return;
+  isDragging = false;
+  if (spriteRenderer) spriteRenderer->sortingOrder = initialSortingIndex;
+  if (mask) mask->SetRange(initialSortingIndex, -1);
+  // The outline goes back under the pieces above this one, where the build put it; left at the
+  // raised order it would be drawn over any piece dragged across it later.
+  if (border) border->sortingOrder = initialSortingIndex + 1;
+  Transform& t = GetTransform();
+  t.SetPosition(t.Position() + Vec3{0, 0, 1});
+}
+
+void PuzzleSinglePiece::ReturnToInitialPos() {
+  StopMoveAnimation();
+  Ref<PuzzleSinglePiece> self = this;
+  moveTween = MoveTo(Object(), {currentWorldPos.x, currentWorldPos.y, 0}, kReturnSeconds).OnComplete([self] {
+    if (self) self->AnimateScale(1, kSettleSeconds);
+  });
+}
+
+void PuzzleSinglePiece::MarkPlaced() {
+  isInRightPlace = true;
+  if (SpriteRenderer* shadow = Shadow()) shadow->SetEnabled(false);
+  if (border) border->SetEnabled(false);
+}
+
+bool PuzzleSinglePiece::Swap(PuzzleSinglePiece& target, bool initial) {
+  PuzzleSinglePiece& moved = *this;
+  target.StopScaleAnimation();
+  moved.StopScaleAnimation();
+  target.GetTransform().SetLocalScale({1, 1, 1});
+  moved.GetTransform().SetLocalScale({1, 1, 1});
+
+  if (target.isInRightPlace || moved.isReversed != target.isReversed) {
+    moved.StopMoveAnimation();
+    moved.moveTween =
+        MoveTo(moved.Object(), {moved.currentWorldPos.x, moved.currentWorldPos.y, 0}, kReturnSeconds);
+    return false;
+  }
+
+  std::swap(moved.currentGridPos, target.currentGridPos);
+  if (moved.currentGridPos == moved.initialGridPos) moved.MarkPlaced();
+  if (target.currentGridPos == target.initialGridPos) target.MarkPlaced();
+
+  const float seconds = initial ? 0.0f : kSwapSeconds;
+  const Vec3 targetWorld = target.GetTransform().Position();
+  const Vec2 movedRest = {targetWorld.x, targetWorld.y};
+  const Vec2 targetRest = moved.currentWorldPos;
+  // The resting places change with the cells, at once: a piece grabbed or swapped again while
+  // this animation still runs must already know where it belongs.
+  moved.currentWorldPos = movedRest;
+  target.currentWorldPos = targetRest;
+
+  moved.StopMoveAnimation();
+  moved.moveTween = MoveTo(moved.Object(), targetWorld, seconds);
+  if (!initial) target.GetSortingUp();
+  target.StopMoveAnimation();
+  Ref<PuzzleSinglePiece> movedRef = &moved;
+  Ref<PuzzleSinglePiece> targetRef = &target;
+  target.moveTween = MoveTo(target.Object(), {targetRest.x, targetRest.y, 0}, seconds)
+                         .OnComplete([movedRef, targetRef, initial, movedRest, targetRest] {
+                           PuzzleSinglePiece* t = targetRef.Get();
+                           PuzzleSinglePiece* m = movedRef.Get();
+                           if (!t || !m) return;
+                           if (!initial) t->GetSortingDown();
+                           m->currentWorldPos = movedRest;
+                           t->currentWorldPos = targetRest;
+                           t->GetTransform().SetLocalScale({1, 1, 1});
+                           m->OnSwapped.Raise(m, t);
+                         });
+  return true;
+}
+
+void PuzzleSinglePiece::GetSortingUp() {
+  if (spriteRenderer) spriteRenderer->sortingOrder = grabbedSortingIndex;
+  if (mask) mask->SetRange(grabbedSortingIndex, grabbedBackSortingOrderIndex);
+  Object().SetLayer(kMovingLayer);
+}
+
+void PuzzleSinglePiece::GetSortingDown() {
+  if (spriteRenderer) spriteRenderer->sortingOrder = initialSortingIndex;
+  if (mask) mask->SetRange(initialSortingIndex, -1);
+  Object().SetLayer(kRestingLayer);
+  if (border) border->sortingOrder = initialSortingIndex;
+}
+
+void PuzzleSinglePiece::OnCollisionEnter2D(Collider2D&) {
+  if (isDragging) GlobalGameEvents::OnGridIntersect.Raise();
+}
+
+void PuzzleSinglePiece::Describe(Inspector& in) {
+  in.ReadOnly("IsInRightPlace", isInRightPlace);
+  in.Field("currentGridPos", currentGridPos);
+  in.Field("currentWorldPos", currentWorldPos);
+  in.Field("border", border);
+  in.Field("initialGridPos", initialGridPos);
+  in.Field("mask", mask);
+  in.Field("spriteRenderer", spriteRenderer);
+  in.Field("cam", cam);
+  in.Field("initialSortingIndex", initialSortingIndex);
+  in.Field("grabbedSortingIndex", grabbedSortingIndex);
+  in.Field("grabbedBackSortingOrderIndex", grabbedBackSortingOrderIndex);
+  in.Field("isReversed", isReversed);
+  in.Field("isDragging", isDragging);
+}
+
+}  // namespace jig

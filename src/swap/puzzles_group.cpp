@@ -1,0 +1,159 @@
+#include "swap/puzzles_group.h"
+
+#include <algorithm>
+#include <deque>
+#include <string>
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+#include "engine/ui/text.h"
+#include "shared/global_game_events.h"
+#include "swap/puzzle_single_piece.h"
+
+namespace jig {
+
+void PuzzlesGroup::Initialize(Vec2i size) {
+  gridSize = size;
+  puzzlesSwappedLeft = size.x * size.y;
+  const int rows = size.y > 0 ? size.y : 1;
+  Transform& parent = GetTransform();
+  for (int k = 0; k < parent.ChildCount(); ++k) {
+    SceneObject& child = parent.Child(k)->Object();
+    auto* piece = child.GetComponent<PuzzleSinglePiece>();
+    if (!piece) continue;
+    const bool turned = child.GetTransform().LocalRotation().z != 0;
+    piece->Initialize({k % rows, k / rows}, turned);
+    piece->OnSwapped.Add(this, [this](PuzzleSinglePiece* a, PuzzleSinglePiece* b) { OnSwappedHandler(a, b); });
+    (turned ? puzzlesInGroupReversed : puzzlesInGroup).push_back(piece);
+  }
+  ShowHints();
+}
+
+void PuzzlesGroup::ShufflePass(const std::vector<Ref<PuzzleSinglePiece>>& list) {
+  struct Slot {
+    std::pair<uint64_t, uint64_t> key;
+    Vec3 position;
+    Vec2i cell;
+  };
+  Random& random = GetWorld().GetRandom();
+  std::vector<Slot> slots;
+  slots.reserve(list.size());
+  for (const Ref<PuzzleSinglePiece>& piece : list) {
+    if (!piece) continue;
+    slots.push_back({random.Key128(), piece->GetTransform().Position(), piece->currentGridPos});
+  }
+  std::stable_sort(slots.begin(), slots.end(), [](const Slot& a, const Slot& b) { return a.key < b.key; });
+  std::deque<Slot> queue(slots.begin(), slots.end());
+
+  for (const Ref<PuzzleSinglePiece>& ref : list) {
+    PuzzleSinglePiece* piece = ref.Get();
+    if (!piece || queue.empty()) continue;
+    Slot slot = queue.front();
+    queue.pop_front();
+    // A slot that would leave the piece where it is goes to the back once; the next one is taken
+    // as it comes (it is the same slot again when it was the last one).
+    if (slot.cell == piece->currentGridPos) {
+      queue.push_back(slot);
+      slot = queue.front();
+      queue.pop_front();
+    }
+    piece->GetTransform().SetPosition(slot.position);
+    piece->currentWorldPos = {slot.position.x, slot.position.y};
+    piece->currentGridPos = slot.cell;
+  }
+}
+
+void PuzzlesGroup::SimpleReshuffle() { ShufflePass(puzzlesInGroup); }
+
+void PuzzlesGroup::ReShuffleTriangles() {
+  ShufflePass(puzzlesInGroup);
+  ShufflePass(puzzlesInGroupReversed);
+}
+
+void PuzzlesGroup::OnSwappedHandler(PuzzleSinglePiece* first, PuzzleSinglePiece* second) {
+  puzzlesSwappedLeft = static_cast<int>(puzzlesInGroup.size() + puzzlesInGroupReversed.size());
+  for (const Ref<PuzzleSinglePiece>& p : puzzlesInGroup) {
+    if (p && p->IsInRightPlace()) --puzzlesSwappedLeft;
+  }
+  if (!puzzlesInGroupReversed.empty()) {
+    for (const Ref<PuzzleSinglePiece>& p : puzzlesInGroupReversed) {
+      if (p && p->IsInRightPlace()) --puzzlesSwappedLeft;
+    }
+  }
+  if (puzzlesSwappedLeft <= 0) {
+    if (GlobalGameEvents::OnPuzzleCompleted.HasListeners()) GlobalGameEvents::OnPuzzleCompleted.Raise();
+    Log::Info("game win!");
+  }
+  if (particles) {
+    if (first && first->IsInRightPlace()) SpawnParticlesAt(*first);
+    if (second && second->IsInRightPlace()) SpawnParticlesAt(*second);
+  }
+  const bool anyPlaced = (first && first->IsInRightPlace()) || (second && second->IsInRightPlace());
+  if (anyPlaced && placedSound) placedSound->Play();
+}
+
+void PuzzlesGroup::SpawnParticlesAt(const PuzzleSinglePiece& piece) {
+  const Vec3 at = piece.GetTransform().Position() - Vec3{0, 0, 1};
+  SceneObject* effect = GetWorld().Clone(*particles, at, Quat::Identity());
+  // The template may be kept hidden in the scene; its copies are what the player sees.
+  if (effect) effect->SetActive(true);
+}
+
+void PuzzlesGroup::MoveRandomPuzzlePieceToRightPlace() {
+  if (hintsCount <= 0) return;
+  const std::vector<Ref<PuzzleSinglePiece>>* list = nullptr;
+  PuzzleSinglePiece* piece = nullptr;
+  for (const auto* candidates : {&puzzlesInGroup, &puzzlesInGroupReversed}) {
+    for (const Ref<PuzzleSinglePiece>& p : *candidates) {
+      if (p && !p->IsInRightPlace()) {
+        piece = p.Get();
+        break;
+      }
+    }
+    if (piece) {
+      list = candidates;
+      break;
+    }
+  }
+  if (!piece) return;
+  PuzzleSinglePiece* occupant = nullptr;
+  for (const Ref<PuzzleSinglePiece>& p : *list) {
+    if (p && p->currentGridPos == piece->initialGridPos) {
+      occupant = p.Get();
+      break;
+    }
+  }
+  // Shuffles keep every home cell of a list occupied by a piece of that list; should that ever
+  // not hold, the hint is not spent on a swap it cannot make.
+  if (!occupant) return;
+  piece->Swap(*occupant, false);
+  --hintsCount;
+  ShowHints();
+}
+
+void PuzzlesGroup::ShowHints() {
+  if (hintsCountText) hintsCountText->text = std::to_string(hintsCount);
+}
+
+void PuzzlesGroup::OnDestroy() {
+  for (auto* list : {&puzzlesInGroup, &puzzlesInGroupReversed}) {
+    for (const Ref<PuzzleSinglePiece>& p : *list) {
+      if (p) p->OnSwapped.Remove(this);
+    }
+  }
+}
+
+void PuzzlesGroup::Describe(Inspector& in) {
+  in.Field("gridSize", gridSize);
+  in.Field("puzzlesInGroup", puzzlesInGroup);
+  in.Field("puzzlesInGroupReversed", puzzlesInGroupReversed);
+  in.Field("hintsCountText", hintsCountText);
+  in.Field("particles", particles);
+  in.Field("puzzlesSwappedLeft", puzzlesSwappedLeft);
+  in.Field("hintsCount", hintsCount);
+  in.Field("placedSound", placedSound);
+}
+
+}  // namespace jig

@@ -1,0 +1,47 @@
+// PuzzlesGroup: the manager of all pieces of one swap puzzle, on the grid's puzzleParent whose
+// children are the pieces. It labels the pieces with their home cells, keeps the upright and the
+// turned ones apart, shuffles each kind among its own cells, recounts the unplaced pieces after
+// every finished swap (raising GlobalGameEvents::OnPuzzleCompleted when none is left) and runs the
+// level's two hints. The hint label, the placement effect and its sound are set by the scene.
+#pragma once
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+
+namespace jig {
+
+class AudioSource;
+class PuzzleSinglePiece;
+class Text;
+
+class PuzzlesGroup final : public Component {
+  JIG_COMPONENT(PuzzlesGroup)
+
+ public:
+  Vec2i gridSize;
+  std::vector<Ref<PuzzleSinglePiece>> puzzlesInGroup;
+  std::vector<Ref<PuzzleSinglePiece>> puzzlesInGroupReversed;
+  Ref<Text> hintsCountText;
+  Ref<SceneObject> particles;
+  int puzzlesSwappedLeft = 0;
+  int hintsCount = 2;
+  // Played once for each swap that places at least one piece (scene content; may be none).
+  Ref<AudioSource> placedSound;
+
+  void Initialize(Vec2i gridSize);
+  void SimpleReshuffle();
+  void ReShuffleTriangles();
+  void MoveRandomPuzzlePieceToRightPlace();
+  void OnSwappedHandler(PuzzleSinglePiece* first, PuzzleSinglePiece* second);
+
+  void OnDestroy() override;
+  void Describe(Inspector& in) override;
+
+ private:
+  void ShufflePass(const std::vector<Ref<PuzzleSinglePiece>>& list);
+  void ShowHints();
+  void SpawnParticlesAt(const PuzzleSinglePiece& piece);
+};
+
+}  // namespace jig

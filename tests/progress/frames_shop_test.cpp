@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "frames_test_world.h"
+#include "shared/global_game_events.h"
+
+namespace jig::test {
+namespace {
+
+class FramesShop : public ShopTestWorld {
+ protected:
+  // Owns frames 0..owned-1 (frame 0 chosen), as a player who bought some would.
+  void Own(int owned) {
+    for (int i = 0; i < owned; ++i) UserData::SetFrameInfo(i, i == 0);
+  }
+  void OpenShop(bool rewardedReady = false) {
+    BuildMenu(rewardedReady);
+    Show(framesWindow);
+  }
+  std::vector<int> ChosenFrames() {
+    std::vector<int> chosen;
+    for (int i = 0; i < FrameCount(); ++i) {
+      if (Frame(i)->Chosen()) chosen.push_back(i);
+    }
+    return chosen;
+  }
+  // What the player sees and what the store says must agree for every frame.
+  void ExpectLooksMatchState() {
+    for (int i = 0; i < FrameCount(); ++i) {
+      FrameBtn* b = Frame(i);
+      EXPECT_EQ(b->lockIcon->ActiveSelf(), b->Locked()) << "frame " << i;
+      EXPECT_EQ(b->outline->ActiveSelf(), b->Chosen()) << "frame " << i;
+      EXPECT_EQ(UserData::GetFrameInfo(i), b->Locked() ? 0 : (b->Chosen() ? 2 : 1)) << "frame " << i;
+    }
+  }
+  std::string CoinsLabel() { return Shop().coins->text; }
+  int Touches(const std::string& line) {
+    int n = 0;
+    for (const LogLine& l : services.log.Lines()) n += l.text == line ? 1 : 0;
+    return n;
+  }
+};
+
+TEST_F(FramesShop, FirstOpeningOnAFreshInstallationOwnsAndChoosesFrameZeroOnly) {
+  OpenShop();
+  ASSERT_EQ(FrameCount(), 8);
+  ASSERT_EQ(Shop().unLockedBtns.size(), 1u);
+  EXPECT_EQ(Shop().unLockedBtns[0].Get(), Frame(0));
+  EXPECT_EQ(Shop().lockedBtns.size(), 7u);
+  for (int i = 0; i < FrameCount(); ++i) {
+    FrameBtn* b = Frame(i);
+    ASSERT_NE(b, nullptr) << i;
+    EXPECT_EQ(b->Index, i);
+    EXPECT_EQ(b->frameIcon->sprite->name, "Frames/" + std::to_string(i));
+    EXPECT_EQ(b->Locked(), i != 0);
+    if (i > 0) {
+      EXPECT_FALSE(store->HasKey(UserData::FrameInfoKey(i))) << i;
+    }
+  }
+  EXPECT_EQ(store->GetInt("FrameInfo0"), 2);
+  EXPECT_EQ(UserData::FrameSelected, 0);
+  EXPECT_EQ(ChosenFrames(), std::vector<int>{0});
+  EXPECT_EQ(CoinsLabel(), "0");
+  ExpectLooksMatchState();
+}
+
+TEST_F(FramesShop, AfterARestartTheStoredChoiceBecomesTheSelectedFrame) {
+  UserData::SetFrameInfo(0, false);
+  UserData::SetFrameInfo(3, true);
+  UserData::SetMoney(230);
+  OpenShop();
+  EXPECT_EQ(UserData::FrameSelected, 3);
+  EXPECT_EQ(ChosenFrames(), std::vector<int>{3});
+  EXPECT_EQ(store->GetInt("FrameInfo0"), 1);
+  ASSERT_EQ(Shop().unLockedBtns.size(), 2u);
+  EXPECT_EQ(Shop().unLockedBtns[0]->Index, 0);
+  EXPECT_EQ(Shop().unLockedBtns[1]->Index, 3);
+  EXPECT_EQ(CoinsLabel(), "230");
+  ExpectLooksMatchState();
+}
+
+TEST_F(FramesShop, TappingALockedFrameIsLoggedAndChangesNothing) {
+  Own(2);
+  OpenShop();
+  const auto before = store->AllInts();
+  Tap(Frame(5)->Object().Path());
+  EXPECT_EQ(Touches("TryChooseFrame btn.Locked True"), 1);
+  EXPECT_EQ(store->AllInts(), before);
+  EXPECT_EQ(UserData::FrameSelected, 0);
+  EXPECT_TRUE(Frame(5)->Locked());
+  ExpectLooksMatchState();
+}
+
+TEST_F(FramesShop, TappingOwnedFramesChoosesExactlyOneAndRetappingKeepsIt) {
+  Own(3);
+  OpenShop();
+  Tap(Frame(2)->Object().Path());
+  EXPECT_EQ(Touches("TryChooseFrame btn.Locked False"), 1);
+  EXPECT_EQ(ChosenFrames(), std::vector<int>{2});
+  EXPECT_EQ(UserData::FrameSelected, 2);
+  EXPECT_EQ(store->GetInt("FrameInfo0"), 1);
+  EXPECT_EQ(store->GetInt("FrameInfo2"), 2);
+
+  Tap(Frame(2)->Object().Path());
+  EXPECT_EQ(Touches("TryChooseFrame btn.Locked False"), 2);
+  EXPECT_EQ(ChosenFrames(), std::vector<int>{2});
+  EXPECT_EQ(store->GetInt("FrameInfo2"), 2);
+  ExpectLooksMatchState();
+}
+
+struct BuyCase {
+  const char* name;
+  int owned;  // frames 0..owned-1 owned before the shop opens
+  int money;
+  bool buys;
+};
+
+class FramesShopBuy : public FramesShop, public ::testing::WithParamInterface<BuyCase> {};
+
+TEST_P(FramesShopBuy, BuyingNeedsThePriceAndALockedFrame) {
+  const BuyCase& c = GetParam();
+  Own(c.owned);
+  UserData::SetMoney(c.money);
+  OpenShop();
+  Tap("Canvas/FramesWindow/Panel/BuyButton");
+  const int owned = static_cast<int>(Shop().unLockedBtns.size());
+  if (!c.buys) {
+    EXPECT_EQ(UserData::Money(), c.money);
+    EXPECT_EQ(owned, c.owned);
+    EXPECT_EQ(ChosenFrames(), std::vector<int>{0});
+    EXPECT_EQ(CoinsLabel(), std::to_string(c.money));
+  } else {
+    EXPECT_EQ(UserData::Money(), c.money - FramesWindow::kFramePrice);
+    EXPECT_EQ(CoinsLabel(), std::to_string(c.money - FramesWindow::kFramePrice));
+    ASSERT_EQ(owned, c.owned + 1);
+    const int bought = Shop().unLockedBtns.back()->Index;
+    EXPECT_GE(bought, c.owned);  // one of the locked ones
+    EXPECT_FALSE(Frame(bought)->Locked());
+    EXPECT_EQ(ChosenFrames(), std::vector<int>{bought});
+    EXPECT_EQ(UserData::FrameSelected, bought);
+    EXPECT_EQ(store->GetInt("FrameInfo0"), 1);  // the previous choice is still owned
+    EXPECT_EQ(Shop().lockedBtns.size(), static_cast<size_t>(FrameCount() - c.owned - 1));
+  }
+  ExpectLooksMatchState();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FramesShopBuy,
+    ::testing::Values(BuyCase{"NinetyNineCoins", 1, 99, false}, BuyCase{"ExactlyThePrice", 5, 100, true},
+                      BuyCase{"FreshInstallationWithCoins", 1, 250, true},
+                      BuyCase{"EverythingOwned", 8, 1000, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FramesShop, ABuyDrawsEachLockedFrameWithEqualChance) {
+  Own(5);
+  OpenShop();
+  // Buying again and again from the same three locked frames: put the bought one back each time.
+  std::map<int, int> counts;
+  const int rounds = 600;
+  for (int r = 0; r < rounds; ++r) {
+    UserData::SetMoney(100);
+    Shop().BuyRandomFrame();
+    FrameBtn* bought = Shop().unLockedBtns.back();
+    ++counts[bought->Index];
+    Shop().unLockedBtns.pop_back();
+    Shop().lockedBtns.emplace_back(bought);
+    bought->SetLocked(true);
+  }
+  EXPECT_EQ(counts.size(), 3u);
+  for (const auto& [index, n] : counts) {
+    EXPECT_GE(index, 5);
+    EXPECT_NEAR(n, rounds / 3, rounds / 10) << "frame " << index;  // about 5 standard deviations
+  }
+}
+
+TEST_F(FramesShop, ARewardedAdvertCreditsThreeHundredCoinsOnlyWhenShown) {
+  UserData::SetMoney(20);
+  OpenShop(/*rewardedReady=*/true);
+  Tap("Canvas/FramesWindow/Panel/EarnButton");
+  EXPECT_EQ(UserData::Money(), 320);
+  EXPECT_EQ(CoinsLabel(), "320");
+  EXPECT_EQ(services.scripted->Count("ShowRewardedAd"), 1);
+
+  // The advert is on screen (or, after closing, the next one still loading): no second reward.
+  Tap("Canvas/FramesWindow/Panel/EarnButton");
+  ASSERT_TRUE(services.scripted->Close(AdFormat::Rewarded));
+  Tap("Canvas/FramesWindow/Panel/EarnButton");
+  EXPECT_EQ(UserData::Money(), 320);
+  EXPECT_EQ(CoinsLabel(), "320");
+}
+
+TEST_F(FramesShop, WithoutAnAdsControllerEarningDoesNothing) {
+  UserData::SetMoney(20);
+  OpenShop(/*rewardedReady=*/true);
+  world().Destroy(services.services);
+  Step();
+  ASSERT_EQ(AdsController::instance.Get(), nullptr);
+  Tap("Canvas/FramesWindow/Panel/EarnButton");
+  EXPECT_EQ(UserData::Money(), 20);
+  EXPECT_EQ(CoinsLabel(), "20");
+}
+
+TEST_F(FramesShop, ReopeningShowsTheSameButtonsWithOneListener) {
+  Own(2);
+  UserData::SetMoney(100);
+  OpenShop();
+  Tap("Canvas/FramesWindow/Panel/Header/CloseButton");
+  EXPECT_FALSE(framesWindow->ActiveSelf());
+  Show(framesWindow);
+  EXPECT_EQ(framesWindow->GetComponent<FramesWindow>()->framesParent->GetTransform().ChildCount(), FrameCount());
+  EXPECT_EQ(Shop().unLockedBtns.size() + Shop().lockedBtns.size(), static_cast<size_t>(FrameCount()));
+  EXPECT_EQ(GlobalGameEvents::FrameBtnTouched.ListenerCount(), 1u);
+  Tap(Frame(1)->Object().Path());
+  EXPECT_EQ(Touches("TryChooseFrame btn.Locked False"), 1);
+  EXPECT_EQ(ChosenFrames(), std::vector<int>{1});
+  Tap("Canvas/FramesWindow/Panel/BuyButton");
+  EXPECT_EQ(UserData::Money(), 0);  // one buy for one tap
+  EXPECT_EQ(Shop().unLockedBtns.size(), 3u);
+}
+
+TEST_F(FramesShop, DestroyingTheShopUnsubscribesIt) {
+  OpenShop();
+  ASSERT_EQ(GlobalGameEvents::FrameBtnTouched.ListenerCount(), 1u);
+  world().Destroy(framesWindow);
+  Step();
+  EXPECT_EQ(GlobalGameEvents::FrameBtnTouched.ListenerCount(), 0u);
+}
+
+}  // namespace
+}  // namespace jig::test
