@@ -21,9 +21,9 @@ void FrameBtn::Describe(Inspector& in) {
 void FrameBtn::OnStart() {
   buttonComponent = Object().GetComponent<Button>();
   if (!buttonComponent) return;
-  // The listener dies with the button, which lives on this object: `this` cannot outlive it.
-  buttonComponent->onClick.AddListener([this] {
-    if (GlobalGameEvents::FrameBtnTouched.HasListeners()) GlobalGameEvents::FrameBtnTouched.Raise(this);
+  // By handle: a copy of this button made later would carry the listener along.
+  buttonComponent->onClick.AddListener([self = Ref<FrameBtn>(this)] {
+    if (self && GlobalGameEvents::FrameBtnTouched.HasListeners()) GlobalGameEvents::FrameBtnTouched.Raise(self);
   });
 }
 

@@ -19,6 +19,12 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_rect.h"
+#include "progress/options.h"
+#include "progress/sound_setting.h"
+#include "progress/top_panel.h"
+#include "progress/ui_confetti.h"
+#include "progress/win_screen.h"
 #include "scenes/scene_builders.h"
 #include "scenes/ui_kit.h"
 #include "swap/camera_options.h"
@@ -259,7 +265,6 @@ LevelInterface BuildInterface(World& world) {
   AddImage(*MakeFill(world, ui.optionsPanel, "Shade"), nullptr, Palette::Shade);
   SceneObject* panel = MakePanel(world, ui.optionsPanel, "Panel", {0, 0}, {820, 1060}, Palette::Cream);
   MakeLabel(world, panel, "Title", "PAUSED", {0, 410}, {600, 130}, 88, Palette::Ink);
-  MakeIconButton(world, panel, "CloseButton", {350, 470}, 104, Palette::Pink, "close");
   MakeButton(world, panel, "ResumeButton", {0, 210}, {600, 150}, Palette::Green, "RESUME", 60, "play");
   MakeButton(world, panel, "RestartButton", {0, 30}, {600, 150}, Palette::Orange, "RESTART", 60, "restart");
   MakeButton(world, panel, "ExitButton", {0, -150}, {600, 150}, Palette::SkyDeep, "HOME", 60, "home");
@@ -291,13 +296,6 @@ LevelInterface BuildInterface(World& world) {
   return ui;
 }
 
-void SetIconAlpha(SceneObject* button, float alpha) {
-  if (!button) return;
-  if (Transform* icon = button->GetTransform().Find("Icon")) {
-    if (auto* image = icon->Object().GetComponent<Image>()) image->color.a = alpha;
-  }
-}
-
 }  // namespace
 
 void BuildLevelScene(World& world) {
@@ -320,28 +318,14 @@ void BuildLevelScene(World& world) {
     }
   });
 
-  Ref<SceneObject> options = ui.optionsPanel;
-  auto openOptions = [options, click] {
+  Ref<SceneObject> optionsPanel = ui.optionsPanel;
+  auto openOptions = [optionsPanel, click] {
     if (click) click->Play();
-    if (options) options->SetActive(true);
-  };
-  auto closeOptions = [options, click] {
-    if (click) click->Play();
-    if (options) options->SetActive(false);
+    if (optionsPanel) optionsPanel->SetActive(true);
   };
   ui.optionsButton->GetComponent<Button>()->onClick.AddListener(openOptions);
+  // Resume, restart, exit and music belong to the options panel's own component.
   Transform& panel = *ui.optionsPanel->GetTransform().Find("Panel");
-  panel.Find("ResumeButton")->Object().GetComponent<Button>()->onClick.AddListener(closeOptions);
-  panel.Find("CloseButton")->Object().GetComponent<Button>()->onClick.AddListener(closeOptions);
-  Ref<SceneObject> music = &panel.Find("MusicButton")->Object();
-  if (AudioDevice* audio = EngineContext::Of(world).audio) SetIconAlpha(music, audio->IsMuted() ? 0.4f : 1);
-  music->GetComponent<Button>()->onClick.AddListener([&world, music, click] {
-    AudioDevice* audio = EngineContext::Of(world).audio;
-    if (!audio) return;
-    audio->SetMuted(!audio->IsMuted());
-    if (click) click->Play();
-    SetIconAlpha(music, audio->IsMuted() ? 0.4f : 1);
-  });
   Ref<SceneObject> haptic = &panel.Find("HapticButton")->Object();
   haptic->GetComponent<Button>()->onClick.AddListener([haptic, click] {
     // The desktop build has no vibration motor: the toggle only shows the choice.
@@ -351,6 +335,41 @@ void BuildLevelScene(World& world) {
     }
   });
 
+  // Options panel, top bar and win screen behaviour. The win screen is hidden before its component
+  // is added: every enabling of it credits a win.
+  ApplySoundSetting(world);
+  ui.optionsPanel->SetActive(false);
+  ui.winScreen->SetActive(false);
+  auto* options = ui.optionsPanel->AddComponent<Options>();
+  auto button = [](Transform& parent, const char* path) { return parent.Find(path)->Object().GetComponent<Button>(); };
+  options->restartBtn = button(panel, "RestartButton");
+  options->exitBtn = button(panel, "ExitButton");
+  options->musicBtn = button(panel, "MusicButton");
+  options->hapticBtn = button(panel, "HapticButton");
+  options->resumeBtn = button(panel, "ResumeButton");
+  options->musicIcon = panel.Find("MusicButton/Icon")->Object().GetComponent<Image>();
+  options->clickSound = st.clickSound;
+
+  auto* top = ui.topPanel->AddComponent<TopPanel>();
+  top->crystalsCount = ui.coinsText;
+  top->optionsBtn = ui.optionsButton->GetComponent<Button>();
+  top->helpBtn = ui.hintButton->GetComponent<Button>();
+
+  Transform& win = ui.winScreen->GetTransform();
+  SceneObject* confettiObject = MakeRect(world, ui.winScreen, "Confetti", {0, -260}, {10, 10});
+  auto* confetti = confettiObject->AddComponent<UiConfetti>();
+  confetti->sprite = UiSprite(world, "confetti");
+  confetti->colors = {Palette::Pink, Palette::Gold, Palette::Green, Palette::SkyDeep, Palette::Purple, Palette::Orange};
+  auto* winScreen = ui.winScreen->AddComponent<WinScreen>();
+  winScreen->crystalsCount = win.Find("Card/Balance/CoinsText")->Object().GetComponent<Text>();
+  winScreen->crystalsCountToAdd = win.Find("Card/Reward/RewardText")->Object().GetComponent<Text>();
+  winScreen->homeBtn = button(win, "Card/HomeButton");
+  winScreen->nextBtn = button(win, "Card/NextButton");
+  winScreen->ribbon = win.Find("Ribbon")->Object().GetComponent<UiRect>();
+  winScreen->shine = win.Find("Shine")->Object().GetComponent<UiRect>();
+  winScreen->coinSound = AddSound(world, ui.winScreen, "CoinSound", "coins.wav", 0.9f);
+  winScreen->confetti = confetti;
+
   SceneObject* coreObject = world.CreateObject("LevelCore");
   auto* core = coreObject->AddComponent<LevelCore>();
   core->levelText = ui.levelText;
@@ -358,8 +377,8 @@ void BuildLevelScene(World& world) {
   core->grid = st.grid;
   core->frame = st.frame;
   core->topPanel = ui.topPanel;
-  core->_options = ui.optionsPanel;
-  core->winScreen = ui.winScreen;
+  core->_options = options;
+  core->winScreen = winScreen;
   core->completeSound = st.completeSound;
 
   ui.optionsPanel->SetActive(false);

@@ -44,6 +44,7 @@ constexpr Vec2 kCategoryCell{860, 180};
 constexpr float kCategorySpacing = 16;
 constexpr Vec2 kPictureCell{270, 405};  // the pictures' own shape (720 x 1080)
 constexpr Color kOutline = Palette::Gold;
+constexpr Color kFrameCard = Color::Rgb(232, 234, 248);  // lets the plain white frame stand out
 constexpr Color kFrameBackdrop = Color::Rgb(222, 238, 255);
 constexpr Color kCoverFrame = Color::Rgb(214, 222, 240);
 
@@ -114,7 +115,7 @@ Image* Decoration(Image* image) {
 // frame picture, the lock (a dark veil with a padlock) and the chosen outline (a gold ring with a tick).
 FrameBtn* MakeFrameBtnTemplate(World& world, SceneObject* holder) {
   SceneObject* card = MakeRect(world, holder, "FrameBtn", {0, 0}, kFrameCell);
-  AddImage(*card, UiSprite(world, "panel_rounded"), Color::White());
+  AddImage(*card, UiSprite(world, "panel_rounded"), kFrameCard);
   card->AddComponent<Button>()->transition = ButtonTransition::Scale;
 
   SceneObject* backdrop = MakeFill(world, card, "Backdrop", {22, 24}, {22, 24});

@@ -10,7 +10,9 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/run/engine_context.h"
 #include "engine/ui/text.h"
+#include "progress/options.h"
 #include "progress/user_data.h"
+#include "progress/win_screen.h"
 #include "services/analytics_events.h"
 #include "shared/global_game_events.h"
 #include "swap/puzzle_grid.h"
@@ -136,9 +138,9 @@ Routine LevelCore::StartLevel() {
 
 void LevelCore::OnLevelEndHandler() {
   if (topPanel) topPanel->SetActive(false);
-  if (_options) _options->SetActive(false);
-  if (winScreen && !winScreen->ActiveSelf()) {
-    winScreen->SetActive(true);
+  if (_options) _options->Object().SetActive(false);
+  if (winScreen && !winScreen->Object().ActiveSelf()) {
+    winScreen->Object().SetActive(true);
     if (completeSound) completeSound->Play();
   }
 }

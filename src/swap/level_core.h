@@ -15,9 +15,11 @@
 namespace jig {
 
 class AudioSource;
+class Options;
 class PuzzleGrid;
 class SpriteRenderer;
 class Text;
+class WinScreen;
 
 class LevelCore final : public Component {
   JIG_COMPONENT(LevelCore)
@@ -29,8 +31,8 @@ class LevelCore final : public Component {
   Ref<PuzzleGrid> grid;
   Ref<SpriteRenderer> frame;
   Ref<SceneObject> topPanel;
-  Ref<SceneObject> _options;
-  Ref<SceneObject> winScreen;
+  Ref<Options> _options;
+  Ref<WinScreen> winScreen;
   // The level-complete jingle (scene content; may be none).
   Ref<AudioSource> completeSound;
 

@@ -138,6 +138,9 @@ void PuzzleSinglePiece::GetSortingUp() {
   if (spriteRenderer) spriteRenderer->sortingOrder = grabbedSortingIndex;
   if (mask) mask->SetRange(grabbedSortingIndex, grabbedBackSortingOrderIndex);
   Object().SetLayer(kMovingLayer);
+  // The outline travels with the raised picture; left at its resting order it would vanish under
+  // the piece's own picture for the length of the swap.
+  if (border) border->sortingOrder = kGrabbedBorderOrder;
 }
 
 void PuzzleSinglePiece::GetSortingDown() {

@@ -108,7 +108,7 @@ TEST_F(CollectionsWindow, SwitchingCategoriesLeavesOneBackHandlerForTheLastOne) 
 TEST_F(CollectionsWindow, OnlySolvedPicturesAreShownInFolderOrder) {
   for (int picture : {6, 1, 3}) UserData::CollectPicture(2, picture);
   // A record beyond the folder's pictures is never reached.
-  store->SetInt(UserData::ImageInfoKey(2, 40), 1);
+  Store().SetInt(UserData::ImageInfoKey(2, 40), 1);
   Open();
   EXPECT_EQ(Count(CategoryButton("Color"))->text, "3");
   EXPECT_EQ(Pictures(Container("Color")),

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -43,11 +44,6 @@ class FramesShop : public ShopTestWorld {
     }
   }
   std::string CoinsLabel() { return Shop().coins->text; }
-  int Touches(const std::string& line) {
-    int n = 0;
-    for (const LogLine& l : services.log.Lines()) n += l.text == line ? 1 : 0;
-    return n;
-  }
 };
 
 TEST_F(FramesShop, FirstOpeningOnAFreshInstallationOwnsAndChoosesFrameZeroOnly) {
@@ -63,10 +59,10 @@ TEST_F(FramesShop, FirstOpeningOnAFreshInstallationOwnsAndChoosesFrameZeroOnly) 
     EXPECT_EQ(b->frameIcon->sprite->name, "Frames/" + std::to_string(i));
     EXPECT_EQ(b->Locked(), i != 0);
     if (i > 0) {
-      EXPECT_FALSE(store->HasKey(UserData::FrameInfoKey(i))) << i;
+      EXPECT_FALSE(Store().HasKey(UserData::FrameInfoKey(i))) << i;
     }
   }
-  EXPECT_EQ(store->GetInt("FrameInfo0"), 2);
+  EXPECT_EQ(Store().GetInt("FrameInfo0"), 2);
   EXPECT_EQ(UserData::FrameSelected, 0);
   EXPECT_EQ(ChosenFrames(), std::vector<int>{0});
   EXPECT_EQ(CoinsLabel(), "0");
@@ -80,7 +76,7 @@ TEST_F(FramesShop, AfterARestartTheStoredChoiceBecomesTheSelectedFrame) {
   OpenShop();
   EXPECT_EQ(UserData::FrameSelected, 3);
   EXPECT_EQ(ChosenFrames(), std::vector<int>{3});
-  EXPECT_EQ(store->GetInt("FrameInfo0"), 1);
+  EXPECT_EQ(Store().GetInt("FrameInfo0"), 1);
   ASSERT_EQ(Shop().unLockedBtns.size(), 2u);
   EXPECT_EQ(Shop().unLockedBtns[0]->Index, 0);
   EXPECT_EQ(Shop().unLockedBtns[1]->Index, 3);
@@ -91,10 +87,10 @@ TEST_F(FramesShop, AfterARestartTheStoredChoiceBecomesTheSelectedFrame) {
 TEST_F(FramesShop, TappingALockedFrameIsLoggedAndChangesNothing) {
   Own(2);
   OpenShop();
-  const auto before = store->AllInts();
+  const auto before = Store().AllInts();
   Tap(Frame(5)->Object().Path());
-  EXPECT_EQ(Touches("TryChooseFrame btn.Locked True"), 1);
-  EXPECT_EQ(store->AllInts(), before);
+  EXPECT_EQ(LogCount("TryChooseFrame btn.Locked True"), 1);
+  EXPECT_EQ(Store().AllInts(), before);
   EXPECT_EQ(UserData::FrameSelected, 0);
   EXPECT_TRUE(Frame(5)->Locked());
   ExpectLooksMatchState();
@@ -104,16 +100,16 @@ TEST_F(FramesShop, TappingOwnedFramesChoosesExactlyOneAndRetappingKeepsIt) {
   Own(3);
   OpenShop();
   Tap(Frame(2)->Object().Path());
-  EXPECT_EQ(Touches("TryChooseFrame btn.Locked False"), 1);
+  EXPECT_EQ(LogCount("TryChooseFrame btn.Locked False"), 1);
   EXPECT_EQ(ChosenFrames(), std::vector<int>{2});
   EXPECT_EQ(UserData::FrameSelected, 2);
-  EXPECT_EQ(store->GetInt("FrameInfo0"), 1);
-  EXPECT_EQ(store->GetInt("FrameInfo2"), 2);
+  EXPECT_EQ(Store().GetInt("FrameInfo0"), 1);
+  EXPECT_EQ(Store().GetInt("FrameInfo2"), 2);
 
   Tap(Frame(2)->Object().Path());
-  EXPECT_EQ(Touches("TryChooseFrame btn.Locked False"), 2);
+  EXPECT_EQ(LogCount("TryChooseFrame btn.Locked False"), 2);
   EXPECT_EQ(ChosenFrames(), std::vector<int>{2});
-  EXPECT_EQ(store->GetInt("FrameInfo2"), 2);
+  EXPECT_EQ(Store().GetInt("FrameInfo2"), 2);
   ExpectLooksMatchState();
 }
 
@@ -123,6 +119,8 @@ struct BuyCase {
   int money;
   bool buys;
 };
+
+void PrintTo(const BuyCase& c, std::ostream* os) { *os << c.name; }
 
 class FramesShopBuy : public FramesShop, public ::testing::WithParamInterface<BuyCase> {};
 
@@ -147,7 +145,7 @@ TEST_P(FramesShopBuy, BuyingNeedsThePriceAndALockedFrame) {
     EXPECT_FALSE(Frame(bought)->Locked());
     EXPECT_EQ(ChosenFrames(), std::vector<int>{bought});
     EXPECT_EQ(UserData::FrameSelected, bought);
-    EXPECT_EQ(store->GetInt("FrameInfo0"), 1);  // the previous choice is still owned
+    EXPECT_EQ(Store().GetInt("FrameInfo0"), 1);  // the previous choice is still owned
     EXPECT_EQ(Shop().lockedBtns.size(), static_cast<size_t>(FrameCount() - c.owned - 1));
   }
   ExpectLooksMatchState();
@@ -169,6 +167,7 @@ TEST_F(FramesShop, ABuyDrawsEachLockedFrameWithEqualChance) {
   for (int r = 0; r < rounds; ++r) {
     UserData::SetMoney(100);
     Shop().BuyRandomFrame();
+    ASSERT_EQ(Shop().unLockedBtns.size(), 6u);
     FrameBtn* bought = Shop().unLockedBtns.back();
     ++counts[bought->Index];
     Shop().unLockedBtns.pop_back();
@@ -188,11 +187,11 @@ TEST_F(FramesShop, ARewardedAdvertCreditsThreeHundredCoinsOnlyWhenShown) {
   Tap("Canvas/FramesWindow/Panel/EarnButton");
   EXPECT_EQ(UserData::Money(), 320);
   EXPECT_EQ(CoinsLabel(), "320");
-  EXPECT_EQ(services.scripted->Count("ShowRewardedAd"), 1);
+  EXPECT_EQ(ads->Count("ShowRewardedAd"), 1);
 
   // The advert is on screen (or, after closing, the next one still loading): no second reward.
   Tap("Canvas/FramesWindow/Panel/EarnButton");
-  ASSERT_TRUE(services.scripted->Close(AdFormat::Rewarded));
+  ASSERT_TRUE(ads->Close(AdFormat::Rewarded));
   Tap("Canvas/FramesWindow/Panel/EarnButton");
   EXPECT_EQ(UserData::Money(), 320);
   EXPECT_EQ(CoinsLabel(), "320");
@@ -201,8 +200,8 @@ TEST_F(FramesShop, ARewardedAdvertCreditsThreeHundredCoinsOnlyWhenShown) {
 TEST_F(FramesShop, WithoutAnAdsControllerEarningDoesNothing) {
   UserData::SetMoney(20);
   OpenShop(/*rewardedReady=*/true);
-  world().Destroy(services.services);
-  Step();
+  world().Destroy(services);
+  t.Step();
   ASSERT_EQ(AdsController::instance.Get(), nullptr);
   Tap("Canvas/FramesWindow/Panel/EarnButton");
   EXPECT_EQ(UserData::Money(), 20);
@@ -220,7 +219,7 @@ TEST_F(FramesShop, ReopeningShowsTheSameButtonsWithOneListener) {
   EXPECT_EQ(Shop().unLockedBtns.size() + Shop().lockedBtns.size(), static_cast<size_t>(FrameCount()));
   EXPECT_EQ(GlobalGameEvents::FrameBtnTouched.ListenerCount(), 1u);
   Tap(Frame(1)->Object().Path());
-  EXPECT_EQ(Touches("TryChooseFrame btn.Locked False"), 1);
+  EXPECT_EQ(LogCount("TryChooseFrame btn.Locked False"), 1);
   EXPECT_EQ(ChosenFrames(), std::vector<int>{1});
   Tap("Canvas/FramesWindow/Panel/BuyButton");
   EXPECT_EQ(UserData::Money(), 0);  // one buy for one tap
@@ -231,7 +230,7 @@ TEST_F(FramesShop, DestroyingTheShopUnsubscribesIt) {
   OpenShop();
   ASSERT_EQ(GlobalGameEvents::FrameBtnTouched.ListenerCount(), 1u);
   world().Destroy(framesWindow);
-  Step();
+  t.Step();
   EXPECT_EQ(GlobalGameEvents::FrameBtnTouched.ListenerCount(), 0u);
 }
 

@@ -1,28 +1,29 @@
-// ProgressWorld: a headless World for the menu and level-screen tests: an in-memory store bound to
-// UserData and the engine context, the game's asset folders, a (silent when no device) sound
-// device, and scenes 0 and 1 registered as counters, so a test sees every scene load a tap asks
-// for. The menu tests register the real menu builder over scene 0 with UseRealMenu().
+// ProgressWorld: the menu and level-screen tests' fixture, on the shared GameTestWorld (in-memory
+// store bound to UserData, the game's assets, fixed frames and seed) plus a sound device (silent
+// when there is none) and scenes 0 and 1 registered as counters, so a test sees every scene load a
+// tap asks for. The menu tests register the real menu builder over scene 0 with UseRealMenu().
 #pragma once
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <memory>
+#include <initializer_list>
 #include <string>
 
 #include "engine/audio/audio_device.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/input/pointer.h"
-#include "engine/io/assets.h"
 #include "engine/io/key_value_store.h"
 #include "engine/run/engine_context.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_rect.h"
 #include "progress/user_data.h"
+#include "scenarios/game_test_world.h"
 #include "scenes/scene_builders.h"
 
 namespace jig::test {
 
+// One device for the whole test binary: opening the mixer again for every test is slow.
 inline AudioDevice& SharedTestAudio() {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   static AudioDevice device;
@@ -31,21 +32,13 @@ inline AudioDevice& SharedTestAudio() {
 
 class ProgressWorld : public ::testing::Test {
  protected:
-  static constexpr float kFrame = 1.0f / 60.0f;
-
-  ProgressWorld() : world(WorldOptions{.seed = 11}) {
-    store = std::make_unique<KeyValueStore>(KeyValueStore::Open(std::string(KeyValueStore::kInMemory)).Value());
-    UserData::Bind(store.get());
-    UserData::ResetRunValues();
+  ProgressWorld() : world(game.world), store(game.store.get()) {
     EngineContext& ctx = EngineContext::Of(world);
-    ctx.store = store.get();
-    ctx.assets = &assets;
     ctx.audio = &SharedTestAudio();
     ctx.audio->SetMuted(false);
     world.RegisterScene(0, [this](World&) { ++menuLoads; });
     world.RegisterScene(1, [this](World&) { ++levelLoads; });
   }
-  ~ProgressWorld() override { UserData::Bind(nullptr); }
 
   void UseRealMenu() {
     world.RegisterScene(0, [this](World& w) {
@@ -58,16 +51,16 @@ class ProgressWorld : public ::testing::Test {
     Step();
   }
 
-  void Step(int frames = 1, float dt = kFrame) {
+  void Step(int frames = 1, float dt = GameTestWorld::kFrame) {
     for (int i = 0; i < frames; ++i) world.Step(dt);
   }
   // A finger tap at the centre of an interface object, as a player would do it.
   void Tap(SceneObject* object) {
     ASSERT_NE(object, nullptr);
     const Vec2 at = object->GetComponent<UiRect>()->ScreenCenter();
-    Pointer::Of(world).QueueEvent({PointerEventType::Down, at});
+    game.Down(at);
     Step();
-    Pointer::Of(world).QueueEvent({PointerEventType::Up, at});
+    game.Up(at);
     Step();
   }
   SceneObject* Find(const std::string& path) const { return world.FindIncludingInactive(path); }
@@ -81,10 +74,9 @@ class ProgressWorld : public ::testing::Test {
     for (int r : records) UserData::SetLevelInfo(level++, r);
   }
 
-  // The store and assets outlive the world, whose objects may still use them while being torn down.
-  Assets assets;
-  std::unique_ptr<KeyValueStore> store;
-  World world;
+  GameTestWorld game;
+  World& world;
+  KeyValueStore* store;
   int menuLoads = 0;
   int levelLoads = 0;
 };

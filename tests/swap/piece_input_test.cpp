@@ -1,0 +1,265 @@
+// Pieces under the player's hand: pick-up, drag, drop, returns, refused swaps, placement and the
+// drop target, all driven through the pointer on a staged level.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/scene_object.h"
+#include "engine/input/cursor.h"
+#include "engine/io/assets.h"
+#include "engine/render/sprite_mask.h"
+#include "engine/render/sprite_renderer.h"
+#include "scenarios/game_test_world.h"
+#include "scenarios/swap_scenarios.h"
+#include "swap/input_collider.h"
+#include "swap/input_manager.h"
+#include "swap/puzzle_single_piece.h"
+#include "swap/puzzles_group.h"
+
+namespace jig {
+namespace {
+
+using test::GameTestWorld;
+
+// Counts every OnSwapped raised by the stage's pieces.
+struct SwapRecorder {
+  explicit SwapRecorder(const PuzzleStage& stage) {
+    for (PuzzleSinglePiece* p : test::Pieces(stage)) {
+      p->OnSwapped.Add(this, [this](PuzzleSinglePiece* a, PuzzleSinglePiece* b) { calls.push_back({a, b}); });
+      pieces.push_back(p);
+    }
+  }
+  ~SwapRecorder() {
+    for (const Ref<PuzzleSinglePiece>& p : pieces) {
+      if (p) p->OnSwapped.Remove(this);
+    }
+  }
+  std::vector<std::pair<PuzzleSinglePiece*, PuzzleSinglePiece*>> calls;
+  std::vector<Ref<PuzzleSinglePiece>> pieces;
+};
+
+// A free piece whose home is held by another free piece of its orientation.
+std::pair<PuzzleSinglePiece*, PuzzleSinglePiece*> MoverAndOccupant(const PuzzleStage& stage) {
+  for (PuzzleSinglePiece* p : test::Pieces(stage)) {
+    if (p->IsInRightPlace()) continue;
+    PuzzleSinglePiece* o = test::OccupantOfHome(stage, *p);
+    if (o && o != p && !o->IsInRightPlace()) return {p, o};
+  }
+  return {nullptr, nullptr};
+}
+
+Vec3 Pos(const PuzzleSinglePiece& p) { return p.GetTransform().Position(); }
+Vec3 Rest(const PuzzleSinglePiece& p) { return {p.currentWorldPos.x, p.currentWorldPos.y, 0}; }
+
+class PieceInputTest : public ::testing::Test {
+ protected:
+  GameTestWorld t;
+  PuzzleStage stage = test::BuildSquareLevel2x3(t.world);
+};
+
+TEST_F(PieceInputTest, DropOnTheOccupantOfHomePlacesThePieceAndSwapsAfterTheAnimation) {
+  SwapRecorder swaps(stage);
+  auto [p, o] = MoverAndOccupant(stage);
+  ASSERT_NE(p, nullptr);
+  const Vec2 pCell = p->currentWorldPos;
+  const Vec2 oCell = o->currentWorldPos;
+  const Vec2i pLabel = p->currentGridPos;
+
+  t.Down(t.ScreenOf(Pos(*p)));
+  t.Step();
+  EXPECT_EQ(stage.input->puzzleDragging.Get(), p);
+  EXPECT_TRUE(p->isDragging);
+  EXPECT_EQ(p->spriteRenderer->sortingOrder, 200);
+  EXPECT_EQ(p->mask->frontSortingOrder, 200);
+  EXPECT_EQ(p->mask->backSortingOrder, 199);
+  EXPECT_EQ(p->border->sortingOrder, 201);
+  t.Drag(t.ScreenOf(Pos(*p)), t.ScreenOf(Vec3{oCell, 0}), 6, 3);
+  EXPECT_EQ(stage.input->puzzleToSwapWith.Get(), o);
+
+  // The swap starts at once: labels, the placed flag and the raised target.
+  EXPECT_TRUE(p->IsInRightPlace());
+  EXPECT_EQ(p->currentGridPos, p->initialGridPos);
+  EXPECT_EQ(o->currentGridPos, pLabel);
+  EXPECT_FALSE(p->Shadow()->Enabled());
+  EXPECT_FALSE(p->border->Enabled());
+  EXPECT_EQ(o->Object().Layer(), 7);
+  EXPECT_EQ(o->spriteRenderer->sortingOrder, 200);
+  EXPECT_EQ(o->mask->frontSortingOrder, 200);
+  EXPECT_EQ(o->mask->backSortingOrder, 199);
+  EXPECT_TRUE(swaps.calls.empty());
+
+  t.StepSeconds(0.1f);
+  EXPECT_TRUE(swaps.calls.empty()) << "OnSwapped waits for the 0.2 s move";
+  t.StepSeconds(0.12f);
+  ASSERT_EQ(swaps.calls.size(), 1u);
+  EXPECT_EQ(swaps.calls[0].first, p);
+  EXPECT_EQ(swaps.calls[0].second, o);
+  EXPECT_TRUE(NearlyEqual(Pos(*p), Vec3{oCell, 0}, 1e-4f));
+  EXPECT_TRUE(NearlyEqual(Pos(*o), Vec3{pCell, 0}, 1e-4f));
+  EXPECT_EQ(o->Object().Layer(), 0);
+  EXPECT_EQ(o->spriteRenderer->sortingOrder, o->initialSortingIndex);
+  EXPECT_EQ(o->mask->frontSortingOrder, o->initialSortingIndex);
+  EXPECT_EQ(o->mask->backSortingOrder, -1);
+  EXPECT_EQ(o->GetTransform().LocalScale(), (Vec3{1, 1, 1}));
+  EXPECT_TRUE(o->Shadow()->Enabled());
+  t.StepSeconds(0.5f);
+  EXPECT_EQ(swaps.calls.size(), 1u);
+}
+
+TEST_F(PieceInputTest, ReleasingWithoutATargetReturnsThePieceThenItsScale) {
+  auto [p, o] = MoverAndOccupant(stage);
+  ASSERT_NE(p, nullptr);
+  const Vec3 rest = Rest(*p);
+  const Vec2i label = p->currentGridPos;
+  // A short drag inside the piece's own cell: the only piece under the trigger is the dragged one,
+  // which never counts as a target (it would otherwise swap with itself).
+  const Vec2 from = t.ScreenOf(rest);
+  t.Drag(from, from + Vec2{25, 18}, 4, 8);
+  EXPECT_EQ(stage.input->puzzleToSwapWith.Get(), nullptr);
+  EXPECT_EQ(stage.inputCollider->currentPuzzle.Get(), nullptr);
+  EXPECT_FALSE(p->isDragging);
+  EXPECT_NEAR(p->GetTransform().LocalScale().x, 1.1f, 1e-4);  // the pick-up scale has been reached
+  EXPECT_FALSE(NearlyEqual(Pos(*p), rest, 1e-3f));
+
+  t.StepSeconds(0.15f);
+  EXPECT_FALSE(NearlyEqual(Pos(*p), rest, 1e-3f)) << "the return takes 0.3 s";
+  t.StepSeconds(0.16f);
+  EXPECT_TRUE(NearlyEqual(Pos(*p), rest, 1e-4f));
+  EXPECT_GT(p->GetTransform().LocalScale().x, 1.0f) << "the scale follows the move";
+  t.StepSeconds(0.21f);
+  EXPECT_NEAR(p->GetTransform().LocalScale().x, 1.0f, 1e-5);
+  EXPECT_FALSE(p->IsInRightPlace());
+  EXPECT_EQ(p->currentGridPos, label);
+}
+
+TEST_F(PieceInputTest, ANewDragDoesNotInheritTheLastDragsTarget) {
+  SwapRecorder swaps(stage);
+  auto [p, o] = MoverAndOccupant(stage);
+  ASSERT_NE(p, nullptr);
+  t.DragWorld(Pos(*p), Pos(*o));
+  t.StepSeconds(0.3f);
+  ASSERT_EQ(swaps.calls.size(), 1u);
+  // Another free piece, dragged within its own cell and let go: it goes home, no swap with the
+  // piece that was the target of the drag before.
+  PuzzleSinglePiece* q = nullptr;
+  for (PuzzleSinglePiece* c : test::Pieces(stage)) {
+    if (!c->IsInRightPlace() && c != o) q = c;
+  }
+  ASSERT_NE(q, nullptr);
+  const Vec2i label = q->currentGridPos;
+  const Vec2 from = t.ScreenOf(Rest(*q));
+  t.Drag(from, from + Vec2{10, -10}, 3, 6);
+  t.StepSeconds(0.6f);
+  EXPECT_EQ(swaps.calls.size(), 1u);
+  EXPECT_EQ(q->currentGridPos, label);
+  EXPECT_TRUE(NearlyEqual(Pos(*q), Rest(*q), 1e-4f));
+}
+
+TEST_F(PieceInputTest, APlacedPieceCannotBePickedUpOrSwappedWith) {
+  auto [p, o] = MoverAndOccupant(stage);
+  ASSERT_NE(p, nullptr);
+  t.DragWorld(Pos(*p), Pos(*o));
+  t.StepSeconds(0.3f);
+  ASSERT_TRUE(p->IsInRightPlace());
+  const Vec3 placedAt = Pos(*p);
+
+  // Press on the placed piece, drag and release: nothing moves.
+  t.Drag(t.ScreenOf(placedAt), t.ScreenOf(Pos(*o)), 6, 3);
+  t.StepSeconds(0.5f);
+  EXPECT_EQ(stage.input->puzzleDragging.Get(), nullptr);
+  EXPECT_TRUE(NearlyEqual(Pos(*p), placedAt, 1e-5f));
+  EXPECT_EQ(p->currentGridPos, p->initialGridPos);
+
+  // Dropping a free piece on the placed one is refused: the free piece goes back to its cell.
+  SwapRecorder swaps(stage);
+  const Vec3 rest = Rest(*o);
+  const Vec2i label = o->currentGridPos;
+  t.DragWorld(rest, placedAt);
+  EXPECT_EQ(stage.input->puzzleToSwapWith.Get(), p);
+  t.StepSeconds(0.31f);
+  EXPECT_TRUE(NearlyEqual(Pos(*o), rest, 1e-4f));
+  EXPECT_EQ(o->currentGridPos, label);
+  EXPECT_TRUE(swaps.calls.empty());
+  EXPECT_TRUE(NearlyEqual(Pos(*p), placedAt, 1e-5f));
+}
+
+TEST_F(PieceInputTest, ASwapTargetStillMovingIsNeverReported) {
+  auto [p, o] = MoverAndOccupant(stage);
+  ASSERT_NE(p, nullptr);
+  o->GetSortingUp();  // what a swap does to its target for the length of the move
+  ASSERT_EQ(o->Object().Layer(), 7);
+  t.DragWorld(Pos(*p), Pos(*o));
+  EXPECT_NE(stage.input->puzzleToSwapWith.Get(), o);
+  o->GetSortingDown();
+}
+
+TEST_F(PieceInputTest, ThePointerImageFollowsPressAndRelease) {
+  const Cursor& cursor = Cursor::Of(t.world);
+  const TexturePtr released = t.assets.LoadTexture("Sprites/cursor_released");
+  const TexturePtr pressed = t.assets.LoadTexture("Sprites/cursor_pressed");
+  EXPECT_EQ(cursor.CurrentImage(), released);
+  EXPECT_EQ(cursor.HotSpot(), (Vec2{23, 5}));
+  t.Down({100, 100});
+  t.Step();
+  EXPECT_EQ(cursor.CurrentImage(), pressed);
+  t.Up({100, 100});
+  t.Step();
+  EXPECT_EQ(cursor.CurrentImage(), released);
+}
+
+TEST(TrianglePieceInputTest, ATurnedPieceDroppedOnAnUprightOneIsRefused) {
+  GameTestWorld t;
+  PuzzleStage stage = test::BuildStagedLevel(t.world, {2, 3}, MasksType::Triangle);
+  SwapRecorder swaps(stage);
+  PuzzleSinglePiece* turned = stage.group->puzzlesInGroupReversed.front().Get();
+  PuzzleSinglePiece* upright = stage.group->puzzlesInGroup.front().Get();
+  const Vec3 rest = Rest(*turned);
+  const Vec2i turnedLabel = turned->currentGridPos, uprightLabel = upright->currentGridPos;
+  t.DragWorld(rest, Pos(*upright));
+  ASSERT_EQ(stage.input->puzzleToSwapWith.Get(), upright);
+  t.StepSeconds(0.15f);
+  EXPECT_FALSE(NearlyEqual(Pos(*turned), rest, 1e-3f));
+  t.StepSeconds(0.16f);
+  EXPECT_TRUE(NearlyEqual(Pos(*turned), rest, 1e-4f));
+  EXPECT_EQ(turned->currentGridPos, turnedLabel);
+  EXPECT_EQ(upright->currentGridPos, uprightLabel);
+  EXPECT_FALSE(turned->IsInRightPlace());
+  t.StepSeconds(0.5f);
+  EXPECT_TRUE(swaps.calls.empty());
+}
+
+TEST(SwapBothHomeTest, ASwapThatSendsBothPiecesHomePlacesBoth) {
+  GameTestWorld t;
+  PuzzleStage stage = test::BuildSquareLevel2x3(t.world);
+  // Find two pieces sitting on each other's home; with six pieces a few swaps make such a pair.
+  PuzzleSinglePiece* a = nullptr;
+  PuzzleSinglePiece* b = nullptr;
+  for (int guard = 0; guard < 10 && !a; ++guard) {
+    for (PuzzleSinglePiece* p : test::Pieces(stage)) {
+      PuzzleSinglePiece* o = test::OccupantOfHome(stage, *p);
+      if (!p->IsInRightPlace() && o && o != p && o->currentGridPos == p->initialGridPos &&
+          p->currentGridPos == o->initialGridPos) {
+        a = p;
+        b = o;
+        break;
+      }
+    }
+    if (a) break;
+    auto [p, o] = MoverAndOccupant(stage);
+    if (!p) break;
+    p->Swap(*o, false);
+    t.StepSeconds(0.25f);
+  }
+  ASSERT_NE(a, nullptr) << "no pair of pieces on each other's home came up";
+  t.DragWorld(Pos(*a), Pos(*b));
+  EXPECT_TRUE(a->IsInRightPlace());
+  EXPECT_TRUE(b->IsInRightPlace());
+  for (PuzzleSinglePiece* p : {a, b}) {
+    EXPECT_FALSE(p->Shadow()->Enabled());
+    EXPECT_FALSE(p->border->Enabled());
+  }
+}
+
+}  // namespace
+}  // namespace jig
