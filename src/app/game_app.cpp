@@ -8,6 +8,7 @@
 #include <iostream>
 #include <string>
 
+#include "app/demo_player.h"
 #include "app/driver.h"
 #include "engine/audio/audio_device.h"
 #include "engine/core/log.h"
@@ -282,9 +283,9 @@ int GameApp::RunDriver() {
 }
 
 int GameApp::RunDemo() {
-  // DEMO-WIRING: the self-playing demo arrives with the level scene.
-  Log::Error("The self-playing demo is not built yet");
-  return 2;
+  // In a real window the demo keeps the game's pace; off screen and headless it runs flat out.
+  DemoPlayer demo(*this, *options.demoLevels, options.demoShotsDir, window != nullptr && !fixedStep);
+  return demo.Run();
 }
 
 int GameApp::Run() {

@@ -2,6 +2,7 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
+#include "engine/run/tween_helpers.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -19,6 +20,7 @@ void LevelPanel::Describe(Inspector& in) {
   in.Field("activeSprite", activeSprite);
   in.Field("closeBtn", closeBtn);
   in.Field("titleText", titleText);
+  in.Field("window", window);
   in.ReadOnly("openLevel", openLevel);
 }
 
@@ -29,6 +31,12 @@ void LevelPanel::OnStart() {
       if (self) self->Close();
     });
   }
+}
+
+void LevelPanel::OnEnable() {
+  if (!window) return;
+  window->GetTransform().SetLocalScale({kPopFromScale, kPopFromScale, 1});
+  ScaleTo(*window, Vec3{1, 1, 1}, kPopSeconds);
 }
 
 void LevelPanel::Close() { Object().SetActive(false); }

@@ -23,6 +23,7 @@ class LevelPanel final : public Component {
 
   void Describe(Inspector& in) override;
   void OnStart() override;
+  void OnEnable() override;
 
   void OnOpen(int level);
   // Hides the panel (its close control and the shade around it).
@@ -33,9 +34,12 @@ class LevelPanel final : public Component {
   std::vector<Ref<Button>> playBtns;  // button i selects difficulty i + 1
   SpritePtr inactiveSprite;
   SpritePtr activeSprite;
-  // Optional: the close control, and a title that names the level.
+  // Optional: the close control, a title that names the level, and the window that pops in on showing.
   Ref<Button> closeBtn;
   Ref<Text> titleText;
+  Ref<SceneObject> window;
+  static constexpr float kPopSeconds = 0.18f;
+  static constexpr float kPopFromScale = 0.85f;
 
  private:
   int openLevel = -1;

@@ -48,7 +48,7 @@ void UiConfetti::Burst() {
     UiRect* rect = o->GetComponent<UiRect>();
     rect->SetFixed({0.5f, 0.5f}, {}, pieceSize);
     Piece p;
-    p.color = colors.empty() ? Color::White() : colors[static_cast<size_t>(random.Range(0, static_cast<int>(colors.size())))];
+    if (!colors.empty()) p.color = colors[static_cast<size_t>(random.Range(0, static_cast<int>(colors.size())))];
     auto* image = o->AddComponent<Image>(sprite, p.color);
     image->raycastTarget = false;
     const float angle = (90 + random.Range(-spreadDegrees * 0.5f, spreadDegrees * 0.5f)) * kDegToRad;

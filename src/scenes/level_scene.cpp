@@ -27,6 +27,7 @@
 #include "progress/win_screen.h"
 #include "scenes/scene_builders.h"
 #include "scenes/ui_kit.h"
+#include "swap/camera_fit.h"
 #include "swap/camera_options.h"
 #include "swap/input_collider.h"
 #include "swap/input_manager.h"
@@ -130,9 +131,13 @@ PuzzleStage BuildPuzzleStage(World& world, const PuzzleStageLayout& layout) {
   cursor->mode = CursorMode::Auto;
   st.camera->SetActive(true);
 
-  // A soft pastel gradient behind everything, wide enough for a landscape window too.
-  AddSprite(world, nullptr, "Backdrop", PictureSprite(world, "Sprites/backdrop"), {0, 0, 50},
-            {layout.cameraSize * 5, layout.cameraSize * 2 + 0.5f}, kBackdropOrder);
+  // A soft pastel gradient behind everything, stretched over the view by the camera's fit.
+  SpriteRenderer* backdrop = AddSprite(world, nullptr, "Backdrop", PictureSprite(world, "Sprites/backdrop"), {0, 0, 50},
+                                       {layout.viewHalfWidth * 2, layout.cameraSize * 2}, kBackdropOrder);
+  auto* fit = st.camera->AddComponent<CameraFit>();
+  fit->minHalfHeight = layout.cameraSize;
+  fit->minHalfWidth = layout.viewHalfWidth;
+  fit->backdrop = backdrop;
 
   // The picture area. Its origin is the centre of the picture and its units those of the
   // background's drawing size, as the grid's layout expects.
@@ -203,13 +208,13 @@ PuzzleStage BuildPuzzleStage(World& world, const PuzzleStageLayout& layout) {
   st.sparkle->SetActive(false);
   auto* burst = st.sparkle->AddComponent<ParticleBurst>();
   burst->sprite = PictureSprite(world, "Sprites/sparkle", 100);
-  burst->count = 16;
-  burst->lifetime = 0.75f;
-  burst->startSpeedMin = 1.2f;
-  burst->startSpeedMax = 3.2f;
-  burst->gravity = 2.5f;
-  burst->startSize = 0.42f;
-  burst->spin = 180;
+  burst->count = 22;
+  burst->lifetime = 0.8f;
+  burst->startSpeedMin = 2.5f;
+  burst->startSpeedMax = 5.0f;
+  burst->gravity = 3.0f;
+  burst->startSize = 0.55f;
+  burst->spin = 240;
   burst->colors = {Color::White(), Palette::Gold, Color::Rgb(255, 236, 160), Color::Rgb(255, 190, 220)};
   burst->sortingOrder = kSparkleOrder;
   burst->destroyObjectWhenDone = true;

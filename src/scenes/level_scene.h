@@ -23,6 +23,7 @@ class InputCollider;
 // Layout of the puzzle stage, in world units (the camera shows 2 x cameraSize units of height).
 struct PuzzleStageLayout {
   float cameraSize = 8;            // orthographic half height: 1080 x 1920 shows 9 x 16 units
+  float viewHalfWidth = 4.5f;      // at least this much to each side on a narrower screen
   Vec2 boardCenter{0, -0.34f};     // centre of the picture area, between the top bar and a banner
   Vec2 pictureSize{7.2f, 10.8f};   // the background's drawing size (a 720 x 1080 picture)
   Vec2 frameSize{8.0f, 11.6f};     // the frame's drawing size (800 x 1160, window of 720 x 1080)

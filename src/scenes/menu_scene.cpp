@@ -169,8 +169,8 @@ void BuildLevelButton(World& world, SceneObject* content, int level, SpritePtr l
   look->starFilled = UiSprite(world, "star");
   look->starEmpty = UiSprite(world, "star_outline");
   for (int i = 0; i < 3; ++i) {
-    Image* star = Icon(world, stars, "Star" + std::to_string(i + 1), "star_outline", {(i - 1) * 44.0f, i == 1 ? 6.0f : 0},
-                       42, Palette::Gold);
+    const Vec2 at{(i - 1) * 44.0f, i == 1 ? 6.0f : 0};  // the middle star sits a little higher
+    Image* star = Icon(world, stars, "Star" + std::to_string(i + 1), "star_outline", at, 42, Palette::Gold);
     look->stars.push_back(star);
     star->Object().SetActive(false);
   }
@@ -253,6 +253,7 @@ LevelPanel* BuildLevelPanel(World& world, SceneObject* canvas) {
 
   SceneObject* window = MakePanel(world, root, "Window", {0, -40}, {860, 900}, Palette::Cream);
   auto* panel = root->AddComponent<LevelPanel>();
+  panel->window = window;
 
   SceneObject* header = MakeRect(world, window, "Header", {0, 10}, {560, 130}, kTop);
   AddImage(*header, UiSprite(world, "pill"), Palette::Purple);
@@ -261,11 +262,11 @@ LevelPanel* BuildLevelPanel(World& world, SceneObject* canvas) {
   title->shadowColor = Color{0, 0, 0, 0.25f};
   panel->titleText = title;
 
-  Label(world, window, "Prompt", "CHOOSE YOUR CHALLENGE", {0, -170}, {760, 60}, 40, Palette::InkSoft, kTop);
+  Label(world, window, "Prompt", "CHOOSE YOUR CHALLENGE", {0, -160}, {760, 60}, 40, Palette::InkSoft, kTop);
 
   const SpritePtr locked = TintedUiSprite(world, "button_rounded", Palette::Locked);
   for (int i = 0; i < 3; ++i) {
-    panel->playBtns.push_back(BuildDifficultyButton(world, window, i, locked, {0, 70.0f - i * 200}));
+    panel->playBtns.push_back(BuildDifficultyButton(world, window, i, locked, {0, 95.0f - i * 200}));
   }
   panel->activeSprite = TintedUiSprite(world, "button_rounded", kOpenDifficulty);
   panel->inactiveSprite = locked;

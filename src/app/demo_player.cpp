@@ -1,0 +1,199 @@
+#include "app/demo_player.h"
+
+#include <chrono>
+#include <filesystem>
+#include <iostream>
+#include <thread>
+#include <vector>
+
+#include "app/driver_host.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+#include "engine/input/pointer.h"
+#include "scenes/scene_registry.h"
+#include "shared/global_game_events.h"
+#include "swap/puzzle_single_piece.h"
+#include "swap/puzzles_group.h"
+
+namespace jig {
+namespace {
+
+constexpr int kWaitFrames = 600;     // the longest a scene load or an ending may take
+constexpr int kLookFrames = 40;      // a first look at the shuffled board
+constexpr int kGlideFrames = 16;     // pointer travel from piece to target
+constexpr int kSettleFrames = 16;    // the swap's 0.2 s and a breath
+constexpr int kMaxMovesPerLevel = 200;
+
+float EaseInOut(float t) { return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t); }
+
+}  // namespace
+
+DemoPlayer::DemoPlayer(DriverHost& h, int n, std::string dir, bool window)
+    : host(h), levels(n), shotsDir(std::move(dir)), interactive(window) {
+  GlobalGameEvents::OnPuzzleCompleted.Add(this, [this] { completed = true; });
+}
+
+DemoPlayer::~DemoPlayer() { GlobalGameEvents::OnPuzzleCompleted.Remove(this); }
+
+World& DemoPlayer::GetWorld() { return host.GetWorld(); }
+
+void DemoPlayer::Frames(int count) {
+  for (int i = 0; i < count; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    host.AdvanceFrame();
+    // In a window the demo runs at the game's pace, so a watcher can follow it.
+    if (interactive) std::this_thread::sleep_until(start + std::chrono::microseconds(16667));
+  }
+}
+
+bool DemoPlayer::ScreenOf(SceneObject& object, Vec2& out) {
+  std::string error;
+  auto p = host.ScreenPointOf(object, error);
+  if (!p) return false;
+  out = *p;
+  return true;
+}
+
+void DemoPlayer::CloseAdvertIfShown() {
+  // An advert shown after a win holds the pointer; the demo closes it as a player would.
+  for (int i = 0; i < kWaitFrames && Pointer::Of(GetWorld()).IsBlocked(); i += 30) {
+    Frames(30);
+    host.AdsCommand("close", "");
+    Frames(2);
+  }
+}
+
+bool DemoPlayer::Tap(const std::string& path) {
+  SceneObject* object = GetWorld().Find(path);
+  Vec2 at;
+  if (!object || !ScreenOf(*object, at)) return false;
+  host.QueuePointer(PointerAction::Down, at);
+  Frames(3);
+  host.QueuePointer(PointerAction::Up, at);
+  Frames(2);
+  return true;
+}
+
+PuzzlesGroup* DemoPlayer::WaitForLevel(uint64_t previous, int frames) {
+  for (int i = 0; i < frames; ++i) {
+    World& world = GetWorld();
+    if (world.ActiveScene() == kLevelScene && world.PendingScene() < 0) {
+      PuzzlesGroup* group = world.FindObjectOfType<PuzzlesGroup>();
+      if (group && group->InstanceId() != previous && !group->puzzlesInGroup.empty()) return group;
+    }
+    Frames(1);
+  }
+  return nullptr;
+}
+
+void DemoPlayer::Drag(PuzzleSinglePiece& from, PuzzleSinglePiece& to) {
+  Vec2 a, b;
+  if (!ScreenOf(from.Object(), a) || !ScreenOf(to.Object(), b)) return;
+  host.QueuePointer(PointerAction::Down, a);
+  Frames(3);
+  for (int i = 1; i <= kGlideFrames; ++i) {
+    host.QueuePointer(PointerAction::Move, Lerp(a, b, EaseInOut(static_cast<float>(i) / kGlideFrames)));
+    Frames(1);
+  }
+  Frames(4);  // rest over the target so the hand finds it
+  host.QueuePointer(PointerAction::Up, b);
+  Frames(kSettleFrames + (interactive ? 10 : 0));
+}
+
+bool DemoPlayer::NextMove(PuzzlesGroup& group) {
+  std::vector<PuzzleSinglePiece*> pieces;
+  for (const auto* list : {&group.puzzlesInGroup, &group.puzzlesInGroupReversed}) {
+    for (const Ref<PuzzleSinglePiece>& p : *list) {
+      if (p) pieces.push_back(p.Get());
+    }
+  }
+  // A piece the shuffle left on its own cell is only placed by a swap that brings it back:
+  // take it out first, while other free pieces of its kind are there to trade with.
+  for (PuzzleSinglePiece* p : pieces) {
+    if (p->IsInRightPlace() || p->currentGridPos != p->initialGridPos) continue;
+    for (PuzzleSinglePiece* q : pieces) {
+      if (q != p && !q->IsInRightPlace() && q->isReversed == p->isReversed) {
+        Drag(*p, *q);
+        return true;
+      }
+    }
+  }
+  for (PuzzleSinglePiece* p : pieces) {
+    if (p->IsInRightPlace()) continue;
+    for (PuzzleSinglePiece* q : pieces) {
+      if (q != p && q->isReversed == p->isReversed && q->currentGridPos == p->initialGridPos) {
+        Drag(*p, *q);
+        return true;
+      }
+    }
+  }
+  // Only a lone piece on its own cell is left: that is what the hint is for.
+  for (PuzzleSinglePiece* p : pieces) {
+    if (!p->IsInRightPlace()) return Tap("Canvas/TopPanel/HintButton");
+  }
+  return false;
+}
+
+bool DemoPlayer::PlayLevel(PuzzlesGroup& group) {
+  Ref<PuzzlesGroup> ref = &group;
+  completed = false;
+  Frames(kLookFrames);
+  for (int move = 0; move < kMaxMovesPerLevel && !completed && ref; ++move) {
+    CloseAdvertIfShown();
+    if (!NextMove(*ref)) break;
+  }
+  for (int i = 0; i < kWaitFrames && !completed; ++i) Frames(1);
+  return completed;
+}
+
+void DemoPlayer::Screenshot(int level) {
+  if (shotsDir.empty()) return;
+  std::error_code ec;
+  std::filesystem::create_directories(shotsDir, ec);
+  const std::string path = (std::filesystem::path(shotsDir) / ("level-" + std::to_string(level) + ".png")).string();
+  if (auto error = host.Screenshot(path)) {
+    if (!screenshotProblemSaid) std::cout << "Demo: no screenshots (" << *error << ")\n" << std::flush;
+    screenshotProblemSaid = true;
+    return;
+  }
+  std::cout << "Demo: level " << level << " finished, screenshot written to " << path << "\n" << std::flush;
+}
+
+int DemoPlayer::Run() {
+  World& world = GetWorld();
+  if (world.ActiveScene() != kLevelScene) {
+    if (!world.HasScene(kLevelScene)) {
+      Log::Error("Demo: the game has no level scene");
+      return 1;
+    }
+    world.LoadScene(kLevelScene);
+  }
+  uint64_t previous = 0;
+  for (int level = 1; level <= levels; ++level) {
+    CloseAdvertIfShown();
+    PuzzlesGroup* group = WaitForLevel(previous, kWaitFrames);
+    if (!group) {
+      Log::Error("Demo: the level scene did not start");
+      return 1;
+    }
+    previous = group->InstanceId();
+    if (!PlayLevel(*group)) {
+      Log::Error("Demo: level " + std::to_string(level) + " could not be finished");
+      return 1;
+    }
+    Frames(30);
+    CloseAdvertIfShown();  // the win may bring an interstitial; the shot is of the finished level
+    Frames(60);            // the win screen slides in
+    Screenshot(level);
+    std::cout << "Demo: " << level << " of " << levels << " levels played\n" << std::flush;
+    if (level == levels) break;
+    CloseAdvertIfShown();
+    // On to the next level as a player would, with the win screen's next button; should the
+    // button not take the tap, the level is loaded directly.
+    if (!Tap("Canvas/WinScreen/Card/NextButton") || !WaitForLevel(previous, 60)) world.LoadScene(kLevelScene);
+  }
+  return 0;
+}
+
+}  // namespace jig

@@ -1,0 +1,52 @@
+// DemoPlayer: `jigswap --demo [N]`, the game playing itself. From whatever scene is loaded it goes to
+// the level scene and solves N levels as a player would: it presses on a piece, glides it over the
+// piece that holds its home cell and lets go, with small pauses, until the puzzle is complete; then
+// it takes a screenshot of the finished level (level-<n>.png in shotsDir, when a directory is given
+// and the backend can read pixels), says where, and taps on to the next level. Run() returns the exit code.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "engine/core/math.h"
+
+namespace jig {
+
+class DriverHost;
+class PuzzleSinglePiece;
+class PuzzlesGroup;
+class SceneObject;
+class World;
+
+class DemoPlayer {
+ public:
+  DemoPlayer(DriverHost& host, int levels, std::string shotsDir, bool interactive);
+  ~DemoPlayer();
+  DemoPlayer(const DemoPlayer&) = delete;
+  DemoPlayer& operator=(const DemoPlayer&) = delete;
+
+  // Plays the levels; 0 when all were solved, 1 when one could not be.
+  int Run();
+
+ private:
+  World& GetWorld();
+  void Frames(int count);
+  // Waits up to `frames` frames for a level scene whose puzzle is built and is not the one with
+  // the id `previous` (0: any); null when none comes.
+  PuzzlesGroup* WaitForLevel(uint64_t previous, int frames);
+  bool PlayLevel(PuzzlesGroup& group);
+  bool NextMove(PuzzlesGroup& group);
+  void Drag(PuzzleSinglePiece& from, PuzzleSinglePiece& to);
+  bool Tap(const std::string& path);
+  bool ScreenOf(SceneObject& object, Vec2& out);
+  void CloseAdvertIfShown();
+  void Screenshot(int level);
+
+  DriverHost& host;
+  int levels;
+  std::string shotsDir;
+  bool interactive;
+  bool completed = false;
+  bool screenshotProblemSaid = false;
+};
+
+}  // namespace jig

@@ -1,0 +1,126 @@
+// End to end: the jigswap binary, headless, driven through its driver. A level is solved by drags
+// alone (press on a piece, glide, release over the piece that holds its home cell), reading the
+// pieces' cells from `dump`, until the game logs "game win!" and shows the win screen.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "scenarios/driver_process.h"
+#include "support/temp_dir.h"
+
+namespace jig {
+namespace {
+
+using nlohmann::json;
+
+struct PieceState {
+  std::string name;
+  std::vector<int> home, cell;
+  bool reversed = false;
+  bool placed = false;
+};
+
+std::vector<PieceState> ReadPieces(test::DriverProcess& game) {
+  std::vector<PieceState> out;
+  const json dump = game.Ask("dump Grid/Pieces");
+  if (!dump.contains("roots")) return out;
+  for (const json& child : dump["roots"][0]["children"]) {
+    for (const json& c : child["components"]) {
+      if (c["type"] != "PuzzleSinglePiece") continue;
+      const json& f = c["fields"];
+      out.push_back({child["name"], f["initialGridPos"].get<std::vector<int>>(), f["currentGridPos"].get<std::vector<int>>(),
+                     f["isReversed"], f["IsInRightPlace"]});
+    }
+  }
+  return out;
+}
+
+int CountLines(const json& logs, const std::string& text) {
+  int n = 0;
+  for (const json& line : logs["lines"]) n += line["text"] == text ? 1 : 0;
+  return n;
+}
+
+TEST(SwapEndToEnd, ALevelIsSolvedByDragsAloneThroughTheDriver) {
+  test::TempDir dir;
+  test::DriverProcess game(JIGSWAP_BINARY, {"--headless", "--scene", "1", "--seed", "11", "--data-dir", dir.Path().string()},
+                           dir.File("game.log"));
+  ASSERT_TRUE(game.Running());
+  ASSERT_EQ(game.Ask("frames 3")["scene"], 1);
+  int wins = 0;
+  int drags = 0;
+  for (; drags < 40; ++drags) {
+    const std::vector<PieceState> pieces = ReadPieces(game);
+    ASSERT_FALSE(pieces.empty());
+    const PieceState* mover = nullptr;
+    const PieceState* target = nullptr;
+    for (const PieceState& p : pieces) {  // a piece the shuffle left home goes out first
+      if (p.placed || p.cell != p.home) continue;
+      for (const PieceState& q : pieces) {
+        if (&q != &p && !q.placed && q.reversed == p.reversed) target = &q;
+      }
+      if (target) {
+        mover = &p;
+        break;
+      }
+    }
+    for (const PieceState& p : pieces) {
+      if (mover) break;
+      if (p.placed) continue;
+      for (const PieceState& q : pieces) {
+        if (q.reversed == p.reversed && q.cell == p.home && &q != &p) {
+          mover = &p;
+          target = &q;
+        }
+      }
+    }
+    if (!mover) break;
+    const json from = game.Ask("screen-of Grid/Pieces/" + mover->name);
+    const json to = game.Ask("screen-of Grid/Pieces/" + target->name);
+    ASSERT_TRUE(from.contains("x")) << from.dump();
+    ASSERT_TRUE(to.contains("x")) << to.dump();
+    const float fx = from["x"], fy = from["y"], tx = to["x"], ty = to["y"];
+    ASSERT_EQ(game.Ask("down " + std::to_string(fx) + " " + std::to_string(fy)), (json{{"ok", true}}));
+    game.Ask("frames 2");
+    for (int i = 1; i <= 8; ++i) {
+      const float k = i / 8.0f;
+      game.Ask("move " + std::to_string(fx + (tx - fx) * k) + " " + std::to_string(fy + (ty - fy) * k));
+      game.Ask("frames 1");
+    }
+    game.Ask("frames 3");
+    game.Ask("up " + std::to_string(tx) + " " + std::to_string(ty));
+    game.Ask("frames 20");
+    wins += CountLines(game.Ask("logs"), "game win!");
+  }
+  game.Ask("frames 30");
+  wins += CountLines(game.Ask("logs"), "game win!");
+
+  const std::vector<PieceState> end = ReadPieces(game);
+  ASSERT_FALSE(end.empty());
+  for (const PieceState& p : end) {
+    EXPECT_TRUE(p.placed) << p.name;
+    EXPECT_EQ(p.cell, p.home) << p.name;
+  }
+  EXPECT_LE(drags, static_cast<int>(end.size()) + 2);
+  EXPECT_EQ(wins, 1);
+  const json win = game.Ask("dump Canvas/WinScreen");
+  ASSERT_TRUE(win.contains("roots")) << win.dump();
+  EXPECT_EQ(win["roots"][0]["active"], true);
+  const json top = game.Ask("dump Canvas/TopPanel");
+  EXPECT_EQ(top["roots"][0]["active"], false);
+  // Solved by hand: both hints are still there.
+  const json group = game.Ask("dump Grid/Pieces");
+  for (const json& c : group["roots"][0]["components"]) {
+    if (c["type"] == "PuzzlesGroup") EXPECT_EQ(c["fields"]["hintsCount"], 2);
+  }
+  const json store = game.Ask("store");
+  EXPECT_EQ(store["ints"]["LastLevelPlayed"], 0);
+  EXPECT_EQ(store["ints"]["Restart"], 0);
+  EXPECT_GT(store["ints"]["Money"].get<int>(), 0);
+}
+
+}  // namespace
+}  // namespace jig
