@@ -39,7 +39,7 @@ DemoPlayer::~DemoPlayer() { GlobalGameEvents::OnPuzzleCompleted.Remove(this); }
 World& DemoPlayer::GetWorld() { return host.GetWorld(); }
 
 void DemoPlayer::Frames(int count) {
-  for (int i = 0; i < count; ++i) {
+  for (int i = 0; i < count && !host.QuitRequested(); ++i) {
     const auto start = std::chrono::steady_clock::now();
     host.AdvanceFrame();
     // In a window the demo runs at the game's pace, so a watcher can follow it.
@@ -170,15 +170,17 @@ int DemoPlayer::Run() {
     world.LoadScene(kLevelScene);
   }
   uint64_t previous = 0;
-  for (int level = 1; level <= levels; ++level) {
+  for (int level = 1; level <= levels && !host.QuitRequested(); ++level) {
     CloseAdvertIfShown();
     PuzzlesGroup* group = WaitForLevel(previous, kWaitFrames);
+    if (!group && host.QuitRequested()) return 0;
     if (!group) {
       Log::Error("Demo: the level scene did not start");
       return 1;
     }
     previous = group->InstanceId();
     if (!PlayLevel(*group)) {
+      if (host.QuitRequested()) return 0;
       Log::Error("Demo: level " + std::to_string(level) + " could not be finished");
       return 1;
     }

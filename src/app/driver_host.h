@@ -33,6 +33,8 @@ class DriverHost {
   virtual std::optional<std::string> AdsCommand(const std::string& verb, const std::string& argument) = 0;
   // "none", "mobile", "local".
   virtual std::optional<std::string> SetReachability(const std::string& mode) = 0;
+  // The player closed the window: whoever is playing should stop.
+  virtual bool QuitRequested() const { return false; }
 };
 
 }  // namespace jig

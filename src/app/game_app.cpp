@@ -176,7 +176,11 @@ void GameApp::Draw() {
   backend->Present();
 }
 
-void GameApp::AdvanceFrame() { Frame(kFixedFrame); }
+void GameApp::AdvanceFrame() {
+  // A window keeps answering its system while the demo or the driver plays it.
+  if (window && !PumpEvents()) quitRequested = true;
+  Frame(kFixedFrame);
+}
 
 void GameApp::QueuePointer(PointerAction action, Vec2 screen) {
   const PointerEventType type = action == PointerAction::Down ? PointerEventType::Down
@@ -292,7 +296,7 @@ int GameApp::Run() {
   if (options.driver) return RunDriver();
   if (options.demoLevels) {
     const int code = RunDemo();
-    if (code != 0 || !window || fixedStep) return code;
+    if (code != 0 || !window || fixedStep || quitRequested) return code;
     // In a window the player takes over after the demo.
   }
   if (options.frames) {

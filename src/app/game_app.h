@@ -44,6 +44,7 @@ class GameApp final : public DriverHost {
   nlohmann::json AnalyticsRowsSinceLastCall() override;
   std::optional<std::string> AdsCommand(const std::string& verb, const std::string& argument) override;
   std::optional<std::string> SetReachability(const std::string& mode) override;
+  bool QuitRequested() const override { return quitRequested; }
 
  private:
   bool OpenStore();

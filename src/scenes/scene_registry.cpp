@@ -1,6 +1,7 @@
 #include "scenes/scene_registry.h"
 
 #include "engine/core/world.h"
+#include "scenes/creative_scene.h"
 #include "scenes/scene_builders.h"
 
 namespace jig {
@@ -8,6 +9,7 @@ namespace jig {
 void RegisterGameScenes(World& world) {
   world.RegisterScene(kMenuScene, BuildMenuScene);
   world.RegisterScene(kLevelScene, BuildLevelScene);
+  world.RegisterScene(kCreativeScene, BuildCreativeScene);
 }
 
 }  // namespace jig

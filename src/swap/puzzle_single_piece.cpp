@@ -31,9 +31,12 @@ void PuzzleSinglePiece::StopScaleAnimation() {
   scaleTween = Tween();
 }
 
-void PuzzleSinglePiece::StopMoveAnimation() {
-  moveTween.Kill();
+void PuzzleSinglePiece::FinishMoveAnimation() {
+  // Finished, not dropped: the end of a swap lowers its target again and reports the swap, which
+  // must happen even when the piece is grabbed or swapped anew before it arrives.
+  Tween running = moveTween;
   moveTween = Tween();
+  running.Kill(true);
 }
 
 void PuzzleSinglePiece::AnimateScale(float scale, float seconds) {
@@ -43,8 +46,8 @@ void PuzzleSinglePiece::AnimateScale(float scale, float seconds) {
 
 void PuzzleSinglePiece::GetPuzzleUp() {
   if (isInRightPlace) return;
-  // A piece picked up while it still glides back to its cell follows the finger, not the glide.
-  StopMoveAnimation();
+  // A piece picked up while it still glides follows the finger, not the glide.
+  FinishMoveAnimation();
   Transform& t = GetTransform();
   t.SetPosition(t.Position() + Vec3{0, 0, 1});
   AnimateScale(kPickUpScale, kPickUpSeconds);
@@ -74,7 +77,7 @@ void PuzzleSinglePiece::Place() {
 }
 
 void PuzzleSinglePiece::ReturnToInitialPos() {
-  StopMoveAnimation();
+  FinishMoveAnimation();
   Ref<PuzzleSinglePiece> self = this;
   moveTween = MoveTo(Object(), {currentWorldPos.x, currentWorldPos.y, 0}, kReturnSeconds).OnComplete([self] {
     if (self) self->AnimateScale(1, kSettleSeconds);
@@ -89,13 +92,14 @@ void PuzzleSinglePiece::MarkPlaced() {
 
 bool PuzzleSinglePiece::Swap(PuzzleSinglePiece& target, bool initial) {
   PuzzleSinglePiece& moved = *this;
+  moved.FinishMoveAnimation();
+  target.FinishMoveAnimation();
   target.StopScaleAnimation();
   moved.StopScaleAnimation();
   target.GetTransform().SetLocalScale({1, 1, 1});
   moved.GetTransform().SetLocalScale({1, 1, 1});
 
   if (target.isInRightPlace || moved.isReversed != target.isReversed) {
-    moved.StopMoveAnimation();
     moved.moveTween =
         MoveTo(moved.Object(), {moved.currentWorldPos.x, moved.currentWorldPos.y, 0}, kReturnSeconds);
     return false;
@@ -114,10 +118,8 @@ bool PuzzleSinglePiece::Swap(PuzzleSinglePiece& target, bool initial) {
   moved.currentWorldPos = movedRest;
   target.currentWorldPos = targetRest;
 
-  moved.StopMoveAnimation();
   moved.moveTween = MoveTo(moved.Object(), targetWorld, seconds);
   if (!initial) target.GetSortingUp();
-  target.StopMoveAnimation();
   Ref<PuzzleSinglePiece> movedRef = &moved;
   Ref<PuzzleSinglePiece> targetRef = &target;
   target.moveTween = MoveTo(target.Object(), {targetRest.x, targetRest.y, 0}, seconds)

@@ -74,7 +74,7 @@ class PuzzleSinglePiece final : public Component {
  private:
   void MarkPlaced();
   void StopScaleAnimation();
-  void StopMoveAnimation();
+  void FinishMoveAnimation();
 
   bool isInRightPlace = false;
   Tween scaleTween;

@@ -2,111 +2,19 @@
 // button, a level solved by dragging pieces, the win screen, the next level, back to the menu, and
 // what the store holds afterwards.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cmath>
-#include <cstdio>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "scenarios/driver_process.h"
 #include "support/temp_dir.h"
-
-extern char** environ;
 
 namespace jig::test {
 namespace {
 
 using nlohmann::json;
-
-// The binary under the driver, one command per line in and one JSON line out.
-class DriverProcess {
- public:
-  explicit DriverProcess(const std::vector<std::string>& args) {
-    int in[2], out[2];
-    if (pipe(in) != 0 || pipe(out) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    for (int fd : {in[0], in[1], out[0], out[1]}) posix_spawn_file_actions_addclose(&actions, fd);
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(in[0]);
-    close(out[1]);
-    if (spawned != 0) {
-      pid = -1;
-      close(in[1]);
-      close(out[0]);
-      return;
-    }
-    toChild = fdopen(in[1], "w");
-    fromChild = out[0];
-  }
-  ~DriverProcess() {
-    if (toChild) fclose(toChild);
-    if (fromChild >= 0) close(fromChild);
-    if (pid > 0) {
-      int status = 0;
-      if (waitpid(pid, &status, WNOHANG) == 0) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
-      }
-    }
-  }
-  bool Running() const { return pid > 0 && toChild; }
-
-  // The answer to one command; an {"error"} object when the game did not answer in time.
-  json Ask(const std::string& command) {
-    fprintf(toChild, "%s\n", command.c_str());
-    fflush(toChild);
-    std::string line;
-    while (true) {
-      if (auto nl = buffer.find('\n'); nl != std::string::npos) {
-        line = buffer.substr(0, nl);
-        buffer.erase(0, nl + 1);
-        break;
-      }
-      pollfd p{fromChild, POLLIN, 0};
-      if (poll(&p, 1, 60000) <= 0) return {{"error", "no answer to '" + command + "'"}};
-      char chunk[65536];
-      const ssize_t n = read(fromChild, chunk, sizeof chunk);
-      if (n <= 0) return {{"error", "the game closed its output after '" + command + "'"}};
-      buffer.append(chunk, static_cast<size_t>(n));
-    }
-    json answer = json::parse(line, nullptr, false);
-    if (answer.is_discarded()) return {{"error", "not JSON: " + line}};
-    return answer;
-  }
-  // Waits for the process to end; its exit code, or -1.
-  int Wait() {
-    if (toChild) {
-      fclose(toChild);
-      toChild = nullptr;
-    }
-    int status = 0;
-    if (pid <= 0 || waitpid(pid, &status, 0) != pid) return -1;
-    pid = -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-
- private:
-  pid_t pid = -1;
-  FILE* toChild = nullptr;
-  int fromChild = -1;
-  std::string buffer;
-};
 
 // Every object of a dump, depth first.
 void Walk(const json& object, std::vector<const json*>& out) {
@@ -225,8 +133,7 @@ class Player {
 
 TEST(MenuEndToEnd, ANewPlayerWinsTheFirstLevelAndFindsItInTheMenu) {
   TempDir data;
-  DriverProcess game({JIGSWAP_BINARY, "--headless", "--driver", "--scene", "0", "--seed", "5", "--data-dir",
-                      data.Path().string()});
+  DriverProcess game(JIGSWAP_BINARY, {"--headless", "--scene", "0", "--seed", "5", "--data-dir", data.Path().string()});
   ASSERT_TRUE(game.Running());
   Player player(game);
 
@@ -294,7 +201,7 @@ TEST(MenuEndToEnd, ANewPlayerWinsTheFirstLevelAndFindsItInTheMenu) {
   EXPECT_EQ(player.TextOf("Canvas/Levels/Viewport/Content/Level2/Number"), "2");
 
   EXPECT_EQ(player.Ask("quit"), (json{{"ok", true}}));
-  EXPECT_EQ(game.Wait(), 0);
+  EXPECT_EQ(game.Finish(), 0);
 }
 
 }  // namespace

@@ -31,8 +31,8 @@ std::vector<PieceState> ReadPieces(test::DriverProcess& game) {
     for (const json& c : child["components"]) {
       if (c["type"] != "PuzzleSinglePiece") continue;
       const json& f = c["fields"];
-      out.push_back({child["name"], f["initialGridPos"].get<std::vector<int>>(), f["currentGridPos"].get<std::vector<int>>(),
-                     f["isReversed"], f["IsInRightPlace"]});
+      out.push_back({child["name"], f["initialGridPos"].get<std::vector<int>>(),
+                     f["currentGridPos"].get<std::vector<int>>(), f["isReversed"], f["IsInRightPlace"]});
     }
   }
   return out;
@@ -46,7 +46,8 @@ int CountLines(const json& logs, const std::string& text) {
 
 TEST(SwapEndToEnd, ALevelIsSolvedByDragsAloneThroughTheDriver) {
   test::TempDir dir;
-  test::DriverProcess game(JIGSWAP_BINARY, {"--headless", "--scene", "1", "--seed", "11", "--data-dir", dir.Path().string()},
+  test::DriverProcess game(JIGSWAP_BINARY,
+                           {"--headless", "--scene", "1", "--seed", "11", "--data-dir", dir.Path().string()},
                            dir.File("game.log"));
   ASSERT_TRUE(game.Running());
   ASSERT_EQ(game.Ask("frames 3")["scene"], 1);

@@ -78,7 +78,8 @@ nlohmann::json DriverProcess::Ask(const std::string& command, int timeoutMs) {
       if (parsed.is_discarded()) return {{"error", "not JSON: " + answer}};
       return parsed;
     }
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return {{"error", "no answer to '" + command + "' in time"}};
     pollfd p{fromChild, POLLIN, 0};
     const int ready = poll(&p, 1, static_cast<int>(left.count()));

@@ -2,7 +2,8 @@
 // command line and returns the one JSON answer; an answer that does not come within the timeout,
 // or a process that died, gives {"error": ...} instead of hanging the test. The process is asked
 // to quit (then killed if it must be) when the object goes.
-//   DriverProcess game(JIGSWAP_BINARY, {"--headless", "--scene", "1", "--data-dir", dir});  auto a = game.Ask("frames 3");
+//   DriverProcess game(JIGSWAP_BINARY, {"--headless", "--scene", "1", "--data-dir", dir});
+//   json a = game.Ask("frames 3");
 #pragma once
 #include <string>
 #include <vector>

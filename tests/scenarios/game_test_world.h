@@ -37,7 +37,9 @@ class GameTestWorld {
   // A whole drag as a player makes it: press at `from`, glide to `to` over `moveFrames` frames,
   // rest there for `holdFrames` frames (so the drop target is found), release. Ends one frame after the release.
   void Drag(Vec2 from, Vec2 to, int moveFrames = 6, int holdFrames = 3);
-  void DragWorld(Vec3 from, Vec3 to, int moveFrames = 6, int holdFrames = 3) { Drag(ScreenOf(from), ScreenOf(to), moveFrames, holdFrames); }
+  void DragWorld(Vec3 from, Vec3 to, int moveFrames = 6, int holdFrames = 3) {
+    Drag(ScreenOf(from), ScreenOf(to), moveFrames, holdFrames);
+  }
 
   // Declared first: the world (and everything it holds) goes before them.
   std::unique_ptr<KeyValueStore> store;

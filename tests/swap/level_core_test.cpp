@@ -139,7 +139,8 @@ TEST_F(LevelSceneTest, StoredIndexesOutsideTheirListsFallBackWithAWarning) {
   struct Case {
     const char* what;
     int frameSelected, collection, image;
-  } cases[] = {{"frame", 99, 0, 0}, {"collection", -1, 9, 0}, {"negative collection", -1, -2, 0}, {"picture", -1, 2, 99}};
+  } cases[] = {
+      {"frame", 99, 0, 0}, {"collection", -1, 9, 0}, {"negative collection", -1, -2, 0}, {"picture", -1, 2, 99}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     t.log.Clear();

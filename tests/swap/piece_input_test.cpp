@@ -194,6 +194,27 @@ TEST_F(PieceInputTest, ASwapTargetStillMovingIsNeverReported) {
   o->GetSortingDown();
 }
 
+TEST_F(PieceInputTest, GrabbingASwapTargetOnItsWayFinishesThatSwapFirst) {
+  SwapRecorder swaps(stage);
+  auto [p, o] = MoverAndOccupant(stage);
+  ASSERT_NE(p, nullptr);
+  t.DragWorld(Pos(*p), Pos(*o), 6, 3);
+  ASSERT_EQ(o->Object().Layer(), 7);
+  ASSERT_TRUE(swaps.calls.empty());
+  // The player catches the target half way to its new cell.
+  t.Down(t.ScreenOf(Pos(*o)));
+  t.Step();
+  ASSERT_EQ(stage.input->puzzleDragging.Get(), o);
+  EXPECT_EQ(swaps.calls.size(), 1u) << "the swap was finished and reported";
+  EXPECT_EQ(o->Object().Layer(), 0) << "a target left on the moving layer could never be a drop target again";
+  EXPECT_EQ(o->spriteRenderer->sortingOrder, 200);  // raised again, now by the pick-up
+  t.Up(t.ScreenOf(Pos(*o)));
+  t.StepSeconds(0.6f);
+  EXPECT_TRUE(NearlyEqual(Pos(*o), Rest(*o), 1e-4f));
+  EXPECT_EQ(o->spriteRenderer->sortingOrder, o->initialSortingIndex);
+  EXPECT_EQ(swaps.calls.size(), 1u);
+}
+
 TEST_F(PieceInputTest, ThePointerImageFollowsPressAndRelease) {
   const Cursor& cursor = Cursor::Of(t.world);
   const TexturePtr released = t.assets.LoadTexture("Sprites/cursor_released");

@@ -99,8 +99,10 @@ TEST(PuzzleGridTest, LaysTheCellsOutOverTheBackground) {
       {"square, width-limited", MasksType::Square, {4, 10}, {3, 4}, 0.7f, {-0.93333f, 3.03333f, 0},
        {{{2, 1}, {2, -1}}}},
       {"circle", MasksType::Circle, {6, 10}, {3, 4}, 0.7f, {}, {{{2, 1}, {2.2f, -0.8f}}, {{1, 0}, {1.1f, 0.1f}}}},
-      {"hex", MasksType::Hex, {6, 10}, {3, 4}, 0.8f, {}, {{{1, 0}, {0.75f, 0.5f}}, {{2, 0}, {1.5f, 0}}, {{1, 1}, {0.75f, -0.5f}}}},
+      {"hex", MasksType::Hex, {6, 10}, {3, 4}, 0.8f, {},
+       {{{1, 0}, {0.75f, 0.5f}}, {{2, 0}, {1.5f, 0}}, {{1, 1}, {0.75f, -0.5f}}}},
   };
+
   for (const LayoutCase& c : cases) {
     SCOPED_TRACE(c.what);
     GameTestWorld t;
@@ -128,7 +130,8 @@ TEST(PuzzleGridTest, LaysTheCellsOutOverTheBackground) {
       // The stencil stays on the home cell; the piece itself was shuffled away from it.
       SceneObject* stencil = Child(stage.masksParent, name);
       ASSERT_NE(stencil, nullptr) << name;
-      EXPECT_TRUE(NearlyEqual(stencil->GetTransform().Position(), parent.TransformPoint(Vec3{local, 0}), 1e-4f)) << name;
+      EXPECT_TRUE(NearlyEqual(stencil->GetTransform().Position(), parent.TransformPoint(Vec3{local, 0}), 1e-4f))
+          << name;
     }
   }
 }
@@ -181,7 +184,8 @@ TEST(PuzzleGridTest, CollidersFollowTheShapeWithFewPoints) {
   struct Case {
     MasksType type;
     int minPoints, maxPoints;
-  } cases[] = {{MasksType::Square, 4, 4}, {MasksType::Triangle, 3, 3}, {MasksType::Hex, 6, 6}, {MasksType::Circle, 8, 24}};
+  } cases[] = {
+      {MasksType::Square, 4, 4}, {MasksType::Triangle, 3, 3}, {MasksType::Hex, 6, 6}, {MasksType::Circle, 8, 24}};
   for (const Case& c : cases) {
     SCOPED_TRACE(EnumName(c.type));
     GameTestWorld t;

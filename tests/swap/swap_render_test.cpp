@@ -77,7 +77,8 @@ class SwapRenderTest : public ::testing::Test {
     return {static_cast<uint8_t>(255 * u), static_cast<uint8_t>(255 * v), 128, 255};
   }
 
-  void ExpectEveryPieceShowsItsHome(const PuzzleStage& stage, const Texture& frame, const PuzzleSinglePiece* skip = nullptr) {
+  void ExpectEveryPieceShowsItsHome(const PuzzleStage& stage, const Texture& frame,
+                                    const PuzzleSinglePiece* skip = nullptr) {
     for (PuzzleSinglePiece* piece : test::Pieces(stage)) {
       if (piece == skip) continue;
       const Transform* home = stage.masksParent->GetTransform().Find(piece->Object().Name());

@@ -25,6 +25,7 @@ void Pointer::EarlyUpdate() {
     if (e.type == PointerEventType::Down && rawDown) e.type = PointerEventType::Move;
     if (e.type == PointerEventType::Up && !rawDown) e.type = PointerEventType::Move;
     position = e.screenPos;
+    seen = true;
     rawEvents.push_back(e);
     switch (e.type) {
       case PointerEventType::Down:

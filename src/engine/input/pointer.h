@@ -38,6 +38,8 @@ class Pointer final : public WorldService {
   bool ReleasedThisFrame() const { return released; }
   // Where the pointer is (its last event), screen pixels.
   Vec2 Position() const { return position; }
+  // False until the first pointer event: a software cursor has nowhere to be drawn before.
+  bool HasPosition() const { return seen; }
   // How far it moved during this frame.
   Vec2 Delta() const { return delta; }
   // Where the press of this frame happened (the position of its Down event).
@@ -65,6 +67,7 @@ class Pointer final : public WorldService {
   bool rawDown = false;   // the device is down
   bool gameDown = false;  // the game saw the press that is still going on
   bool blocked = false;
+  bool seen = false;      // any event arrived yet: before that there is no position to show
   Vec2 position{}, delta{}, pressPosition{};
 };
 

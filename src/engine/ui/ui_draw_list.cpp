@@ -50,7 +50,7 @@ size_t BuildUiDrawList(World& world, DrawList& list) {
 
   if (const Cursor* cursor = world.FindService<Cursor>(); cursor && cursor->DrawsSoftware()) {
     const Pointer* pointer = world.FindService<Pointer>();
-    cursor->AppendSoftwareQuad(list, pointer ? pointer->Position() : Vec2{});
+    if (pointer && pointer->HasPosition()) cursor->AppendSoftwareQuad(list, pointer->Position());
   }
   return visitor.sink.QuadCount();
 }
