@@ -40,7 +40,7 @@ fuzz:
 	@scripts/setup --fuzz
 	CC=clang CXX=clang++ cmake -S . -B build/fuzz $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DJIGSWAP_FUZZ=ON -DJIGSWAP_TESTS=OFF -DJIGSWAP_BENCH=OFF
-	cmake --build build/fuzz -j $(JOBS)
+	cmake --build build/fuzz -j $(JOBS) --target fuzzers
 	@scripts/run-fuzzers build/fuzz $(FUZZ_SECONDS)
 
 clean:
