@@ -334,18 +334,18 @@ ADS = [
 ]
 
 
-def house_ad(spec):
-    ad = background(spec["stops"], spec["seed"], spec["confetti"])
+def house_ad(ad_design):
+    ad = background(ad_design["stops"], ad_design["seed"], ad_design["confetti"])
     shine = sprite("shine").resize((900, 900), Image.LANCZOS)
     over(ad, tinted(shine, (255, 255, 255), 0.55), 90, -200)
-    title(ad, "Jigswap", 270, 210, spec["letters"])
-    caption(ad, spec["lines"], 372, 58)
-    lifted_at, target_at = puzzle_motif(ad, spec["pic"], spec["shape"], spec["frame"], spec["swapped"],
-                                        spec["lifted"], spec["target"])
+    title(ad, "Jigswap", 270, 210, ad_design["letters"])
+    caption(ad, ad_design["lines"], 372, 58)
+    lifted_at, target_at = puzzle_motif(ad, ad_design["pic"], ad_design["shape"], ad_design["frame"], ad_design["swapped"],
+                                        ad_design["lifted"], ad_design["target"])
     start = (lifted_at[0] + (target_at[0] - lifted_at[0]) * 0.42, lifted_at[1] + (target_at[1] - lifted_at[1]) * 0.42)
     swap_arrow(ad, (start[0], start[1] - 40), (target_at[0], target_at[1] - 12))
     cursor_at(ad, lifted_at[0] - 6, lifted_at[1] + 6)
-    if spec["shape"] == "square":
+    if ad_design["shape"] == "square":
         badge = tinted(sprite("puzzle_piece"), (255, 255, 255))
         disc = shape_image(170, 170, lambda l: l.circle(85, 85, 85), (150, 100, 250))
         disc.alpha_composite(badge.resize((110, 110), Image.LANCZOS), (30, 28))
@@ -356,7 +356,7 @@ def house_ad(spec):
         paste_with_shadow(ad, coin.resize((96, 96), Image.LANCZOS), 70, 1480, (6, 10), 8, 0.35)
     sprinkle(ad, "sparkle", [(180, 540, 90, 0), (950, 1320, 110, 0), (150, 1200, 70, 0)])
     stars_row(ad, 1640)
-    button(ad, spec["cta"], AD_W / 2.0, 1790, 620, 150, spec["face"], spec["lip"], 74)
+    button(ad, ad_design["cta"], AD_W / 2.0, 1790, 620, 150, ad_design["face"], ad_design["lip"], 74)
     return ad.convert("RGB")
 
 
@@ -408,9 +408,9 @@ def main(argv):
     parser.add_argument("--out", default=os.path.join(ASSETS, "Ads"), help="output folder (default: assets/Ads)")
     args = parser.parse_args(argv)
     os.makedirs(args.out, exist_ok=True)
-    for i, spec in enumerate(ADS):
+    for i, ad_design in enumerate(ADS):
         path = os.path.join(args.out, "house_ad_{}.png".format(i))
-        save_png(house_ad(spec), path)
+        save_png(house_ad(ad_design), path)
         print("wrote", os.path.relpath(path))
     path = os.path.join(args.out, "house_banner.png")
     save_png(house_banner(), path)
