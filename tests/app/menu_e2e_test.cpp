@@ -163,7 +163,9 @@ TEST(MenuEndToEnd, ANewPlayerWinsTheFirstLevelAndFindsItInTheMenu) {
   EXPECT_EQ(player.TextOf("Canvas/WinScreen/Card/Reward/RewardText"), "+30");
   EXPECT_EQ(player.TextOf("Canvas/WinScreen/Card/Balance/CoinsText"), "30");
   int recordLines = 0;
-  for (const json& line : player.Ask("logs")["lines"]) {
+  // Held in a local: a range-for over a member of the temporary answer would read freed memory.
+  const json logs = player.Ask("logs");
+  for (const json& line : logs["lines"]) {
     recordLines += line["text"] == "UserData.LastLevelPlayed 0 UserData.CurrentLevelDifficulty 1" ? 1 : 0;
   }
   EXPECT_EQ(recordLines, 1);
@@ -182,6 +184,23 @@ TEST(MenuEndToEnd, ANewPlayerWinsTheFirstLevelAndFindsItInTheMenu) {
   for (const auto& [key, value] : ints.items()) {
     EXPECT_TRUE(key.rfind("CollectionCountInfo", 0) != 0 || key == "CollectionCountInfo" + std::to_string(collection))
         << key;
+  }
+
+  // The win brings an interstitial advert over everything; the player waits out its countdown and
+  // closes it with its own button.
+  EXPECT_TRUE(player.Object("AdOverlay/FullScreenAd").value("activeInHierarchy", false));
+  bool closeOffered = false;
+  for (int wait = 0; wait < 20 && !closeOffered; ++wait) {
+    player.Ask("frames 30");
+    closeOffered = player.Object("AdOverlay/FullScreenAd/CloseButton").value("activeInHierarchy", false);
+  }
+  ASSERT_TRUE(closeOffered);
+  player.Tap("AdOverlay/FullScreenAd/CloseButton");
+  const json overlay = player.Object("AdOverlay");
+  std::vector<const json*> overlayObjects;
+  Walk(overlay, overlayObjects);
+  for (const json* o : overlayObjects) {
+    EXPECT_FALSE(o->value("name", "") == "FullScreenAd" && o->value("activeInHierarchy", false));
   }
 
   // Next: the following level, at the same difficulty, with the new balance.
