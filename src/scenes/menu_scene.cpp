@@ -117,6 +117,12 @@ void BuildHeader(World& world, SceneObject* canvas) {
   tagText->shadow = true;
   tagText->shadowColor = Color{0, 0, 0, 0.2f};
 
+  // Credits: a small round "i" beside the tagline.
+  SceneObject* credits = MakeRect(world, header, "CreditsButton", {410, -362}, {96, 96}, kTop);
+  AddImage(*credits, UiSprite(world, "circle_button"), Palette::SkyDeep);
+  credits->AddComponent<Button>()->transition = ButtonTransition::Scale;
+  AddLabel(world, MakeFill(world, credits, "Label", {0, 6}, {0, 0}), "i", 56, Color::White());
+
   SceneObject* play = MakeButton(world, header, "PlayButton", {0, -518}, {720, 190}, Palette::Green, "LEVEL 1", 80,
                                  "play", kTop);
   manager->platBtn = play->GetComponent<Button>();
@@ -291,6 +297,7 @@ void BuildMenuScene(World& world) {
   levels->panel = BuildLevelPanel(world, canvas);
   OpenOnTap(world.FindIncludingInactive(menu::kFramesButton), BuildFramesWindow(world, canvas));
   OpenOnTap(world.FindIncludingInactive(menu::kCollectionsButton), BuildMyPuzzlesWindow(world, canvas));
+  OpenOnTap(world.FindIncludingInactive(menu::kCreditsButton), BuildCreditsWindow(world, canvas));
 }
 
 }  // namespace jig

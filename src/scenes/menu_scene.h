@@ -14,6 +14,7 @@ inline constexpr const char* kLevelPanel = "Canvas/LevelPanel";
 inline constexpr const char* kFramesButton = "Canvas/Doors/FramesButton";
 inline constexpr const char* kCollectionsButton = "Canvas/Doors/CollectionsButton";
 inline constexpr const char* kJigsawButton = "Canvas/Doors/JigsawButton";
+inline constexpr const char* kCreditsButton = "Canvas/Header/CreditsButton";
 
 inline constexpr int kLevelColumns = 5;
 

@@ -2,6 +2,10 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
+#include "engine/io/assets.h"
+#include "engine/render/text_raster.h"
+#include "engine/run/engine_context.h"
+#include "engine/ui/ui_system.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_mask.h"
@@ -24,6 +28,11 @@ constexpr Vec2 kPanelSize{960, 1640};
 constexpr Vec2 kPanelPosition{0, 90};
 constexpr float kHeaderHeight = 190;
 constexpr float kCloseDiameter = 124;
+constexpr const char* kCreditsText = "Text/credits.txt";
+constexpr float kCreditsTop = 230;     // below the header band
+constexpr float kCreditsBottom = 40;
+constexpr float kCreditsPadding = 30;
+constexpr int kCreditsFontSize = 38;
 
 // Frames shop.
 constexpr float kCoinsY = -252;
@@ -279,6 +288,38 @@ SceneObject* BuildMyPuzzlesWindow(World& world, SceneObject* canvas) {
         if (root) root->SetActive(false);
       });
 
+  w.root->SetActive(false);
+  return w.root;
+}
+
+SceneObject* BuildCreditsWindow(World& world, SceneObject* canvas) {
+  WindowChrome w = MakeWindowChrome(world, canvas, "CreditsWindow", "CREDITS", Palette::SkyDeep);
+  Assets* assets = EngineContext::Of(world).assets;
+  std::string text = assets ? assets->LoadText(kCreditsText).value_or("") : "";
+  if (text.empty()) text = "Jigswap";
+
+  SceneObject* view = MakeScrollArea(world, w.panel, "CreditsView", kCreditsTop, kCreditsBottom);
+  SceneObject* content = CreateUiObject(world, "Content", view);
+  UiRect* rect = content->GetComponent<UiRect>();
+  rect->anchorMin = {0, 1};
+  rect->anchorMax = {1, 1};
+  rect->pivot = {0.5f, 1};
+  // The scroll view needs the content's height: measure the text as it will wrap.
+  const float width = kPanelSize.x - 60 - 2 * kCreditsPadding;
+  TextStyle style;
+  style.fontPath = std::string(JIGSWAP_ASSETS_DIR) + "/" + Text::kDefaultFont;
+  style.pixelSize = kCreditsFontSize;
+  style.wrapWidth = static_cast<int>(width);
+  const Vec2i measured = MeasureText(UiSystem::Of(world).Fonts(), style, text);
+  rect->sizeDelta = {0, measured.y + 2 * kCreditsPadding};
+  SceneObject* body = MakeFill(world, content, "Text", {kCreditsPadding, kCreditsPadding},
+                               {kCreditsPadding, kCreditsPadding});
+  AddLabel(world, body, std::move(text), kCreditsFontSize, Palette::Ink, TextAnchor::UpperCenter);
+  view->GetComponent<ScrollView>()->content = rect;
+
+  w.close->GetComponent<Button>()->onClick.AddListener([root = Ref<SceneObject>(w.root)] {
+    if (root) root->SetActive(false);
+  });
   w.root->SetActive(false);
   return w.root;
 }

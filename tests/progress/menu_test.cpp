@@ -192,3 +192,28 @@ TEST_F(MenuTest, EveryButtonOfTheFirstScreenCanBeReachedByATap) {
 
 }  // namespace
 }  // namespace jig::test
+
+namespace jig::test {
+namespace {
+
+TEST_F(MenuTest, TheCreditsButtonOpensTheAttributionsAndCloseHidesThem) {
+  LoadMenu();
+  SceneObject* window = Find("Canvas/CreditsWindow");
+  ASSERT_NE(window, nullptr);
+  EXPECT_FALSE(window->ActiveSelf());
+  Tap(Find(menu::kCreditsButton));
+  EXPECT_TRUE(window->ActiveInHierarchy());
+  const std::string& text = Get<Text>("Canvas/CreditsWindow/Panel/CreditsView/Content/Text")->text;
+  // The CC BY pictures must be credited to their authors, with the licence named.
+  for (const char* credit : {"CC BY 4.0", "Trevor \"Freespace\"", "Jakub Mede", "Twitter, Inc", "Comfortaa"}) {
+    EXPECT_NE(text.find(credit), std::string::npos) << credit;
+  }
+  auto* content = Find("Canvas/CreditsWindow/Panel/CreditsView/Content")->GetComponent<UiRect>();
+  auto* view = Find("Canvas/CreditsWindow/Panel/CreditsView")->GetComponent<UiRect>();
+  EXPECT_GT(content->LocalRect().height, view->LocalRect().height) << "the text is taller than the view: it scrolls";
+  Tap(Find("Canvas/CreditsWindow/Panel/Header/CloseButton"));
+  EXPECT_FALSE(window->ActiveSelf());
+}
+
+}  // namespace
+}  // namespace jig::test
