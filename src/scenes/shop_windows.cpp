@@ -306,15 +306,15 @@ SceneObject* BuildCreditsWindow(World& world, SceneObject* canvas) {
   rect->pivot = {0.5f, 1};
   // The scroll view needs the content's height: measure the text as it will wrap.
   const float width = kPanelSize.x - 60 - 2 * kCreditsPadding;
+  SceneObject* body = MakeFill(world, content, "Text", {kCreditsPadding, kCreditsPadding},
+                               {kCreditsPadding, kCreditsPadding});
+  Text* label = AddLabel(world, body, text, kCreditsFontSize, Palette::Ink, TextAnchor::UpperCenter);
   TextStyle style;
-  style.fontPath = std::string(JIGSWAP_ASSETS_DIR) + "/" + Text::kDefaultFont;
+  style.fontPath = label->FontPath();
   style.pixelSize = kCreditsFontSize;
   style.wrapWidth = static_cast<int>(width);
   const Vec2i measured = MeasureText(UiSystem::Of(world).Fonts(), style, text);
   rect->sizeDelta = {0, measured.y + 2 * kCreditsPadding};
-  SceneObject* body = MakeFill(world, content, "Text", {kCreditsPadding, kCreditsPadding},
-                               {kCreditsPadding, kCreditsPadding});
-  AddLabel(world, body, std::move(text), kCreditsFontSize, Palette::Ink, TextAnchor::UpperCenter);
   view->GetComponent<ScrollView>()->content = rect;
 
   w.close->GetComponent<Button>()->onClick.AddListener([root = Ref<SceneObject>(w.root)] {

@@ -5,6 +5,8 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
+#include "engine/io/assets.h"
+#include "engine/run/engine_context.h"
 #include "engine/ui/ui_layout.h"
 #include "engine/ui/ui_system.h"
 
@@ -34,9 +36,11 @@ void Text::Describe(Inspector& in) {
 }
 
 std::string Text::FontPath() const {
-  if (font.empty()) return std::string(JIGSWAP_ASSETS_DIR) + "/" + kDefaultFont;
-  if (font.front() == '/') return font;
-  return std::string(JIGSWAP_ASSETS_DIR) + "/" + font;
+  if (!font.empty() && font.front() == '/') return font;
+  // Fonts come from the game's asset folder, wherever the app found it.
+  const Assets* assets = EngineContext::Of(GetWorld()).assets;
+  const std::string root = assets ? assets->Root().string() : std::string(JIGSWAP_ASSETS_DIR);
+  return root + "/" + (font.empty() ? std::string(kDefaultFont) : font);
 }
 
 void Text::EmitQuads(const UiNode& node, UiQuadSink& sink) {
