@@ -34,7 +34,8 @@ Texture CachePicture() {
   for (int y = 0; y < kPictureHeight; ++y) {
     for (int x = 0; x < kPictureWidth; ++x) {
       if (source) {
-        picture.SetPixel(x, y, source->GetPixel(x * source->Width() / kPictureWidth, y * source->Height() / kPictureHeight));
+        picture.SetPixel(x, y,
+                         source->GetPixel(x * source->Width() / kPictureWidth, y * source->Height() / kPictureHeight));
       } else {
         picture.SetPixel(x, y, {static_cast<uint8_t>(random()), static_cast<uint8_t>(x), static_cast<uint8_t>(y), 255});
       }
@@ -96,7 +97,8 @@ void BM_PictureCacheWriteToStore(benchmark::State& state) {
   test::TempDir dir;
   KeyValueStore store = OpenBenchStore(dir);
   int n = 0;
-  for (auto _ : state) store.SetString("puzzleGuardado" + std::to_string(n++ % 20), Base64Encode(*EncodeJpeg(picture, 75)));
+  for (auto _ : state)
+    store.SetString("puzzleGuardado" + std::to_string(n++ % 20), Base64Encode(*EncodeJpeg(picture, 75)));
 }
 BENCHMARK(BM_PictureCacheWriteToStore)->Unit(benchmark::kMillisecond);
 

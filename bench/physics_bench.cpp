@@ -21,8 +21,10 @@ SpritePtr MakeMask(Mask kind, int size, float pixelsPerUnit = 100) {
   const float s = static_cast<float>(size);
   auto inside = [&](float x, float y) {
     switch (kind) {
-      case Mask::Disc: return std::hypot(x - s / 2, y - s / 2) < s * 0.45f;
-      case Mask::Triangle: return std::fabs(x - s / 2) < (s / 2) * (1 - y / s);
+      case Mask::Disc:
+        return std::hypot(x - s / 2, y - s / 2) < s * 0.45f;
+      case Mask::Triangle:
+        return std::fabs(x - s / 2) < (s / 2) * (1 - y / s);
       case Mask::Notch: {
         const bool square = x > s * 0.05f && x < s * 0.95f && y > s * 0.05f && y < s * 0.95f;
         const bool notch = x > s * 0.4f && x < s * 0.6f && y > s * 0.3f;
@@ -34,7 +36,8 @@ SpritePtr MakeMask(Mask kind, int size, float pixelsPerUnit = 100) {
   for (int row = 0; row < size; ++row) {
     for (int x = 0; x < size; ++x) {
       int covered = 0;
-      for (int k = 0; k < 4; ++k) covered += inside(x + 0.25f + 0.5f * (k % 2), size - 1 - row + 0.25f + 0.5f * (k / 2));
+      for (int k = 0; k < 4; ++k)
+        covered += inside(x + 0.25f + 0.5f * (k % 2), size - 1 - row + 0.25f + 0.5f * (k / 2));
       tex->SetPixel(x, row, {255, 255, 255, static_cast<uint8_t>(covered * 255 / 4)});
     }
   }
@@ -60,7 +63,8 @@ void BM_PointQuery20Polygons(benchmark::State& state) {
   PhysicsWorld2D world;
   BuildGrid(world);
   std::vector<Vec2> points;
-  for (int k = 0; k < 97; ++k) points.push_back({std::fmod(k * 0.377f, 6.5f) - 0.65f, std::fmod(k * 0.611f, 5.2f) - 0.65f});
+  for (int k = 0; k < 97; ++k)
+    points.push_back({std::fmod(k * 0.377f, 6.5f) - 0.65f, std::fmod(k * 0.611f, 5.2f) - 0.65f});
   size_t k = 0, hits = 0;
   for (auto _ : state) {
     const auto hit = world.OverlapPoint(points[k]);
@@ -96,7 +100,10 @@ void BM_TraceOutline256(benchmark::State& state) {
   const auto sprite = MakeMask(static_cast<Mask>(state.range(0)), 256);
   for (auto _ : state) benchmark::DoNotOptimize(TraceOutline(*sprite));
 }
-BENCHMARK(BM_TraceOutline256)->Arg(static_cast<int>(Mask::Disc))->Arg(static_cast<int>(Mask::Notch))->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TraceOutline256)
+    ->Arg(static_cast<int>(Mask::Disc))
+    ->Arg(static_cast<int>(Mask::Notch))
+    ->Unit(benchmark::kMicrosecond);
 
 // The whole way from a 256 x 256 mask to Box2D-ready convex pieces, as a piece collider takes it.
 void BM_TraceSimplifyDecompose256(benchmark::State& state) {
@@ -110,7 +117,10 @@ void BM_TraceSimplifyDecompose256(benchmark::State& state) {
   }
   state.counters["pieces"] = static_cast<double>(pieces);
 }
-BENCHMARK(BM_TraceSimplifyDecompose256)->Arg(static_cast<int>(Mask::Disc))->Arg(static_cast<int>(Mask::Notch))->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TraceSimplifyDecompose256)
+    ->Arg(static_cast<int>(Mask::Disc))
+    ->Arg(static_cast<int>(Mask::Notch))
+    ->Unit(benchmark::kMicrosecond);
 
 // Decomposing the traced outline without the coarse simplification: the worst case the
 // triangulator meets (every half-pixel bend of a 256 pixel disc).

@@ -34,7 +34,8 @@ struct BenchScene {
     cam->AddComponent<Camera>();
     SceneObject* grid = world.CreateObject("Grid");
     for (int k = 0; k < kMasked; ++k) {
-      SceneObject* piece = world.CreateObject(std::to_string(k % 5) + ":" + std::to_string(k / 5), &grid->GetTransform());
+      SceneObject* piece =
+          world.CreateObject(std::to_string(k % 5) + ":" + std::to_string(k / 5), &grid->GetTransform());
       piece->GetTransform().SetLocalPosition({static_cast<float>(k % 5) - 2, static_cast<float>(k / 5) - 4, 0});
       auto* mask = piece->AddComponent<SpriteMask>();
       mask->sprite = sprite;

@@ -41,24 +41,30 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     const std::string& a = args[i];
     if (a == "--scene") {
       int n = 0;
-      if (const std::string* v = value(i, a); v && !(ParseNumber(*v, n) && n >= 0)) r.error = "--scene needs a scene number";
-      else if (v) o.scene = n;
+      if (const std::string* v = value(i, a); v && !(ParseNumber(*v, n) && n >= 0))
+        r.error = "--scene needs a scene number";
+      else if (v)
+        o.scene = n;
     } else if (a == "--data-dir") {
       if (const std::string* v = value(i, a)) o.dataDir = *v;
     } else if (a == "--settings") {
       if (const std::string* v = value(i, a)) o.settingsFile = *v;
     } else if (a == "--seed") {
       uint64_t n = 0;
-      if (const std::string* v = value(i, a); v && !ParseNumber(*v, n)) r.error = "--seed needs a whole number";
-      else if (v) o.seed = n;
+      if (const std::string* v = value(i, a); v && !ParseNumber(*v, n))
+        r.error = "--seed needs a whole number";
+      else if (v)
+        o.seed = n;
     } else if (a == "--headless") {
       o.headless = true;
     } else if (a == "--driver") {
       o.driver = true;
     } else if (a == "--frames") {
       long long n = 0;
-      if (const std::string* v = value(i, a); v && !(ParseNumber(*v, n) && n >= 0)) r.error = "--frames needs a number of frames";
-      else if (v) o.frames = n;
+      if (const std::string* v = value(i, a); v && !(ParseNumber(*v, n) && n >= 0))
+        r.error = "--frames needs a number of frames";
+      else if (v)
+        o.frames = n;
     } else if (a == "--screenshot") {
       if (const std::string* v = value(i, a)) o.screenshot = *v;
     } else if (a == "--demo") {

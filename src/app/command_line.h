@@ -12,8 +12,8 @@ namespace jig {
 
 struct CommandLine {
   std::optional<int> scene;
-  std::string dataDir;            // empty: $XDG_DATA_HOME/jigswap, else ~/.local/share/jigswap
-  std::string settingsFile;       // empty: <dataDir>/settings.json
+  std::string dataDir;       // empty: $XDG_DATA_HOME/jigswap, else ~/.local/share/jigswap
+  std::string settingsFile;  // empty: <dataDir>/settings.json
   std::optional<uint64_t> seed;
   bool headless = false;
   bool driver = false;

@@ -19,10 +19,10 @@
 namespace jig {
 namespace {
 
-constexpr int kWaitFrames = 600;     // the longest a scene load or an ending may take
-constexpr int kLookFrames = 40;      // a first look at the shuffled board
-constexpr int kGlideFrames = 16;     // pointer travel from piece to target
-constexpr int kSettleFrames = 16;    // the swap's 0.2 s and a breath
+constexpr int kWaitFrames = 600;   // the longest a scene load or an ending may take
+constexpr int kLookFrames = 40;    // a first look at the shuffled board
+constexpr int kGlideFrames = 16;   // pointer travel from piece to target
+constexpr int kSettleFrames = 16;  // the swap's 0.2 s and a breath
 constexpr int kMaxMovesPerLevel = 200;
 
 float EaseInOut(float t) { return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t); }

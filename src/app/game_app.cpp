@@ -29,8 +29,8 @@
 #include "platform/gl/gl_backend.h"
 #include "platform/headless/null_backend.h"
 #include "platform/sdl/sdl_window.h"
-#include "scenes/scene_registry.h"
 #include "progress/user_data.h"
+#include "scenes/scene_registry.h"
 #include "services/services_driver.h"
 #include "services/services_object.h"
 
@@ -111,9 +111,9 @@ bool GameApp::Start(std::string& error) {
   if (ec) Log::Warning("Could not create the data folder " + options.dataDir + ": " + ec.message());
 
   const std::filesystem::path root = AssetsRoot();
-  const std::filesystem::path userSettings =
-      options.settingsFile.empty() ? std::filesystem::path(options.dataDir) / "settings.json"
-                                   : std::filesystem::path(options.settingsFile);
+  const std::filesystem::path userSettings = options.settingsFile.empty()
+                                                 ? std::filesystem::path(options.dataDir) / "settings.json"
+                                                 : std::filesystem::path(options.settingsFile);
   settings = std::make_unique<Settings>(Settings::Load(root / "settings.json", userSettings));
   // Ad unit ids identify the publisher's account: never in the log, like the keys.
   for (const char* id : {"ads.interstitialId", "ads.bannerId", "ads.rewardedId"}) settings->MarkSecret(id);
@@ -184,8 +184,8 @@ void GameApp::AdvanceFrame() {
 
 void GameApp::QueuePointer(PointerAction action, Vec2 screen) {
   const PointerEventType type = action == PointerAction::Down ? PointerEventType::Down
-                                : action == PointerAction::Up  ? PointerEventType::Up
-                                                               : PointerEventType::Move;
+                                : action == PointerAction::Up ? PointerEventType::Up
+                                                              : PointerEventType::Move;
   Pointer::Of(*world).QueueEvent({type, screen});
 }
 
@@ -244,7 +244,8 @@ bool GameApp::PumpEvents() {
   Pointer& pointer = Pointer::Of(*world);
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
-      case SDL_QUIT: return false;
+      case SDL_QUIT:
+        return false;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
@@ -270,7 +271,8 @@ bool GameApp::PumpEvents() {
         if (e.type == SDL_FINGERUP) active = -1;
         break;
       }
-      default: break;
+      default:
+        break;
     }
   }
   return true;

@@ -23,9 +23,7 @@ class JsonInspector final : public Inspector {
   void Field(std::string_view name, Vec2& v) override { Put(name, nlohmann::json::array({v.x, v.y})); }
   void Field(std::string_view name, Vec2i& v) override { Put(name, nlohmann::json::array({v.x, v.y})); }
   void Field(std::string_view name, Vec3& v) override { Put(name, Array(v)); }
-  void Field(std::string_view name, Color& v) override {
-    Put(name, nlohmann::json::array({v.r, v.g, v.b, v.a}));
-  }
+  void Field(std::string_view name, Color& v) override { Put(name, nlohmann::json::array({v.r, v.g, v.b, v.a})); }
   void Field(std::string_view name, std::shared_ptr<Sprite>& v) override {
     Put(name, v ? nlohmann::json(v->name) : nlohmann::json(nullptr));
   }
@@ -43,9 +41,7 @@ class JsonInspector final : public Inspector {
   void EnumField(std::string_view name, int&, std::string_view valueName) override {
     Put(name, std::string(valueName));
   }
-  void BeginList(std::string_view name) override {
-    stack.push_back({std::string(name), nlohmann::json::array()});
-  }
+  void BeginList(std::string_view name) override { stack.push_back({std::string(name), nlohmann::json::array()}); }
   void EndList() override {
     if (stack.empty()) return;
     Pending list = std::move(stack.back());

@@ -51,8 +51,7 @@ void MyPuzzlesWindow::OnStart() {
   Assets* assets = EngineContext::Of(GetWorld()).assets;
   for (int c = 0; c < static_cast<int>(categories.size()); ++c) {
     const std::string& category = categories[static_cast<size_t>(c)];
-    SceneObject* button =
-        GetWorld().Clone(collectionButtonPrefab->Object(), &collectionButtonsParent->GetTransform());
+    SceneObject* button = GetWorld().Clone(collectionButtonPrefab->Object(), &collectionButtonsParent->GetTransform());
     button->SetName(category);
     Image* cover = PartOf<Image>(ChildAt(ChildAt(button, 0), 0));
     Text* name = PartOf<Text>(ChildAt(button, 2));

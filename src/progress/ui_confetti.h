@@ -35,12 +35,12 @@ class UiConfetti final : public Component {
   int LiveCount() const { return static_cast<int>(pieces.size()); }
 
   int count = 80;
-  float lifetime = 2.2f;          // seconds
-  float speedMin = 900;           // reference pixels per second
+  float lifetime = 2.2f;  // seconds
+  float speedMin = 900;   // reference pixels per second
   float speedMax = 1900;
-  float spreadDegrees = 110;      // around straight up
-  float gravity = 2200;           // reference pixels per second squared
-  float spin = 540;               // degrees per second, either way
+  float spreadDegrees = 110;  // around straight up
+  float gravity = 2200;       // reference pixels per second squared
+  float spin = 540;           // degrees per second, either way
   Vec2 pieceSize{26, 16};
   std::vector<Color> colors;
   SpritePtr sprite;

@@ -49,7 +49,9 @@ void UserData::SetFrameInfo(int index, bool chosen) { Write(FrameInfoKey(index),
 int UserData::GetImageCollectionInfo(int c, int i) { return Read(ImageInfoKey(c, i)); }
 void UserData::SetImageCollectionInfo(int c, int i) { Write(ImageInfoKey(c, i), 1); }
 int UserData::GetImageCollectionCount(int c) { return Read(CollectionCountInfoKey(c)); }
-void UserData::IncrementImageCollectionCount(int c) { Write(CollectionCountInfoKey(c), GetImageCollectionCount(c) + 1); }
+void UserData::IncrementImageCollectionCount(int c) {
+  Write(CollectionCountInfoKey(c), GetImageCollectionCount(c) + 1);
+}
 
 int UserData::CurrentLevel() {
   int current = -1;

@@ -24,9 +24,12 @@ constexpr int kLevelScene = 1;
 
 int WinScreen::CoinsFor(int difficulty) {
   switch (difficulty) {
-    case 3: return 50;
-    case 2: return 40;
-    default: return 30;
+    case 3:
+      return 50;
+    case 2:
+      return 40;
+    default:
+      return 30;
   }
 }
 
@@ -81,12 +84,14 @@ void WinScreen::CreditWin() {
 
 void WinScreen::OnStart() {
   Ref<WinScreen> self = this;
-  if (nextBtn) nextBtn->onClick.AddListener([self] {
-    if (self) self->OnNextLevel();
-  });
-  if (homeBtn) homeBtn->onClick.AddListener([self] {
-    if (self) self->OnHome();
-  });
+  if (nextBtn)
+    nextBtn->onClick.AddListener([self] {
+      if (self) self->OnNextLevel();
+    });
+  if (homeBtn)
+    homeBtn->onClick.AddListener([self] {
+      if (self) self->OnHome();
+    });
 }
 
 void WinScreen::OnUpdate() {

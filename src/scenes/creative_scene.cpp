@@ -33,8 +33,7 @@ SceneObject* MakeConfetti(World& world) {
   burst->gravity = 9.0f;
   burst->startSize = 0.22f;
   burst->spin = 540;
-  burst->colors = {Palette::Pink, Palette::Gold, Palette::Green, Palette::SkyDeep, Palette::Purple,
-                   Palette::Orange};
+  burst->colors = {Palette::Pink, Palette::Gold, Palette::Green, Palette::SkyDeep, Palette::Purple, Palette::Orange};
   burst->destroyObjectWhenDone = true;
   return confetti;
 }

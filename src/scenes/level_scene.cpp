@@ -77,11 +77,16 @@ SpriteRenderer* AddSprite(World& world, SceneObject* parent, std::string name, S
 
 const char* ShapeFileName(MasksType type) {
   switch (type) {
-    case MasksType::Triangle: return "triangle";
-    case MasksType::Circle: return "circle";
-    case MasksType::Square: return "square";
-    case MasksType::Hex: return "hex";
-    case MasksType::Ticks: break;
+    case MasksType::Triangle:
+      return "triangle";
+    case MasksType::Circle:
+      return "circle";
+    case MasksType::Square:
+      return "square";
+    case MasksType::Hex:
+      return "hex";
+    case MasksType::Ticks:
+      break;
   }
   return "square";
 }
@@ -149,8 +154,8 @@ PuzzleStage BuildPuzzleStage(World& world, const PuzzleStageLayout& layout) {
   // What shows through a cell whose piece is lifted: an empty slot.
   AddSprite(world, st.board, "Slots", PictureSprite(world, "Sprites/squareMask", ppu), {0, 0, 0}, layout.pictureSize,
             kSlotsOrder, Color::Rgb(58, 50, 86));
-  st.spriteBG = AddSprite(world, st.board, "Picture", nullptr, {0, 0, kBackgroundDepth}, layout.pictureSize,
-                          kBackgroundOrder);
+  st.spriteBG =
+      AddSprite(world, st.board, "Picture", nullptr, {0, 0, kBackgroundDepth}, layout.pictureSize, kBackgroundOrder);
   st.spriteBG->maskInteraction = SpriteMaskInteraction::VisibleOutsideMask;
 
   st.puzzleParent = world.CreateObject("Pieces", &st.board->GetTransform());
@@ -244,8 +249,8 @@ SceneObject* MakeCoinPill(World& world, SceneObject* parent, std::string name, V
   const float icon = size.y * 0.86f;
   SceneObject* coin = MakeRect(world, pill, "CoinIcon", {-size.x * 0.5f + icon * 0.5f + 4, 0}, {icon, icon});
   AddImage(*coin, UiSprite(world, "coin"))->raycastTarget = false;
-  *label = MakeLabel(world, pill, "CoinsText", "0", {icon * 0.5f, 2}, {size.x - icon - 24, size.y}, fontSize,
-                     Palette::Ink);
+  *label =
+      MakeLabel(world, pill, "CoinsText", "0", {icon * 0.5f, 2}, {size.x - icon - 24, size.y}, fontSize, Palette::Ink);
   return pill;
 }
 
@@ -289,8 +294,7 @@ LevelInterface BuildInterface(World& world) {
   title->shadowOffset = {3, -4};
   SceneObject* card = MakePanel(world, ui.winScreen, "Card", {0, -230}, {820, 820}, Palette::Cream);
   SceneObject* reward = MakeRect(world, card, "Reward", {0, 250}, {460, 170});
-  AddImage(*MakeRect(world, reward, "CoinIcon", {-150, 0}, {140, 140}), UiSprite(world, "coin"))->raycastTarget =
-      false;
+  AddImage(*MakeRect(world, reward, "CoinIcon", {-150, 0}, {140, 140}), UiSprite(world, "coin"))->raycastTarget = false;
   Text* plus = MakeLabel(world, reward, "RewardText", "+30", {70, 4}, {300, 170}, 118, Palette::Orange);
   plus->outline = true;
   plus->outlineColor = Color{0.55f, 0.28f, 0, 0.35f};

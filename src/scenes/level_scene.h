@@ -22,12 +22,12 @@ class InputCollider;
 
 // Layout of the puzzle stage, in world units (the camera shows 2 x cameraSize units of height).
 struct PuzzleStageLayout {
-  float cameraSize = 8;            // orthographic half height: 1080 x 1920 shows 9 x 16 units
-  float viewHalfWidth = 4.5f;      // at least this much to each side on a narrower screen
-  Vec2 boardCenter{0, -0.34f};     // centre of the picture area, between the top bar and a banner
-  Vec2 pictureSize{7.2f, 10.8f};   // the background's drawing size (a 720 x 1080 picture)
-  Vec2 frameSize{8.0f, 11.6f};     // the frame's drawing size (800 x 1160, window of 720 x 1080)
-  float maskPixelsPerUnit = 256;   // a mask is one unit wide
+  float cameraSize = 8;           // orthographic half height: 1080 x 1920 shows 9 x 16 units
+  float viewHalfWidth = 4.5f;     // at least this much to each side on a narrower screen
+  Vec2 boardCenter{0, -0.34f};    // centre of the picture area, between the top bar and a banner
+  Vec2 pictureSize{7.2f, 10.8f};  // the background's drawing size (a 720 x 1080 picture)
+  Vec2 frameSize{8.0f, 11.6f};    // the frame's drawing size (800 x 1160, window of 720 x 1080)
+  float maskPixelsPerUnit = 256;  // a mask is one unit wide
   float inputColliderRadius = 0.03f;
 };
 
@@ -37,16 +37,16 @@ inline constexpr int kInputColliderLayer = 8;
 
 struct PuzzleStage {
   SceneObject* camera = nullptr;
-  SceneObject* board = nullptr;          // "Grid": centre of the picture area, carries PuzzleGrid
+  SceneObject* board = nullptr;  // "Grid": centre of the picture area, carries PuzzleGrid
   SpriteRenderer* spriteBG = nullptr;
   SpriteRenderer* frame = nullptr;
-  SceneObject* puzzleParent = nullptr;   // "Grid/Pieces"
-  SceneObject* masksParent = nullptr;    // "Grid/Stencils"
+  SceneObject* puzzleParent = nullptr;  // "Grid/Pieces"
+  SceneObject* masksParent = nullptr;   // "Grid/Stencils"
   PuzzleGrid* grid = nullptr;
   PuzzlesGroup* group = nullptr;
   InputManager* input = nullptr;
   InputCollider* inputCollider = nullptr;
-  SceneObject* sparkle = nullptr;        // hidden template of the placement effect
+  SceneObject* sparkle = nullptr;  // hidden template of the placement effect
   AudioSource* pickUpSound = nullptr;
   AudioSource* swapSound = nullptr;
   AudioSource* placedSound = nullptr;

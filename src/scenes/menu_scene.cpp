@@ -42,8 +42,8 @@ Text* Label(World& world, SceneObject* parent, std::string name, std::string tex
                    TextAnchor::MiddleCenter, anchor);
 }
 
-Image* Icon(World& world, SceneObject* parent, std::string name, const std::string& sprite, Vec2 position,
-            float side, Color color = Color::White(), Vec2 anchor = kCentre) {
+Image* Icon(World& world, SceneObject* parent, std::string name, const std::string& sprite, Vec2 position, float side,
+            Color color = Color::White(), Vec2 anchor = kCentre) {
   SceneObject* o = MakeRect(world, parent, std::move(name), position, {side, side}, anchor);
   Image* image = AddImage(*o, UiSprite(world, sprite), color);
   image->raycastTarget = false;
@@ -91,8 +91,8 @@ Text* CountPill(World& world, SceneObject* parent, std::string name, Vec2 positi
   SceneObject* pill = MakeRect(world, parent, std::move(name), position, {300, 96}, kTop);
   AddImage(*pill, UiSprite(world, "pill"), Color{1, 1, 1, 0.92f});
   Icon(world, pill, "Icon", icon, {-108, 2}, 84, iconColor);
-  Text* text = MakeLabel(world, pill, "Count", std::move(count), {34, 0}, {200, 80}, 50, Palette::Ink,
-                         TextAnchor::MiddleCenter);
+  Text* text =
+      MakeLabel(world, pill, "Count", std::move(count), {34, 0}, {200, 80}, 50, Palette::Ink, TextAnchor::MiddleCenter);
   return text;
 }
 
@@ -112,8 +112,8 @@ void BuildHeader(World& world, SceneObject* canvas) {
   WhiteTitle(title, Palette::Purple);
   SceneObject* tag = MakeRect(world, header, "Tagline", {0, -362}, {600, 68}, kTop);
   AddImage(*tag, UiSprite(world, "pill"), Palette::Pink);
-  Text* tagText = AddLabel(world, MakeFill(world, tag, "Text"), "SWAP \xE2\x80\xA2 SOLVE \xE2\x80\xA2 COLLECT", 32,
-                           Color::White());
+  Text* tagText =
+      AddLabel(world, MakeFill(world, tag, "Text"), "SWAP \xE2\x80\xA2 SOLVE \xE2\x80\xA2 COLLECT", 32, Color::White());
   tagText->shadow = true;
   tagText->shadowColor = Color{0, 0, 0, 0.2f};
 
@@ -123,8 +123,8 @@ void BuildHeader(World& world, SceneObject* canvas) {
   credits->AddComponent<Button>()->transition = ButtonTransition::Scale;
   AddLabel(world, MakeFill(world, credits, "Label", {0, 6}, {0, 0}), "i", 56, Color::White());
 
-  SceneObject* play = MakeButton(world, header, "PlayButton", {0, -518}, {720, 190}, Palette::Green, "LEVEL 1", 80,
-                                 "play", kTop);
+  SceneObject* play =
+      MakeButton(world, header, "PlayButton", {0, -518}, {720, 190}, Palette::Green, "LEVEL 1", 80, "play", kTop);
   manager->platBtn = play->GetComponent<Button>();
   manager->playBtnText = ChildText(play, "Label");
 }
@@ -221,8 +221,7 @@ LevelsManager* BuildLevelList(World& world, SceneObject* canvas) {
 }
 
 // A difficulty button: child 0 is the open face (name, grid and stars), child 1 the locked face.
-Button* BuildDifficultyButton(World& world, SceneObject* window, int index, SpritePtr lockedSprite,
-                              Vec2 position) {
+Button* BuildDifficultyButton(World& world, SceneObject* window, int index, SpritePtr lockedSprite, Vec2 position) {
   static constexpr std::array<const char*, 3> kNames{"EASY", "MEDIUM", "HARD"};
   static constexpr std::array<const char*, 3> kGrids{"2 \xC3\x97 3", "3 \xC3\x97 4", "4 \xC3\x97 5"};
   SceneObject* o = MakeRect(world, window, "Difficulty" + std::to_string(index + 1), position, {700, 170});
@@ -239,8 +238,7 @@ Button* BuildDifficultyButton(World& world, SceneObject* window, int index, Spri
                      Color{1, 1, 1, 0.9f});
   grid->alignment = TextAnchor::MiddleLeft;
   for (int s = 0; s <= index; ++s) {
-    Icon(world, open, "Star" + std::to_string(s + 1), "star", {220.0f + (s - index * 0.5f) * 58, 0}, 62,
-         Palette::Gold);
+    Icon(world, open, "Star" + std::to_string(s + 1), "star", {220.0f + (s - index * 0.5f) * 58, 0}, 62, Palette::Gold);
   }
 
   SceneObject* closed = MakeFill(world, o, "Locked");

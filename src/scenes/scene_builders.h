@@ -7,7 +7,7 @@ namespace jig {
 
 class World;
 
-void BuildMenuScene(World& world);      // 0: the swap puzzle's main menu
-void BuildLevelScene(World& world);     // 1: a swap puzzle level
+void BuildMenuScene(World& world);   // 0: the swap puzzle's main menu
+void BuildLevelScene(World& world);  // 1: a swap puzzle level
 
 }  // namespace jig

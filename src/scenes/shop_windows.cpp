@@ -5,13 +5,13 @@
 #include "engine/io/assets.h"
 #include "engine/render/text_raster.h"
 #include "engine/run/engine_context.h"
-#include "engine/ui/ui_system.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_system.h"
 #include "progress/frame_btn.h"
 #include "progress/frames_window.h"
 #include "progress/my_puzzles_window.h"
@@ -29,7 +29,7 @@ constexpr Vec2 kPanelPosition{0, 90};
 constexpr float kHeaderHeight = 190;
 constexpr float kCloseDiameter = 124;
 constexpr const char* kCreditsText = "Text/credits.txt";
-constexpr float kCreditsTop = 230;     // below the header band
+constexpr float kCreditsTop = 230;  // below the header band
 constexpr float kCreditsBottom = 40;
 constexpr float kCreditsPadding = 30;
 constexpr int kCreditsFontSize = 38;
@@ -71,14 +71,14 @@ WindowChrome MakeWindowChrome(World& world, SceneObject* canvas, const char* nam
   // The shade catches every tap that misses the panel, so nothing of the menu below reacts.
   AddImage(*w.root, nullptr, Palette::Shade);
   w.panel = MakePanel(world, w.root, "Panel", kPanelPosition, kPanelSize, Palette::Cream);
-  w.header = MakePanel(world, w.panel, "Header", {0, -kHeaderHeight * 0.5f}, {kPanelSize.x, kHeaderHeight}, band,
-                       {0.5f, 1});
+  w.header =
+      MakePanel(world, w.panel, "Header", {0, -kHeaderHeight * 0.5f}, {kPanelSize.x, kHeaderHeight}, band, {0.5f, 1});
   Text* caption = MakeLabel(world, w.header, "Title", title, {0, 4}, {620, 140}, 74, Color::White());
   caption->shadow = true;
   caption->shadowColor = Color{0, 0, 0, 0.22f};
   caption->shadowOffset = {3, -4};
-  w.close = MakeIconButton(world, w.header, "CloseButton", {-100, 0}, kCloseDiameter, Palette::Pink, "close",
-                           {1, 0.5f});
+  w.close =
+      MakeIconButton(world, w.header, "CloseButton", {-100, 0}, kCloseDiameter, Palette::Pink, "close", {1, 0.5f});
   // Templates sit under a hidden holder: copies come out active, the originals never start.
   w.templates = MakeRect(world, w.root, "Templates", {0, 0}, {0, 0});
   w.templates->SetActive(false);
@@ -258,8 +258,8 @@ SceneObject* BuildFramesWindow(World& world, SceneObject* canvas) {
 SceneObject* BuildMyPuzzlesWindow(World& world, SceneObject* canvas) {
   WindowChrome w = MakeWindowChrome(world, canvas, "MyPuzzlesWindow", "MY PUZZLES", Palette::SkyDeep);
 
-  SceneObject* back = MakeIconButton(world, w.header, "BackButton", {100, 0}, kCloseDiameter, Palette::Orange, "next",
-                                     {0, 0.5f});
+  SceneObject* back =
+      MakeIconButton(world, w.header, "BackButton", {100, 0}, kCloseDiameter, Palette::Orange, "next", {0, 0.5f});
   // The arrow points right; half a turn makes it point back.
   if (Transform* arrow = back->GetTransform().Child(0)) arrow->SetLocalEulerAngles({0, 0, 180});
   back->SetActive(false);
@@ -306,8 +306,8 @@ SceneObject* BuildCreditsWindow(World& world, SceneObject* canvas) {
   rect->pivot = {0.5f, 1};
   // The scroll view needs the content's height: measure the text as it will wrap.
   const float width = kPanelSize.x - 60 - 2 * kCreditsPadding;
-  SceneObject* body = MakeFill(world, content, "Text", {kCreditsPadding, kCreditsPadding},
-                               {kCreditsPadding, kCreditsPadding});
+  SceneObject* body =
+      MakeFill(world, content, "Text", {kCreditsPadding, kCreditsPadding}, {kCreditsPadding, kCreditsPadding});
   Text* label = AddLabel(world, body, text, kCreditsFontSize, Palette::Ink, TextAnchor::UpperCenter);
   TextStyle style;
   style.fontPath = label->FontPath();

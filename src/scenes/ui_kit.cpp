@@ -87,7 +87,8 @@ SpritePtr TintedUiSprite(World& world, std::string_view name, Color tint) {
   if (!base || !base->texture) return base;
   auto texture = std::make_shared<Texture>(base->texture->Width(), base->texture->Height(), base->texture->Pixels());
   const auto channel = [](uint8_t v, float k) { return static_cast<uint8_t>(std::clamp(v * k + 0.5f, 0.0f, 255.0f)); };
-  for (Rgba8& p : texture->Pixels()) p = {channel(p.r, tint.r), channel(p.g, tint.g), channel(p.b, tint.b), channel(p.a, tint.a)};
+  for (Rgba8& p : texture->Pixels())
+    p = {channel(p.r, tint.r), channel(p.g, tint.g), channel(p.b, tint.b), channel(p.a, tint.a)};
   texture->name = base->texture->name + "#tinted";
   auto sprite = std::make_shared<Sprite>(*base);
   sprite->texture = texture;

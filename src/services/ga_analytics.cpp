@@ -12,14 +12,16 @@ void GA_Analytics::InitializeAnalytics() {
 
 void GA_Analytics::OnLevelCompleted(int level) {
   AnalyticsBase::OnLevelCompleted(level);
-  AnalyticsSdks::Of(GetWorld()).GameAnalytics().NewProgressionEvent(GAProgressionStatus::Complete,
-                                                                    "Level_" + std::to_string(level));
+  AnalyticsSdks::Of(GetWorld())
+      .GameAnalytics()
+      .NewProgressionEvent(GAProgressionStatus::Complete, "Level_" + std::to_string(level));
 }
 
 void GA_Analytics::OnLevelStart(int level) {
   AnalyticsBase::OnLevelStart(level);
-  AnalyticsSdks::Of(GetWorld()).GameAnalytics().NewProgressionEvent(GAProgressionStatus::Start,
-                                                                    "Level_" + std::to_string(level), "Start");
+  AnalyticsSdks::Of(GetWorld())
+      .GameAnalytics()
+      .NewProgressionEvent(GAProgressionStatus::Start, "Level_" + std::to_string(level), "Start");
 }
 
 void GA_Analytics::OnAddShow(const std::string& addID) {

@@ -17,11 +17,11 @@ class Settings;
 // The ads and analytics values of the settings file. The SDK key, the ad unit ids and the
 // Amplitude key are secrets of the build: they go to the SDKs and nowhere else.
 struct ServicesSettings {
-  std::string sdkKey;          // "ads.sdkKey"
-  std::string interstitialId;  // "ads.interstitialId"
-  std::string bannerId;        // "ads.bannerId"
-  std::string rewardedId;      // "ads.rewardedId"
-  std::string amplitudeKey;    // "analytics.amplitudeKey"
+  std::string sdkKey;                   // "ads.sdkKey"
+  std::string interstitialId;           // "ads.interstitialId"
+  std::string bannerId;                 // "ads.bannerId"
+  std::string rewardedId;               // "ads.rewardedId"
+  std::string amplitudeKey;             // "analytics.amplitudeKey"
   SimulatedAdNetworkOptions simulated;  // "ads.simulated.*"
 };
 

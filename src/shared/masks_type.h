@@ -11,11 +11,16 @@ enum class MasksType : int { Triangle = 0, Circle = 1, Square = 2, Hex = 3, Tick
 
 inline const char* EnumName(MasksType type) {
   switch (type) {
-    case MasksType::Triangle: return "Triangle";
-    case MasksType::Circle: return "Circle";
-    case MasksType::Square: return "Square";
-    case MasksType::Hex: return "Hex";
-    case MasksType::Ticks: return "Ticks";
+    case MasksType::Triangle:
+      return "Triangle";
+    case MasksType::Circle:
+      return "Circle";
+    case MasksType::Square:
+      return "Square";
+    case MasksType::Hex:
+      return "Hex";
+    case MasksType::Ticks:
+      return "Ticks";
   }
   return "Unknown";
 }

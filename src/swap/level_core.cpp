@@ -33,10 +33,14 @@ SpritePtr LoadPicture(Assets& assets, const std::string& path, float ppu) {
 
 Vec2i LevelCore::GridSizeFor(int difficulty) {
   switch (difficulty) {
-    case 1: return {2, 3};
-    case 2: return {3, 4};
-    case 3: return {4, 5};
-    default: return {2, 3};
+    case 1:
+      return {2, 3};
+    case 2:
+      return {3, 4};
+    case 3:
+      return {4, 5};
+    default:
+      return {2, 3};
   }
 }
 
@@ -111,8 +115,8 @@ Routine LevelCore::StartLevel() {
       d = stored;
     } else {
       Log::Warning("LevelCore: PreviousImage " + std::to_string(stored) + " is outside the " +
-                   std::to_string(pictureCount) + " pictures of " + categories[static_cast<size_t>(c)] +
-                   "; picture " + std::to_string(d) + " is drawn instead");
+                   std::to_string(pictureCount) + " pictures of " + categories[static_cast<size_t>(c)] + "; picture " +
+                   std::to_string(d) + " is drawn instead");
     }
   }
   SpritePtr picture = LoadPicture(*assets, pictures[static_cast<size_t>(d)], picturePixelsPerUnit);

@@ -23,8 +23,8 @@ void PuzzleGrid::Initialize(Vec2i size, MasksType shape, SpritePtr picture, floa
   const auto masks = data ? data->MasksSprites() : std::map<MasksType, SpritePtr>{};
   const auto found = masks.find(type);
   if (found == masks.end() || !found->second) {
-    Log::Error(std::string("PuzzleGrid: the shape ") + EnumName(type) + " (" +
-               std::to_string(static_cast<int>(type)) + ") has no mask sprite; no piece is built");
+    Log::Error(std::string("PuzzleGrid: the shape ") + EnumName(type) + " (" + std::to_string(static_cast<int>(type)) +
+               ") has no mask sprite; no piece is built");
     return;
   }
   mask = found->second;
@@ -62,11 +62,15 @@ void PuzzleGrid::ConstructPuzzle() {
 
 Vec2 PuzzleGrid::DensityOffset() const {
   switch (type) {
-    case MasksType::Triangle: return {-0.5f * maskSize.x, 0};
-    case MasksType::Circle: return {0.1f, 0.1f};
-    case MasksType::Hex: return {-0.25f * maskSize.x, 0};
+    case MasksType::Triangle:
+      return {-0.5f * maskSize.x, 0};
+    case MasksType::Circle:
+      return {0.1f, 0.1f};
+    case MasksType::Hex:
+      return {-0.25f * maskSize.x, 0};
     case MasksType::Square:
-    case MasksType::Ticks: break;
+    case MasksType::Ticks:
+      break;
   }
   return {0, 0};
 }
@@ -89,8 +93,7 @@ void PuzzleGrid::CalculateOffsetAndSize() {
   scaledMaskSize = {c * w, c * h};
   offset = type == MasksType::Hex ? h * 0.5f : 0.0f;
   spriteBG->sprite = sprite;
-  puzzleParent->GetTransform().SetLocalPosition(
-      {c * (w + d.x) * (gx - 1) * -0.5f, bg.y * s * 0.5f - c * h * 0.5f, 0});
+  puzzleParent->GetTransform().SetLocalPosition({c * (w + d.x) * (gx - 1) * -0.5f, bg.y * s * 0.5f - c * h * 0.5f, 0});
 
   if (shadowMaterial && (shadowOffsetShare.x != 0 || shadowOffsetShare.y != 0)) {
     const Transform* above = puzzleParent->GetTransform().Parent();

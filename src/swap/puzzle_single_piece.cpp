@@ -100,8 +100,7 @@ bool PuzzleSinglePiece::Swap(PuzzleSinglePiece& target, bool initial) {
   moved.GetTransform().SetLocalScale({1, 1, 1});
 
   if (target.isInRightPlace || moved.isReversed != target.isReversed) {
-    moved.moveTween =
-        MoveTo(moved.Object(), {moved.currentWorldPos.x, moved.currentWorldPos.y, 0}, kReturnSeconds);
+    moved.moveTween = MoveTo(moved.Object(), {moved.currentWorldPos.x, moved.currentWorldPos.y, 0}, kReturnSeconds);
     return false;
   }
 

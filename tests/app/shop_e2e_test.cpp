@@ -39,8 +39,8 @@ class DriverProcess {
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addclose(&actions, in[1]);
     posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::vector<std::string> args = {JIGSWAP_BINARY, "--headless", "--driver", "--scene", "0",
-                                     "--seed", "5", "--data-dir", dataDir};
+    std::vector<std::string> args = {JIGSWAP_BINARY, "--headless", "--driver",   "--scene", "0",
+                                     "--seed",       "5",          "--data-dir", dataDir};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

@@ -31,7 +31,10 @@ class ScopedEnv {
     setenv(name, value, 1);
   }
   ~ScopedEnv() {
-    if (previous) setenv(name, previous->c_str(), 1); else unsetenv(name);
+    if (previous)
+      setenv(name, previous->c_str(), 1);
+    else
+      unsetenv(name);
   }
 
  private:

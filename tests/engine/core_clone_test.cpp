@@ -115,8 +115,8 @@ TEST_F(CoreClone, CopyOfAnInactiveTemplateWakesWhenActivated) {
   EXPECT_EQ(h->creates, 0);
 
   copy->SetActive(true);
-  EXPECT_EQ(journal.Take(), (std::vector<std::string>{"R.create@out", "R.enable@out", "KR.create@out",
-                                                      "KR.enable@out"}));
+  EXPECT_EQ(journal.Take(),
+            (std::vector<std::string>{"R.create@out", "R.enable@out", "KR.create@out", "KR.enable@out"}));
   EXPECT_EQ(h->creates, 1);
   EXPECT_EQ(h->child.Get(), &copy->GetTransform().Child(0)->Object());
   EXPECT_FALSE(tpl->ActiveSelf());
@@ -172,13 +172,12 @@ TEST_P(CoreClonePlacement, UnderAScaledRotatedParent) {
   EXPECT_TRUE(NearlyEqual(kidWorld, t.TransformPoint({1, 0, 0})));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    CoreKeepWorld, CoreClonePlacement,
-    ::testing::Values(
-        // Local values kept: (1, 2) scaled by 2 and turned a quarter, then moved by (10, 0).
-        Placement{"Local", false, {6, 2, 0}, 120, {3, 3, 3}},
-        Placement{"World", true, {1, 2, 0}, 30, {1.5f, 1.5f, 1.5f}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(CoreKeepWorld, CoreClonePlacement,
+                         ::testing::Values(
+                             // Local values kept: (1, 2) scaled by 2 and turned a quarter, then moved by (10, 0).
+                             Placement{"Local", false, {6, 2, 0}, 120, {3, 3, 3}},
+                             Placement{"World", true, {1, 2, 0}, 30, {1.5f, 1.5f, 1.5f}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CoreClone, CloneIntoItsOwnHierarchy) {
   MakeTemplate(true);

@@ -42,12 +42,24 @@ TEST_F(CoreLifecycle, HooksRunInOrderAndLateComersStartNextFrame) {
   };
   Steps(5);
   EXPECT_EQ(journal.Take(), (Lines{
-                                "A.start@0", "A.update@0",                                      //
-                                "A.update@1", "B.create@1", "B.enable@1",                       //
-                                "B.start@2", "C.create@2", "C.enable@2", "A.update@2", "B.update@2",  //
-                                "C.start@3", "A.update@3", "B.update@3", "C.update@3",          //
-                                "A.disable@3", "A.destroy@3",                                   //
-                                "B.update@4", "C.update@4",
+                                "A.start@0",
+                                "A.update@0",  //
+                                "A.update@1",
+                                "B.create@1",
+                                "B.enable@1",  //
+                                "B.start@2",
+                                "C.create@2",
+                                "C.enable@2",
+                                "A.update@2",
+                                "B.update@2",  //
+                                "C.start@3",
+                                "A.update@3",
+                                "B.update@3",
+                                "C.update@3",  //
+                                "A.disable@3",
+                                "A.destroy@3",  //
+                                "B.update@4",
+                                "C.update@4",
                             }));
 }
 
@@ -237,8 +249,8 @@ TEST_F(CoreLifecycle, DestroyingAComponentKeepsItsObject) {
     EXPECT_EQ(o->GetComponent<Recorder>(), kept);  // a doomed component is no longer found
   };
   Steps(2);
-  EXPECT_EQ(journal.Take(), (Lines{"Gone.update@1", "Kept.update@1", "Gone.disable@1", "Gone.destroy@1",
-                                   "Kept.update@2"}));
+  EXPECT_EQ(journal.Take(),
+            (Lines{"Gone.update@1", "Kept.update@1", "Gone.disable@1", "Gone.destroy@1", "Kept.update@2"}));
   EXPECT_FALSE(refGone);
   EXPECT_EQ(o->Components().size(), 1u);
 }
@@ -278,8 +290,8 @@ TEST(CoreLifecycleCascade, OnDestroyThatDestroysAnotherObject) {
     }
     const Lines lines = journal.Take();
     for (const char* who : {"Owner", "Kid", "Helper"}) {
-      EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string(who) + ".destroy@" +
-                                                           (std::string(when) == "frame" ? "1" : "out")),
+      EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                           std::string(who) + ".destroy@" + (std::string(when) == "frame" ? "1" : "out")),
                 1)
           << who;
     }

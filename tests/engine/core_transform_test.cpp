@@ -68,10 +68,10 @@ struct EulerCase {
 
 TEST(CoreQuat, EulerRoundTrip) {
   const EulerCase cases[] = {
-      {{0, 0, 180}, {0, 0, 180}},     {{0, 0, 90}, {0, 0, 90}},       {{0, 0, -90}, {0, 0, 270}},
-      {{30, 45, 60}, {30, 45, 60}},   {{-20, 100, 300}, {340, 100, 300}}, {{0, 180, 0}, {0, 180, 0}},
-      {{45, 0, 0}, {45, 0, 0}},       {{0, 0, 360}, {0, 0, 0}},     {{90, 0, 0}, {90, 0, 0}},
-      {{90, 30, 0}, {90, 30, 0}},     {{-90, 0, 0}, {270, 0, 0}},
+      {{0, 0, 180}, {0, 0, 180}},   {{0, 0, 90}, {0, 0, 90}},           {{0, 0, -90}, {0, 0, 270}},
+      {{30, 45, 60}, {30, 45, 60}}, {{-20, 100, 300}, {340, 100, 300}}, {{0, 180, 0}, {0, 180, 0}},
+      {{45, 0, 0}, {45, 0, 0}},     {{0, 0, 360}, {0, 0, 0}},           {{90, 0, 0}, {90, 0, 0}},
+      {{90, 30, 0}, {90, 30, 0}},   {{-90, 0, 0}, {270, 0, 0}},
   };
   for (const EulerCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.in.x << "," << c.in.y << "," << c.in.z);
@@ -174,10 +174,18 @@ TEST_F(CoreTransform, CachedWorldValuesFollowChangesAbove) {
   for (int op = 0; op < 2000; ++op) {
     Transform& t = *nodes[static_cast<size_t>(random.Range(0, 6))];
     switch (random.Range(0, 6)) {
-      case 0: t.SetLocalPosition({random.Range(-5.f, 5.f), random.Range(-5.f, 5.f), 0}); break;
-      case 1: t.SetLocalEulerAngles({0, 0, random.Range(0.f, 360.f)}); break;
-      case 2: t.SetLocalScale({random.Range(0.5f, 2.f), random.Range(0.5f, 2.f), 1}); break;
-      case 3: t.SetPosition({random.Range(-5.f, 5.f), random.Range(-5.f, 5.f), 0}); break;
+      case 0:
+        t.SetLocalPosition({random.Range(-5.f, 5.f), random.Range(-5.f, 5.f), 0});
+        break;
+      case 1:
+        t.SetLocalEulerAngles({0, 0, random.Range(0.f, 360.f)});
+        break;
+      case 2:
+        t.SetLocalScale({random.Range(0.5f, 2.f), random.Range(0.5f, 2.f), 1});
+        break;
+      case 3:
+        t.SetPosition({random.Range(-5.f, 5.f), random.Range(-5.f, 5.f), 0});
+        break;
       default: {
         const auto [position, rotation] = reference(t);
         ASSERT_TRUE(NearlyEqual(t.Position(), position, 1e-2f)) << "op " << op;

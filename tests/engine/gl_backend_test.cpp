@@ -19,8 +19,10 @@ Texture TriangleMask(int size) {
     const int yUp = size - 1 - row;
     for (int x = 0; x < size; ++x) {
       uint8_t a = 0;
-      if (x > yUp) a = 255;             // below the diagonal
-      else if (x > yUp - size / 4) a = 25;
+      if (x > yUp)
+        a = 255;  // below the diagonal
+      else if (x > yUp - size / 4)
+        a = 25;
       t.SetPixel(x, row, {255, 255, 255, a});
     }
   }
@@ -43,9 +45,9 @@ TEST_F(GlBackendTest, TexturedQuadKeepsThePictureUpright) {
   const Texture frame = Draw(list);
   ASSERT_EQ(frame.Width(), kWidth);
   ASSERT_EQ(frame.Height(), kHeight);
-  EXPECT_PIXEL(frame, 10, kHeight - 5, kRed);   // top of the screen
-  EXPECT_PIXEL(frame, 10, 5, kBlue);            // bottom
-  EXPECT_EQ(frame.GetPixel(10, 2), kRed);       // ReadPixels gives row 0 at the top
+  EXPECT_PIXEL(frame, 10, kHeight - 5, kRed);  // top of the screen
+  EXPECT_PIXEL(frame, 10, 5, kBlue);           // bottom
+  EXPECT_EQ(frame.GetPixel(10, 2), kRed);      // ReadPixels gives row 0 at the top
 }
 
 TEST_F(GlBackendTest, TriangleMaskCutsThePictureInsideAndOutside) {
@@ -55,8 +57,7 @@ TEST_F(GlBackendTest, TriangleMaskCutsThePictureInsideAndOutside) {
     StencilTest test;
     Rgba8 belowDiagonal, aboveDiagonal, faintBand;
   };
-  for (const Case& c : {Case{StencilTest::Inside, kRed, kBlack, kBlack},
-                        Case{StencilTest::Outside, kBlack, kRed, kRed},
+  for (const Case& c : {Case{StencilTest::Inside, kRed, kBlack, kBlack}, Case{StencilTest::Outside, kBlack, kRed, kRed},
                         Case{StencilTest::None, kRed, kRed, kRed}}) {
     SCOPED_TRACE(static_cast<int>(c.test));
     DrawList list = NewList();
@@ -101,7 +102,7 @@ TEST_F(GlBackendTest, OnlyTheLatestStencilPassActs) {
     EXPECT_PIXEL(frame, 16, 32, kBlack);
     EXPECT_PIXEL(frame, 16, 56, kBlack);  // the first pass's strip
     EXPECT_PIXEL(frame, 16, 4, kBlue);    // outside the last mask
-    EXPECT_PIXEL(frame, 48, 4, kGreen);  // inside it: the Outside quad skips it
+    EXPECT_PIXEL(frame, 48, 4, kGreen);   // inside it: the Outside quad skips it
     EXPECT_EQ(backend->LastFrameStats().stencilPasses, passes);
   }
 }

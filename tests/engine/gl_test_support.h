@@ -58,12 +58,12 @@ inline bool Near(Rgba8 a, Rgba8 b, int tolerance = 2) {
 }
 
 inline std::string Describe(Rgba8 c) {
-  return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," +
-         std::to_string(c.a) + ")";
+  return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," + std::to_string(c.a) +
+         ")";
 }
 
-#define EXPECT_PIXEL(frame, x, y, expected)                                                         \
-  EXPECT_TRUE(::jig::test::Near(::jig::test::At(frame, x, y), expected))                           \
+#define EXPECT_PIXEL(frame, x, y, expected)                                                               \
+  EXPECT_TRUE(::jig::test::Near(::jig::test::At(frame, x, y), expected))                                  \
       << "pixel (" << (x) << "," << (y) << ") is " << ::jig::test::Describe(::jig::test::At(frame, x, y)) \
       << ", expected " << ::jig::test::Describe(expected)
 

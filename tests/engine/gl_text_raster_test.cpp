@@ -11,9 +11,9 @@ namespace jig {
 namespace {
 
 std::string TestFont() {
-  for (const char* path : {JIGSWAP_SOURCE_DIR "/assets/Fonts/Comfortaa-Bold.ttf",
-                           "/work/shared/assets/Fonts/Comfortaa-Bold.ttf",
-                           "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}) {
+  for (const char* path :
+       {JIGSWAP_SOURCE_DIR "/assets/Fonts/Comfortaa-Bold.ttf", "/work/shared/assets/Fonts/Comfortaa-Bold.ttf",
+        "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}) {
     if (std::filesystem::exists(path)) return path;
   }
   return {};
@@ -110,9 +110,15 @@ TEST_F(TextRasterTest, EachLineIsAlignedWithinTheWidest) {
     ASSERT_GE(longLine.left, 0);
     const int shortCentre = (shortLine.left + shortLine.right) / 2;
     switch (align) {
-      case TextAlign::Left: EXPECT_LT(shortLine.right, t.Width() / 3); break;
-      case TextAlign::Center: EXPECT_NEAR(shortCentre, t.Width() / 2, 4); break;
-      case TextAlign::Right: EXPECT_GT(shortLine.left, t.Width() * 2 / 3); break;
+      case TextAlign::Left:
+        EXPECT_LT(shortLine.right, t.Width() / 3);
+        break;
+      case TextAlign::Center:
+        EXPECT_NEAR(shortCentre, t.Width() / 2, 4);
+        break;
+      case TextAlign::Right:
+        EXPECT_GT(shortLine.left, t.Width() * 2 / 3);
+        break;
     }
   }
 }

@@ -15,10 +15,16 @@ class ScopedEnv {
  public:
   ScopedEnv(const char* name, const char* value) : name(name) {
     if (const char* old = std::getenv(name)) previous = old;
-    if (value) setenv(name, value, 1); else unsetenv(name);
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
   }
   ~ScopedEnv() {
-    if (previous) setenv(name, previous->c_str(), 1); else unsetenv(name);
+    if (previous)
+      setenv(name, previous->c_str(), 1);
+    else
+      unsetenv(name);
   }
 
  private:
@@ -34,20 +40,13 @@ TEST(GlWindowTest, HasDisplayDecidesFromDriverAndDisplayVariables) {
     bool expected;
   };
   const Case cases[] = {
-      {nullptr, nullptr, nullptr, false},
-      {nullptr, ":0", nullptr, true},
-      {nullptr, nullptr, "wayland-0", true},
-      {nullptr, "", "", false},
-      {"offscreen", ":0", "wayland-0", false},
-      {"dummy", ":0", nullptr, false},
-      {"x11", nullptr, "wayland-0", false},
-      {"x11", ":1", nullptr, true},
-      {"wayland", ":0", nullptr, false},
-      {"Wayland", nullptr, "wayland-1", true},
-      {"wayland,x11", ":0", nullptr, true},
-      {"offscreen, dummy", ":0", nullptr, false},
-      {"kmsdrm", nullptr, nullptr, true},
-      {"", ":0", nullptr, true},
+      {nullptr, nullptr, nullptr, false},      {nullptr, ":0", nullptr, true},
+      {nullptr, nullptr, "wayland-0", true},   {nullptr, "", "", false},
+      {"offscreen", ":0", "wayland-0", false}, {"dummy", ":0", nullptr, false},
+      {"x11", nullptr, "wayland-0", false},    {"x11", ":1", nullptr, true},
+      {"wayland", ":0", nullptr, false},       {"Wayland", nullptr, "wayland-1", true},
+      {"wayland,x11", ":0", nullptr, true},    {"offscreen, dummy", ":0", nullptr, false},
+      {"kmsdrm", nullptr, nullptr, true},      {"", ":0", nullptr, true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(HasDisplayFor(c.driver, c.x11, c.wayland), c.expected)

@@ -17,8 +17,8 @@ namespace fs = std::filesystem;
 
 void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
   fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                              static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 std::vector<uint8_t> PngOfColour(Rgba8 colour) { return *EncodePng(Texture(3, 2, colour)); }
@@ -26,7 +26,8 @@ std::vector<uint8_t> PngOfColour(Rgba8 colour) { return *EncodePng(Texture(3, 2,
 TEST(IoAssetsNaturalOrder, ComparesDigitRunsAsNumbers) {
   std::vector<std::string> names = {"10", "2", "a10", "1", "a2", "0", "b", "a", "007", "7", "x1y10", "x1y9", "A3"};
   std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return NaturalLess(a, b); });
-  const std::vector<std::string> expected = {"0", "1", "2", "7", "007", "10", "a", "a2", "A3", "a10", "b", "x1y9", "x1y10"};
+  const std::vector<std::string> expected = {"0",  "1",  "2",   "7", "007",  "10",   "a",
+                                             "a2", "A3", "a10", "b", "x1y9", "x1y10"};
   EXPECT_EQ(names, expected);
   EXPECT_TRUE(NaturalLess("a2", "a10"));
   EXPECT_FALSE(NaturalLess("a10", "a2"));
@@ -38,7 +39,8 @@ TEST(IoAssetsNaturalOrder, ComparesDigitRunsAsNumbers) {
 class IoAssets : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (int i : {0, 1, 2, 3, 10, 11, 20}) WriteBytes(root.Path() / "Frames" / (std::to_string(i) + ".png"), PngOfColour({1, 2, 3, 255}));
+    for (int i : {0, 1, 2, 3, 10, 11, 20})
+      WriteBytes(root.Path() / "Frames" / (std::to_string(i) + ".png"), PngOfColour({1, 2, 3, 255}));
     WriteBytes(root.Path() / "Frames" / "5.jpg", *EncodeJpeg(Texture(8, 8, {200, 10, 10, 255}), 90));
     WriteBytes(root.Path() / "Frames" / "6.JPEG", *EncodeJpeg(Texture(8, 8, {10, 200, 10, 255}), 90));
     WriteBytes(root.Path() / "Frames" / "notes.txt", {'x'});
@@ -47,15 +49,18 @@ class IoAssets : public ::testing::Test {
     WriteBytes(root.Path() / "Localization" / "table.tsv", {'a', '\t', 'b', '|'});
     WriteBytes(root.Path().parent_path() / (root.Path().filename().string() + "-outside.txt"), {'!'});
   }
-  void TearDown() override { fs::remove(root.Path().parent_path() / (root.Path().filename().string() + "-outside.txt")); }
+  void TearDown() override {
+    fs::remove(root.Path().parent_path() / (root.Path().filename().string() + "-outside.txt"));
+  }
 
   test::TempDir root;
 };
 
 TEST_F(IoAssets, ListFolderGivesPicturesInNaturalOrder) {
   const Assets assets(root.Path());
-  const std::vector<std::string> expected = {"Frames/0.png", "Frames/1.png", "Frames/2.png",  "Frames/3.png", "Frames/5.jpg",
-                                             "Frames/6.JPEG", "Frames/10.png", "Frames/11.png", "Frames/20.png"};
+  const std::vector<std::string> expected = {"Frames/0.png",  "Frames/1.png",  "Frames/2.png",
+                                             "Frames/3.png",  "Frames/5.jpg",  "Frames/6.JPEG",
+                                             "Frames/10.png", "Frames/11.png", "Frames/20.png"};
   EXPECT_EQ(assets.ListFolder("Frames"), expected);
   EXPECT_EQ(assets.ListFolder("Frames/"), expected);
   LogCapture log;

@@ -13,8 +13,13 @@ std::vector<uint8_t> Bytes(std::string_view text) { return {text.begin(), text.e
 
 TEST(IoBase64, MatchesRfc4648Vectors) {
   const std::pair<const char*, const char*> vectors[] = {
-      {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
-      {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+      {"", ""},
+      {"f", "Zg=="},
+      {"fo", "Zm8="},
+      {"foo", "Zm9v"},
+      {"foob", "Zm9vYg=="},
+      {"fooba", "Zm9vYmE="},
+      {"foobar", "Zm9vYmFy"},
   };
   for (const auto& [plain, encoded] : vectors) {
     EXPECT_EQ(Base64Encode(Bytes(plain)), encoded) << plain;
@@ -46,18 +51,18 @@ TEST(IoBase64, RoundTripsEveryLengthOfRandomBytes) {
 
 TEST(IoBase64, RejectsMalformedText) {
   const char* bad[] = {
-      "Zg=",        // wrong length
-      "Zm9",        // wrong length, no padding
-      "Zm9v\n",     // line break
-      "Zm 9v",      // space
-      "Zm9v!A==",   // character outside the alphabet
-      "Zm-_",       // URL-safe alphabet is not ours
-      "Z===",       // three padding characters
-      "====",       // nothing but padding
-      "Zg==Zg==",   // padding in the middle
-      "Zm=v",       // padding then data
-      "Zh==",       // stray bits after the last byte
-      "Zm9=",       // stray bits before a single '='
+      "Zg=",       // wrong length
+      "Zm9",       // wrong length, no padding
+      "Zm9v\n",    // line break
+      "Zm 9v",     // space
+      "Zm9v!A==",  // character outside the alphabet
+      "Zm-_",      // URL-safe alphabet is not ours
+      "Z===",      // three padding characters
+      "====",      // nothing but padding
+      "Zg==Zg==",  // padding in the middle
+      "Zm=v",      // padding then data
+      "Zh==",      // stray bits after the last byte
+      "Zm9=",      // stray bits before a single '='
   };
   for (const char* text : bad) {
     const auto result = Base64Decode(text);

@@ -20,9 +20,10 @@ Texture TestPicture(int width, int height) {
   Texture texture(width, height);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
-      texture.SetPixel(x, y, {static_cast<uint8_t>(x * 255 / std::max(1, width - 1)),
-                              static_cast<uint8_t>(y * 255 / std::max(1, height - 1)), 128,
-                              static_cast<uint8_t>(255 - (x + y) % 256)});
+      texture.SetPixel(
+          x, y,
+          {static_cast<uint8_t>(x * 255 / std::max(1, width - 1)),
+           static_cast<uint8_t>(y * 255 / std::max(1, height - 1)), 128, static_cast<uint8_t>(255 - (x + y) % 256)});
     }
   }
   return texture;
@@ -159,7 +160,9 @@ TEST(IoImageCodec, DecodesEveryPngColourTypeToRgba8) {
       {"grey", LibpngEncode(2, 1, PNG_FORMAT_GRAY, grey), {0, 0, 0, 255}, {255, 255, 255, 255}},
       {"grey+alpha", LibpngEncode(2, 1, PNG_FORMAT_GA, greyAlpha), {10, 10, 10, 0}, {250, 250, 250, 255}},
       {"rgb", LibpngEncode(2, 1, PNG_FORMAT_RGB, rgb), {255, 0, 0, 255}, {0, 0, 255, 255}},
-      {"palette", LibpngEncode(2, 1, PNG_FORMAT_RGB_COLORMAP, paletteIndex, palette, 2), {0, 0, 255, 255},
+      {"palette",
+       LibpngEncode(2, 1, PNG_FORMAT_RGB_COLORMAP, paletteIndex, palette, 2),
+       {0, 0, 255, 255},
        {0, 255, 0, 255}},
       {"16-bit grey", LibpngEncode(2, 1, PNG_FORMAT_LINEAR_Y, grey16), {0, 0, 0, 255}, {255, 255, 255, 255}},
   };

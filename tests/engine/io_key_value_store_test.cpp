@@ -99,9 +99,18 @@ TEST_P(IoKeyValueStoreModes, ValuesRoundTripWithDefaultsAndKinds) {
 
 TEST_P(IoKeyValueStoreModes, KeysWithSqlMetacharactersAreJustKeys) {
   KeyValueStore store = OpenStore();
-  const std::vector<std::string> keys = {
-      "'; DROP TABLE kv; --", "\"", "'", "a' OR '1'='1", "%", "_", "*", "key with spaces", "", "ключ", "kv",
-      "Robert'); DELETE FROM kv WHERE ('1'='1"};
+  const std::vector<std::string> keys = {"'; DROP TABLE kv; --",
+                                         "\"",
+                                         "'",
+                                         "a' OR '1'='1",
+                                         "%",
+                                         "_",
+                                         "*",
+                                         "key with spaces",
+                                         "",
+                                         "ключ",
+                                         "kv",
+                                         "Robert'); DELETE FROM kv WHERE ('1'='1"};
   for (size_t i = 0; i < keys.size(); ++i) ASSERT_TRUE(store.SetInt(keys[i], static_cast<int>(i) + 100));
   ASSERT_TRUE(store.SetInt("bystander", 1));
   for (size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(store.GetInt(keys[i]), static_cast<int>(i) + 100) << keys[i];
@@ -147,7 +156,9 @@ TEST(IoKeyValueStore, KeepsEveryReportedWriteAfterSigkill) {
   ASSERT_TRUE(KeyValueStore::Open(path).Ok());
   int reports[2];
   ASSERT_EQ(pipe(reports), 0);
-  const auto stringFor = [](int i) { return std::string(static_cast<size_t>(50 + i % 200), static_cast<char>('a' + i % 26)); };
+  const auto stringFor = [](int i) {
+    return std::string(static_cast<size_t>(50 + i % 200), static_cast<char>('a' + i % 26));
+  };
 
   const pid_t child = fork();
   ASSERT_GE(child, 0);

@@ -44,8 +44,9 @@ TEST(IoReachability, OverrideWinsUntilCleared) {
   EXPECT_FALSE(reachability.Override());
   const NetworkReachability detected = reachability.Current();
   EXPECT_NE(detected, NetworkReachability::ReachableViaCarrierDataNetwork);  // a desktop cannot tell
-  for (NetworkReachability forced : {NetworkReachability::NotReachable, NetworkReachability::ReachableViaCarrierDataNetwork,
-                                     NetworkReachability::ReachableViaLocalAreaNetwork}) {
+  for (NetworkReachability forced :
+       {NetworkReachability::NotReachable, NetworkReachability::ReachableViaCarrierDataNetwork,
+        NetworkReachability::ReachableViaLocalAreaNetwork}) {
     reachability.SetOverride(forced);
     EXPECT_EQ(reachability.Current(), forced);
   }

@@ -14,9 +14,11 @@ constexpr const char* kSdkKey = "QWERTYsdkkey_0123456789_abcdefghij";
 constexpr const char* kAnalyticsKey = "0123456789abcdef0123456789abcdef";
 
 const std::string kDefaults = std::string(R"({
-  "ads": {"sdkKey": ")") + kSdkKey + R"(", "interstitialId": "00112233aabbccdd", "failLoads": false,
+  "ads": {"sdkKey": ")") + kSdkKey +
+                              R"(", "interstitialId": "00112233aabbccdd", "failLoads": false,
           "retry": {"seconds": 2.5, "max": 3}},
-  "analytics": {"amplitude": {"apiKey": ")" + kAnalyticsKey + R"("}},
+  "analytics": {"amplitude": {"apiKey": ")" +
+                              kAnalyticsKey + R"("}},
   "jigsaw": {"listUrl": "https://pictures.example/list.txt"},
   "window": {"width": 540, "height": 960},
   "tags": ["a", "b"]
@@ -64,7 +66,8 @@ TEST_F(IoSettings, UserFileMergesOverDefaultsObjectByObject) {
 TEST_F(IoSettings, TypedGettersFallBackOnAbsenceAndWrongTypes) {
   Settings settings;
   ASSERT_TRUE(settings.MergeText(R"({"s": "text", "i": 7, "f": 1.5, "whole": 3.0, "b": true, "neg": -4,
-                                     "huge": 1e20, "big": 4294967296, "o": {"x": 1}})", "inline"));
+                                     "huge": 1e20, "big": 4294967296, "o": {"x": 1}})",
+                                 "inline"));
   LogCapture log;
   EXPECT_EQ(settings.GetString("missing", "dflt"), "dflt");
   EXPECT_EQ(settings.GetInt("o.y", 11), 11);
@@ -80,10 +83,10 @@ TEST_F(IoSettings, TypedGettersFallBackOnAbsenceAndWrongTypes) {
   EXPECT_EQ(settings.GetString("s"), "text");
 
   const std::pair<bool, const char*> wrong[] = {
-      {settings.GetInt("f", -1) == -1, "f"},         {settings.GetInt("huge", -1) == -1, "huge"},
-      {settings.GetInt("big", -1) == -1, "big"},     {settings.GetInt("s", -1) == -1, "s"},
-      {settings.GetString("i", "d") == "d", "i"},    {settings.GetBool("i", false) == false, "i"},
-      {settings.GetFloat("b", 9.0f) == 9.0f, "b"},   {settings.GetString("o", "d") == "d", "o"},
+      {settings.GetInt("f", -1) == -1, "f"},       {settings.GetInt("huge", -1) == -1, "huge"},
+      {settings.GetInt("big", -1) == -1, "big"},   {settings.GetInt("s", -1) == -1, "s"},
+      {settings.GetString("i", "d") == "d", "i"},  {settings.GetBool("i", false) == false, "i"},
+      {settings.GetFloat("b", 9.0f) == 9.0f, "b"}, {settings.GetString("o", "d") == "d", "o"},
   };
   for (const auto& [fellBack, path] : wrong) {
     EXPECT_TRUE(fellBack) << path;
@@ -105,7 +108,8 @@ TEST_F(IoSettings, MalformedFilesAreLoggedByNameAndIgnored) {
       {"empty.json", ""},
       {"bad-utf8.json", "{\"a\": \"\xff\xfe\"}"},
       {"deep.json", std::string(100, '[') + std::string(100, ']')},
-      {"deep-object.json", [] {
+      {"deep-object.json",
+       [] {
          std::string text;
          for (int i = 0; i < 80; ++i) text += "{\"a\":";
          return text + "1" + std::string(80, '}');
@@ -145,7 +149,8 @@ TEST_F(IoSettings, DescribeHidesSecretsByNameAndByMark) {
   Settings settings;
   ASSERT_TRUE(settings.MergeText(kDefaults, "defaults"));
   ASSERT_TRUE(settings.MergeText(R"({"backend": {"token": "tok-123", "password": "pw-456"},
-                                     "credentials": {"user": "u-789"}, "mySecretThing": "s-000"})", "more"));
+                                     "credentials": {"user": "u-789"}, "mySecretThing": "s-000"})",
+                                 "more"));
   settings.MarkSecret("credentials");
   EXPECT_TRUE(settings.IsSecret("ads.sdkKey"));
   EXPECT_TRUE(settings.IsSecret("analytics.amplitude.apiKey"));

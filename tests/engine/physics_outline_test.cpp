@@ -68,12 +68,9 @@ std::vector<MaskShape> Shapes() {
   const std::vector<Vec2> ell{{8, 8}, {120, 8}, {120, 48}, {48, 48}, {48, 120}, {8, 120}};
   MaskShape disc{"disc", {}, {64, 64}, 56, {}};
   return {
-      {"triangle", triangle, {}, 0, triangle},
-      disc,
-      {"square", square, {}, 0, square},
-      {"hexagon", Hexagon({64, 64}, 60), {}, 0, Hexagon({64, 64}, 60)},
-      {"notch", notch, {}, 0, notch},
-      {"ell", ell, {}, 0, ell},
+      {"triangle", triangle, {}, 0, triangle}, disc,
+      {"square", square, {}, 0, square},       {"hexagon", Hexagon({64, 64}, 60), {}, 0, Hexagon({64, 64}, 60)},
+      {"notch", notch, {}, 0, notch},          {"ell", ell, {}, 0, ell},
   };
 }
 

@@ -31,13 +31,13 @@ TEST(RayCast3D, PicksTheNearestOfStackedBoxes) {
 
 TEST(RayCast3D, MissesWhenPointingAwayOrPassingBy) {
   const std::vector<BoxCandidate> boxes{At({0, 0, 0}), At({3, 0, 0})};
-  EXPECT_FALSE(RayCastNearest({{0, 0, 10}, {0, 0, 1}}, boxes));        // away
-  EXPECT_FALSE(RayCastNearest({{1.5f, 0, 10}, {0, 0, -1}}, boxes));    // between
-  EXPECT_FALSE(RayCastNearest({{0, 0.6f, 10}, {0, 0, -1}}, boxes));    // beside
-  EXPECT_FALSE(RayCastNearest({{-5, 0, 0.3f}, {1, 0, 0}}, boxes));     // parallel, above the slab
+  EXPECT_FALSE(RayCastNearest({{0, 0, 10}, {0, 0, 1}}, boxes));         // away
+  EXPECT_FALSE(RayCastNearest({{1.5f, 0, 10}, {0, 0, -1}}, boxes));     // between
+  EXPECT_FALSE(RayCastNearest({{0, 0.6f, 10}, {0, 0, -1}}, boxes));     // beside
+  EXPECT_FALSE(RayCastNearest({{-5, 0, 0.3f}, {1, 0, 0}}, boxes));      // parallel, above the slab
   EXPECT_FALSE(RayCastNearest({{0, 0, 10}, {0, 0, -1}}, boxes, 9.5f));  // too far
-  EXPECT_FALSE(RayCastNearest({{0, 0, 10}, {0, 0, 0}}, boxes));        // no direction
-  EXPECT_FALSE(RayCastNearest({{0, 0, 0}, {0, 0, -1}}, boxes));        // starts inside
+  EXPECT_FALSE(RayCastNearest({{0, 0, 10}, {0, 0, 0}}, boxes));         // no direction
+  EXPECT_FALSE(RayCastNearest({{0, 0, 0}, {0, 0, -1}}, boxes));         // starts inside
   EXPECT_FALSE(RayCastNearest({{0, 0, 10}, {0, 0, -1}}, {}));
 }
 
@@ -49,11 +49,9 @@ TEST(RayCast3D, RotatedAndScaledBox) {
     bool hit;
   };
   const Case cases[] = {
-      {{0.6f, 0.6f}, true},    // 0.85 along the stretched axis, within its half length 1
-      {{-0.65f, -0.65f}, true},
-      {{0.6f, -0.6f}, false},  // 0.85 across it, beyond its half width 0.5
-      {{0.2f, -0.2f}, true},
-      {{0.75f, 0.75f}, false},
+      {{0.6f, 0.6f}, true},                              // 0.85 along the stretched axis, within its half length 1
+      {{-0.65f, -0.65f}, true}, {{0.6f, -0.6f}, false},  // 0.85 across it, beyond its half width 0.5
+      {{0.2f, -0.2f}, true},    {{0.75f, 0.75f}, false},
   };
   for (const Case& c : cases) {
     const auto t = RayIntersectsBox({{c.xy.x, c.xy.y, 10}, {0, 0, -1}}, box.boxToWorld, box.center, box.size);
@@ -74,7 +72,8 @@ TEST(RayCast3D, DistanceIsInWorldUnitsAlongTheRay) {
     EXPECT_NEAR(*t, expected, 1e-3f);
   }
   // An offset centre inside the object counts too.
-  const auto side = RayIntersectsBox({{-5, 2, 0}, {1, 0, 0}}, Mat4::TRS({1, 0, 0}, {}, {2, 2, 2}), {0, 1, 0}, {1, 1, 1});
+  const auto side =
+      RayIntersectsBox({{-5, 2, 0}, {1, 0, 0}}, Mat4::TRS({1, 0, 0}, {}, {2, 2, 2}), {0, 1, 0}, {1, 1, 1});
   ASSERT_TRUE(side);
   EXPECT_NEAR(*side, 5, 1e-4f);  // spans x 0..2 once scaled and moved
 }

@@ -15,8 +15,9 @@ constexpr float kStep = 0.02f;
 
 const std::vector<Vec2> kEll{{0, 0}, {3, 0}, {3, 1}, {1, 1}, {1, 3}, {0, 3}};
 // A plus sign of area 5 centred on its centre of mass: hit on an arm's tip it does not turn.
-const std::vector<Vec2> kPlus{{-0.5f, -1.5f}, {0.5f, -1.5f}, {0.5f, -0.5f}, {1.5f, -0.5f}, {1.5f, 0.5f}, {0.5f, 0.5f},
-                              {0.5f, 1.5f}, {-0.5f, 1.5f}, {-0.5f, 0.5f}, {-1.5f, 0.5f}, {-1.5f, -0.5f}, {-0.5f, -0.5f}};
+const std::vector<Vec2> kPlus{{-0.5f, -1.5f}, {0.5f, -1.5f}, {0.5f, -0.5f},  {1.5f, -0.5f},
+                              {1.5f, 0.5f},   {0.5f, 0.5f},  {0.5f, 1.5f},   {-0.5f, 1.5f},
+                              {-0.5f, 0.5f},  {-1.5f, 0.5f}, {-1.5f, -0.5f}, {-0.5f, -0.5f}};
 
 BodyDef Def(BodyType type, Vec2 position = {}, float gravityScale = 1) {
   BodyDef def;
@@ -156,7 +157,7 @@ TEST_P(SensorSweep, OverlapsStartStopAndRepeatEveryStep) {
     world.Step(kStep);
     for (int k = 0; k < 3; ++k) {
       const float gap = std::fabs(x - 2.0f * k) - 0.7f;  // distance between circle and box edges
-      if (std::fabs(gap) < 0.03f) continue;               // Box2D's polygon skin
+      if (std::fabs(gap) < 0.03f) continue;              // Box2D's polygon skin
       EXPECT_EQ(Contains(world.Overlaps(), {1, 100u + 2 * k}), gap < 0) << "x " << x << " box " << k;
     }
     EXPECT_LE(world.Overlaps().size(), 1u);

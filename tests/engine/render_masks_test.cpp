@@ -74,23 +74,55 @@ INSTANTIATE_TEST_SUITE_P(
     Rule, RenderMaskTable,
     ::testing::Values(
         MaskCase{"inside one range", {kA, kB}, 2, Interaction::VisibleInsideMask, true, StencilTest::Inside, {"A"}},
-        MaskCase{"inside both ranges", {kA, kB}, 3, Interaction::VisibleInsideMask, true, StencilTest::Inside, {"A", "B"}},
+        MaskCase{
+            "inside both ranges", {kA, kB}, 3, Interaction::VisibleInsideMask, true, StencilTest::Inside, {"A", "B"}},
         MaskCase{"front is inclusive", {kA, kB}, 5, Interaction::VisibleInsideMask, true, StencilTest::Inside, {"B"}},
         MaskCase{"back is exclusive", {kB}, 2, Interaction::VisibleInsideMask, false, StencilTest::None, {}},
-        MaskCase{"inside with no acting mask draws nothing", {kA, kB}, 0, Interaction::VisibleInsideMask, false,
-                 StencilTest::None, {}},
-        MaskCase{"outside with no acting mask draws plainly", {kA, kB}, 0, Interaction::VisibleOutsideMask, true,
-                 StencilTest::None, {}},
-        MaskCase{"outside an acting mask", {kA, kB}, 4, Interaction::VisibleOutsideMask, true, StencilTest::Outside, {"B"}},
+        MaskCase{"inside with no acting mask draws nothing",
+                 {kA, kB},
+                 0,
+                 Interaction::VisibleInsideMask,
+                 false,
+                 StencilTest::None,
+                 {}},
+        MaskCase{"outside with no acting mask draws plainly",
+                 {kA, kB},
+                 0,
+                 Interaction::VisibleOutsideMask,
+                 true,
+                 StencilTest::None,
+                 {}},
+        MaskCase{
+            "outside an acting mask", {kA, kB}, 4, Interaction::VisibleOutsideMask, true, StencilTest::Outside, {"B"}},
         MaskCase{"no interaction ignores masks", {kA, kB}, 2, Interaction::None, true, StencilTest::None, {}},
-        MaskCase{"no custom range acts on every order", {kA, {"C", false, 0, 0}}, 40, Interaction::VisibleInsideMask, true,
-                 StencilTest::Inside, {"C"}},
-        MaskCase{"disabled mask does not act", {{"A", true, 3, 0, false}, kB}, 3, Interaction::VisibleInsideMask, true,
-                 StencilTest::Inside, {"B"}},
-        MaskCase{"mask on an inactive object does not act", {{"A", true, 3, 0, true, false}, kB}, 3,
-                 Interaction::VisibleInsideMask, true, StencilTest::Inside, {"B"}},
-        MaskCase{"mask without a sprite covers nothing", {{"A", true, 3, 0, true, true, false}}, 2,
-                 Interaction::VisibleInsideMask, false, StencilTest::None, {}}),
+        MaskCase{"no custom range acts on every order",
+                 {kA, {"C", false, 0, 0}},
+                 40,
+                 Interaction::VisibleInsideMask,
+                 true,
+                 StencilTest::Inside,
+                 {"C"}},
+        MaskCase{"disabled mask does not act",
+                 {{"A", true, 3, 0, false}, kB},
+                 3,
+                 Interaction::VisibleInsideMask,
+                 true,
+                 StencilTest::Inside,
+                 {"B"}},
+        MaskCase{"mask on an inactive object does not act",
+                 {{"A", true, 3, 0, true, false}, kB},
+                 3,
+                 Interaction::VisibleInsideMask,
+                 true,
+                 StencilTest::Inside,
+                 {"B"}},
+        MaskCase{"mask without a sprite covers nothing",
+                 {{"A", true, 3, 0, true, true, false}},
+                 2,
+                 Interaction::VisibleInsideMask,
+                 false,
+                 StencilTest::None,
+                 {}}),
     [](const ::testing::TestParamInfo<MaskCase>& info) {
       std::string name;
       for (char ch : info.param.label) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
@@ -125,7 +157,8 @@ class RenderSwapPieces : public RenderWorld {
 
   const Drawn& DrawnOf(const std::vector<Drawn>& drawn, const Component* c) {
     for (const Drawn& d : drawn) {
-      if (d.source == c->Object().InstanceId() && d.sortingOrder == static_cast<const Renderer*>(c)->sortingOrder) return d;
+      if (d.source == c->Object().InstanceId() && d.sortingOrder == static_cast<const Renderer*>(c)->sortingOrder)
+        return d;
     }
     ADD_FAILURE() << "not drawn: " << c->Object().Name();
     static const Drawn none;
@@ -200,7 +233,7 @@ TEST_F(RenderSwapPieces, CellStencilsActOnlyOnOrderMinusOne) {
 }
 
 TEST_F(RenderWorld, ConsecutiveRenderersWithTheSameMasksShareOnePass) {
-  SpriteMask* wide = AddMask("wide", 10, 0);    // 1..10
+  SpriteMask* wide = AddMask("wide", 10, 0);     // 1..10
   SpriteMask* narrow = AddMask("narrow", 3, 1);  // 2..3
   // Orders 4, 5 (wide only), a plain renderer between, 6 (wide only), 2 (both), 7 (wide only).
   AddSprite("a", 4, {}, Interaction::VisibleInsideMask);

@@ -65,7 +65,8 @@ inline std::vector<uint64_t> Ids(std::initializer_list<const SceneObject*> objec
 }
 
 // A texture of w x h pixels, opaque white unless told, as a sprite at `ppu` pixels per unit.
-inline SpritePtr MakeSprite(int w, int h, float ppu = 100, std::string name = "sprite", Rgba8 fill = {255, 255, 255, 255}) {
+inline SpritePtr MakeSprite(int w, int h, float ppu = 100, std::string name = "sprite",
+                            Rgba8 fill = {255, 255, 255, 255}) {
   auto texture = std::make_shared<Texture>(w, h, fill);
   texture->name = name;
   return Sprite::Create(texture, {0.5f, 0.5f}, ppu, name);

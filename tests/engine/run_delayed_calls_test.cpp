@@ -37,8 +37,8 @@ TEST_F(RunDelayedCalls, FiresOnceAtTheFrameWhereTheDelayHasPassed) {
     long long fireFrame;
   };
   // Frame f ends at (f + 1) / 60 s: a call asked at k / 60 s for d s fires in frame k + 60 d - 1.
-  const Case cases[] = {{0.5f, 0, 29}, {0.5f, 20, 49}, {0.5f, 300, 329}, {1.0f, 0, 59},
-                        {1.0f, 100, 159}, {2.0f, 7, 126}, {0, 5, 5}, {-1, 5, 5}};
+  const Case cases[] = {{0.5f, 0, 29},    {0.5f, 20, 49}, {0.5f, 300, 329}, {1.0f, 0, 59},
+                        {1.0f, 100, 159}, {2.0f, 7, 126}, {0, 5, 5},        {-1, 5, 5}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.delay << " s after " << c.stepsBefore << " frames");
     World w;

@@ -70,8 +70,8 @@ TEST_F(RunRoutine, SecondsResumeOnTheFirstFrameWhereTheTimeHasPassed) {
     long long resumeFrame;
   };
   // At 1/60 s a frame: 0.5 s is 30 frames, 1 s is 60; float time drifts after a few frames.
-  const Case cases[] = {{0.5f, 0, 30}, {0.5f, 20, 50}, {0.5f, 200, 230}, {1.0f, 3, 63},
-                        {1.0f, 500, 560}, {0.25f, 37, 52}, {0.51f, 10, 41}, {0, 4, 4}};
+  const Case cases[] = {{0.5f, 0, 30},    {0.5f, 20, 50},  {0.5f, 200, 230}, {1.0f, 3, 63},
+                        {1.0f, 500, 560}, {0.25f, 37, 52}, {0.51f, 10, 41},  {0, 4, 4}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.seconds << " s from frame " << c.startFrame);
     Journal j;  // outlives the world

@@ -151,12 +151,12 @@ TEST_P(FramesShopBuy, BuyingNeedsThePriceAndALockedFrame) {
   ExpectLooksMatchState();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FramesShopBuy,
-    ::testing::Values(BuyCase{"NinetyNineCoins", 1, 99, false}, BuyCase{"ExactlyThePrice", 5, 100, true},
-                      BuyCase{"FreshInstallationWithCoins", 1, 250, true},
-                      BuyCase{"EverythingOwned", 8, 1000, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, FramesShopBuy,
+                         ::testing::Values(BuyCase{"NinetyNineCoins", 1, 99, false},
+                                           BuyCase{"ExactlyThePrice", 5, 100, true},
+                                           BuyCase{"FreshInstallationWithCoins", 1, 250, true},
+                                           BuyCase{"EverythingOwned", 8, 1000, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FramesShop, ABuyDrawsEachLockedFrameWithEqualChance) {
   Own(5);

@@ -71,8 +71,8 @@ class ShopTestWorld : public ::testing::Test {
   MyPuzzlesWindow& Collections() { return *puzzlesWindow->GetComponent<MyPuzzlesWindow>(); }
   // The shop's button for frame i (the shop names them "Frame<i>").
   FrameBtn* Frame(int i) {
-    SceneObject* o = world().FindIncludingInactive("Canvas/FramesWindow/Panel/FramesView/FramesGrid/Frame" +
-                                                   std::to_string(i));
+    SceneObject* o =
+        world().FindIncludingInactive("Canvas/FramesWindow/Panel/FramesView/FramesGrid/Frame" + std::to_string(i));
     return o ? o->GetComponent<FrameBtn>() : nullptr;
   }
   int FrameCount() { return static_cast<int>(t.assets.ListFolder("Frames").size()); }

@@ -58,8 +58,8 @@ TEST_F(OptionsTest, ExitLeavesForTheMenuAndResumeClosesThePanel) {
   options->Object().SetActive(true);
   Step();
   // Opening the panel again never doubles a handler.
-  for (Button* b : {options->restartBtn.Get(), options->exitBtn.Get(), options->resumeBtn.Get(),
-                    options->musicBtn.Get()}) {
+  for (Button* b :
+       {options->restartBtn.Get(), options->exitBtn.Get(), options->resumeBtn.Get(), options->musicBtn.Get()}) {
     EXPECT_EQ(b->onClick.ListenerCount(), 1);
   }
   Tap(&options->exitBtn->Object());  // the menu load takes the panel with it
@@ -99,10 +99,9 @@ TEST_F(OptionsTest, APlayerWhoNeverChoseKeepsTheStartUpSound) {
 
 TEST(SoundSetting, TheKeyIsApartFromEverySavedKey) {
   const std::string key = kSoundMutedKey;
-  for (const std::string saved :
-       {"LastLevelPlayed", "Money", "Restart", "PreviousMask", "PreviousImage", "PreviousCollection", "LevelInfo",
-        "FrameInfo", "ImageInfo", "CollectionCountInfo", "puzzleCompleto", "puzzleGuardado", "amountPuzzlesTotal",
-        "yaUsoBotonSort"}) {
+  for (const std::string saved : {"LastLevelPlayed", "Money", "Restart", "PreviousMask", "PreviousImage",
+                                  "PreviousCollection", "LevelInfo", "FrameInfo", "ImageInfo", "CollectionCountInfo",
+                                  "puzzleCompleto", "puzzleGuardado", "amountPuzzlesTotal", "yaUsoBotonSort"}) {
     EXPECT_FALSE(key.starts_with(saved)) << saved;
     EXPECT_FALSE(saved.starts_with(key)) << saved;
   }

@@ -32,8 +32,8 @@ TEST_F(UserDataTest, KeysAreThePrefixPlusPlainDecimalIndexes) {
   struct Case {
     std::string key, expected;
   } cases[] = {
-      {UserData::LevelInfoKey(0), "LevelInfo0"},     {UserData::LevelInfoKey(10), "LevelInfo10"},
-      {UserData::LevelInfoKey(29), "LevelInfo29"},   {UserData::FrameInfoKey(12), "FrameInfo12"},
+      {UserData::LevelInfoKey(0), "LevelInfo0"},       {UserData::LevelInfoKey(10), "LevelInfo10"},
+      {UserData::LevelInfoKey(29), "LevelInfo29"},     {UserData::FrameInfoKey(12), "FrameInfo12"},
       {UserData::ImageInfoKey(2, 13), "ImageInfo213"}, {UserData::ImageInfoKey(6, 0), "ImageInfo60"},
       {UserData::ImageInfoKey(6, 10), "ImageInfo610"}, {UserData::CollectionCountInfoKey(3), "CollectionCountInfo3"},
   };

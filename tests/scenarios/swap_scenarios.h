@@ -7,8 +7,8 @@
 
 #include "engine/core/math.h"
 #include "engine/render/sprite.h"
-#include "scenes/level_scene.h"
 #include "scenarios/game_test_world.h"
+#include "scenes/level_scene.h"
 #include "shared/masks_type.h"
 
 namespace jig {

@@ -7,8 +7,8 @@
 #include "engine/input/pointer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
-#include "engine/ui/ui_draw_list.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_draw_list.h"
 #include "engine/ui/ui_rect.h"
 #include "services/sdk/ad_overlay.h"
 #include "services/services_driver.h"
@@ -216,9 +216,15 @@ TEST_F(AdsSimulated, TheAdvertIsDrawnOverEveryGameCanvas) {
 }
 
 TEST_F(AdsSimulated, DriverCommandsAreCheckedBeforeTheyChangeAnything) {
-  const std::vector<std::pair<std::string, std::string>> bad = {
-      {"fill", "maybe"}, {"fill", ""}, {"fail", "-1"}, {"fail", "x"}, {"fail", "2x"}, {"fail", ""},
-      {"fail", "99999999999999999999"}, {"close", "now"}, {"explode", ""}};
+  const std::vector<std::pair<std::string, std::string>> bad = {{"fill", "maybe"},
+                                                                {"fill", ""},
+                                                                {"fail", "-1"},
+                                                                {"fail", "x"},
+                                                                {"fail", "2x"},
+                                                                {"fail", ""},
+                                                                {"fail", "99999999999999999999"},
+                                                                {"close", "now"},
+                                                                {"explode", ""}};
   for (const auto& [verb, argument] : bad) {
     EXPECT_TRUE(RunAdsCommand(w.world, verb, argument).has_value()) << verb << " " << argument;
   }

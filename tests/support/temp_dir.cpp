@@ -8,8 +8,8 @@ namespace jig::test {
 TempDir::TempDir() {
   std::random_device rd;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    auto candidate = std::filesystem::temp_directory_path() /
-                     ("jigswap-test-" + std::to_string(rd()) + std::to_string(attempt));
+    auto candidate =
+        std::filesystem::temp_directory_path() / ("jigswap-test-" + std::to_string(rd()) + std::to_string(attempt));
     std::error_code ec;
     if (std::filesystem::create_directory(candidate, ec)) {
       path = candidate;

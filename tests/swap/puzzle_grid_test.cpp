@@ -94,12 +94,27 @@ struct LayoutCase {
 
 TEST(PuzzleGridTest, LaysTheCellsOutOverTheBackground) {
   const LayoutCase cases[] = {
-      {"square, height-limited", MasksType::Square, {6, 10}, {3, 4}, 0.7f, {-1.75f, 2.625f, 0},
+      {"square, height-limited",
+       MasksType::Square,
+       {6, 10},
+       {3, 4},
+       0.7f,
+       {-1.75f, 2.625f, 0},
        {{{0, 0}, {0, 0}}, {{1, 2}, {1, -2}}, {{2, 3}, {2, -3}}}},
-      {"square, width-limited", MasksType::Square, {4, 10}, {3, 4}, 0.7f, {-0.93333f, 3.03333f, 0},
+      {"square, width-limited",
+       MasksType::Square,
+       {4, 10},
+       {3, 4},
+       0.7f,
+       {-0.93333f, 3.03333f, 0},
        {{{2, 1}, {2, -1}}}},
       {"circle", MasksType::Circle, {6, 10}, {3, 4}, 0.7f, {}, {{{2, 1}, {2.2f, -0.8f}}, {{1, 0}, {1.1f, 0.1f}}}},
-      {"hex", MasksType::Hex, {6, 10}, {3, 4}, 0.8f, {},
+      {"hex",
+       MasksType::Hex,
+       {6, 10},
+       {3, 4},
+       0.8f,
+       {},
        {{{1, 0}, {0.75f, 0.5f}}, {{2, 0}, {1.5f, 0}}, {{1, 1}, {0.75f, -0.5f}}}},
   };
 

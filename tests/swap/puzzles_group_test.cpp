@@ -27,7 +27,9 @@ using Labels = std::set<std::pair<int, int>>;
 std::pair<int, int> P(Vec2i v) { return {v.x, v.y}; }
 
 struct CompletionCounter {
-  CompletionCounter() { GlobalGameEvents::OnPuzzleCompleted.Add(this, [this] { ++count; }); }
+  CompletionCounter() {
+    GlobalGameEvents::OnPuzzleCompleted.Add(this, [this] { ++count; });
+  }
   ~CompletionCounter() { GlobalGameEvents::OnPuzzleCompleted.Remove(this); }
   int count = 0;
 };
@@ -83,8 +85,8 @@ void PlaceAll(GameTestWorld& t, const PuzzleStage& stage, const std::vector<Ref<
 TEST(PuzzlesGroupTest, LabelsHoldTheRowFirstInBuildOrder) {
   GameTestWorld t;
   PuzzleStage stage = test::BuildSquareLevel2x3(t.world);
-  const std::vector<std::pair<std::string, Vec2i>> expected = {
-      {"0:0", {0, 0}}, {"0:1", {1, 0}}, {"0:2", {2, 0}}, {"1:0", {0, 1}}, {"1:1", {1, 1}}, {"1:2", {2, 1}}};
+  const std::vector<std::pair<std::string, Vec2i>> expected = {{"0:0", {0, 0}}, {"0:1", {1, 0}}, {"0:2", {2, 0}},
+                                                               {"1:0", {0, 1}}, {"1:1", {1, 1}}, {"1:2", {2, 1}}};
   const auto pieces = test::Pieces(stage);
   ASSERT_EQ(pieces.size(), expected.size());
   for (size_t k = 0; k < pieces.size(); ++k) {
@@ -123,8 +125,10 @@ struct ShuffleCase {
 };
 
 TEST(PuzzlesGroupTest, ShufflesMovePiecesOnlyAmongTheirOwnKindOfCell) {
-  const ShuffleCase cases[] = {{MasksType::Square, {3, 4}}, {MasksType::Circle, {4, 5}},
-                               {MasksType::Triangle, {4, 5}}, {MasksType::Triangle, {3, 4}}};
+  const ShuffleCase cases[] = {{MasksType::Square, {3, 4}},
+                               {MasksType::Circle, {4, 5}},
+                               {MasksType::Triangle, {4, 5}},
+                               {MasksType::Triangle, {3, 4}}};
   for (const ShuffleCase& c : cases) {
     for (uint64_t seed = 1; seed <= 12; ++seed) {
       SCOPED_TRACE(std::string(EnumName(c.type)) + " seed " + std::to_string(seed));

@@ -83,27 +83,25 @@ class Component : public Handleable {
   friend class World;
   SceneObject* object = nullptr;
   bool enabled = true;
-  bool created = false;      // OnCreate has run
-  bool started = false;      // OnStart has run
+  bool created = false;        // OnCreate has run
+  bool started = false;        // OnStart has run
   bool enabledCalled = false;  // OnEnable ran without a matching OnDisable
   bool destroyPending = false;
-  bool destroyed = false;      // OnDisable/OnDestroy have run
+  bool destroyed = false;  // OnDisable/OnDestroy have run
   std::map<std::string, std::function<void()>, std::less<>> callTable;
 };
 
 }  // namespace jig
 
-#define JIG_COMPONENT(Type)                                                       \
- public:                                                                          \
-  static constexpr const char* kTypeName = #Type;                                 \
-  const char* TypeName() const override { return #Type; }                         \
-  std::unique_ptr<::jig::Component> CloneComponent() const override {             \
-    return std::make_unique<Type>(*this);                                         \
-  }
+#define JIG_COMPONENT(Type)                               \
+ public:                                                  \
+  static constexpr const char* kTypeName = #Type;         \
+  const char* TypeName() const override { return #Type; } \
+  std::unique_ptr<::jig::Component> CloneComponent() const override { return std::make_unique<Type>(*this); }
 
 // For components that hold something that cannot be copied (a live request, a device).
-#define JIG_COMPONENT_NO_CLONE(Type)                                              \
- public:                                                                          \
-  static constexpr const char* kTypeName = #Type;                                 \
-  const char* TypeName() const override { return #Type; }                         \
+#define JIG_COMPONENT_NO_CLONE(Type)                      \
+ public:                                                  \
+  static constexpr const char* kTypeName = #Type;         \
+  const char* TypeName() const override { return #Type; } \
   std::unique_ptr<::jig::Component> CloneComponent() const override { return nullptr; }

@@ -16,9 +16,7 @@ class Event {
   using Handler = std::function<void(Args...)>;
 
   // Adds a listener owned by `owner`. The same owner may add several listeners.
-  void Add(const void* owner, Handler handler) {
-    listeners.push_back({owner, std::move(handler), nextSerial++, true});
-  }
+  void Add(const void* owner, Handler handler) { listeners.push_back({owner, std::move(handler), nextSerial++, true}); }
   // Removes every listener added with `owner`.
   void Remove(const void* owner) {
     for (Listener& l : listeners) {

@@ -41,7 +41,7 @@ class Inspector {
 
   // Enums need a `const char* EnumName(E)` found by argument-dependent lookup.
   template <typename E>
-    requires std::is_enum_v<E>
+  requires std::is_enum_v<E>
   void Field(std::string_view name, E& value) {
     int raw = static_cast<int>(value);
     EnumField(name, raw, EnumName(value));

@@ -9,7 +9,7 @@ namespace jig {
 
 class Random {
  public:
-  Random();                       // seeded from the system
+  Random();  // seeded from the system
   explicit Random(uint64_t seed) { Seed(seed); }
   void Seed(uint64_t seed) { engine.seed(seed); }
 

@@ -5,16 +5,16 @@
 namespace jig {
 
 struct Time {
-  float deltaTime = 0;          // scaled duration of this frame, seconds
+  float deltaTime = 0;  // scaled duration of this frame, seconds
   float unscaledDeltaTime = 0;
-  float time = 0;               // scaled seconds since the world started
+  float time = 0;  // scaled seconds since the world started
   // The same clock summed in double: a float sum of 1/60 s frames drifts by a frame within
   // seconds, so waits (Seconds, delayed calls) compare against this one.
   double timeAsDouble = 0;
   float unscaledTime = 0;
   float timeScale = 1;
-  float fixedDeltaTime = 0.02f; // physics step
-  long long frameCount = 0;     // frames completed before this one
+  float fixedDeltaTime = 0.02f;  // physics step
+  long long frameCount = 0;      // frames completed before this one
 };
 
 // A wait is over on the first frame whose clock has reached its due time. Frame durations are

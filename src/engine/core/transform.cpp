@@ -52,18 +52,14 @@ Vec3 Transform::Position() const {
   return {m.m[12], m.m[13], m.m[14]};
 }
 
-void Transform::SetPosition(Vec3 world) {
-  SetLocalPosition(parent ? parent->InverseTransformPoint(world) : world);
-}
+void Transform::SetPosition(Vec3 world) { SetLocalPosition(parent ? parent->InverseTransformPoint(world) : world); }
 
 Quat Transform::Rotation() const {
   LocalToWorld();
   return worldRotation;
 }
 
-void Transform::SetRotation(Quat world) {
-  SetLocalRotation(parent ? parent->Rotation().Inverse() * world : world);
-}
+void Transform::SetRotation(Quat world) { SetLocalRotation(parent ? parent->Rotation().Inverse() * world : world); }
 
 Vec3 Transform::LossyScale() const {
   const Vec3 p = parent ? parent->LossyScale() : Vec3{1, 1, 1};

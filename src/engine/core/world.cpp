@@ -107,8 +107,7 @@ void World::AwakeComponent(Component& c) {
 }
 
 SceneObject* World::CloneRecursive(SceneObject& original, Transform* parent,
-                                   std::map<Handleable*, Handleable*>& mapping,
-                                   std::vector<SceneObject*>& created) {
+                                   std::map<Handleable*, Handleable*>& mapping, std::vector<SceneObject*>& created) {
   SceneObject* copy = CreateObject(original.Name(), parent);
   copy->tag = original.tag;
   copy->layer = original.layer;
@@ -282,13 +281,11 @@ void World::ProcessDestroys() {
 
 SceneObject* World::FindImpl(std::string_view path, bool includeInactive) const {
   if (path.empty()) return nullptr;
-  auto usable = [&](const SceneObject& o) {
-    return !o.destroyPending && (includeInactive || o.activeInHierarchy);
-  };
+  auto usable = [&](const SceneObject& o) { return !o.destroyPending && (includeInactive || o.activeInHierarchy); };
   // Depth first through every object whose name matches the next part of the path, so that a
   // hidden template with the same name as a live panel does not hide the live one's children.
   std::function<SceneObject*(SceneObject&, std::string_view)> match = [&](SceneObject& o,
-                                                                         std::string_view rest) -> SceneObject* {
+                                                                          std::string_view rest) -> SceneObject* {
     const size_t slash = rest.find('/');
     const std::string_view name = rest.substr(0, slash);
     if (name.empty() || o.destroyPending || o.Name() != name) return nullptr;

@@ -25,8 +25,8 @@ class DelayedCalls;
 class Tweens;
 
 struct WorldOptions {
-  std::optional<uint64_t> seed;      // none: seeded from the system
-  Vec2i screenSize{1080, 1920};      // pixels of the surface drawn to
+  std::optional<uint64_t> seed;  // none: seeded from the system
+  Vec2i screenSize{1080, 1920};  // pixels of the surface drawn to
 };
 
 class World {
@@ -134,8 +134,7 @@ class World {
   std::vector<SceneObject*>& RootListOf(const SceneObject& object);
   void RemoveRoot(SceneObject& object);
   SceneObject* FindImpl(std::string_view path, bool includeInactive) const;
-  SceneObject* CloneRecursive(SceneObject& original, Transform* parent,
-                              std::map<Handleable*, Handleable*>& mapping,
+  SceneObject* CloneRecursive(SceneObject& original, Transform* parent, std::map<Handleable*, Handleable*>& mapping,
                               std::vector<SceneObject*>& created);
 
   Time time;
@@ -143,8 +142,8 @@ class World {
   Vec2i screenSize;
   bool inFrame = false;
   bool constructing = false;
-  int wakeDepth = 0;          // OnCreate/OnEnable hooks running right now  // Clone builds the copy before anyone is woken
-  bool sweeping = false;      // ProcessDestroys is running its hooks
+  int wakeDepth = 0;      // OnCreate/OnEnable hooks running right now  // Clone builds the copy before anyone is woken
+  bool sweeping = false;  // ProcessDestroys is running its hooks
   float fixedAccumulator = 0;
 
   std::vector<std::unique_ptr<SceneObject>> objects;

@@ -4,9 +4,12 @@ namespace jig {
 
 const char* EnumName(PointerEventType type) {
   switch (type) {
-    case PointerEventType::Down: return "Down";
-    case PointerEventType::Move: return "Move";
-    case PointerEventType::Up: return "Up";
+    case PointerEventType::Down:
+      return "Down";
+    case PointerEventType::Move:
+      return "Move";
+    case PointerEventType::Up:
+      return "Up";
   }
   return "Move";
 }
@@ -44,7 +47,8 @@ void Pointer::EarlyUpdate() {
         if (!blocked && !gameDown) e.type = PointerEventType::Move;  // its press was never seen
         gameDown = false;
         break;
-      case PointerEventType::Move: break;
+      case PointerEventType::Move:
+        break;
     }
     if (!blocked) events.push_back(e);
   }

@@ -67,7 +67,7 @@ class Pointer final : public WorldService {
   bool rawDown = false;   // the device is down
   bool gameDown = false;  // the game saw the press that is still going on
   bool blocked = false;
-  bool seen = false;      // any event arrived yet: before that there is no position to show
+  bool seen = false;  // any event arrived yet: before that there is no position to show
   Vec2 position{}, delta{}, pressPosition{};
 };
 

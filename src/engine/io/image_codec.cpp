@@ -22,18 +22,14 @@ struct PngImageFree {
   void operator()(png_image* image) const { png_image_free(image); }
 };
 
-bool IsJpeg(std::span<const uint8_t> b) {
-  return b.size() >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF;
-}
+bool IsJpeg(std::span<const uint8_t> b) { return b.size() >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF; }
 
 bool IsPng(std::span<const uint8_t> b) {
   static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
   return b.size() >= 8 && std::memcmp(b.data(), kSignature, 8) == 0;
 }
 
-std::string SizeText(int width, int height) {
-  return std::to_string(width) + " x " + std::to_string(height);
-}
+std::string SizeText(int width, int height) { return std::to_string(width) + " x " + std::to_string(height); }
 
 bool DimensionsAllowed(int width, int height) {
   return width > 0 && height > 0 && width <= kMaxImageDimension && height <= kMaxImageDimension;
@@ -68,8 +64,8 @@ Result<Texture> DecodeJpeg(std::span<const uint8_t> bytes) {
   // Warnings (a truncated file among them) count as failures: half a picture is not a picture.
   // LIMITSCANS stops crafted progressive files from running for minutes.
   const int flags = TJFLAG_STOPONWARNING | TJFLAG_LIMITSCANS;
-  if (tjDecompress2(tj.get(), bytes.data(), size, reinterpret_cast<unsigned char*>(pixels.data()), width,
-                    width * 4, height, cmyk ? TJPF_CMYK : TJPF_RGBA, flags) != 0) {
+  if (tjDecompress2(tj.get(), bytes.data(), size, reinterpret_cast<unsigned char*>(pixels.data()), width, width * 4,
+                    height, cmyk ? TJPF_CMYK : TJPF_RGBA, flags) != 0) {
     return Failure{std::string("JPEG could not be decoded: ") + tjGetErrorStr2(tj.get())};
   }
   if (cmyk) {
@@ -123,9 +119,8 @@ Result<std::vector<uint8_t>> EncodeJpeg(const Texture& texture, int quality) {
   if (!tj) return Failure{"JPEG encoder could not start"};
   unsigned char* jpeg = nullptr;
   unsigned long jpegSize = 0;
-  const int result = tjCompress2(tj.get(), PixelBytes(texture), texture.Width(), texture.Width() * 4,
-                                 texture.Height(), TJPF_RGBA, &jpeg, &jpegSize, TJSAMP_420,
-                                 std::clamp(quality, 1, 100), 0);
+  const int result = tjCompress2(tj.get(), PixelBytes(texture), texture.Width(), texture.Width() * 4, texture.Height(),
+                                 TJPF_RGBA, &jpeg, &jpegSize, TJSAMP_420, std::clamp(quality, 1, 100), 0);
   std::unique_ptr<unsigned char, void (*)(unsigned char*)> owned(jpeg, tjFree);
   if (result != 0) return Failure{std::string("JPEG could not be encoded: ") + tjGetErrorStr2(tj.get())};
   return std::vector<uint8_t>(jpeg, jpeg + jpegSize);

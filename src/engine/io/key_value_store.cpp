@@ -66,13 +66,10 @@ bool MeansDamaged(int code) {
   return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_CANTOPEN;
 }
 
-std::string ErrorText(sqlite3* db, int code) {
-  return db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code);
-}
+std::string ErrorText(sqlite3* db, int code) { return db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code); }
 
 Attempt FromCode(sqlite3* db, int code, std::string_view doing) {
-  return {MeansDamaged(code) ? Outcome::Damaged : Outcome::Failed,
-          std::string(doing) + ": " + ErrorText(db, code)};
+  return {MeansDamaged(code) ? Outcome::Damaged : Outcome::Failed, std::string(doing) + ": " + ErrorText(db, code)};
 }
 
 // Runs a statement that yields rows of one text column; collects them.
@@ -268,8 +265,8 @@ bool KeyValueStore::Prepare() {
 }
 
 void KeyValueStore::LogFailure(std::string_view what) const {
-  Log::Error("Key-value store " + path + ": " + std::string(what) + " failed: " +
-             (db ? sqlite3_errmsg(db.get()) : "the store is closed"));
+  Log::Error("Key-value store " + path + ": " + std::string(what) +
+             " failed: " + (db ? sqlite3_errmsg(db.get()) : "the store is closed"));
 }
 
 bool KeyValueStore::Run(sqlite3_stmt* statement, std::string_view what) const {

@@ -11,13 +11,13 @@ namespace jig {
 namespace {
 
 constexpr std::array<const char*, 43> kNames = {
-    "Afrikaans", "Arabic",     "Basque",        "Belarusian", "Bulgarian",  "Catalan",    "Chinese",
-    "Czech",     "Danish",     "Dutch",         "English",    "Estonian",   "Faroese",    "Finnish",
-    "French",    "German",     "Greek",         "Hebrew",     "Hungarian",  "Icelandic",  "Indonesian",
-    "Italian",   "Japanese",   "Korean",        "Latvian",    "Lithuanian", "Norwegian",  "Polish",
-    "Portuguese", "Romanian",  "Russian",       "SerboCroatian", "Slovak",  "Slovenian",  "Spanish",
-    "Swedish",   "Thai",       "Turkish",       "Ukrainian",  "Vietnamese", "ChineseSimplified",
-    "ChineseTraditional", "Unknown"};
+    "Afrikaans",  "Arabic",   "Basque",  "Belarusian",    "Bulgarian",  "Catalan",           "Chinese",
+    "Czech",      "Danish",   "Dutch",   "English",       "Estonian",   "Faroese",           "Finnish",
+    "French",     "German",   "Greek",   "Hebrew",        "Hungarian",  "Icelandic",         "Indonesian",
+    "Italian",    "Japanese", "Korean",  "Latvian",       "Lithuanian", "Norwegian",         "Polish",
+    "Portuguese", "Romanian", "Russian", "SerboCroatian", "Slovak",     "Slovenian",         "Spanish",
+    "Swedish",    "Thai",     "Turkish", "Ukrainian",     "Vietnamese", "ChineseSimplified", "ChineseTraditional",
+    "Unknown"};
 static_assert(kNames.size() == static_cast<size_t>(Language::Unknown) + 1);
 
 constexpr std::array<Language, kNames.size()> MakeAll() {
@@ -34,21 +34,21 @@ struct CodeEntry {
 
 // ISO 639-1 codes (and the old ones some systems still use: iw, in, sh) of the list's languages.
 constexpr CodeEntry kCodes[] = {
-    {"af", Language::Afrikaans},  {"ar", Language::Arabic},      {"eu", Language::Basque},
-    {"be", Language::Belarusian}, {"bg", Language::Bulgarian},   {"ca", Language::Catalan},
-    {"cs", Language::Czech},      {"da", Language::Danish},      {"nl", Language::Dutch},
-    {"en", Language::English},    {"et", Language::Estonian},    {"fo", Language::Faroese},
-    {"fi", Language::Finnish},    {"fr", Language::French},      {"de", Language::German},
-    {"el", Language::Greek},      {"he", Language::Hebrew},      {"iw", Language::Hebrew},
-    {"hu", Language::Hungarian},  {"is", Language::Icelandic},   {"id", Language::Indonesian},
-    {"in", Language::Indonesian}, {"it", Language::Italian},     {"ja", Language::Japanese},
-    {"ko", Language::Korean},     {"lv", Language::Latvian},     {"lt", Language::Lithuanian},
-    {"no", Language::Norwegian},  {"nb", Language::Norwegian},   {"nn", Language::Norwegian},
-    {"pl", Language::Polish},     {"pt", Language::Portuguese},  {"ro", Language::Romanian},
-    {"ru", Language::Russian},    {"sh", Language::SerboCroatian}, {"sr", Language::SerboCroatian},
+    {"af", Language::Afrikaans},     {"ar", Language::Arabic},        {"eu", Language::Basque},
+    {"be", Language::Belarusian},    {"bg", Language::Bulgarian},     {"ca", Language::Catalan},
+    {"cs", Language::Czech},         {"da", Language::Danish},        {"nl", Language::Dutch},
+    {"en", Language::English},       {"et", Language::Estonian},      {"fo", Language::Faroese},
+    {"fi", Language::Finnish},       {"fr", Language::French},        {"de", Language::German},
+    {"el", Language::Greek},         {"he", Language::Hebrew},        {"iw", Language::Hebrew},
+    {"hu", Language::Hungarian},     {"is", Language::Icelandic},     {"id", Language::Indonesian},
+    {"in", Language::Indonesian},    {"it", Language::Italian},       {"ja", Language::Japanese},
+    {"ko", Language::Korean},        {"lv", Language::Latvian},       {"lt", Language::Lithuanian},
+    {"no", Language::Norwegian},     {"nb", Language::Norwegian},     {"nn", Language::Norwegian},
+    {"pl", Language::Polish},        {"pt", Language::Portuguese},    {"ro", Language::Romanian},
+    {"ru", Language::Russian},       {"sh", Language::SerboCroatian}, {"sr", Language::SerboCroatian},
     {"hr", Language::SerboCroatian}, {"bs", Language::SerboCroatian}, {"sk", Language::Slovak},
-    {"sl", Language::Slovenian},  {"es", Language::Spanish},     {"sv", Language::Swedish},
-    {"th", Language::Thai},       {"tr", Language::Turkish},     {"uk", Language::Ukrainian},
+    {"sl", Language::Slovenian},     {"es", Language::Spanish},       {"sv", Language::Swedish},
+    {"th", Language::Thai},          {"tr", Language::Turkish},       {"uk", Language::Ukrainian},
     {"vi", Language::Vietnamese},
 };
 

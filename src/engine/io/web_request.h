@@ -41,9 +41,7 @@ class WebRequest {
   int Status() const { return status; }
   size_t BytesReceived() const { return body.size(); }
   const std::string& Text() const { return body; }
-  std::span<const uint8_t> Bytes() const {
-    return {reinterpret_cast<const uint8_t*>(body.data()), body.size()};
-  }
+  std::span<const uint8_t> Bytes() const { return {reinterpret_cast<const uint8_t*>(body.data()), body.size()}; }
   const std::string& Url() const { return url; }
 
   // Stops the transfer; the request is then done with the error "aborted", and whatever had

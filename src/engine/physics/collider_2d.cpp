@@ -13,9 +13,12 @@ namespace jig {
 
 const char* EnumName(BodyType type) {
   switch (type) {
-    case BodyType::Static: return "Static";
-    case BodyType::Kinematic: return "Kinematic";
-    case BodyType::Dynamic: return "Dynamic";
+    case BodyType::Static:
+      return "Static";
+    case BodyType::Kinematic:
+      return "Kinematic";
+    case BodyType::Dynamic:
+      return "Dynamic";
   }
   return "Static";
 }
@@ -68,8 +71,10 @@ void CircleCollider2D::Describe(Inspector& in) {
 void PolygonCollider2D::OnCreate() {
   if (!paths.empty()) return;
   SpritePtr sprite;
-  if (auto* r = Object().GetComponent<SpriteRenderer>(); r && r->sprite) sprite = r->sprite;
-  else if (auto* m = Object().GetComponent<SpriteMask>(); m && m->sprite) sprite = m->sprite;
+  if (auto* r = Object().GetComponent<SpriteRenderer>(); r && r->sprite)
+    sprite = r->sprite;
+  else if (auto* m = Object().GetComponent<SpriteMask>(); m && m->sprite)
+    sprite = m->sprite;
   if (sprite) paths = TraceOutline(*sprite);
   ++pathVersion;
   if (paths.empty()) {

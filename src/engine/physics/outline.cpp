@@ -69,8 +69,8 @@ std::vector<Vec2> RemoveCollinear(std::vector<Vec2> pts) {
       const Vec2 next = pts[(i + 1) % n];
       const Vec2 d1 = pts[i] - prev, d2 = next - pts[i];
       const float cross = polygon::Cross(d1, d2);
-      const bool collinear = std::fabs(cross) <= 1e-5f * (d1.Length() * d2.Length() + 1e-12f) &&
-                             polygon::Dot(d1, d2) > 0;
+      const bool collinear =
+          std::fabs(cross) <= 1e-5f * (d1.Length() * d2.Length() + 1e-12f) && polygon::Dot(d1, d2) > 0;
       if (collinear && n - (i - out.size()) > 3) {
         changed = true;
         continue;

@@ -44,9 +44,12 @@ namespace {
 
 b2BodyType ToBox2D(BodyType type) {
   switch (type) {
-    case BodyType::Kinematic: return b2_kinematicBody;
-    case BodyType::Dynamic: return b2_dynamicBody;
-    case BodyType::Static: break;
+    case BodyType::Kinematic:
+      return b2_kinematicBody;
+    case BodyType::Dynamic:
+      return b2_dynamicBody;
+    case BodyType::Static:
+      break;
   }
   return b2_staticBody;
 }
@@ -255,7 +258,8 @@ struct PhysicsWorld2D::Impl {
           if ((fa.categoryBits & fb.maskBits) == 0 || (fb.categoryBits & fa.maskBits) == 0) continue;
           Body* other = Of(g);
           if (std::find(others.begin(), others.end(), other) != others.end()) continue;
-          if (b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, rec->body->GetTransform(), g->GetBody()->GetTransform())) {
+          if (b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, rec->body->GetTransform(),
+                            g->GetBody()->GetTransform())) {
             others.push_back(other);
           }
         }
@@ -346,7 +350,8 @@ bool PhysicsWorld2D::SetShapes(uint64_t ownerId, std::vector<ShapeDef> shapes) {
       }
     } else if (shape.kind == ShapeKind::Box) {
       const Vec2 h = shape.size * 0.5f, c = shape.offset;
-      pieces.push_back({{c.x - h.x, c.y - h.y}, {c.x + h.x, c.y - h.y}, {c.x + h.x, c.y + h.y}, {c.x - h.x, c.y + h.y}});
+      pieces.push_back(
+          {{c.x - h.x, c.y - h.y}, {c.x + h.x, c.y - h.y}, {c.x + h.x, c.y + h.y}, {c.x - h.x, c.y + h.y}});
     }
     rec->pieces.push_back(std::move(pieces));
   }

@@ -31,7 +31,7 @@ struct BoxCandidate {
 struct RayHit3 {
   size_t index = 0;  // into the candidates
   float distance = 0;
-  Vec3 point;        // world point where the ray enters the box
+  Vec3 point;  // world point where the ray enters the box
 };
 
 // The nearest box the ray hits; on equal distances the earlier candidate wins.

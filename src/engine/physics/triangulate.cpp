@@ -141,7 +141,9 @@ std::vector<std::array<int, 3>> EarClip(const Prepared& prep) {
   return tris;
 }
 
-uint64_t EdgeKey(int a, int b) { return (static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32) | static_cast<uint32_t>(b); }
+uint64_t EdgeKey(int a, int b) {
+  return (static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32) | static_cast<uint32_t>(b);
+}
 
 }  // namespace
 
@@ -228,7 +230,8 @@ std::vector<std::vector<Vec2>> ConvexDecompose(std::span<const Vec2> polygon, in
   double extent2 = 0;
   if (!p.empty()) {
     double minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
-    for (const P& q : p) minX = std::min(minX, q.x), maxX = std::max(maxX, q.x), minY = std::min(minY, q.y), maxY = std::max(maxY, q.y);
+    for (const P& q : p)
+      minX = std::min(minX, q.x), maxX = std::max(maxX, q.x), minY = std::min(minY, q.y), maxY = std::max(maxY, q.y);
     extent2 = std::max(maxX - minX, maxY - minY);
     extent2 *= extent2;
   }

@@ -40,9 +40,18 @@ Mat4 Camera::ViewMatrix() const {
   const Vec3 p = Position();
   // Rows: right, up, -forward (GL's eye space looks down -z).
   Mat4 v;
-  v(0, 0) = r.x; v(0, 1) = r.y; v(0, 2) = r.z; v(0, 3) = -Dot(r, p);
-  v(1, 0) = u.x; v(1, 1) = u.y; v(1, 2) = u.z; v(1, 3) = -Dot(u, p);
-  v(2, 0) = -f.x; v(2, 1) = -f.y; v(2, 2) = -f.z; v(2, 3) = Dot(f, p);
+  v(0, 0) = r.x;
+  v(0, 1) = r.y;
+  v(0, 2) = r.z;
+  v(0, 3) = -Dot(r, p);
+  v(1, 0) = u.x;
+  v(1, 1) = u.y;
+  v(1, 2) = u.z;
+  v(1, 3) = -Dot(u, p);
+  v(2, 0) = -f.x;
+  v(2, 1) = -f.y;
+  v(2, 2) = -f.z;
+  v(2, 3) = Dot(f, p);
   return v;
 }
 
@@ -65,8 +74,7 @@ Vec2 Camera::ScreenToNdc(Vec2 s) const {
 }
 
 Vec2 Camera::HalfExtentAt(float distance) const {
-  const float halfHeight =
-      orthographic ? orthographicSize : distance * std::tan(fieldOfView * kDegToRad * 0.5f);
+  const float halfHeight = orthographic ? orthographicSize : distance * std::tan(fieldOfView * kDegToRad * 0.5f);
   return {halfHeight * Aspect(), halfHeight};
 }
 

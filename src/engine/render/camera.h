@@ -15,12 +15,12 @@ class Camera final : public Component {
 
  public:
   bool orthographic = true;
-  float orthographicSize = 5;   // half the view height, world units
-  float fieldOfView = 60;       // vertical, degrees (perspective)
+  float orthographicSize = 5;  // half the view height, world units
+  float fieldOfView = 60;      // vertical, degrees (perspective)
   float nearClip = 0.3f;
   float farClip = 1000;
   Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
-  float depth = 0;              // cameras draw in increasing depth
+  float depth = 0;  // cameras draw in increasing depth
 
   // The first active enabled camera whose object is tagged "MainCamera", else the first active enabled
   // camera (creation order); null when there is none.

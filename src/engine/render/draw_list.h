@@ -33,33 +33,33 @@ enum class ShadeMode {
 // Starts a camera's pass: every following position is multiplied by viewProjection.
 struct ViewCmd {
   Mat4 viewProjection;
-  bool depthTest = false;   // 3D meshes use the depth buffer
+  bool depthTest = false;  // 3D meshes use the depth buffer
   bool clearDepth = true;
-  std::string label;        // "world" or "ui", for tests and debugging
+  std::string label;  // "world" or "ui", for tests and debugging
 };
 
 // One stencil pass: clear the stencil, then write every mask quad where its texture's
 // alpha exceeds alphaCutoff. Later quads with StencilTest::Inside/Outside test against it.
 struct MaskQuad {
-  std::array<Vec3, 4> corners;   // lower-left, lower-right, upper-right, upper-left
+  std::array<Vec3, 4> corners;  // lower-left, lower-right, upper-right, upper-left
   std::array<Vec2, 4> uvs;
   const Texture* texture = nullptr;
   float alphaCutoff = 0.2f;
-  uint64_t sourceId = 0;         // id of the mask's scene object
+  uint64_t sourceId = 0;  // id of the mask's scene object
 };
 struct StencilPassCmd {
   std::vector<MaskQuad> masks;
 };
 
 struct QuadCmd {
-  std::array<Vec3, 4> corners;   // lower-left, lower-right, upper-right, upper-left
+  std::array<Vec3, 4> corners;  // lower-left, lower-right, upper-right, upper-left
   std::array<Vec2, 4> uvs;
-  const Texture* texture = nullptr;   // null draws plain colour
+  const Texture* texture = nullptr;  // null draws plain colour
   Color color;
   ShadeMode shade = ShadeMode::Textured;
   BlendMode blend = BlendMode::Alpha;
   StencilTest stencil = StencilTest::None;
-  uint64_t sourceId = 0;         // id of the renderer's scene object
+  uint64_t sourceId = 0;  // id of the renderer's scene object
   int sortingOrder = 0;
 };
 

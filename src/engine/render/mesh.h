@@ -14,8 +14,8 @@ namespace jig {
 struct Mesh {
   std::string name;
   std::vector<Vec3> positions;
-  std::vector<Vec2> uvs;           // one per position; v = 0 at the bottom of the picture
-  std::vector<uint32_t> indices;   // triangles, counter-clockwise seen from the camera
+  std::vector<Vec2> uvs;          // one per position; v = 0 at the bottom of the picture
+  std::vector<uint32_t> indices;  // triangles, counter-clockwise seen from the camera
 
   void Apply() { ++version; }
   uint64_t Version() const { return version; }

@@ -44,7 +44,8 @@ void ParticleBurst::Play() {
     p.velocity = {std::cos(angle) * speed, std::sin(angle) * speed, 0};
     p.rotation = random.Range(0.0f, 360.0f);
     p.angularVelocity = random.Range(-spinAbs, spinAbs);
-    p.color = colors.empty() ? Color::White() : colors[static_cast<size_t>(random.Range(0, static_cast<int>(colors.size())))];
+    p.color =
+        colors.empty() ? Color::White() : colors[static_cast<size_t>(random.Range(0, static_cast<int>(colors.size())))];
     particles.push_back(p);
   }
 }

@@ -18,8 +18,8 @@ class ParticleBurst final : public Renderer {
 
  public:
   struct Particle {
-    Vec3 position;   // world
-    Vec3 velocity;   // world units per second
+    Vec3 position;              // world
+    Vec3 velocity;              // world units per second
     float rotation = 0;         // degrees about the view axis
     float angularVelocity = 0;  // degrees per second
     float age = 0;
@@ -27,16 +27,16 @@ class ParticleBurst final : public Renderer {
   };
 
   int count = 30;
-  float lifetime = 1.0f;          // seconds each particle lives
-  float startSpeedMin = 2.0f;     // world units per second
+  float lifetime = 1.0f;       // seconds each particle lives
+  float startSpeedMin = 2.0f;  // world units per second
   float startSpeedMax = 5.0f;
-  float spreadDegrees = 360.0f;   // emission cone around world up; 360 = every direction
-  float spin = 360.0f;            // each particle spins at a random rate in [-spin, spin] degrees/s
-  float gravity = 9.81f;          // world units per second squared, downwards
-  float startSize = 0.15f;        // world units, the quad's side
-  std::vector<Color> colors;      // each particle takes one at random; empty = white
-  bool fadeOut = true;            // alpha falls to zero over the lifetime
-  SpritePtr sprite;               // null: a plain quad
+  float spreadDegrees = 360.0f;  // emission cone around world up; 360 = every direction
+  float spin = 360.0f;           // each particle spins at a random rate in [-spin, spin] degrees/s
+  float gravity = 9.81f;         // world units per second squared, downwards
+  float startSize = 0.15f;       // world units, the quad's side
+  std::vector<Color> colors;     // each particle takes one at random; empty = white
+  bool fadeOut = true;           // alpha falls to zero over the lifetime
+  SpritePtr sprite;              // null: a plain quad
   bool playOnEnable = true;
   bool destroyObjectWhenDone = false;
 

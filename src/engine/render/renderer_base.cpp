@@ -10,9 +10,12 @@ namespace jig {
 
 const char* EnumName(SpriteMaskInteraction value) {
   switch (value) {
-    case SpriteMaskInteraction::None: return "None";
-    case SpriteMaskInteraction::VisibleInsideMask: return "VisibleInsideMask";
-    case SpriteMaskInteraction::VisibleOutsideMask: return "VisibleOutsideMask";
+    case SpriteMaskInteraction::None:
+      return "None";
+    case SpriteMaskInteraction::VisibleInsideMask:
+      return "VisibleInsideMask";
+    case SpriteMaskInteraction::VisibleOutsideMask:
+      return "VisibleOutsideMask";
   }
   return "None";
 }

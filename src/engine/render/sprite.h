@@ -12,10 +12,10 @@ namespace jig {
 
 struct Sprite {
   TexturePtr texture;
-  Rect rect;                 // in texture pixels, origin lower-left of the texture
-  Vec2 pivot{0.5f, 0.5f};    // normalised within rect
+  Rect rect;               // in texture pixels, origin lower-left of the texture
+  Vec2 pivot{0.5f, 0.5f};  // normalised within rect
   float pixelsPerUnit = 100;
-  std::string name;          // asset path without extension (e.g. "Frames/3"), or a given name
+  std::string name;  // asset path without extension (e.g. "Frames/3"), or a given name
   // Nine-slice borders in pixels (left, bottom, right, top); zero when the sprite is not sliced.
   float borderLeft = 0, borderBottom = 0, borderRight = 0, borderTop = 0;
 
@@ -28,8 +28,8 @@ struct Sprite {
   bool HasBorder() const { return borderLeft > 0 || borderBottom > 0 || borderRight > 0 || borderTop > 0; }
 
   // A sprite over the whole texture.
-  static std::shared_ptr<Sprite> Create(TexturePtr texture, Vec2 pivot = {0.5f, 0.5f},
-                                        float pixelsPerUnit = 100, std::string name = {});
+  static std::shared_ptr<Sprite> Create(TexturePtr texture, Vec2 pivot = {0.5f, 0.5f}, float pixelsPerUnit = 100,
+                                        std::string name = {});
 };
 
 using SpritePtr = std::shared_ptr<Sprite>;

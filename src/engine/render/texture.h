@@ -32,7 +32,7 @@ class Texture {
   void Apply() { ++version; }
   uint64_t Version() const { return version; }
 
-  std::string name;            // asset path without extension, or a caller's name
+  std::string name;  // asset path without extension, or a caller's name
   TextureFilter filter = TextureFilter::Linear;
   bool mipmaps = true;
 

@@ -120,8 +120,8 @@ void DrawCamera(const Camera& camera, const RenderRegistry& registry, WorldDrawS
       s.lastPass.assign(s.acting.begin(), s.acting.end());
       havePass = true;
     }
-    e.renderer->AppendCommands(out, interaction == SpriteMaskInteraction::VisibleInsideMask ? StencilTest::Inside
-                                                                                          : StencilTest::Outside);
+    e.renderer->AppendCommands(
+        out, interaction == SpriteMaskInteraction::VisibleInsideMask ? StencilTest::Inside : StencilTest::Outside);
   }
 }
 

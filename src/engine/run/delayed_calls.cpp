@@ -8,8 +8,8 @@
 namespace jig {
 
 void DelayedCalls::Schedule(Component& owner, std::string name, float delay) {
-  entries.push_back({&owner, owner.Slot(), std::move(name),
-                     world.GetTime().timeAsDouble + std::max(0.0f, delay), nextSerial++});
+  entries.push_back(
+      {&owner, owner.Slot(), std::move(name), world.GetTime().timeAsDouble + std::max(0.0f, delay), nextSerial++});
 }
 
 bool DelayedCalls::IsPending(const Component* owner, std::string_view name) const {

@@ -61,9 +61,7 @@ class Routine {
     World* world = nullptr;
     std::function<bool()> ready;  // the current wait; empty means "resume on the next pass"
 
-    Routine get_return_object() {
-      return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
-    }
+    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() noexcept {}
@@ -73,18 +71,15 @@ class Routine {
     WaitAwaiter await_transform(Seconds s);
     WaitAwaiter await_transform(WaitUntil w) { return {std::move(w.condition)}; }
     template <typename T>
-      requires DoneAwaitable<T>
-    WaitAwaiter await_transform(T& waited) {
+    requires DoneAwaitable<T> WaitAwaiter await_transform(T& waited) {
       return {[&waited] { return waited.IsDone(); }};
     }
     template <typename T>
-      requires DoneAwaitable<T> && (!std::is_lvalue_reference_v<T>)
-    WaitAwaiter await_transform(T&& waited) {
+    requires DoneAwaitable<T> &&(!std::is_lvalue_reference_v<T>)WaitAwaiter await_transform(T&& waited) {
       return {[kept = std::move(waited)] { return kept.IsDone(); }};
     }
     template <typename T>
-      requires DoneAwaitable<T>
-    WaitAwaiter await_transform(const std::shared_ptr<T>& waited) {
+    requires DoneAwaitable<T> WaitAwaiter await_transform(const std::shared_ptr<T>& waited) {
       return {[waited] { return !waited || waited->IsDone(); }};
     }
   };

@@ -7,9 +7,7 @@
 
 namespace jig {
 
-void Routine::promise_type::unhandled_exception() noexcept {
-  Log::Error("A frame routine stopped with an exception");
-}
+void Routine::promise_type::unhandled_exception() noexcept { Log::Error("A frame routine stopped with an exception"); }
 
 Routine::WaitAwaiter Routine::promise_type::await_transform(NextFrame) {
   World* w = world;
@@ -106,8 +104,8 @@ void RoutineScheduler::Compact() {
 }
 
 size_t RoutineScheduler::RunningCount() const {
-  return static_cast<size_t>(std::count_if(entries.begin(), entries.end(),
-                                           [](const auto& e) { return !e->state->done; }));
+  return static_cast<size_t>(
+      std::count_if(entries.begin(), entries.end(), [](const auto& e) { return !e->state->done; }));
 }
 
 }  // namespace jig

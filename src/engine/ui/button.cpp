@@ -20,9 +20,12 @@ void ButtonClickedEvent::Invoke() {
 
 const char* EnumName(ButtonTransition t) {
   switch (t) {
-    case ButtonTransition::None: return "None";
-    case ButtonTransition::ColorTint: return "ColorTint";
-    case ButtonTransition::Scale: return "Scale";
+    case ButtonTransition::None:
+      return "None";
+    case ButtonTransition::ColorTint:
+      return "ColorTint";
+    case ButtonTransition::Scale:
+      return "Scale";
   }
   return "None";
 }

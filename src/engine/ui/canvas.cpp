@@ -17,9 +17,12 @@ const char* EnumName(CanvasScaleMode mode) {
 
 const char* EnumName(ScreenMatchMode mode) {
   switch (mode) {
-    case ScreenMatchMode::Expand: return "Expand";
-    case ScreenMatchMode::Shrink: return "Shrink";
-    case ScreenMatchMode::MatchWidthOrHeight: return "MatchWidthOrHeight";
+    case ScreenMatchMode::Expand:
+      return "Expand";
+    case ScreenMatchMode::Shrink:
+      return "Shrink";
+    case ScreenMatchMode::MatchWidthOrHeight:
+      return "MatchWidthOrHeight";
   }
   return "Expand";
 }
@@ -47,8 +50,12 @@ float Canvas::ScaleFactorFor(Vec2i screen) const {
     const float wr = static_cast<float>(screen.x) / referenceResolution.x;
     const float hr = static_cast<float>(screen.y) / referenceResolution.y;
     switch (screenMatchMode) {
-      case ScreenMatchMode::Expand: s = std::min(wr, hr); break;
-      case ScreenMatchMode::Shrink: s = std::max(wr, hr); break;
+      case ScreenMatchMode::Expand:
+        s = std::min(wr, hr);
+        break;
+      case ScreenMatchMode::Shrink:
+        s = std::max(wr, hr);
+        break;
       case ScreenMatchMode::MatchWidthOrHeight: {
         // Blend in log space so that doubling the width and halving the height cancel out.
         const float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);

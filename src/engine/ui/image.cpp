@@ -9,9 +9,12 @@ namespace jig {
 
 const char* EnumName(ImageType type) {
   switch (type) {
-    case ImageType::Simple: return "Simple";
-    case ImageType::Sliced: return "Sliced";
-    case ImageType::Filled: return "Filled";
+    case ImageType::Simple:
+      return "Simple";
+    case ImageType::Sliced:
+      return "Sliced";
+    case ImageType::Filled:
+      return "Filled";
   }
   return "Simple";
 }

@@ -50,9 +50,12 @@ Rect LocalBox(const UiPlacement& of, const UiMatrix& canvasToLocal) {
 
 const char* EnumName(ScrollMovement m) {
   switch (m) {
-    case ScrollMovement::Unrestricted: return "Unrestricted";
-    case ScrollMovement::Elastic: return "Elastic";
-    case ScrollMovement::Clamped: return "Clamped";
+    case ScrollMovement::Unrestricted:
+      return "Unrestricted";
+    case ScrollMovement::Elastic:
+      return "Elastic";
+    case ScrollMovement::Clamped:
+      return "Clamped";
   }
   return "Elastic";
 }

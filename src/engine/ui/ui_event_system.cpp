@@ -104,9 +104,15 @@ void UiEventSystem::EarlyUpdate() {
   }
   for (const PointerEvent& e : pointer.EventsThisFrame()) {
     switch (e.type) {
-      case PointerEventType::Down: OnDown(e.screenPos); break;
-      case PointerEventType::Move: OnMove(e.screenPos); break;
-      case PointerEventType::Up: OnUp(e.screenPos); break;
+      case PointerEventType::Down:
+        OnDown(e.screenPos);
+        break;
+      case PointerEventType::Move:
+        OnMove(e.screenPos);
+        break;
+      case PointerEventType::Up:
+        OnUp(e.screenPos);
+        break;
     }
   }
 }

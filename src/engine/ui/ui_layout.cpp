@@ -154,7 +154,9 @@ class Walker {
             node.graphics[static_cast<size_t>(node.graphicCount++)] = static_cast<Graphic*>(u);
           }
           break;
-        case UiKind::Mask: mask = mask || u->IsActiveAndEnabled(); break;
+        case UiKind::Mask:
+          mask = mask || u->IsActiveAndEnabled();
+          break;
         case UiKind::Group:
           if (u->IsActiveAndEnabled()) group = static_cast<CanvasGroup*>(u);
           break;
@@ -164,7 +166,8 @@ class Walker {
         case UiKind::Scroll:
           if (u->IsActiveAndEnabled() && !node.scroll) node.scroll = static_cast<ScrollView*>(u);
           break;
-        case UiKind::Canvas: break;
+        case UiKind::Canvas:
+          break;
       }
     }
     if (parent) {

@@ -203,8 +203,8 @@ struct GlBackend::Impl {
   void Record(const DrawList& list);
   void Replay();
   void ApplyState(const QuadState& state, uint8_t ref);
-  void AddQuad(const QuadState& state, uint8_t ref, const std::array<Vec3, 4>& corners,
-               const std::array<Vec2, 4>& uvs, Color color);
+  void AddQuad(const QuadState& state, uint8_t ref, const std::array<Vec3, 4>& corners, const std::array<Vec2, 4>& uvs,
+               Color color);
 
   GLuint TargetFramebuffer() const { return useFbo ? fbo : 0; }
 };
@@ -266,9 +266,15 @@ std::string GlBackend::Impl::Init() {
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize);
 
   switch (options.target) {
-    case FrameTarget::Window: useFbo = false; break;
-    case FrameTarget::Framebuffer: useFbo = true; break;
-    case FrameTarget::Auto: useFbo = !window.IsOffscreen(); break;
+    case FrameTarget::Window:
+      useFbo = false;
+      break;
+    case FrameTarget::Framebuffer:
+      useFbo = true;
+      break;
+    case FrameTarget::Auto:
+      useFbo = !window.IsOffscreen();
+      break;
   }
   if (!useFbo && window.StencilBits() < 8) {
     // Masks need the stencil; our own framebuffer always has one.
@@ -340,12 +346,16 @@ void GlBackend::Impl::EnsureQuadIndices(uint32_t quads) {
   for (uint32_t q = 0; q < capacity; ++q) {
     const uint32_t v = q * 4;
     uint32_t* i = &indices[static_cast<size_t>(q) * 6];
-    i[0] = v; i[1] = v + 1; i[2] = v + 2;
-    i[3] = v; i[4] = v + 2; i[5] = v + 3;
+    i[0] = v;
+    i[1] = v + 1;
+    i[2] = v + 2;
+    i[3] = v;
+    i[4] = v + 2;
+    i[5] = v + 3;
   }
   glBindVertexArray(quadVao);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
-               indices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+               GL_STATIC_DRAW);
   glBindVertexArray(0);
   indexCapacityQuads = capacity;
 }
@@ -433,8 +443,8 @@ const GpuMesh* GlBackend::Impl::ResolveMesh(const Mesh& mesh) {
   mesh.gpu.uploadedVersion = entry->version;
   entry->indexCount = 0;
   const size_t count = mesh.positions.size();
-  const bool indicesValid = std::all_of(mesh.indices.begin(), mesh.indices.end(),
-                                        [count](uint32_t i) { return i < count; });
+  const bool indicesValid =
+      std::all_of(mesh.indices.begin(), mesh.indices.end(), [count](uint32_t i) { return i < count; });
   if (!indicesValid) {
     // An index past the vertices would read outside the buffer on the GPU; the mesh is not drawn.
     Log::Error("Mesh " + mesh.name + " has indices past its vertices; it is not drawn");
@@ -645,7 +655,10 @@ void GlBackend::Impl::Replay() {
     if (const auto* view = std::get_if<ViewOp>(&op)) {
       glUniformMatrix4fv(viewProjectionLoc, 1, GL_FALSE, view->viewProjection.m.data());
       depthTestOn = view->depthTest;
-      if (depthTestOn) glEnable(GL_DEPTH_TEST); else glDisable(GL_DEPTH_TEST);
+      if (depthTestOn)
+        glEnable(GL_DEPTH_TEST);
+      else
+        glDisable(GL_DEPTH_TEST);
       glDepthMask(depthTestOn ? GL_TRUE : GL_FALSE);
       if (view->clearDepth) {
         glDepthMask(GL_TRUE);

@@ -100,8 +100,8 @@ WindowResult SdlWindow::Create(const WindowOptions& options) {
   w->videoDriver = driver ? driver : "";
   w->offscreen = w->videoDriver == "offscreen";
   if (options.offscreen && !w->offscreen) {
-    result.error = "An off-screen window was asked for, but SDL video already runs on the \"" +
-                   w->videoDriver + "\" driver";
+    result.error =
+        "An off-screen window was asked for, but SDL video already runs on the \"" + w->videoDriver + "\" driver";
     return result;
   }
 
@@ -119,8 +119,8 @@ WindowResult SdlWindow::Create(const WindowOptions& options) {
   Uint32 flags = SDL_WINDOW_OPENGL;
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (options.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
-  w->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               options.width, options.height, flags);
+  w->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                               options.height, flags);
   if (!w->window) {
     result.error = SdlError("Could not create the window");
     return result;

@@ -13,7 +13,7 @@ struct SDL_Window;
 namespace jig {
 
 struct WindowOptions {
-  int width = 540;     // portrait by default; the interface is laid out for 1080 x 1920
+  int width = 540;  // portrait by default; the interface is laid out for 1080 x 1920
   int height = 960;
   std::string title = "Jigswap";
   bool resizable = true;

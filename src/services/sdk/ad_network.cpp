@@ -4,9 +4,12 @@ namespace jig {
 
 const char* EnumName(AdFormat format) {
   switch (format) {
-    case AdFormat::Banner: return "Banner";
-    case AdFormat::Interstitial: return "Interstitial";
-    case AdFormat::Rewarded: return "Rewarded";
+    case AdFormat::Banner:
+      return "Banner";
+    case AdFormat::Interstitial:
+      return "Interstitial";
+    case AdFormat::Rewarded:
+      return "Rewarded";
   }
   return "Unknown";
 }
@@ -26,9 +29,12 @@ void AdFormatEvents::RemoveAll(const void* owner) {
 
 AdFormatEvents& AdNetwork::EventsOf(AdFormat format) {
   switch (format) {
-    case AdFormat::Banner: return Banner;
-    case AdFormat::Interstitial: return Interstitial;
-    case AdFormat::Rewarded: break;
+    case AdFormat::Banner:
+      return Banner;
+    case AdFormat::Interstitial:
+      return Interstitial;
+    case AdFormat::Rewarded:
+      break;
   }
   return Rewarded;
 }

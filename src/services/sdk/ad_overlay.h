@@ -26,8 +26,8 @@ class AdOverlay {
   static constexpr const char* kRootName = "AdOverlay";
 
   struct Callbacks {
-    std::function<void()> onClose;         // the close button was tapped
-    std::function<void()> onPictureTap;    // the advert itself was tapped
+    std::function<void()> onClose;       // the close button was tapped
+    std::function<void()> onPictureTap;  // the advert itself was tapped
   };
 
   AdOverlay(World& world, Callbacks callbacks);

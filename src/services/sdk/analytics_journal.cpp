@@ -92,9 +92,8 @@ Attempt Configure(sqlite3* db, bool inMemory) {
 }
 
 std::string MoveAside(const std::string& path) {
-  const auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
-                         std::chrono::system_clock::now().time_since_epoch())
-                         .count();
+  const auto stamp =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
   const std::string target = path + ".corrupt-" + std::to_string(stamp);
   std::error_code ec;
   fs::rename(path, target, ec);
@@ -163,12 +162,10 @@ bool AnalyticsJournal::Append(const JournalRow& row) {
     return false;
   }
   int rc = SQLITE_OK;
-  Statement s = Prepare(db.get(),
-                        "INSERT INTO journal (backend, op, name, value, params, time) VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
-                        rc);
+  Statement s = Prepare(
+      db.get(), "INSERT INTO journal (backend, op, name, value, params, time) VALUES (?1, ?2, ?3, ?4, ?5, ?6)", rc);
   if (rc == SQLITE_OK) {
-    const std::string params =
-        row.params.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    const std::string params = row.params.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     sqlite3_bind_text(s.get(), 1, row.backend.data(), static_cast<int>(row.backend.size()), SQLITE_TRANSIENT);
     sqlite3_bind_text(s.get(), 2, row.op.data(), static_cast<int>(row.op.size()), SQLITE_TRANSIENT);
     sqlite3_bind_text(s.get(), 3, row.name.data(), static_cast<int>(row.name.size()), SQLITE_TRANSIENT);
@@ -190,8 +187,8 @@ std::vector<JournalRow> AnalyticsJournal::ReadSince(int64_t afterId) const {
   std::vector<JournalRow> rows;
   if (!db) return rows;
   int rc = SQLITE_OK;
-  Statement s = Prepare(db.get(),
-                        "SELECT id, backend, op, name, value, params, time FROM journal WHERE id > ?1 ORDER BY id", rc);
+  Statement s =
+      Prepare(db.get(), "SELECT id, backend, op, name, value, params, time FROM journal WHERE id > ?1 ORDER BY id", rc);
   if (rc != SQLITE_OK) {
     Log::Error(std::string("Analytics journal: cannot read: ") + sqlite3_errmsg(db.get()));
     return rows;

@@ -9,36 +9,54 @@ namespace jig {
 
 const char* EnumName(GAProgressionStatus status) {
   switch (status) {
-    case GAProgressionStatus::Undefined: return "Undefined";
-    case GAProgressionStatus::Start: return "Start";
-    case GAProgressionStatus::Complete: return "Complete";
-    case GAProgressionStatus::Fail: return "Fail";
+    case GAProgressionStatus::Undefined:
+      return "Undefined";
+    case GAProgressionStatus::Start:
+      return "Start";
+    case GAProgressionStatus::Complete:
+      return "Complete";
+    case GAProgressionStatus::Fail:
+      return "Fail";
   }
   return "Undefined";
 }
 
 const char* EnumName(GAAdAction action) {
   switch (action) {
-    case GAAdAction::Undefined: return "Undefined";
-    case GAAdAction::Clicked: return "Clicked";
-    case GAAdAction::Show: return "Show";
-    case GAAdAction::FailedShow: return "FailedShow";
-    case GAAdAction::RewardReceived: return "RewardReceived";
-    case GAAdAction::Request: return "Request";
-    case GAAdAction::Loaded: return "Loaded";
+    case GAAdAction::Undefined:
+      return "Undefined";
+    case GAAdAction::Clicked:
+      return "Clicked";
+    case GAAdAction::Show:
+      return "Show";
+    case GAAdAction::FailedShow:
+      return "FailedShow";
+    case GAAdAction::RewardReceived:
+      return "RewardReceived";
+    case GAAdAction::Request:
+      return "Request";
+    case GAAdAction::Loaded:
+      return "Loaded";
   }
   return "Undefined";
 }
 
 const char* EnumName(GAAdType type) {
   switch (type) {
-    case GAAdType::Undefined: return "Undefined";
-    case GAAdType::Video: return "Video";
-    case GAAdType::RewardedVideo: return "RewardedVideo";
-    case GAAdType::Playable: return "Playable";
-    case GAAdType::Interstitial: return "Interstitial";
-    case GAAdType::OfferWall: return "OfferWall";
-    case GAAdType::Banner: return "Banner";
+    case GAAdType::Undefined:
+      return "Undefined";
+    case GAAdType::Video:
+      return "Video";
+    case GAAdType::RewardedVideo:
+      return "RewardedVideo";
+    case GAAdType::Playable:
+      return "Playable";
+    case GAAdType::Interstitial:
+      return "Interstitial";
+    case GAAdType::OfferWall:
+      return "OfferWall";
+    case GAAdType::Banner:
+      return "Banner";
   }
   return "Undefined";
 }

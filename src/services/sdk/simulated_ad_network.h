@@ -18,12 +18,12 @@ namespace jig {
 class AdOverlay;
 
 struct SimulatedAdNetworkOptions {
-  float fillDelaySeconds = 1.0f;    // from a load request to its answer
-  bool fill = true;                 // false: every load fails with "No fill"
-  int failLoads = 0;                // this many interstitial or rewarded loads fail first
-  float countdownSeconds = 5.0f;    // before the close button of a full-screen advert appears
-  float bannerRetrySeconds = 10.0f; // after a banner load failed
-  AdReward reward{"Coins", 300};    // what the rewarded unit grants
+  float fillDelaySeconds = 1.0f;     // from a load request to its answer
+  bool fill = true;                  // false: every load fails with "No fill"
+  int failLoads = 0;                 // this many interstitial or rewarded loads fail first
+  float countdownSeconds = 5.0f;     // before the close button of a full-screen advert appears
+  float bannerRetrySeconds = 10.0f;  // after a banner load failed
+  AdReward reward{"Coins", 300};     // what the rewarded unit grants
 };
 
 class SimulatedAdNetwork final : public AdNetwork {
