@@ -1,0 +1,66 @@
+// The ads and analytics layers in the running game: the banner's advert is reported when the app
+// starts, and a level started from the menu reaches every analytics back-end, level 0 as 0.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "scenarios/driver_process.h"
+#include "support/temp_dir.h"
+
+namespace jig::test {
+namespace {
+
+using nlohmann::json;
+
+// The journal rows of one back-end with one event name.
+int Count(const json& rows, const std::string& backend, const std::string& name) {
+  int n = 0;
+  for (const json& row : rows) n += row["backend"] == backend && row["name"] == name ? 1 : 0;
+  return n;
+}
+
+const json* Find(const json& rows, const std::string& backend, const std::string& name) {
+  for (const json& row : rows) {
+    if (row["backend"] == backend && row["name"] == name) return &row;
+  }
+  return nullptr;
+}
+
+TEST(ServicesEndToEnd, TheBannerIsReportedAtStartAndALevelStartReachesEveryBackEnd) {
+  TempDir data;
+  DriverProcess game(JIGSWAP_BINARY, {"--headless", "--seed", "2", "--data-dir", data.Path().string()});
+  ASSERT_TRUE(game.Running());
+
+  game.Ask("frames 120");  // the simulated network fills the banner after its delay
+  const json start = game.Ask("analytics")["rows"];
+  ASSERT_TRUE(start.is_array()) << start.dump();
+  EXPECT_EQ(Count(start, "facebook", "Add Show"), 1);
+  EXPECT_EQ(Count(start, "firebase", "ad_impression"), 1);
+  EXPECT_GE(Count(start, "gameanalytics", "Show"), 1);
+  for (const json& row : start) {
+    // Amplitude only starts up ("Init"); adverts are not reported to it.
+    if (row["backend"] == "amplitude" && row["op"] == "logEvent") EXPECT_EQ(row["name"], "Init");
+  }
+  EXPECT_EQ(Count(start, "facebook", "level Start"), 0) << "the menu starts no level";
+
+  const json tap = game.Ask("tap-object Canvas/Header/PlayButton");
+  ASSERT_TRUE(tap.value("ok", false)) << tap.dump();
+  game.Ask("frames 30");
+  EXPECT_EQ(game.Ask("frames 0")["scene"], 1);
+  const json level = game.Ask("analytics")["rows"];
+  const json* facebook = Find(level, "facebook", "level Start");
+  const json* firebase = Find(level, "firebase", "level_start");
+  const json* gameAnalytics = Find(level, "gameanalytics", "Level_0");
+  const json* amplitude = Find(level, "amplitude", "Level Start");
+  ASSERT_TRUE(facebook && firebase && gameAnalytics && amplitude) << level.dump();
+  EXPECT_EQ((*facebook)["value"], 0.0);
+  EXPECT_EQ((*firebase)["params"]["level"], 0);
+  EXPECT_EQ((*gameAnalytics)["params"]["status"], "Start");
+  EXPECT_EQ((*amplitude)["params"]["Level"], 0);
+  EXPECT_TRUE(game.Ask("analytics")["rows"].empty()) << "rows are answered once";
+  EXPECT_EQ(game.Ask("quit"), json({{"ok", true}}));
+  EXPECT_EQ(game.Finish(), 0);
+}
+
+}  // namespace
+}  // namespace jig::test
