@@ -6,6 +6,7 @@
 #include "engine/render/text_raster.h"
 #include "engine/run/engine_context.h"
 #include "engine/ui/button.h"
+#include "engine/ui/grid_layout.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/scroll_view.h"
@@ -15,7 +16,6 @@
 #include "progress/frame_btn.h"
 #include "progress/frames_window.h"
 #include "progress/my_puzzles_window.h"
-#include "scenes/grid_layout.h"
 #include "scenes/ui_kit.h"
 
 namespace jig {

@@ -1,4 +1,4 @@
-#include "scenes/grid_layout.h"
+#include "engine/ui/grid_layout.h"
 
 #include <algorithm>
 
