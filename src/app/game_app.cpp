@@ -52,6 +52,7 @@ GameApp::GameApp(CommandLine o) : options(std::move(o)) {}
 GameApp::~GameApp() {
   // Scene objects (and the sounds, textures and requests they hold) go before the services.
   world.reset();
+  web.reset();  // after the world: requests held by scene objects go first
   UserData::Bind(nullptr);
   backend.reset();
   window.reset();
@@ -125,6 +126,7 @@ bool GameApp::Start(std::string& error) {
   assets = std::make_unique<Assets>(root);
   fonts = std::make_unique<FontLibrary>();
   reachability = std::make_unique<Reachability>();
+  web = std::make_unique<WebRequestPool>();
   if (auto net = ParseReachability(settings->GetString("device.reachability", ""))) reachability->SetOverride(*net);
 
   if (!CreateBackend(error)) return false;
@@ -143,7 +145,7 @@ bool GameApp::Start(std::string& error) {
   ctx.fonts = fonts.get();
   ctx.audio = audio.get();
   ctx.reachability = reachability.get();
-  ctx.web = &WebRequestPool::Shared();
+  ctx.web = web.get();
   ctx.dataDir = options.dataDir;
 
   RegisterGameScenes(*world);

@@ -20,6 +20,7 @@ class Assets;
 class FontLibrary;
 class AudioDevice;
 class Reachability;
+class WebRequestPool;
 class RenderBackend;
 class SdlWindow;
 
@@ -62,6 +63,7 @@ class GameApp final : public DriverHost {
   std::unique_ptr<FontLibrary> fonts;
   std::unique_ptr<AudioDevice> audio;
   std::unique_ptr<Reachability> reachability;
+  std::unique_ptr<WebRequestPool> web;
   std::unique_ptr<SdlWindow> window;
   std::unique_ptr<RenderBackend> backend;
   std::unique_ptr<World> world;
