@@ -4,12 +4,13 @@
 #   make bench  builds and runs the benchmarks (Release)
 #   make asan   runs every test under AddressSanitizer + UndefinedBehaviorSanitizer
 #   make fuzz   builds the libFuzzer targets with clang and runs each one briefly
+#   make tidy   runs clang-tidy over the engine
 
 JOBS ?= $(shell nproc)
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 FUZZ_SECONDS ?= 20
 
-.PHONY: run test bench asan fuzz setup clean
+.PHONY: run test bench asan fuzz tidy setup clean
 
 setup:
 	@scripts/setup
@@ -42,6 +43,9 @@ fuzz:
 	  -DJIGSWAP_FUZZ=ON -DJIGSWAP_TESTS=OFF -DJIGSWAP_BENCH=OFF
 	cmake --build build/fuzz -j $(JOBS) --target fuzzers
 	@scripts/run-fuzzers build/fuzz $(FUZZ_SECONDS)
+
+tidy: setup build/release/CMakeCache.txt
+	find src/engine -name '*.cpp' | xargs -P $(JOBS) -n 8 clang-tidy -p build/release --quiet
 
 clean:
 	rm -rf build

@@ -76,7 +76,7 @@ class Routine {
     }
     template <typename T>
     requires DoneAwaitable<T> &&(!std::is_lvalue_reference_v<T>)WaitAwaiter await_transform(T&& waited) {
-      return {[kept = std::move(waited)] { return kept.IsDone(); }};
+      return {[kept = std::forward<T>(waited)] { return kept.IsDone(); }};
     }
     template <typename T>
     requires DoneAwaitable<T> WaitAwaiter await_transform(const std::shared_ptr<T>& waited) {
