@@ -70,18 +70,24 @@ class Routine {
     WaitAwaiter await_transform(NextFrame);
     WaitAwaiter await_transform(Seconds s);
     WaitAwaiter await_transform(WaitUntil w) { return {std::move(w.condition)}; }
+    // clang-format 14 cannot lay out requires-clauses.
+    // clang-format off
     template <typename T>
-    requires DoneAwaitable<T> WaitAwaiter await_transform(T& waited) {
+      requires DoneAwaitable<T>
+    WaitAwaiter await_transform(T& waited) {
       return {[&waited] { return waited.IsDone(); }};
     }
     template <typename T>
-    requires DoneAwaitable<T> &&(!std::is_lvalue_reference_v<T>)WaitAwaiter await_transform(T&& waited) {
+      requires DoneAwaitable<T> && (!std::is_lvalue_reference_v<T>)
+    WaitAwaiter await_transform(T&& waited) {
       return {[kept = std::forward<T>(waited)] { return kept.IsDone(); }};
     }
     template <typename T>
-    requires DoneAwaitable<T> WaitAwaiter await_transform(const std::shared_ptr<T>& waited) {
+      requires DoneAwaitable<T>
+    WaitAwaiter await_transform(const std::shared_ptr<T>& waited) {
       return {[waited] { return !waited || waited->IsDone(); }};
     }
+    // clang-format on
   };
 
   using Handle = std::coroutine_handle<promise_type>;
