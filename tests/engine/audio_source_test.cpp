@@ -99,14 +99,18 @@ TEST_F(AudioSourceTest, PlayStopAndTheClipsEnd) {
 }
 
 TEST_F(AudioSourceTest, PlayRestartsFromTheStart) {
+  // A three-second clip, restarted after two: it still plays at four seconds, which only a restart
+  // explains. The margins leave a busy machine room for late wake-ups.
+  const std::vector<uint8_t> bytes = Tone(3.0);
+  source->clip = device->LoadClip(bytes, "long tone");
+  ASSERT_TRUE(source->clip->IsLoaded());
   source->Play();
-  std::this_thread::sleep_for(600ms);
+  std::this_thread::sleep_for(2000ms);
   ASSERT_TRUE(source->IsPlaying());
   source->Play();
-  std::this_thread::sleep_for(650ms);
-  // 1.25 s after the first start: a clip that had not been restarted would be over by now.
+  std::this_thread::sleep_for(2000ms);
   EXPECT_TRUE(source->IsPlaying());
-  EXPECT_TRUE(WaitUntilSilent(*source, 1500ms));
+  EXPECT_TRUE(WaitUntilSilent(*source, 3000ms));
 }
 
 TEST_F(AudioSourceTest, DeactivationStopsAndPlayOnAwakeStarts) {
