@@ -7,39 +7,34 @@
 
 namespace jig {
 
+namespace {
+
+// Animates one field of a component from its value now to `target`; the tween dies with the
+// component that holds the field.
+template <typename V>
+Tween FieldTo(Component& owner, V& field, V target, float duration) {
+  V* f = &field;
+  const V from = field;
+  return owner.GetWorld().GetTweens().Start(
+      owner, duration, [f, from, target](float k) { *f = k >= 1 ? target : Lerp(from, target, k); });
+}
+
+}  // namespace
+
 Tween AnchorPosTo(UiRect& rect, Vec2 target, float duration) {
-  UiRect* r = &rect;
-  const Vec2 from = rect.anchoredPosition;
-  return rect.GetWorld().GetTweens().Start(
-      rect, duration, [r, from, target](float k) { r->anchoredPosition = k >= 1 ? target : Lerp(from, target, k); });
+  return FieldTo(rect, rect.anchoredPosition, target, duration);
 }
 
 Tween AnchorPosYTo(UiRect& rect, float target, float duration) {
-  UiRect* r = &rect;
-  const float from = rect.anchoredPosition.y;
-  return rect.GetWorld().GetTweens().Start(
-      rect, duration, [r, from, target](float k) { r->anchoredPosition.y = k >= 1 ? target : Lerp(from, target, k); });
+  return FieldTo(rect, rect.anchoredPosition.y, target, duration);
 }
 
-Tween SizeDeltaTo(UiRect& rect, Vec2 target, float duration) {
-  UiRect* r = &rect;
-  const Vec2 from = rect.sizeDelta;
-  return rect.GetWorld().GetTweens().Start(
-      rect, duration, [r, from, target](float k) { r->sizeDelta = k >= 1 ? target : Lerp(from, target, k); });
-}
+Tween SizeDeltaTo(UiRect& rect, Vec2 target, float duration) { return FieldTo(rect, rect.sizeDelta, target, duration); }
 
 Tween FadeTo(Graphic& graphic, float alpha, float duration) {
-  Graphic* g = &graphic;
-  const float from = graphic.color.a;
-  return graphic.GetWorld().GetTweens().Start(
-      graphic, duration, [g, from, alpha](float k) { g->color.a = k >= 1 ? alpha : Lerp(from, alpha, k); });
+  return FieldTo(graphic, graphic.color.a, alpha, duration);
 }
 
-Tween FadeTo(CanvasGroup& group, float alpha, float duration) {
-  CanvasGroup* g = &group;
-  const float from = group.alpha;
-  return group.GetWorld().GetTweens().Start(
-      group, duration, [g, from, alpha](float k) { g->alpha = k >= 1 ? alpha : Lerp(from, alpha, k); });
-}
+Tween FadeTo(CanvasGroup& group, float alpha, float duration) { return FieldTo(group, group.alpha, alpha, duration); }
 
 }  // namespace jig
