@@ -5,33 +5,33 @@
 
 namespace jig {
 
-Tween MoveTo(SceneObject& object, Vec3 target, float duration) {
+namespace {
+
+// Eases one transform value from `from` to `target` through its setter; the tween dies with the object.
+using Setter = void (Transform::*)(Vec3);
+Tween TransformTo(SceneObject& object, Setter set, Vec3 from, Vec3 target, float duration) {
   Transform* t = &object.GetTransform();
-  const Vec3 from = t->Position();
   return object.GetWorld().GetTweens().Start(
-      object, duration, [t, from, target](float k) { t->SetPosition(k >= 1 ? target : Lerp(from, target, k)); });
+      object, duration, [t, set, from, target](float k) { (t->*set)(k >= 1 ? target : Lerp(from, target, k)); });
+}
+
+}  // namespace
+
+Tween MoveTo(SceneObject& object, Vec3 target, float duration) {
+  return TransformTo(object, &Transform::SetPosition, object.GetTransform().Position(), target, duration);
 }
 
 Tween LocalMoveTo(SceneObject& object, Vec3 target, float duration) {
-  Transform* t = &object.GetTransform();
-  const Vec3 from = t->LocalPosition();
-  return object.GetWorld().GetTweens().Start(
-      object, duration, [t, from, target](float k) { t->SetLocalPosition(k >= 1 ? target : Lerp(from, target, k)); });
+  return TransformTo(object, &Transform::SetLocalPosition, object.GetTransform().LocalPosition(), target, duration);
 }
 
 Tween ScaleTo(SceneObject& object, Vec3 target, float duration) {
-  Transform* t = &object.GetTransform();
-  const Vec3 from = t->LocalScale();
-  return object.GetWorld().GetTweens().Start(
-      object, duration, [t, from, target](float k) { t->SetLocalScale(k >= 1 ? target : Lerp(from, target, k)); });
+  return TransformTo(object, &Transform::SetLocalScale, object.GetTransform().LocalScale(), target, duration);
 }
 
 Tween RotateTo(SceneObject& object, Vec3 target, float duration) {
-  Transform* t = &object.GetTransform();
-  const Vec3 from = t->LocalEulerAngles();
-  return object.GetWorld().GetTweens().Start(object, duration, [t, from, target](float k) {
-    t->SetLocalEulerAngles(k >= 1 ? target : Lerp(from, target, k));
-  });
+  return TransformTo(object, &Transform::SetLocalEulerAngles, object.GetTransform().LocalEulerAngles(), target,
+                     duration);
 }
 
 Tween ValueTo(Handleable& owner, float from, float to, float duration, std::function<void(float)> setter) {
