@@ -5,10 +5,10 @@
 
 #include <cmath>
 
-#include "engine/physics/douglas_peucker.h"
-#include "engine/physics/outline.h"
+#include "engine/geometry/douglas_peucker.h"
+#include "engine/geometry/outline.h"
 #include "engine/physics/physics_world_2d.h"
-#include "engine/physics/triangulate.h"
+#include "engine/geometry/triangulate.h"
 
 namespace jig {
 namespace {

@@ -8,12 +8,9 @@
 #include "engine/ui/text.h"
 #include "progress/text_format.h"
 #include "progress/user_data.h"
+#include "shared/scene_numbers.h"
 
 namespace jig {
-namespace {
-constexpr int kLevelScene = 1;
-}  // namespace
-
 void LevelPanel::Describe(Inspector& in) {
   in.Field("playBtns", playBtns);
   in.Field("inactiveSprite", inactiveSprite);

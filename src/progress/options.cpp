@@ -7,12 +7,10 @@
 #include "engine/ui/image.h"
 #include "progress/sound_setting.h"
 #include "progress/user_data.h"
+#include "shared/scene_numbers.h"
 
 namespace jig {
 namespace {
-constexpr int kMenuScene = 0;
-constexpr int kLevelScene = 1;
-
 // Binds `method` of the panel to `button`, through a weak handle: a tap after the panel is gone does nothing.
 void Bind(Button* button, Options* panel, void (Options::*method)()) {
   if (!button) return;

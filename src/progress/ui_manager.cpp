@@ -6,12 +6,9 @@
 #include "progress/sound_setting.h"
 #include "progress/text_format.h"
 #include "progress/user_data.h"
+#include "shared/scene_numbers.h"
 
 namespace jig {
-namespace {
-constexpr int kLevelScene = 1;
-}  // namespace
-
 void UIManager::Describe(Inspector& in) {
   in.Field("levelsStarsCount", levelsStarsCount);
   in.Field("playBtnText", playBtnText);

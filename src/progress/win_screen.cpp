@@ -14,14 +14,10 @@
 #include "progress/ui_confetti.h"
 #include "progress/user_data.h"
 #include "services/ads_controller.h"
-#include "services/analytics_events.h"
+#include "shared/analytics_events.h"
+#include "shared/scene_numbers.h"
 
 namespace jig {
-namespace {
-constexpr int kMenuScene = 0;
-constexpr int kLevelScene = 1;
-}  // namespace
-
 int WinScreen::CoinsFor(int difficulty) {
   switch (difficulty) {
     case 3:

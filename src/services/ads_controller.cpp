@@ -3,7 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
-#include "services/analytics_events.h"
+#include "shared/analytics_events.h"
 #include "services/sdk/ad_network_service.h"
 
 namespace jig {

@@ -4,7 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
-#include "services/analytics_events.h"
+#include "shared/analytics_events.h"
 
 namespace jig {
 

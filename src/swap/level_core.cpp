@@ -13,7 +13,7 @@
 #include "progress/options.h"
 #include "progress/user_data.h"
 #include "progress/win_screen.h"
-#include "services/analytics_events.h"
+#include "shared/analytics_events.h"
 #include "shared/global_game_events.h"
 #include "swap/puzzle_grid.h"
 

@@ -6,7 +6,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider_2d.h"
-#include "engine/physics/douglas_peucker.h"
+#include "engine/geometry/douglas_peucker.h"
 #include "engine/render/sprite_mask.h"
 #include "engine/render/sprite_renderer.h"
 #include "swap/puzzle_single_piece.h"

@@ -11,7 +11,7 @@
 #include "progress/ui_confetti.h"
 #include "progress/win_screen.h"
 #include "progress_test_world.h"
-#include "services/analytics_events.h"
+#include "shared/analytics_events.h"
 #include "services/services_test_world.h"
 
 namespace jig::test {

@@ -11,7 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "services/ads_controller.h"
-#include "services/analytics_events.h"
+#include "shared/analytics_events.h"
 #include "services/sdk/ad_network_service.h"
 #include "services/sdk/analytics_sdks.h"
 #include "services/sdk/scripted_ad_network.h"

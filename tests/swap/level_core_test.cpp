@@ -17,7 +17,7 @@
 #include "progress/user_data.h"
 #include "scenarios/game_test_world.h"
 #include "scenes/level_scene.h"
-#include "services/analytics_events.h"
+#include "shared/analytics_events.h"
 #include "shared/global_game_events.h"
 #include "swap/puzzle_grid.h"
 #include "swap/puzzles_group.h"

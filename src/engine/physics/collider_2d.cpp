@@ -3,9 +3,9 @@
 #include <functional>
 
 #include "engine/core/scene_object.h"
-#include "engine/physics/outline.h"
+#include "engine/geometry/outline.h"
 #include "engine/physics/physics_2d.h"
-#include "engine/physics/polygon.h"
+#include "engine/geometry/polygon.h"
 #include "engine/render/sprite_mask.h"
 #include "engine/render/sprite_renderer.h"
 

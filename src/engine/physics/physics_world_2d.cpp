@@ -8,7 +8,7 @@
 #include <unordered_map>
 
 #include "engine/core/log.h"
-#include "engine/physics/triangulate.h"
+#include "engine/geometry/triangulate.h"
 
 namespace jig {
 

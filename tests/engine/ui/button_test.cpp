@@ -9,7 +9,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_event_system.h"
 #include "engine/ui/ui_rect.h"
-#include "ui_test_support.h"
+#include "support/ui_test_support.h"
 
 namespace jig::test {
 namespace {

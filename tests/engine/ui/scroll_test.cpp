@@ -8,7 +8,7 @@
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/ui_event_system.h"
-#include "ui_test_support.h"
+#include "support/ui_test_support.h"
 
 namespace jig::test {
 namespace {

@@ -3,7 +3,7 @@
 // that follow every change above them.
 #include <gtest/gtest.h>
 
-#include "core_test_support.h"
+#include "support/core_test_support.h"
 #include "engine/core/log.h"
 
 namespace jig::test {

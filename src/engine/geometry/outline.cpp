@@ -1,10 +1,10 @@
-#include "engine/physics/outline.h"
+#include "engine/geometry/outline.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/physics/douglas_peucker.h"
-#include "engine/physics/polygon.h"
+#include "engine/geometry/douglas_peucker.h"
+#include "engine/geometry/polygon.h"
 
 namespace jig {
 

@@ -7,10 +7,10 @@
 #include <functional>
 #include <string>
 
-#include "engine/physics/douglas_peucker.h"
-#include "engine/physics/outline.h"
+#include "engine/geometry/douglas_peucker.h"
+#include "engine/geometry/outline.h"
 #include "engine/physics/physics_world_2d.h"
-#include "engine/physics/polygon.h"
+#include "engine/geometry/polygon.h"
 
 namespace jig {
 namespace {

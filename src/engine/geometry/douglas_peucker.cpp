@@ -1,8 +1,8 @@
-#include "engine/physics/douglas_peucker.h"
+#include "engine/geometry/douglas_peucker.h"
 
 #include <utility>
 
-#include "engine/physics/polygon.h"
+#include "engine/geometry/polygon.h"
 
 namespace jig {
 

@@ -8,7 +8,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "platform/headless/null_backend.h"
-#include "render_test_support.h"
+#include "support/render_test_support.h"
 
 namespace jig::test {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "engine/core/handle.h"
 #include "engine/render/particle_burst.h"
-#include "render_test_support.h"
+#include "support/render_test_support.h"
 
 namespace jig::test {
 namespace {

@@ -3,7 +3,7 @@
 // that come and go while it runs.
 #include <gtest/gtest.h>
 
-#include "core_test_support.h"
+#include "support/core_test_support.h"
 #include "engine/core/event.h"
 #include "engine/core/log.h"
 

@@ -9,7 +9,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_tweens.h"
-#include "ui_test_support.h"
+#include "support/ui_test_support.h"
 
 namespace jig::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/physics/triangulate.h"
+#include "engine/geometry/triangulate.h"
 
 #include <algorithm>
 #include <cmath>

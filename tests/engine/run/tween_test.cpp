@@ -3,7 +3,7 @@
 // dies without its callback with its target, and Kill(true) completes at once.
 #include <gtest/gtest.h>
 
-#include "core_test_support.h"
+#include "support/core_test_support.h"
 #include "engine/run/tween_helpers.h"
 
 namespace jig::test {

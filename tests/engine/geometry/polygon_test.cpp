@@ -5,10 +5,10 @@
 #include <cmath>
 #include <string>
 
-#include "engine/physics/douglas_peucker.h"
-#include "engine/physics/outline.h"
-#include "engine/physics/polygon.h"
-#include "engine/physics/triangulate.h"
+#include "engine/geometry/douglas_peucker.h"
+#include "engine/geometry/outline.h"
+#include "engine/geometry/polygon.h"
+#include "engine/geometry/triangulate.h"
 
 namespace jig {
 namespace {

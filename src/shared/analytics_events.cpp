@@ -1,4 +1,4 @@
-#include "services/analytics_events.h"
+#include "shared/analytics_events.h"
 
 namespace jig {
 

@@ -6,7 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/io/image_codec.h"
-#include "gl_test_support.h"
+#include "support/gl_test_support.h"
 
 namespace jig::test {
 namespace {

@@ -6,7 +6,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/ui_draw_list.h"
 #include "engine/ui/ui_rect.h"
-#include "gl_test_support.h"
+#include "support/gl_test_support.h"
 
 namespace jig::test {
 namespace {

@@ -3,7 +3,7 @@
 // until activated, and the copy is placed by its local values or by the original's world placement.
 #include <gtest/gtest.h>
 
-#include "core_test_support.h"
+#include "support/core_test_support.h"
 
 namespace jig::test {
 namespace {

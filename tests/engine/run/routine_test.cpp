@@ -3,7 +3,7 @@
 // be awaited, and a routine stops with its owner: destroyed, deactivated, or deactivating itself.
 #include <gtest/gtest.h>
 
-#include "core_test_support.h"
+#include "support/core_test_support.h"
 #include "engine/core/log.h"
 #include "engine/run/routine_scheduler.h"
 #include "engine/run/tween_helpers.h"

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "render_test_support.h"
+#include "support/render_test_support.h"
 
 namespace jig::test {
 namespace {

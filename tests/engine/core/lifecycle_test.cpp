@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "core_test_support.h"
+#include "support/core_test_support.h"
 #include "engine/core/log.h"
 #include "engine/run/routine_scheduler.h"
 

@@ -3,7 +3,7 @@
 // re-schedules itself (an advert retry) fires once per period; calls die with their component.
 #include <gtest/gtest.h>
 
-#include "core_test_support.h"
+#include "support/core_test_support.h"
 #include "engine/core/log.h"
 #include "engine/run/delayed_calls.h"
 

@@ -8,7 +8,7 @@
 #include <map>
 
 #include "engine/render/material.h"
-#include "render_test_support.h"
+#include "support/render_test_support.h"
 
 namespace jig::test {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "engine/ui/text.h"
 #include "engine/ui/ui_draw_list.h"
-#include "ui_test_support.h"
+#include "support/ui_test_support.h"
 
 namespace jig::test {
 namespace {
