@@ -1,7 +1,5 @@
 #include "app/game_app.h"
 
-#include <SDL.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +11,7 @@
 #include "engine/audio/audio_device.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/input/cursor.h"
 #include "engine/input/pointer.h"
 #include "engine/io/assets.h"
 #include "engine/io/image_codec.h"
@@ -28,6 +27,10 @@
 #include "engine/ui/ui_rect.h"
 #include "platform/gl/gl_backend.h"
 #include "platform/headless/null_backend.h"
+#include "platform/sdl/sdl_audio_output.h"
+#include "platform/sdl/sdl_cursor_backend.h"
+#include "platform/sdl/sdl_event_pump.h"
+#include "platform/sdl/sdl_font_backend.h"
 #include "platform/sdl/sdl_window.h"
 #include "progress/user_data.h"
 #include "scenes/scene_registry.h"
@@ -55,6 +58,7 @@ GameApp::~GameApp() {
   web.reset();  // after the world: requests held by scene objects go first
   UserData::Bind(nullptr);
   backend.reset();
+  events.reset();
   window.reset();
 }
 
@@ -96,6 +100,7 @@ bool GameApp::CreateBackend(std::string& error) {
     return false;
   }
   window = std::move(created.window);
+  events = std::make_unique<SdlEventPump>(*window);
   auto gl = GlBackend::Create(*window);
   if (!gl.Ok()) {
     error = "OpenGL ES 3 is not available: " + gl.error;
@@ -124,20 +129,22 @@ bool GameApp::Start(std::string& error) {
   }
   UserData::Bind(store.get());
   assets = std::make_unique<Assets>(root);
-  fonts = std::make_unique<FontLibrary>();
+  // Text is laid out the same in every run, headless included: the font backend needs no device.
+  fonts = std::make_unique<FontLibrary>(MakeSdlFontBackend());
   reachability = std::make_unique<Reachability>();
   web = std::make_unique<WebRequestPool>();
   if (auto net = ParseReachability(settings->GetString("device.reachability", ""))) reachability->SetOverride(*net);
 
   if (!CreateBackend(error)) return false;
   if (options.headless && !std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
-  audio = std::make_unique<AudioDevice>();
+  audio = std::make_unique<AudioDevice>(OpenSdlAudio());
   audio->SetMuted(settings->GetBool("audio.muted", false));
 
   WorldOptions wo;
   wo.seed = options.seed;
   wo.screenSize = backend->ScreenSize();
   world = std::make_unique<World>(wo);
+  if (window) Cursor::Of(*world).SetBackend(MakeSdlCursorBackend());
   EngineContext& ctx = EngineContext::Of(*world);
   ctx.store = store.get();
   ctx.settings = settings.get();
@@ -236,49 +243,7 @@ std::optional<std::string> GameApp::SetReachability(const std::string& mode) {
   return std::nullopt;
 }
 
-bool GameApp::PumpEvents() {
-  if (!window) return true;
-  SDL_Event e;
-  const Vec2i drawable = window->DrawableSize();
-  const Vec2i win = window->WindowSize();
-  const float sx = win.x > 0 ? static_cast<float>(drawable.x) / win.x : 1;
-  const float sy = win.y > 0 ? static_cast<float>(drawable.y) / win.y : 1;
-  Pointer& pointer = Pointer::Of(*world);
-  while (SDL_PollEvent(&e)) {
-    switch (e.type) {
-      case SDL_QUIT:
-        return false;
-      case SDL_MOUSEBUTTONDOWN:
-      case SDL_MOUSEBUTTONUP:
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-        pointer.QueueEvent({e.type == SDL_MOUSEBUTTONDOWN ? PointerEventType::Down : PointerEventType::Up,
-                            {e.button.x * sx, e.button.y * sy}});
-        break;
-      case SDL_MOUSEMOTION:
-        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-        pointer.QueueEvent({PointerEventType::Move, {e.motion.x * sx, e.motion.y * sy}});
-        break;
-      case SDL_FINGERDOWN:
-      case SDL_FINGERUP:
-      case SDL_FINGERMOTION: {
-        // The first finger down drives the pointer until it lifts.
-        static SDL_FingerID active = -1;
-        if (e.type == SDL_FINGERDOWN && active == -1) active = e.tfinger.fingerId;
-        if (e.tfinger.fingerId != active) break;
-        const Vec2 p{e.tfinger.x * drawable.x, e.tfinger.y * drawable.y};
-        const PointerEventType type = e.type == SDL_FINGERDOWN ? PointerEventType::Down
-                                      : e.type == SDL_FINGERUP ? PointerEventType::Up
-                                                               : PointerEventType::Move;
-        pointer.QueueEvent({type, p});
-        if (e.type == SDL_FINGERUP) active = -1;
-        break;
-      }
-      default:
-        break;
-    }
-  }
-  return true;
-}
+bool GameApp::PumpEvents() { return !events || events->Pump(Pointer::Of(*world)); }
 
 int GameApp::RunDriver() {
   Driver driver(*this);

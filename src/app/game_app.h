@@ -23,6 +23,7 @@ class Reachability;
 class WebRequestPool;
 class RenderBackend;
 class SdlWindow;
+class SdlEventPump;
 
 class GameApp final : public DriverHost {
  public:
@@ -65,6 +66,7 @@ class GameApp final : public DriverHost {
   std::unique_ptr<Reachability> reachability;
   std::unique_ptr<WebRequestPool> web;
   std::unique_ptr<SdlWindow> window;
+  std::unique_ptr<SdlEventPump> events;
   std::unique_ptr<RenderBackend> backend;
   std::unique_ptr<World> world;
   DrawList drawList;

@@ -1,12 +1,11 @@
 // jigswap: the game's entry point. Parses the command line, starts the app and runs it.
-#include <SDL.h>
-
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
 #include "app/game_app.h"
+#include "platform/sdl/sdl_event_pump.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -29,6 +28,6 @@ int main(int argc, char** argv) {
     }
     code = app.Run();
   }
-  SDL_Quit();
+  jig::QuitSdl();
   return code;
 }

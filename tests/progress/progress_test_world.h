@@ -17,6 +17,7 @@
 #include "engine/run/engine_context.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_rect.h"
+#include "platform/sdl/sdl_audio_output.h"
 #include "progress/user_data.h"
 #include "scenarios/game_test_world.h"
 #include "scenes/scene_builders.h"
@@ -26,7 +27,7 @@ namespace jig::test {
 // One device for the whole test binary: opening the mixer again for every test is slow.
 inline AudioDevice& SharedTestAudio() {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
-  static AudioDevice device;
+  static AudioDevice device(OpenSdlAudio());
   return device;
 }
 

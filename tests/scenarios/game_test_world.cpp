@@ -6,6 +6,7 @@
 #include "engine/render/camera.h"
 #include "engine/run/engine_context.h"
 #include "progress/user_data.h"
+#include "support/test_fonts.h"
 
 namespace jig::test {
 
@@ -18,6 +19,7 @@ GameTestWorld::GameTestWorld(uint64_t seed)
   EngineContext& ctx = EngineContext::Of(world);
   ctx.store = store.get();
   ctx.assets = &assets;
+  ctx.fonts = &SharedTestFonts();
 }
 
 GameTestWorld::~GameTestWorld() { UserData::Bind(nullptr); }

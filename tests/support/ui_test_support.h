@@ -9,10 +9,12 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/input/pointer.h"
+#include "engine/run/engine_context.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_rect.h"
+#include "support/test_fonts.h"
 
 namespace jig::test {
 
@@ -21,6 +23,7 @@ constexpr float kUiFrame = 1.0f / 60.0f;
 class UiWorld : public ::testing::Test {
  protected:
   explicit UiWorld(Vec2i screen = {1080, 1920}) : world(WorldOptions{.seed = 3, .screenSize = screen}) {
+    EngineContext::Of(world).fonts = &SharedTestFonts();
     canvasObject = CreateCanvas(world, "Canvas");
   }
 

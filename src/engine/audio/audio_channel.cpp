@@ -1,23 +1,19 @@
 #include "engine/audio/audio_channel.h"
 
-#include <SDL_mixer.h>
-
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
-#include "engine/audio/mixer_session.h"
-
 namespace jig {
 
-AudioChannel::AudioChannel(std::shared_ptr<MixerSession> s) : session(std::move(s)) {
-  if (session) channel = session->AcquireChannel();
+AudioChannel::AudioChannel(std::shared_ptr<AudioOutput> o) : output(std::move(o)) {
+  if (output) channel = output->AcquireVoice();
 }
 
 AudioChannel::~AudioChannel() { Release(); }
 
 AudioChannel::AudioChannel(AudioChannel&& other) noexcept
-    : session(std::move(other.session)),
+    : output(std::move(other.output)),
       channel(std::exchange(other.channel, -1)),
       clip(std::move(other.clip)),
       volume(other.volume),
@@ -26,7 +22,7 @@ AudioChannel::AudioChannel(AudioChannel&& other) noexcept
 AudioChannel& AudioChannel::operator=(AudioChannel&& other) noexcept {
   if (this != &other) {
     Release();
-    session = std::move(other.session);
+    output = std::move(other.output);
     channel = std::exchange(other.channel, -1);
     clip = std::move(other.clip);
     volume = other.volume;
@@ -36,9 +32,9 @@ AudioChannel& AudioChannel::operator=(AudioChannel&& other) noexcept {
 }
 
 void AudioChannel::Release() {
-  if (session && channel >= 0) session->ReleaseChannel(channel);
+  if (output && channel >= 0) output->ReleaseVoice(channel);
   channel = -1;
-  session.reset();
+  output.reset();
   clip.reset();
 }
 
@@ -53,19 +49,19 @@ void AudioChannel::Play() {
     Stop();
     return;
   }
-  // Playing on a given channel halts whatever it was playing: the clip restarts from its start.
-  Mix_PlayChannel(channel, clip->Chunk(), loop ? -1 : 0);
+  // Playing on a given voice halts whatever it was playing: the clip restarts from its start.
+  output->Play(channel, *clip->Samples(), loop);
 }
 
 void AudioChannel::Stop() {
-  if (channel >= 0) Mix_HaltChannel(channel);
+  if (channel >= 0) output->Stop(channel);
 }
 
-bool AudioChannel::IsPlaying() const { return channel >= 0 && Mix_Playing(channel) != 0; }
+bool AudioChannel::IsPlaying() const { return channel >= 0 && output->IsPlaying(channel); }
 
 void AudioChannel::SetVolume(float v) {
   volume = std::clamp(std::isfinite(v) ? v : 0.0f, 0.0f, 1.0f);
-  if (channel >= 0) Mix_Volume(channel, static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)));
+  if (channel >= 0) output->SetVolume(channel, volume);
 }
 
 }  // namespace jig

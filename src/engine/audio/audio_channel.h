@@ -6,15 +6,14 @@
 #include <memory>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_output.h"
 
 namespace jig {
-
-class MixerSession;
 
 class AudioChannel {
  public:
   AudioChannel() = default;  // a silent voice with no device
-  explicit AudioChannel(std::shared_ptr<MixerSession> session);
+  explicit AudioChannel(std::shared_ptr<AudioOutput> output);
   ~AudioChannel();
   AudioChannel(AudioChannel&& other) noexcept;
   AudioChannel& operator=(AudioChannel&& other) noexcept;
@@ -36,13 +35,13 @@ class AudioChannel {
   bool Loop() const { return loop; }
 
   const AudioClipPtr& Clip() const { return clip; }
-  // The mixer's channel number, -1 when silent.
+  // The output's voice number, -1 when silent.
   int MixerChannel() const { return channel; }
 
  private:
   void Release();
 
-  std::shared_ptr<MixerSession> session;
+  std::shared_ptr<AudioOutput> output;
   int channel = -1;
   AudioClipPtr clip;  // kept alive while this voice may be playing it
   float volume = 1;

@@ -1,33 +1,30 @@
-// AudioClip: one decoded sound (WAV or OGG) held by the mixer, shared by every channel that plays it.
-// Load it with AudioDevice::LoadClip; a clip that could not be loaded (missing file, bad data, no sound
-// device) still exists, reports IsLoaded() == false and plays as silence.
+// AudioClip: one decoded sound (WAV or OGG) held by the sound output, shared by every channel that
+// plays it. Load it with AudioDevice::LoadClip; a clip that could not be loaded (missing file, bad
+// data, no sound device) still exists, reports IsLoaded() == false and plays as silence.
 #pragma once
 #include <memory>
 #include <string>
 
-struct Mix_Chunk;
+#include "engine/audio/audio_output.h"
 
 namespace jig {
 
-class MixerSession;
-
 class AudioClip {
  public:
-  // Takes ownership of `chunk` (may be null for a clip that failed to load).
-  AudioClip(std::shared_ptr<MixerSession> session, Mix_Chunk* chunk, std::string name);
-  ~AudioClip();
+  // `samples` may be null for a clip that failed to load.
+  AudioClip(std::shared_ptr<AudioOutput> output, std::unique_ptr<AudioSamples> samples, std::string name);
   AudioClip(const AudioClip&) = delete;
   AudioClip& operator=(const AudioClip&) = delete;
 
   const std::string& Name() const { return name; }
-  bool IsLoaded() const { return chunk != nullptr; }
+  bool IsLoaded() const { return samples != nullptr; }
   // Length in seconds at the device's rate; 0 when not loaded.
-  double Seconds() const;
-  Mix_Chunk* Chunk() const { return chunk; }
+  double Seconds() const { return samples ? samples->Seconds() : 0; }
+  const AudioSamples* Samples() const { return samples.get(); }
 
  private:
-  std::shared_ptr<MixerSession> session;  // the mixer must outlive the samples it may be playing
-  Mix_Chunk* chunk = nullptr;
+  std::shared_ptr<AudioOutput> output;  // declared first: the samples go before the device closes
+  std::unique_ptr<AudioSamples> samples;
   std::string name;
 };
 

@@ -1,63 +1,18 @@
 #include "engine/input/cursor.h"
 
-#include <SDL.h>
-
-#include <algorithm>
-#include <cmath>
-#include <cstring>
-#include <string>
-
-#include "engine/core/log.h"
-
 namespace jig {
-
-namespace {
-constexpr size_t kMaxCachedCursors = 8;  // the game swaps between two images; a few spare
-}
 
 const char* EnumName(CursorMode mode) { return mode == CursorMode::ForceSoftware ? "ForceSoftware" : "Auto"; }
 
 Cursor::~Cursor() {
-  if (cache.empty() || SDL_WasInit(SDL_INIT_VIDEO) == 0) return;  // SDL freed them when video closed
-  if (hardware) SDL_SetCursor(SDL_GetDefaultCursor());
-  for (Cached& c : cache) SDL_FreeCursor(c.cursor);
+  if (backend && hardware) backend->ShowDefault();
 }
 
-bool Cursor::SystemCursorsAvailable() {
-  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return false;
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (!driver) return false;
-  // Neither of these has a pointer on a screen to draw.
-  return std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
-}
-
-SDL_Cursor* Cursor::HardwareCursorFor(const TexturePtr& texture, Vec2 spot) {
-  for (const Cached& c : cache) {
-    if (c.texture == texture && c.version == texture->Version() && c.hotSpot == spot) return c.cursor;
-  }
-  const int w = texture->Width(), h = texture->Height();
-  if (w <= 0 || h <= 0 || texture->Pixels().size() < static_cast<size_t>(w) * h) return nullptr;
-  // SDL reads the pixels while making the cursor; it keeps its own copy afterwards.
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Rgba8*>(texture->Pixels().data()), w, h, 32,
-                                                            w * 4, SDL_PIXELFORMAT_RGBA32);
-  if (!surface) return nullptr;
-  const int hx = std::clamp(static_cast<int>(std::lround(spot.x)), 0, w - 1);
-  const int hy = std::clamp(static_cast<int>(std::lround(spot.y)), 0, h - 1);
-  SDL_Cursor* cursor = SDL_CreateColorCursor(surface, hx, hy);
-  SDL_FreeSurface(surface);
-  if (!cursor) {
-    Log::Warning(std::string("Pointer image falls back to drawing it ourselves: ") + SDL_GetError());
-    return nullptr;
-  }
-  if (cache.size() >= kMaxCachedCursors) {
-    // The oldest goes, unless it is the one on screen.
-    auto victim = cache.begin();
-    if (hardware && SDL_GetCursor() == victim->cursor) ++victim;
-    SDL_FreeCursor(victim->cursor);
-    cache.erase(victim);
-  }
-  cache.push_back({texture, texture->Version(), spot, cursor});
-  return cursor;
+void Cursor::SetBackend(std::unique_ptr<CursorBackend> newBackend) {
+  if (backend && hardware) backend->ShowDefault();
+  backend = std::move(newBackend);
+  hardware = false;
+  if (image) SetCursor(image, hotSpot, mode);
 }
 
 void Cursor::SetCursor(TexturePtr newImage, Vec2 newHotSpot, CursorMode newMode) {
@@ -65,19 +20,16 @@ void Cursor::SetCursor(TexturePtr newImage, Vec2 newHotSpot, CursorMode newMode)
   hotSpot = newHotSpot;
   mode = newMode;
   ++changes;
-  const bool system = SystemCursorsAvailable();
+  const bool system = backend && backend->SystemCursorsAvailable();
   if (!image) {
-    if (system && hardware) SDL_SetCursor(SDL_GetDefaultCursor());
+    if (system && hardware) backend->ShowDefault();
     hardware = false;
     return;
   }
-  SDL_Cursor* cursor = system && mode == CursorMode::Auto ? HardwareCursorFor(image, hotSpot) : nullptr;
-  if (cursor) {
-    SDL_SetCursor(cursor);
-    SDL_ShowCursor(SDL_ENABLE);
+  if (system && mode == CursorMode::Auto && backend->ShowImage(image, hotSpot)) {
     hardware = true;
   } else {
-    if (system) SDL_ShowCursor(SDL_DISABLE);  // ours is drawn instead of the system arrow
+    if (system) backend->HideSystemPointer();  // ours is drawn instead of the system arrow
     hardware = false;
   }
 }

@@ -1,19 +1,17 @@
-// Cursor: the system pointer image. SetCursor(image, hotSpot, mode) shows a picture whose hot spot
-// (pixels from its top-left corner) is the active point. With a real SDL video driver and mode Auto the
-// system draws it (SDL_CreateColorCursor); with ForceSoftware, off screen or headless the interface
-// draws it as its last quad at the pointer. SDL video is never touched unless it is initialised, and
-// the current image stays inspectable either way (CurrentImage()).
+// Cursor: the pointer image. SetCursor(image, hotSpot, mode) shows a picture whose hot spot (pixels
+// from its top-left corner) is the active point. With a system pointer (a CursorBackend given by the
+// app for a real screen) and mode Auto the system draws it; with ForceSoftware, off screen or headless
+// the interface draws it as its last quad at the pointer. The current image stays inspectable either
+// way (CurrentImage()).
 #pragma once
-#include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "engine/core/math.h"
 #include "engine/core/world.h"
 #include "engine/core/world_service.h"
+#include "engine/input/cursor_backend.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/texture.h"
-
-struct SDL_Cursor;
 
 namespace jig {
 
@@ -26,6 +24,9 @@ class Cursor final : public WorldService {
   ~Cursor() override;
   static Cursor& Of(World& world) { return world.Service<Cursor>(); }
   int Order() const override { return 1000; }
+
+  // The system pointer to use from now on; null: the interface draws the image.
+  void SetBackend(std::unique_ptr<CursorBackend> backend);
 
   // A null image goes back to the system's own arrow.
   void SetCursor(TexturePtr image, Vec2 hotSpot, CursorMode mode = CursorMode::Auto);
@@ -43,21 +44,12 @@ class Cursor final : public WorldService {
   void AppendSoftwareQuad(DrawList& list, Vec2 pointer) const;
 
  private:
-  struct Cached {
-    TexturePtr texture;
-    uint64_t version = 0;
-    Vec2 hotSpot{};
-    SDL_Cursor* cursor = nullptr;
-  };
-  static bool SystemCursorsAvailable();
-  SDL_Cursor* HardwareCursorFor(const TexturePtr& texture, Vec2 hotSpot);
-
+  std::unique_ptr<CursorBackend> backend;
   TexturePtr image;
   Vec2 hotSpot{};
   CursorMode mode = CursorMode::Auto;
   bool hardware = false;
   int changes = 0;
-  std::vector<Cached> cache;
 };
 
 }  // namespace jig

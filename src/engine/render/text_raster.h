@@ -1,17 +1,17 @@
-// Text rasterisation: turns a UTF-8 string into an RGBA8 Texture with SDL2_ttf, for labels and titles.
-// Keep one FontLibrary for the game (it opens each font file once per pixel size) and call
-// RasterizeText(fonts, style, text) when a label's text or style changes; cache the texture per label.
-// Failures (missing font, bad size) are logged and give an empty texture, never a crash.
+// Text rasterisation: turns a UTF-8 string into an RGBA8 Texture, for labels and titles. Keep one
+// FontLibrary for the game over a font backend (SDL_ttf in the app; it opens each font file once per
+// pixel size) and call RasterizeText(fonts, style, text) when a label's text or style changes; cache
+// the texture per label. Failures (missing font, bad size) are logged and give an empty texture.
 #pragma once
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "engine/core/math.h"
+#include "engine/render/font_backend.h"
 #include "engine/render/texture.h"
-
-typedef struct _TTF_Font TTF_Font;  // as SDL_ttf declares it
 
 namespace jig {
 
@@ -28,19 +28,20 @@ struct TextStyle {
 
 class FontLibrary {
  public:
-  FontLibrary();
+  FontLibrary();  // no backend: draws nothing
+  explicit FontLibrary(std::unique_ptr<FontBackend> backend);
   ~FontLibrary();
   FontLibrary(const FontLibrary&) = delete;
   FontLibrary& operator=(const FontLibrary&) = delete;
 
   // The font at that pixel size, opened on first use; null when it cannot be opened (logged once).
-  TTF_Font* Get(const std::string& path, int pixelSize);
-  bool Available() const { return ttfReady; }
+  FontFace* Get(const std::string& path, int pixelSize);
+  bool Available() const { return backend && backend->Available(); }
   size_t OpenFontCount() const;
 
  private:
-  bool ttfReady = false;
-  std::map<std::pair<std::string, int>, TTF_Font*> fonts;  // null entries remember failures
+  std::unique_ptr<FontBackend> backend;
+  std::map<std::pair<std::string, int>, std::unique_ptr<FontFace>> fonts;  // null entries remember failures
 };
 
 // The text drawn in style.color (straight alpha), row 0 at the top. Lines are broken at '\n' and,

@@ -1,7 +1,8 @@
 // SdlWindow: the game's SDL2 window with its OpenGL ES 3.0 context (stencil 8, depth 24).
 // Create it with SdlWindow::Create(WindowOptions{...}); a failure comes back as an error text, never
 // a crash. Off screen (SDL's "offscreen" driver) the same context draws into an EGL pbuffer of the
-// requested size. Events are pumped by the input layer; this class only owns the window and context.
+// requested size. SdlEventPump (sdl_event_pump.h) reads the window's events; this class only owns the
+// window and context.
 #pragma once
 #include <memory>
 #include <string>

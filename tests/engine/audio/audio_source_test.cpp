@@ -16,6 +16,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/run/engine_context.h"
+#include "platform/sdl/sdl_audio_output.h"
 
 namespace jig {
 namespace {
@@ -66,7 +67,7 @@ class AudioSourceTest : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    device = std::make_unique<AudioDevice>();
+    device = std::make_unique<AudioDevice>(OpenSdlAudio());
     if (!device->IsOpen()) GTEST_SKIP() << "no dummy audio driver: " << device->OpenError();
     EngineContext::Of(world).audio = device.get();
     const std::vector<uint8_t> bytes = Tone(1.0);

@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/render/text_raster.h"
+#include "platform/sdl/sdl_font_backend.h"
 
 namespace jig {
 namespace {
@@ -56,7 +57,7 @@ class TextRasterTest : public ::testing::Test {
     return s;
   }
   std::string font;
-  FontLibrary fonts;
+  FontLibrary fonts{MakeSdlFontBackend()};
 };
 
 TEST_F(TextRasterTest, DrawsInkInTheStyleColourAndMatchesTheMeasure) {
@@ -187,9 +188,9 @@ TEST_F(TextRasterTest, EmptyTextAndBadFontsGiveEmptyTextures) {
 TEST(FontLibraryTest, SeveralLibrariesCanLiveTogether) {
   const std::string font = TestFont();
   if (font.empty()) GTEST_SKIP() << "No test font installed";
-  auto first = std::make_unique<FontLibrary>();
+  auto first = std::make_unique<FontLibrary>(MakeSdlFontBackend());
   {
-    FontLibrary second;
+    FontLibrary second(MakeSdlFontBackend());
     EXPECT_NE(second.Get(font, 20), nullptr);
   }
   // The second library's TTF_Quit must not have shut text rendering down for the first.

@@ -1,4 +1,4 @@
-// Sound through SDL_mixer on the dummy audio driver (which plays in real time): play, restart, stop,
+// Sound through the SDL mixer output on the dummy audio driver (which plays in real time): play, restart, stop,
 // mute, many voices, and a device that cannot open.
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@
 
 #include "engine/audio/audio_device.h"
 #include "engine/core/log.h"
+#include "platform/sdl/sdl_audio_output.h"
 #include "support/temp_dir.h"
 
 namespace jig {
@@ -84,7 +85,7 @@ std::optional<Clock::duration> WaitUntilSilent(const AudioChannel& voice, Clock:
 class AudioTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    device.emplace();
+    device.emplace(OpenSdlAudio());
     if (!device->IsOpen()) GTEST_SKIP() << "No dummy audio here: " << device->OpenError();
   }
   ScopedEnv driver{"SDL_AUDIODRIVER", "dummy"};
@@ -260,7 +261,7 @@ TEST_F(AudioTest, ASecondDeviceStaysSilentInsteadOfStealingTheMixer) {
   AudioChannel voice = device->NewChannel();
   voice.Play(clip);
   {
-    AudioDevice second;
+    AudioDevice second(OpenSdlAudio());
     EXPECT_FALSE(second.IsOpen());
     AudioChannel other = second.NewChannel();
     other.Play(second.LoadClip(WriteTone(dir, "other.wav", 1.0)));
@@ -273,7 +274,7 @@ TEST_F(AudioTest, ASecondDeviceStaysSilentInsteadOfStealingTheMixer) {
 TEST(AudioDeviceTest, AFailedDeviceLeavesEverythingHarmless) {
   ScopedEnv driver("SDL_AUDIODRIVER", "nonexistent");
   LogCapture log;
-  AudioDevice device;
+  AudioDevice device(OpenSdlAudio());
   EXPECT_FALSE(device.IsOpen());
   EXPECT_FALSE(device.OpenError().empty());
   test::TempDir dir;

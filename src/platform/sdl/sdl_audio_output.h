@@ -1,0 +1,14 @@
+// SdlAudioOutput: the sound output over SDL_mixer (44.1 kHz by default), one mixer channel per voice.
+// OpenSdlAudio() always gives an output: when no sound device can be opened it logs one warning and
+// the output stays closed, so the game goes on in silence with the same API. SDL_mixer has one device
+// per process; a second open output would stop the first one's sounds, so it stays closed instead.
+#pragma once
+#include <memory>
+
+#include "engine/audio/audio_output.h"
+
+namespace jig {
+
+std::shared_ptr<AudioOutput> OpenSdlAudio(const AudioDeviceOptions& options = {});
+
+}  // namespace jig

@@ -1,0 +1,52 @@
+#include "platform/sdl/sdl_event_pump.h"
+
+#include <SDL.h>
+
+#include "engine/input/pointer.h"
+#include "platform/sdl/sdl_window.h"
+
+namespace jig {
+
+bool SdlEventPump::Pump(Pointer& pointer) {
+  SDL_Event e;
+  const Vec2i drawable = window.DrawableSize();
+  const Vec2i win = window.WindowSize();
+  const float sx = win.x > 0 ? static_cast<float>(drawable.x) / win.x : 1;
+  const float sy = win.y > 0 ? static_cast<float>(drawable.y) / win.y : 1;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        return false;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        pointer.QueueEvent({e.type == SDL_MOUSEBUTTONDOWN ? PointerEventType::Down : PointerEventType::Up,
+                            {e.button.x * sx, e.button.y * sy}});
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+        pointer.QueueEvent({PointerEventType::Move, {e.motion.x * sx, e.motion.y * sy}});
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERUP:
+      case SDL_FINGERMOTION: {
+        if (e.type == SDL_FINGERDOWN && activeFinger == -1) activeFinger = e.tfinger.fingerId;
+        if (e.tfinger.fingerId != activeFinger) break;
+        const Vec2 p{e.tfinger.x * drawable.x, e.tfinger.y * drawable.y};
+        const PointerEventType type = e.type == SDL_FINGERDOWN ? PointerEventType::Down
+                                      : e.type == SDL_FINGERUP ? PointerEventType::Up
+                                                               : PointerEventType::Move;
+        pointer.QueueEvent({type, p});
+        if (e.type == SDL_FINGERUP) activeFinger = -1;
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  return true;
+}
+
+void QuitSdl() { SDL_Quit(); }
+
+}  // namespace jig

@@ -1,0 +1,26 @@
+// SdlEventPump: reads the SDL event queue of a window once per frame and turns the mouse's left button
+// and the first finger into the engine's pointer events (window units scaled to drawable pixels).
+// Pump(pointer) returns false when the player closed the window. QuitSdl() closes what is left of SDL
+// at the very end of the process.
+#pragma once
+#include <cstdint>
+
+namespace jig {
+
+class Pointer;
+class SdlWindow;
+
+class SdlEventPump {
+ public:
+  explicit SdlEventPump(const SdlWindow& window) : window(window) {}
+  // False when the window was closed.
+  bool Pump(Pointer& pointer);
+
+ private:
+  const SdlWindow& window;
+  int64_t activeFinger = -1;  // the finger that drives the pointer until it lifts
+};
+
+void QuitSdl();
+
+}  // namespace jig
