@@ -9,7 +9,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
-#include "engine/run/routine.h"
+#include "engine/core/routine.h"
 #include "shared/masks_type.h"
 
 namespace jig {

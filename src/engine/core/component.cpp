@@ -1,10 +1,10 @@
 #include "engine/core/component.h"
 
+#include "engine/core/delayed_calls.h"
 #include "engine/core/log.h"
+#include "engine/core/routine_scheduler.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
-#include "engine/run/delayed_calls.h"
-#include "engine/run/routine_scheduler.h"
 
 namespace jig {
 

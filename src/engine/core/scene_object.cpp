@@ -1,9 +1,9 @@
 #include "engine/core/scene_object.h"
 
+#include "engine/core/delayed_calls.h"
 #include "engine/core/log.h"
+#include "engine/core/routine_scheduler.h"
 #include "engine/core/world.h"
-#include "engine/run/delayed_calls.h"
-#include "engine/run/routine_scheduler.h"
 
 namespace jig {
 

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/core/delayed_calls.h"
 #include "engine/core/log.h"
-#include "engine/run/delayed_calls.h"
-#include "engine/run/routine_scheduler.h"
-#include "engine/run/tween.h"
+#include "engine/core/routine_scheduler.h"
 
 namespace jig {
 namespace {
@@ -31,8 +30,7 @@ constexpr int kMaxFixedStepsPerFrame = 8;
 World::World(WorldOptions options)
     : screenSize(options.screenSize),
       routines(std::make_unique<RoutineScheduler>(*this)),
-      calls(std::make_unique<DelayedCalls>(*this)),
-      tweens(std::make_unique<Tweens>(*this)) {
+      calls(std::make_unique<DelayedCalls>(*this)) {
   if (options.seed) random.Seed(*options.seed);
 }
 
@@ -46,7 +44,6 @@ World::~World() {
   ProcessDestroys();
   routines.reset();
   calls.reset();
-  tweens.reset();
   objects.clear();
   orderedServices.clear();
   services.clear();
@@ -414,7 +411,8 @@ void World::Step(float dt) {
   }
   routines->ResumeReady();
   calls->RunDue();
-  tweens->Update(time.deltaTime);
+  phase = orderedServices;
+  for (WorldService* s : phase) s->AfterUpdate();
   const size_t lateCount = allComponents.size();
   for (size_t i = 0; i < lateCount; ++i) {
     Component* c = allComponents[i];

@@ -1,6 +1,6 @@
 // World: the running game. It owns the scene objects of the current scene and of the objects kept
-// across scene loads, the frame clock, the random source, the routines, delayed calls and tweens,
-// and the engine services (input, physics, audio, ...). One Step() is one frame; scene loads and
+// across scene loads, the frame clock, the random source, the components' routines and delayed calls,
+// and the engine services (input, physics, tweens, audio, ...). One Step() is one frame; scene loads and
 // destruction happen at the end of the frame. Tests create a World of their own and step it.
 #pragma once
 #include <functional>
@@ -22,7 +22,6 @@ namespace jig {
 
 class RoutineScheduler;
 class DelayedCalls;
-class Tweens;
 
 struct WorldOptions {
   std::optional<uint64_t> seed;  // none: seeded from the system
@@ -98,7 +97,6 @@ class World {
 
   RoutineScheduler& Routines() { return *routines; }
   DelayedCalls& Calls() { return *calls; }
-  Tweens& GetTweens() { return *tweens; }
 
   template <typename T>
   T& Service() {
@@ -158,7 +156,6 @@ class World {
 
   std::unique_ptr<RoutineScheduler> routines;
   std::unique_ptr<DelayedCalls> calls;
-  std::unique_ptr<Tweens> tweens;
   std::map<std::type_index, std::unique_ptr<WorldService>> services;
   std::vector<WorldService*> orderedServices;
 };

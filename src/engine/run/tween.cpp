@@ -63,6 +63,8 @@ void Tweens::Complete(Tween::State& s) {
   }
 }
 
+void Tweens::AfterUpdate() { Update(world.GetTime().deltaTime); }
+
 void Tweens::Update(float dt) {
   // Tweens started by a callback during this pass begin on the next one.
   const size_t count = active.size();

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "engine/core/handle.h"
+#include "engine/core/world.h"
+#include "engine/core/world_service.h"
 #include "engine/run/easing.h"
 
 namespace jig {
-
-class World;
 
 class Tween {
  public:
@@ -44,9 +44,12 @@ class Tween {
   std::shared_ptr<State> state;
 };
 
-class Tweens {
+// The world's running tweens, advanced once per frame after routines and delayed calls.
+class Tweens final : public WorldService {
  public:
-  explicit Tweens(World& world) : world(world) {}
+  explicit Tweens(World& world) : WorldService(world) {}
+  static Tweens& Of(World& world) { return world.Service<Tweens>(); }
+  void AfterUpdate() override;
 
   // A tween on `target` that calls apply(eased progress) every frame for `duration` seconds.
   Tween Start(Handleable& target, float duration, std::function<void(float)> apply);
@@ -56,7 +59,6 @@ class Tweens {
 
  private:
   void Complete(Tween::State& s);
-  World& world;
   std::vector<std::shared_ptr<Tween::State>> active;
 };
 

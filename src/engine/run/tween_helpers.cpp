@@ -11,8 +11,9 @@ namespace {
 using Setter = void (Transform::*)(Vec3);
 Tween TransformTo(SceneObject& object, Setter set, Vec3 from, Vec3 target, float duration) {
   Transform* t = &object.GetTransform();
-  return object.GetWorld().GetTweens().Start(
-      object, duration, [t, set, from, target](float k) { (t->*set)(k >= 1 ? target : Lerp(from, target, k)); });
+  return Tweens::Of(object.GetWorld()).Start(object, duration, [t, set, from, target](float k) {
+    (t->*set)(k >= 1 ? target : Lerp(from, target, k));
+  });
 }
 
 }  // namespace
@@ -36,8 +37,9 @@ Tween RotateTo(SceneObject& object, Vec3 target, float duration) {
 
 Tween ValueTo(Handleable& owner, float from, float to, float duration, std::function<void(float)> setter) {
   SceneObject* object = owner.HandleObject();
-  return object->GetWorld().GetTweens().Start(
-      owner, duration, [from, to, setter = std::move(setter)](float k) { setter(k >= 1 ? to : Lerp(from, to, k)); });
+  return Tweens::Of(object->GetWorld()).Start(owner, duration, [from, to, setter = std::move(setter)](float k) {
+    setter(k >= 1 ? to : Lerp(from, to, k));
+  });
 }
 
 }  // namespace jig

@@ -15,8 +15,9 @@ template <typename V>
 Tween FieldTo(Component& owner, V& field, V target, float duration) {
   V* f = &field;
   const V from = field;
-  return owner.GetWorld().GetTweens().Start(
-      owner, duration, [f, from, target](float k) { *f = k >= 1 ? target : Lerp(from, target, k); });
+  return Tweens::Of(owner.GetWorld()).Start(owner, duration, [f, from, target](float k) {
+    *f = k >= 1 ? target : Lerp(from, target, k);
+  });
 }
 
 }  // namespace

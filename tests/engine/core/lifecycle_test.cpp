@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
-#include "support/core_test_support.h"
 #include "engine/core/log.h"
-#include "engine/run/routine_scheduler.h"
+#include "engine/core/routine_scheduler.h"
+#include "support/core_test_support.h"
 
 namespace jig::test {
 namespace {

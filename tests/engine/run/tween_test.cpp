@@ -3,8 +3,8 @@
 // dies without its callback with its target, and Kill(true) completes at once.
 #include <gtest/gtest.h>
 
-#include "support/core_test_support.h"
 #include "engine/run/tween_helpers.h"
+#include "support/core_test_support.h"
 
 namespace jig::test {
 namespace {
@@ -138,7 +138,7 @@ TEST_F(RunTween, DiesWithItsTargetWithoutTheCallback) {
     EXPECT_EQ(completions, 0);
     EXPECT_TRUE(tween.IsDone());
     EXPECT_FALSE(tween.IsCompleted());
-    EXPECT_EQ(world.GetTweens().ActiveCount(), 0u);
+    EXPECT_EQ(Tweens::Of(world).ActiveCount(), 0u);
   }
 }
 
@@ -168,7 +168,7 @@ TEST_F(RunTween, KillCompletesOrJustStops) {
 
   // KillTweensOf, the way a piece's running move is cut short.
   Tween a = MoveTo(*o, {5, 0, 0}, 1.0f).OnComplete([&] { ++completions; });
-  world.GetTweens().KillTweensOf(o, true);
+  Tweens::Of(world).KillTweensOf(o, true);
   EXPECT_EQ(completions, 2);
   EXPECT_EQ(o->GetTransform().Position(), (Vec3{5, 0, 0}));
 }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/handle.h"
-#include "engine/run/routine.h"
+#include "engine/core/routine.h"
 
 namespace jig {
 

@@ -1,4 +1,4 @@
-#include "engine/run/delayed_calls.h"
+#include "engine/core/delayed_calls.h"
 
 #include <algorithm>
 

@@ -3,10 +3,10 @@
 // be awaited, and a routine stops with its owner: destroyed, deactivated, or deactivating itself.
 #include <gtest/gtest.h>
 
-#include "support/core_test_support.h"
 #include "engine/core/log.h"
-#include "engine/run/routine_scheduler.h"
+#include "engine/core/routine_scheduler.h"
 #include "engine/run/tween_helpers.h"
+#include "support/core_test_support.h"
 
 namespace jig::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/run/routine_scheduler.h"
+#include "engine/core/routine_scheduler.h"
 
 #include <algorithm>
 

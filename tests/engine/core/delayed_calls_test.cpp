@@ -3,9 +3,9 @@
 // re-schedules itself (an advert retry) fires once per period; calls die with their component.
 #include <gtest/gtest.h>
 
-#include "support/core_test_support.h"
+#include "engine/core/delayed_calls.h"
 #include "engine/core/log.h"
-#include "engine/run/delayed_calls.h"
+#include "support/core_test_support.h"
 
 namespace jig::test {
 namespace {
