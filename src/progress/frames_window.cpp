@@ -60,7 +60,7 @@ void FramesWindow::OnStart() {
   if (UserData::FrameSelected < 0 && !unLockedBtns.empty() && unLockedBtns.front()) {
     unLockedBtns.front()->SetChosen(true);
   }
-  GlobalGameEvents::FrameBtnTouched.Add(this, [this](FrameBtn* btn) { TryChooseFrame(btn); });
+  GlobalGameEvents::FrameBtnTouched.Add(this, [this](Component* btn) { TryChooseFrame(dynamic_cast<FrameBtn*>(btn)); });
 }
 
 void FramesWindow::OnDestroy() { GlobalGameEvents::FrameBtnTouched.Remove(this); }

@@ -4,6 +4,6 @@ namespace jig {
 
 Event<> GlobalGameEvents::OnPuzzleCompleted;
 Event<> GlobalGameEvents::OnGridIntersect;
-Event<FrameBtn*> GlobalGameEvents::FrameBtnTouched;
+Event<Component*> GlobalGameEvents::FrameBtnTouched;
 
 }  // namespace jig

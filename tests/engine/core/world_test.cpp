@@ -3,9 +3,10 @@
 // that come and go while it runs.
 #include <gtest/gtest.h>
 
-#include "support/core_test_support.h"
 #include "engine/core/event.h"
 #include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "support/core_test_support.h"
 
 namespace jig::test {
 namespace {
@@ -166,6 +167,43 @@ TEST(CoreEvent, RaisesInOrderWhileListenersComeAndGo) {
   event.Remove(&d);
   EXPECT_EQ(event.ListenerCount(), 1u);
   event.RemoveAll();
+  EXPECT_FALSE(event.HasListeners());
+}
+
+// A listener that forgets to unsubscribe; the second base puts its Handleable part at another address
+// than `this`, as a component with an interface first would.
+struct Interface {
+  virtual ~Interface() = default;
+  int padding = 0;
+};
+class Forgetful final : public Interface, public Component {
+  JIG_COMPONENT_NO_CLONE(Forgetful)
+ public:
+  Forgetful(Event<int>* event, std::vector<int>* heard) : event(event), heard(heard) {}
+  void OnCreate() override {
+    event->Add(this, [this](int v) { heard->push_back(v); });
+  }
+  void Unsubscribe() { event->Remove(this); }
+  Event<int>* event;
+  std::vector<int>* heard;
+};
+
+TEST_F(CoreScenes, EventsSkipListenersWhoseOwnerWasDestroyed) {
+  Event<int> event;
+  std::vector<int> heard;
+  SceneObject* a = world.CreateObject("A");
+  SceneObject* b = world.CreateObject("B");
+  a->AddComponent<Forgetful>(&event, &heard);
+  Forgetful* keeper = b->AddComponent<Forgetful>(&event, &heard);
+  event.Raise(1);
+  EXPECT_EQ(heard, (std::vector<int>{1, 1}));
+  world.Destroy(a);  // never removes its listener
+  Steps(1);
+  EXPECT_EQ(event.ListenerCount(), 1u);
+  heard.clear();
+  event.Raise(2);  // would call into freed memory without the handle check
+  EXPECT_EQ(heard, (std::vector<int>{2}));
+  keeper->Unsubscribe();  // removing by `this` finds the listener added by `this`
   EXPECT_FALSE(event.HasListeners());
 }
 
