@@ -131,8 +131,10 @@ std::shared_ptr<WebRequest> WebRequest::Get(WebRequestPool& pool, std::string ur
   return request;
 }
 
-std::shared_ptr<WebRequest> WebRequest::Get(std::string url, const WebRequestOptions& options) {
-  return Get(WebRequestPool::Shared(), std::move(url), options);
+std::shared_ptr<WebRequest> WebRequest::Failed(std::string url, std::string text) {
+  auto request = std::make_shared<WebRequest>(Token{}, std::move(url), WebRequestOptions{});
+  request->Fail(std::move(text));
+  return request;
 }
 
 WebRequest::WebRequest(Token, std::string u, const WebRequestOptions& o) : url(std::move(u)), options(o) {}

@@ -27,9 +27,10 @@ struct WebRequestOptions {
 
 class WebRequest {
  public:
+  // In a running game, EngineContext::Request(url) starts one on the pool the frame loop polls.
   static std::shared_ptr<WebRequest> Get(WebRequestPool& pool, std::string url, const WebRequestOptions& options = {});
-  // On the engine's shared pool.
-  static std::shared_ptr<WebRequest> Get(std::string url, const WebRequestOptions& options = {});
+  // A request that is already done with `error` (nothing to send it on).
+  static std::shared_ptr<WebRequest> Failed(std::string url, std::string error);
 
   ~WebRequest();
   WebRequest(const WebRequest&) = delete;

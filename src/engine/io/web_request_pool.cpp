@@ -27,11 +27,6 @@ WebRequestPool::Core::~Core() {
 WebRequestPool::WebRequestPool() : core(std::make_shared<Core>()) {}
 WebRequestPool::~WebRequestPool() = default;
 
-WebRequestPool& WebRequestPool::Shared() {
-  static WebRequestPool pool;
-  return pool;
-}
-
 int WebRequestPool::Poll() {
   if (core->multi == nullptr) return 0;
   int running = 0;

@@ -1,7 +1,8 @@
 // WebRequestPool: the one libcurl multi handle that all web requests of a game run on.
 // The frame loop calls Poll() once per frame; it moves every transfer on as far as it can without
 // blocking and completes the requests that finished. Requests keep the pool's handle alive, so
-// a request may outlive the pool object (it simply stops moving). Shared() is the engine's pool.
+// a request may outlive the pool object (it simply stops moving). The app owns the game's pool and
+// hands it to the world's EngineContext, which polls it; there is no pool of the engine's own.
 #pragma once
 #include <memory>
 
@@ -15,9 +16,6 @@ class WebRequestPool {
   ~WebRequestPool();
   WebRequestPool(const WebRequestPool&) = delete;
   WebRequestPool& operator=(const WebRequestPool&) = delete;
-
-  // The pool that WebRequest::Get(url, options) uses; the frame loop polls it.
-  static WebRequestPool& Shared();
 
   // Non-blocking; returns the number of transfers still running.
   int Poll();

@@ -9,4 +9,9 @@ void EngineContext::EarlyUpdate() {
   if (web) web->Poll();
 }
 
+std::shared_ptr<WebRequest> EngineContext::Request(std::string url, const WebRequestOptions& options) const {
+  if (!web) return WebRequest::Failed(std::move(url), "web requests are unavailable in this run");
+  return WebRequest::Get(*web, std::move(url), options);
+}
+
 }  // namespace jig

@@ -1,12 +1,15 @@
 // EngineContext: the World service through which components reach the engine's explicit
 // services: the key-value store, settings, asset folders, fonts, the sound device, reachability,
-// the device language and the web request pool (polled here once per frame). The app (or a test)
-// owns the services and hands them in; a missing one reads as null and callers fall back quietly.
+// the device language and the web request pool (polled here once per frame; Request(url) starts a
+// request on it). The app (or a test) owns the services and hands them in; a missing one reads as
+// null and callers fall back quietly.
 #pragma once
+#include <memory>
 #include <string>
 
 #include "engine/core/world.h"
 #include "engine/core/world_service.h"
+#include "engine/io/web_request.h"
 
 namespace jig {
 
@@ -16,7 +19,6 @@ class Assets;
 class FontLibrary;
 class AudioDevice;
 class Reachability;
-class WebRequestPool;
 
 class EngineContext final : public WorldService {
  public:
@@ -25,6 +27,10 @@ class EngineContext final : public WorldService {
 
   int Order() const override { return -200; }
   void EarlyUpdate() override;
+
+  // A GET on this world's pool, moved on once per frame; awaitable in a frame routine. Without a
+  // pool the request is done at once with an error, so nobody waits for ever.
+  std::shared_ptr<WebRequest> Request(std::string url, const WebRequestOptions& options = {}) const;
 
   KeyValueStore* store = nullptr;
   Settings* settings = nullptr;

@@ -11,8 +11,13 @@
 #include <fstream>
 #include <thread>
 
+#include "engine/core/routine.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
 #include "engine/io/web_request.h"
 #include "engine/io/web_request_pool.h"
+#include "engine/run/engine_context.h"
+#include "support/core_test_support.h"
 #include "support/temp_dir.h"
 
 namespace jig {
@@ -284,10 +289,46 @@ TEST_F(IoWebRequest, RedirectsNeverLeadToFiles) {
   EXPECT_EQ(request->Text().find("one.jpg"), std::string::npos);
 }
 
-TEST_F(IoWebRequest, SharedPoolServesTheShortForm) {
-  const auto request = WebRequest::Get(Url("/ok"));
-  ASSERT_TRUE(PollUntilDone(WebRequestPool::Shared(), *request));
-  EXPECT_EQ(request->Text(), "hello pictures");
+// What a routine saw when its request was done.
+struct Fetched {
+  bool done = false;
+  std::string text;
+  std::string error;
+};
+
+Routine FetchThroughTheWorld(const EngineContext* context, std::string url, Fetched* out) {
+  const auto request = context->Request(std::move(url));
+  co_await request;
+  out->done = true;
+  out->text = request->Text();
+  out->error = request->Error();
+}
+
+TEST_F(IoWebRequest, ARoutineAwaitsARequestThroughTheRunningWorld) {
+  World world(WorldOptions{.seed = 1});
+  EngineContext& context = EngineContext::Of(world);
+  context.web = &pool;
+  Fetched fetched;
+  test::Host* host = world.CreateObject("Fetcher")->AddComponent<test::Host>();
+  host->StartRoutine(FetchThroughTheWorld(&context, Url("/list?t=9"), &fetched));
+  // Nothing but the world's frames moves the request on, as in the game.
+  for (int frame = 0; frame < 2000 && !fetched.done; ++frame) {
+    world.Step(1.0f / 60.0f);
+    if (!fetched.done) std::this_thread::sleep_for(2ms);
+  }
+  ASSERT_TRUE(fetched.done) << "the routine is still waiting";
+  EXPECT_EQ(fetched.error, "");
+  EXPECT_EQ(fetched.text, "a.jpg;b.jpg;t=9");
+}
+
+TEST(WebRequestWithoutPool, ARoutineIsToldAtOnceInsteadOfWaitingForEver) {
+  World world(WorldOptions{.seed = 1});
+  Fetched fetched;
+  test::Host* host = world.CreateObject("Fetcher")->AddComponent<test::Host>();
+  host->StartRoutine(FetchThroughTheWorld(&EngineContext::Of(world), "http://127.0.0.1:9/ok", &fetched));
+  world.Step(1.0f / 60.0f);
+  EXPECT_TRUE(fetched.done);
+  EXPECT_NE(fetched.error, "");
 }
 
 }  // namespace
