@@ -136,8 +136,8 @@ bool GameApp::Start(std::string& error) {
   if (auto net = ParseReachability(settings->GetString("device.reachability", ""))) reachability->SetOverride(*net);
 
   if (!CreateBackend(error)) return false;
-  if (options.headless && !std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
-  audio = std::make_unique<AudioDevice>(OpenSdlAudio());
+  // Nobody hears a headless run: it opens no sound device (sources still count their plays).
+  audio = options.headless ? std::make_unique<AudioDevice>() : std::make_unique<AudioDevice>(OpenSdlAudio());
   audio->SetMuted(settings->GetBool("audio.muted", false));
 
   WorldOptions wo;

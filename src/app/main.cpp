@@ -5,6 +5,7 @@
 
 #include "app/command_line.h"
 #include "app/game_app.h"
+#include "platform/sdl/sdl_audio_output.h"
 #include "platform/sdl/sdl_event_pump.h"
 
 int main(int argc, char** argv) {
@@ -27,6 +28,8 @@ int main(int argc, char** argv) {
       return 1;
     }
     code = app.Run();
+    // Everything is saved as it happens; the sound device need not drain before the process ends.
+    jig::LeaveSdlAudioToTheSystemAtExit();
   }
   jig::QuitSdl();
   return code;

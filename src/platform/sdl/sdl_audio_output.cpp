@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <atomic>
 #include <cmath>
 #include <vector>
 
@@ -10,6 +11,8 @@
 
 namespace jig {
 namespace {
+
+std::atomic<bool> leftToTheSystem{false};
 
 class MixerSamples final : public AudioSamples {
  public:
@@ -55,8 +58,10 @@ class SdlAudioOutput final : public AudioOutput {
   }
 
   ~SdlAudioOutput() override {
+    if (open) Mix_HaltChannel(-1);
+    // The mixer keeps running on silence until the process ends; every sample was freed already.
+    if (leftToTheSystem) return;
     if (open) {
-      Mix_HaltChannel(-1);
       Mix_CloseAudio();
       Mix_Quit();
     }
@@ -136,6 +141,9 @@ class SdlAudioOutput final : public AudioOutput {
 };
 
 }  // namespace
+
+void LeaveSdlAudioToTheSystemAtExit() { leftToTheSystem = true; }
+bool SdlAudioIsLeftToTheSystem() { return leftToTheSystem; }
 
 std::shared_ptr<AudioOutput> OpenSdlAudio(const AudioDeviceOptions& options) {
   auto output = std::make_shared<SdlAudioOutput>(options);

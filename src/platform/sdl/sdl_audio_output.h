@@ -11,4 +11,10 @@ namespace jig {
 
 std::shared_ptr<AudioOutput> OpenSdlAudio(const AudioDeviceOptions& options = {});
 
+// For a process about to exit: outputs closed from now on only silence their voices and leave the
+// device to the system, since closing it waits for SDL to drain two buffers (~50 ms). QuitSdl()
+// then leaves the sound subsystem alone too.
+void LeaveSdlAudioToTheSystemAtExit();
+bool SdlAudioIsLeftToTheSystem();
+
 }  // namespace jig

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "engine/input/pointer.h"
+#include "platform/sdl/sdl_audio_output.h"
 #include "platform/sdl/sdl_window.h"
 
 namespace jig {
@@ -47,6 +48,13 @@ bool SdlEventPump::Pump(Pointer& pointer) {
   return true;
 }
 
-void QuitSdl() { SDL_Quit(); }
+void QuitSdl() {
+  if (SdlAudioIsLeftToTheSystem() && SDL_WasInit(SDL_INIT_AUDIO) != 0) {
+    // SDL_Quit would close the sound device and wait for it to drain.
+    SDL_QuitSubSystem(SDL_WasInit(SDL_INIT_EVERYTHING) & ~SDL_INIT_AUDIO);
+    return;
+  }
+  SDL_Quit();
+}
 
 }  // namespace jig

@@ -1,7 +1,7 @@
 // SdlEventPump: reads the SDL event queue of a window once per frame and turns the mouse's left button
 // and the first finger into the engine's pointer events (window units scaled to drawable pixels).
 // Pump(pointer) returns false when the player closed the window. QuitSdl() closes what is left of SDL
-// at the very end of the process.
+// at the very end of the process (but a sound device left to the system, see sdl_audio_output.h).
 #pragma once
 #include <cstdint>
 

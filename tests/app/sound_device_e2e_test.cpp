@@ -1,0 +1,71 @@
+// The sound device through the jigswap binary: a headless run opens none (nobody hears it, and closing
+// one would hold the exit), while a run that draws still asks for one. A sound driver that cannot open
+// makes the difference visible: asking for it logs a warning.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "scenarios/driver_process.h"
+#include "support/temp_dir.h"
+
+namespace jig::test {
+namespace {
+
+using nlohmann::json;
+
+// The child inherits the environment: set for the lifetime of one test.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name(name) {
+    if (const char* old = std::getenv(name)) previous = old;
+    setenv(name, value, 1);
+  }
+  ~ScopedEnv() {
+    if (previous)
+      setenv(name, previous->c_str(), 1);
+    else
+      unsetenv(name);
+  }
+
+ private:
+  const char* name;
+  std::optional<std::string> previous;
+};
+
+// Whether the run said (on standard error, where start-up warnings go) that it plays without sound,
+// once the level, which loads its clips, is up.
+std::optional<bool> WarnedAboutSound(std::vector<std::string> args) {
+  TempDir dir;
+  args.insert(args.end(), {"--scene", "1", "--data-dir", dir.Path().string()});
+  const std::string errors = dir.File("stderr.txt");
+  {
+    DriverProcess game(JIGSWAP_BINARY, args, errors);
+    if (game.Ask("frames 3").contains("error")) return std::nullopt;
+    game.Ask("quit");
+    EXPECT_EQ(game.Finish(), 0);
+  }
+  std::ifstream in(errors);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return text.find("without sound") != std::string::npos;
+}
+
+TEST(SoundDeviceEndToEnd, AHeadlessRunOpensNoneAndADrawingRunDoes) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "no-such-sound-driver");
+  const std::optional<bool> headless = WarnedAboutSound({"--headless"});
+  ASSERT_TRUE(headless.has_value());
+  EXPECT_FALSE(*headless);
+
+  ScopedEnv video("SDL_VIDEODRIVER", "offscreen");
+  const std::optional<bool> drawing = WarnedAboutSound({});
+  if (!drawing) GTEST_SKIP() << "no off-screen GL here to run the drawing case";
+  EXPECT_TRUE(*drawing);
+}
+
+}  // namespace
+}  // namespace jig::test
