@@ -23,6 +23,7 @@ run: setup build/release/CMakeCache.txt
 	@scripts/run-game build/release/jigswap
 
 test: setup
+	scripts/check-layers
 	cmake -S . -B build/test $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DJIGSWAP_BENCH=ON
 	cmake --build build/test -j $(JOBS)
 	cd build/test && SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen ctest --output-on-failure -j $(JOBS)
