@@ -1,6 +1,8 @@
 // Start-up to the first frame: the whole binary, headless, from exec until the driver answers its
 // first `frames 1` (so start-up, the first scene and one frame); quitting is not timed. Each run
-// starts from a fresh data folder, as a new installation does.
+// starts from a fresh data folder, as a new installation does. And quitting: from the `quit` after
+// the last frame until the process is gone, headless and drawing off screen (the level, whose
+// sounds are loaded).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -8,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -21,10 +24,11 @@ struct Child {
   int in = -1, out = -1;
 };
 
-Child Spawn(const std::string& dataDir) {
+Child Spawn(const std::string& dataDir, std::vector<std::string> extra = {"--headless"}) {
   int toChild[2], fromChild[2];
   if (pipe(toChild) != 0 || pipe(fromChild) != 0) return {};
-  std::vector<std::string> args = {JIGSWAP_BINARY, "--headless", "--driver", "--data-dir", dataDir};
+  std::vector<std::string> args = {JIGSWAP_BINARY, "--driver", "--data-dir", dataDir};
+  args.insert(args.end(), extra.begin(), extra.end());
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -76,5 +80,31 @@ void BM_StartupToFirstFrameHeadless(benchmark::State& state) {
   std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_StartupToFirstFrameHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// Arg 0: headless; 1: drawing off screen with the dummy sound driver.
+void BM_QuitAfterTheLastFrame(benchmark::State& state) {
+  const bool offscreen = state.range(0) == 1;
+  if (offscreen) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+  }
+  const auto dir = std::filesystem::temp_directory_path() / "jigswap-bench-quit";
+  std::filesystem::remove_all(dir);
+  std::vector<std::string> extra = {"--scene", "1"};
+  if (!offscreen) extra.push_back("--headless");
+  for (auto _ : state) {
+    Child c = Spawn(dir.string(), extra);
+    const bool ready = c.pid > 0 && Say(c.in, "frames 2\n") && ReadLine(c.out);
+    const auto start = std::chrono::steady_clock::now();
+    const bool quit = ready && Say(c.in, "quit\n") && ReadLine(c.out);
+    if (c.pid > 0) waitpid(c.pid, nullptr, 0);
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    close(c.in);
+    close(c.out);
+    if (!quit) state.SkipWithError("the game did not answer");
+  }
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_QuitAfterTheLastFrame)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
