@@ -10,6 +10,7 @@
 
 #include "app/demo_player.h"
 #include "app/driver.h"
+#include "app/recording.h"
 #include "engine/audio/audio_device.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -25,6 +26,7 @@
 #include "engine/render/world_draw_list.h"
 #include "engine/run/engine_context.h"
 #include "engine/ui/ui_draw_list.h"
+#include "engine/video/run_capture.h"
 #include "engine/ui/ui_rect.h"
 #include "platform/gl/gl_backend.h"
 #include "platform/headless/null_backend.h"
@@ -50,6 +52,7 @@ std::filesystem::path AssetsRoot() {
 GameApp::GameApp(CommandLine o) : options(std::move(o)) {}
 
 GameApp::~GameApp() {
+  recording.reset();  // completes the video while the world it listens to is still there
   // Scene objects (and the sounds, textures and requests they hold) go before the services.
   world.reset();
   web.reset();  // after the world: requests held by scene objects go first
@@ -131,7 +134,9 @@ bool GameApp::Start(std::string& error) {
 
   if (!CreateBackend(error)) return false;
   if (options.headless && !std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
+  if (!options.recordFile.empty()) PrepareAudioDriverForRecording(fixedStep);
   audio = std::make_unique<AudioDevice>();
+  if (!options.recordFile.empty()) audio = AudioForRecording(std::move(audio));
   audio->SetMuted(settings->GetBool("audio.muted", false));
 
   WorldOptions wo;
@@ -160,6 +165,12 @@ bool GameApp::Start(std::string& error) {
     error = "there is no scene number " + std::to_string(first);
     return false;
   }
+  if (!options.recordFile.empty()) {
+    recording = StartRecording(options, *world, *backend, error);
+    if (!recording) return false;
+    fixedStep = true;  // video time is game time, also in a window
+    CatchStopSignals();
+  }
   world->LoadSceneNow(first);
   return true;
 }
@@ -168,6 +179,10 @@ void GameApp::Frame(float dt) {
   if (window) world->SetScreenSize(backend->ScreenSize());
   world->Step(dt);
   Draw();
+  if (recording) {
+    recording->AfterFrame(dt);
+    if (StopSignal()) quitRequested = true;
+  }
 }
 
 void GameApp::Draw() {
@@ -284,7 +299,7 @@ int GameApp::RunDriver() {
   Driver driver(*this);
   Log::SetEcho(true);  // logs go to standard error; answers alone on standard output
   std::string line;
-  while (!driver.QuitRequested() && std::getline(std::cin, line)) {
+  while (!driver.QuitRequested() && !quitRequested && std::getline(std::cin, line)) {
     std::cout << driver.Handle(line) << '\n' << std::flush;
   }
   return 0;
@@ -297,6 +312,11 @@ int GameApp::RunDemo() {
 }
 
 int GameApp::Run() {
+  const int code = RunFrames();
+  return recording ? FinishRecording(*recording, options.recordFile, code) : code;
+}
+
+int GameApp::RunFrames() {
   if (options.driver) return RunDriver();
   if (options.demoLevels) {
     const int code = RunDemo();
@@ -305,7 +325,7 @@ int GameApp::Run() {
   }
   if (options.frames) {
     for (long long i = 0; i < *options.frames; ++i) {
-      if (!PumpEvents()) return 0;
+      if (!PumpEvents() || quitRequested) return 0;
       Frame(kFixedFrame);
     }
     if (!options.screenshot.empty()) {
@@ -323,7 +343,7 @@ int GameApp::Run() {
   }
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
-  while (PumpEvents()) {
+  while (PumpEvents() && !quitRequested) {
     const auto now = Clock::now();
     float dt = std::chrono::duration<float>(now - last).count();
     last = now;

@@ -23,6 +23,7 @@ class Reachability;
 class WebRequestPool;
 class RenderBackend;
 class SdlWindow;
+class RunCapture;
 
 class GameApp final : public DriverHost {
  public:
@@ -55,6 +56,7 @@ class GameApp final : public DriverHost {
   bool PumpEvents();  // false when the window was closed
   int RunDriver();
   int RunDemo();
+  int RunFrames();
 
   CommandLine options;
   std::unique_ptr<KeyValueStore> store;
@@ -67,6 +69,7 @@ class GameApp final : public DriverHost {
   std::unique_ptr<SdlWindow> window;
   std::unique_ptr<RenderBackend> backend;
   std::unique_ptr<World> world;
+  std::unique_ptr<RunCapture> recording;  // --record
   DrawList drawList;
   bool fixedStep = true;
   bool quitRequested = false;

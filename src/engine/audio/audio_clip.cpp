@@ -22,4 +22,12 @@ double AudioClip::Seconds() const {
   return bytesPerFrame > 0 ? static_cast<double>(chunk->alen) / bytesPerFrame / frequency : 0;
 }
 
+AudioClip::Pcm AudioClip::Samples() const {
+  int frequency = 0, channels = 0;
+  Uint16 format = 0;
+  if (!chunk || !Mix_QuerySpec(&frequency, &format, &channels) || format != AUDIO_S16SYS || channels <= 0) return {};
+  const size_t count = chunk->alen / sizeof(int16_t) / channels * channels;  // whole frames only
+  return {{reinterpret_cast<const int16_t*>(chunk->abuf), count}, channels, frequency};
+}
+
 }  // namespace jig

@@ -15,6 +15,7 @@ class Settings;
 class Assets;
 class FontLibrary;
 class AudioDevice;
+class AudioPlayListener;
 class Reachability;
 class WebRequestPool;
 
@@ -31,6 +32,7 @@ class EngineContext final : public WorldService {
   Assets* assets = nullptr;
   FontLibrary* fonts = nullptr;
   AudioDevice* audio = nullptr;
+  AudioPlayListener* audioListener = nullptr;  // told of every clip a sound source starts or stops
   Reachability* reachability = nullptr;
   WebRequestPool* web = nullptr;
   std::string dataDir;

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/render/render_backend.h"
 
@@ -56,6 +57,7 @@ class GlBackend final : public RenderBackend {
   // The last executed frame, row 0 at the top; valid after Present() too.
   Texture ReadPixels() override;
   bool CanReadPixels() const override { return true; }
+  bool ReadPixelsBottomUp(std::vector<Rgba8>& bottomUp, Vec2i& size) override;
 
   // What the last Execute did, for benchmarks and tests.
   struct FrameStats {
