@@ -99,7 +99,11 @@ bool GameApp::CreateBackend(std::string& error) {
     return false;
   }
   window = std::move(created.window);
-  auto gl = GlBackend::Create(*window);
+  GlBackendOptions glOptions;
+  // Recording reads every frame back: our own framebuffer object reads at memory speed on Mesa,
+  // the off-screen pbuffer several times slower.
+  if (!options.recordFile.empty()) glOptions.target = FrameTarget::Framebuffer;
+  auto gl = GlBackend::Create(*window, glOptions);
   if (!gl.Ok()) {
     error = "OpenGL ES 3 is not available: " + gl.error;
     return false;
@@ -308,6 +312,7 @@ int GameApp::RunDriver() {
 int GameApp::RunDemo() {
   // In a real window the demo keeps the game's pace; off screen and headless it runs flat out.
   DemoPlayer demo(*this, *options.demoLevels, options.demoShotsDir, window != nullptr && !fixedStep);
+  if (options.frames) demo.SetFrameBudget(*options.frames);
   return demo.Run();
 }
 

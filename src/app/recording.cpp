@@ -77,7 +77,8 @@ int FinishRecording(RunCapture& capture, const std::string& path, int code) {
   const double seconds = static_cast<double>(frames) / capture.Format().fps;
   const std::string said = "Recording written to " + path + ": " + std::to_string(frames) + " frames, " +
                            std::to_string(seconds).substr(0, std::to_string(seconds).find('.') + 3) + " s";
-  Log::Info(said);
+  Log::Info(said + "; the game waited for the encoder " + std::to_string(capture.Recorder().Waits()) + " times (" +
+            std::to_string(capture.Recorder().WaitSeconds()) + " s)");
   std::cout << said << "\n" << std::flush;
   if (const int signal = StopSignal()) return 128 + signal;
   return code;
