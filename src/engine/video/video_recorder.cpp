@@ -18,6 +18,8 @@ std::vector<Rgba8> VideoRecorder::TakeBuffer(size_t pixels) {
       spare.pop_back();
     }
   }
+  // The encoder's converter reads whole vectors and may run a little past the last row.
+  buffer.reserve(pixels + 16);
   buffer.resize(pixels);
   return buffer;
 }
