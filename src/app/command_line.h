@@ -22,8 +22,8 @@ struct CommandLine {
   std::string screenshot;
   std::optional<int> demoLevels;  // --demo [N]
   std::string demoShotsDir;       // --demo-shots DIR: a screenshot of each finished level
-  std::string recordFile;  // --record FILE.mp4: a video of the run
-  int recordFps = 60;      // --record-fps 30|60
+  std::string recordFile;         // --record FILE.mp4: a video of the run
+  int recordFps = 60;             // --record-fps 30|60
   bool help = false;
 };
 
