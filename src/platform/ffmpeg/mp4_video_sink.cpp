@@ -177,9 +177,8 @@ std::optional<std::string> Mp4VideoSink::WriteVideo(const VideoFrameView& frame,
   if (int r = av_frame_make_writable(picture.get()); r < 0) return "out of memory for a video frame: " + AvError(r);
   const int stride = frame.size.x * static_cast<int>(sizeof(Rgba8));
   const auto* bytes = reinterpret_cast<const uint8_t*>(frame.pixels);
-  // GL rows run bottom-up: start at the top row and walk backwards.
+  // GL rows run bottom-up: start at the top row and walk backwards. A crop keeps the top left.
   const uint8_t* top = frame.bottomUp ? bytes + static_cast<ptrdiff_t>(frame.size.y - 1) * stride : bytes;
-  if (frame.bottomUp && crop) top -= static_cast<ptrdiff_t>(frame.size.y - from.y) * stride;
   const uint8_t* planes[1] = {top};
   const int strides[1] = {frame.bottomUp ? -stride : stride};
   sws_scale(scaler.get(), planes, strides, 0, from.y, picture->data, picture->linesize);
