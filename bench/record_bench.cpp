@@ -63,9 +63,9 @@ void BM_RecordMainThreadPerFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RecordMainThreadPerFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// What drawing through a framebuffer object adds when recording off screen: Present's copy to the
-// window's surface.
-void BM_RecordPresentCopy(benchmark::State& state) {
+// Present when recording off screen: the frame stays in the framebuffer object the recorder reads,
+// with no copy into the unseen window surface.
+void BM_RecordPresentOffscreen(benchmark::State& state) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   WindowOptions wo;
   wo.width = kSize.x;
@@ -75,6 +75,7 @@ void BM_RecordPresentCopy(benchmark::State& state) {
   if (!window.Ok()) return state.SkipWithError(window.error.c_str());
   GlBackendOptions go;
   go.target = FrameTarget::Framebuffer;
+  go.copyToOffscreenWindow = false;
   GlBackendResult gl = GlBackend::Create(*window.window, go);
   if (!gl.Ok()) return state.SkipWithError(gl.error.c_str());
   DrawList list;
@@ -88,7 +89,7 @@ void BM_RecordPresentCopy(benchmark::State& state) {
     glFinish();
   }
 }
-BENCHMARK(BM_RecordPresentCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RecordPresentOffscreen)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A portrait frame of a real picture with a piece-sized square gliding over it, as in a solve.
 std::vector<std::vector<Rgba8>> GameLikeFrames(int count) {

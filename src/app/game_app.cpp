@@ -102,7 +102,10 @@ bool GameApp::CreateBackend(std::string& error) {
   GlBackendOptions glOptions;
   // Recording reads every frame back: our own framebuffer object reads at memory speed on Mesa,
   // the off-screen pbuffer several times slower.
-  if (!options.recordFile.empty()) glOptions.target = FrameTarget::Framebuffer;
+  if (!options.recordFile.empty()) {
+    glOptions.target = FrameTarget::Framebuffer;
+    glOptions.copyToOffscreenWindow = false;
+  }
   auto gl = GlBackend::Create(*window, glOptions);
   if (!gl.Ok()) {
     error = "OpenGL ES 3 is not available: " + gl.error;

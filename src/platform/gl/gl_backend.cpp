@@ -760,7 +760,7 @@ void GlBackend::Execute(const DrawList& list) {
 void GlBackend::Present() {
   Impl& s = *impl;
   s.window.MakeCurrent();
-  if (s.useFbo) {
+  if (s.useFbo && (s.options.copyToOffscreenWindow || !s.window.IsOffscreen())) {
     const Vec2i size = s.fboSize;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, s.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);

@@ -27,6 +27,9 @@ struct GlBackendOptions {
   // GL textures that no frame has drawn for this many frames are freed; the texture is uploaded again
   // if it is ever drawn again. This is what reclaims the GPU copies of textures the game has dropped.
   int evictAfterFrames = 1800;
+  // With Framebuffer off screen, false skips Present's copy into the window surface nobody sees
+  // (a recording reads the framebuffer object itself).
+  bool copyToOffscreenWindow = true;
 };
 
 class GlBackend;
