@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <thread>
 
 #include "app/demo_player.h"
 #include "app/driver.h"
@@ -358,6 +359,8 @@ int GameApp::RunFrames() {
     if (fixedStep) dt = kFixedFrame;
     if (dt > 0.1f) dt = 0.1f;  // a stall (window dragged, breakpoint) is not game time
     Frame(dt);
+    // Recording steps game time by whole frames: a player in a window must not see it run fast.
+    if (recording && !window->IsOffscreen()) std::this_thread::sleep_until(now + std::chrono::microseconds(16667));
   }
   return 0;
 }
