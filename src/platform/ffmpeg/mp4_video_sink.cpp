@@ -124,8 +124,13 @@ std::optional<std::string> Mp4VideoSink::Open(const std::string& path, const Vid
   videoStream->avg_frame_rate = video->framerate;
   audioStream->time_base = audio->time_base;
 
-  if (int r = avio_open(&container->pb, path.c_str(), AVIO_FLAG_WRITE); r < 0)
-    return "cannot write " + path + ": " + AvError(r);
+  // FFmpeg reads a name as a URL ("http:", "pipe:", "concat:"…): this one is a local file, always.
+  const std::string url = "file:" + path;
+  AVDictionary* ioOptions = nullptr;
+  av_dict_set(&ioOptions, "protocol_whitelist", "file", 0);
+  const int opened = avio_open2(&container->pb, url.c_str(), AVIO_FLAG_WRITE, nullptr, &ioOptions);
+  av_dict_free(&ioOptions);
+  if (opened < 0) return "cannot write " + path + ": " + AvError(opened);
   AVDictionary* muxOptions = nullptr;
   av_dict_set(&muxOptions, "movflags", "+faststart", 0);
   const int header = avformat_write_header(container, &muxOptions);

@@ -1,6 +1,7 @@
 // The MP4 writer fits every frame it is given into the video: rows top-down or bottom-up (as GL
 // reads them) come out the right way up, a frame one pixel larger (an odd window) is cropped and
-// one of another size (a resized window) is scaled; a video size H.264 cannot take is refused.
+// one of another size (a resized window) is scaled; a video size H.264 cannot take is refused, and a
+// name is always a file name, never a URL.
 #include "platform/ffmpeg/mp4_video_sink.h"
 
 #include <gtest/gtest.h>
@@ -68,7 +69,7 @@ TEST(Mp4VideoSink, EveryFrameIsFittedTheRightWayUp) {
   }
 }
 
-TEST(Mp4VideoSink, RefusesWhatItCannotWriteAndLeavesNoFile) {
+TEST(Mp4VideoSink, NamesAreFilesAndWhatCannotBeWrittenLeavesNoFile) {
   test::TempDir dir;
   VideoFormat odd;
   odd.size = {101, 200};
@@ -76,6 +77,15 @@ TEST(Mp4VideoSink, RefusesWhatItCannotWriteAndLeavesNoFile) {
   EXPECT_FALSE(refused);
   EXPECT_NE(refused.Error().find("even"), std::string::npos) << refused.Error();
   EXPECT_FALSE(std::filesystem::exists(dir.File("odd.mp4")));
+
+  // A name FFmpeg would read as a URL is still a file in the folder it names.
+  const std::filesystem::path cwd = std::filesystem::current_path();
+  std::filesystem::current_path(dir.Path());
+  auto urlLike = OpenMp4VideoSink("pipe:1.mp4", VideoFormat{});
+  std::filesystem::current_path(cwd);
+  ASSERT_TRUE(urlLike) << urlLike.Error();
+  EXPECT_EQ((*urlLike)->Finish(), std::nullopt);
+  EXPECT_TRUE(std::filesystem::exists(dir.Path() / "pipe:1.mp4"));
 
   auto wrongName = OpenMp4VideoSink(dir.File("clip.mov"), VideoFormat{});
   EXPECT_FALSE(wrongName);
