@@ -322,7 +322,7 @@ int GameApp::RunDemo() {
 
 int GameApp::Run() {
   const int code = RunFrames();
-  return recording ? FinishRecording(*recording, options.recordFile, code) : code;
+  return recording ? FinishRecording(*recording, options.recordFile, code, !options.driver) : code;
 }
 
 int GameApp::RunFrames() {

@@ -67,7 +67,7 @@ void CatchStopSignals() {
 
 int StopSignal() { return stopSignal; }
 
-int FinishRecording(RunCapture& capture, const std::string& path, int code) {
+int FinishRecording(RunCapture& capture, const std::string& path, int code, bool say) {
   const int64_t frames = capture.Recorder().FramesSubmitted();
   if (auto error = capture.Finish()) {
     Log::Error("Recording to " + path + " failed: " + *error);
@@ -79,7 +79,7 @@ int FinishRecording(RunCapture& capture, const std::string& path, int code) {
                            std::to_string(seconds).substr(0, std::to_string(seconds).find('.') + 3) + " s";
   Log::Info(said + "; the game waited for the encoder " + std::to_string(capture.Recorder().Waits()) + " times (" +
             std::to_string(capture.Recorder().WaitSeconds()) + " s)");
-  std::cout << said << "\n" << std::flush;
+  if (say) std::cout << said << "\n" << std::flush;
   if (const int signal = StopSignal()) return 128 + signal;
   return code;
 }

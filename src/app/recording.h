@@ -30,6 +30,7 @@ void CatchStopSignals();
 int StopSignal();
 
 // Completes the file; `code` unless the recording failed (1) or a signal stopped the run (128 + signal).
-int FinishRecording(RunCapture& capture, const std::string& path, int code);
+// `say` prints where the file went on standard output (not for the driver, whose answers own it).
+int FinishRecording(RunCapture& capture, const std::string& path, int code, bool say);
 
 }  // namespace jig

@@ -27,7 +27,13 @@ RunCapture::RunCapture(World& w, RenderBackend& b, std::unique_ptr<VideoSink> si
 RunCapture::~RunCapture() { Finish(); }
 
 void RunCapture::AfterFrame(float dt) {
-  if (finished || recorder.Failed()) return;
+  if (finished || failureSaid) return;
+  if (recorder.Failed()) {
+    // The game plays on; the end of the run reports the failure again and exits non-zero.
+    failureSaid = true;
+    Log::Error("Recording stopped: " + recorder.Error().value_or("the encoder failed"));
+    return;
+  }
   const EngineContext& context = EngineContext::Of(world);
   mixdown.SetMuted(context.audio && context.audio->IsMuted());
 

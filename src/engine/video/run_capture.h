@@ -51,6 +51,7 @@ class RunCapture {
   int64_t samplesMixed = 0;
   bool listening = false;
   bool readFailedSaid = false;
+  bool failureSaid = false;
   std::optional<std::optional<std::string>> finished;
 };
 
