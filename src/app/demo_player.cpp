@@ -185,6 +185,7 @@ int DemoPlayer::RunCreative() {
     }
     previous = group->InstanceId();
     Ref<PuzzlesGroup> ref = group;
+    const long long roundStart = framesPlayed;
     Frames(kLookFrames);
     // The harness's reshuffle is part of the show; it comes before any piece is placed, because
     // placed pieces stay placed wherever a reshuffle puts them.
@@ -198,7 +199,10 @@ int DemoPlayer::RunCreative() {
     }
     Frames(kCelebrateFrames);
     std::cout << "Demo: creative puzzle " << round << " of " << levels << " solved\n" << std::flush;
-    if (round < levels) world.LoadScene(kCreativeScene);  // staged afresh
+    // A fixed-length creative ends on a finished picture rather than half way through the next.
+    const long long roundFrames = framesPlayed - roundStart;
+    if (round == levels || (frameBudget >= 0 && frameBudget - framesPlayed < roundFrames)) break;
+    world.LoadScene(kCreativeScene);  // staged afresh
   }
   return 0;
 }

@@ -5,7 +5,8 @@
 // and the backend can read pixels), says where, and taps on to the next level. Started in the creative
 // harness (scene 3) it stages that puzzle instead: shows a reshuffle, solves it, lets the confetti
 // fall and stages it again, N times. With a frame budget (--frames) the run lasts exactly that many
-// frames, which is what makes a recorded creative a fixed length. Run() returns the exit code.
+// frames (a recorded creative has a fixed length) and a creative stages no round it cannot finish in
+// time, so it ends on a finished picture. Run() returns the exit code.
 #pragma once
 #include <cstdint>
 #include <string>
