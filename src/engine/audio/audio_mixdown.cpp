@@ -43,7 +43,8 @@ void AudioMixdown::Render(size_t frames, std::vector<int16_t>& out) {
     }
   }
   std::erase_if(voices, [](const Voice& v) {
-    return !v.loop && v.position >= static_cast<double>(v.pcm.samples.size() / v.pcm.channels);
+    const size_t clipFrames = v.pcm.samples.size() / v.pcm.channels;  // whole frames
+    return !v.loop && v.position >= static_cast<double>(clipFrames);
   });
   out.reserve(out.size() + mix.size());
   for (float s : mix) {
