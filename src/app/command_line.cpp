@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "platform/ffmpeg/mp4_video_sink.h"
+
 namespace jig {
 namespace {
 
@@ -13,12 +15,19 @@ bool ParseNumber(const std::string& text, T& out) {
   return !text.empty() && ec == std::errc() && p == end;
 }
 
+std::string CheckRecordOptions(const CommandLine& o, bool fpsGiven) {
+  if (o.recordFile.empty()) return fpsGiven ? "--record-fps needs --record FILE.mp4" : "";
+  if (o.headless) return "--record films what is drawn: it cannot be used with --headless";
+  if (!IsMp4Path(o.recordFile)) return "--record writes MP4 video: the file name must end in .mp4";
+  return "";
+}
+
 }  // namespace
 
 const char* CommandLineUsage() {
   return "usage: jigswap [--scene N] [--data-dir DIR] [--settings FILE] [--seed N] [--headless]\n"
          "               [--driver] [--frames N] [--screenshot FILE] [--demo [N]]\n"
-         "               [--demo-shots DIR]\n";
+         "               [--demo-shots DIR] [--record FILE.mp4 [--record-fps 30|60]]\n";
 }
 
 std::string DefaultDataDir() {
@@ -37,6 +46,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     }
     return &args[++i];
   };
+  bool recordFpsGiven = false;
   for (size_t i = 0; i < args.size() && r.error.empty(); ++i) {
     const std::string& a = args[i];
     if (a == "--scene") {
@@ -76,6 +86,15 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
       o.demoLevels = n;
     } else if (a == "--demo-shots") {
       if (const std::string* v = value(i, a)) o.demoShotsDir = *v;
+    } else if (a == "--record") {
+      if (const std::string* v = value(i, a)) o.recordFile = *v;
+    } else if (a == "--record-fps") {
+      int n = 0;
+      if (const std::string* v = value(i, a); v && !(ParseNumber(*v, n) && (n == 30 || n == 60)))
+        r.error = "--record-fps is 30 or 60";
+      else if (v)
+        o.recordFps = n;
+      recordFpsGiven = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else {
@@ -86,6 +105,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
   if (r.error.empty() && !o.screenshot.empty() && !o.frames && !o.demoLevels) {
     r.error = "--screenshot needs --frames N (the frame to capture)";
   }
+  if (r.error.empty()) r.error = CheckRecordOptions(o, recordFpsGiven);
   return r;
 }
 

@@ -1,6 +1,7 @@
 // CommandLine: the options of the jigswap binary.
 //   jigswap [--scene N] [--data-dir DIR] [--settings FILE] [--seed N] [--headless] [--driver]
 //           [--frames N] [--screenshot FILE] [--demo [N]] [--demo-shots DIR]
+//           [--record FILE.mp4 [--record-fps 30|60]]
 // Parsing never exits the process: errors come back as text for main() to print with the usage.
 #pragma once
 #include <cstdint>
@@ -21,6 +22,8 @@ struct CommandLine {
   std::string screenshot;
   std::optional<int> demoLevels;  // --demo [N]
   std::string demoShotsDir;       // --demo-shots DIR: a screenshot of each finished level
+  std::string recordFile;         // --record FILE.mp4: a video of the run
+  int recordFps = 60;             // --record-fps 30|60
   bool help = false;
 };
 

@@ -24,6 +24,7 @@ constexpr int kLookFrames = 40;    // a first look at the shuffled board
 constexpr int kGlideFrames = 16;   // pointer travel from piece to target
 constexpr int kSettleFrames = 16;  // the swap's 0.2 s and a breath
 constexpr int kMaxMovesPerLevel = 200;
+constexpr int kCelebrateFrames = 100;  // the creative's confetti after the last piece
 
 float EaseInOut(float t) { return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t); }
 
@@ -39,13 +40,16 @@ DemoPlayer::~DemoPlayer() { GlobalGameEvents::OnPuzzleCompleted.Remove(this); }
 World& DemoPlayer::GetWorld() { return host.GetWorld(); }
 
 void DemoPlayer::Frames(int count) {
-  for (int i = 0; i < count && !host.QuitRequested(); ++i) {
+  for (int i = 0; i < count && !Stopped(); ++i) {
     const auto start = std::chrono::steady_clock::now();
     host.AdvanceFrame();
+    ++framesPlayed;
     // In a window the demo runs at the game's pace, so a watcher can follow it.
     if (interactive) std::this_thread::sleep_until(start + std::chrono::microseconds(16667));
   }
 }
+
+bool DemoPlayer::Stopped() const { return host.QuitRequested() || (frameBudget >= 0 && framesPlayed >= frameBudget); }
 
 bool DemoPlayer::ScreenOf(SceneObject& object, Vec2& out) {
   std::string error;
@@ -75,10 +79,10 @@ bool DemoPlayer::Tap(const std::string& path) {
   return true;
 }
 
-PuzzlesGroup* DemoPlayer::WaitForLevel(uint64_t previous, int frames) {
-  for (int i = 0; i < frames; ++i) {
+PuzzlesGroup* DemoPlayer::WaitForLevel(uint64_t previous, int frames, int scene) {
+  for (int i = 0; i < frames && !Stopped(); ++i) {
     World& world = GetWorld();
-    if (world.ActiveScene() == kLevelScene && world.PendingScene() < 0) {
+    if (world.ActiveScene() == scene && world.PendingScene() < 0) {
       PuzzlesGroup* group = world.FindObjectOfType<PuzzlesGroup>();
       if (group && group->InstanceId() != previous && !group->puzzlesInGroup.empty()) return group;
     }
@@ -139,11 +143,11 @@ bool DemoPlayer::PlayLevel(PuzzlesGroup& group) {
   Ref<PuzzlesGroup> ref = &group;
   completed = false;
   Frames(kLookFrames);
-  for (int move = 0; move < kMaxMovesPerLevel && !completed && ref; ++move) {
+  for (int move = 0; move < kMaxMovesPerLevel && !completed && ref && !Stopped(); ++move) {
     CloseAdvertIfShown();
     if (!NextMove(*ref)) break;
   }
-  for (int i = 0; i < kWaitFrames && !completed; ++i) Frames(1);
+  for (int i = 0; i < kWaitFrames && !completed && !Stopped(); ++i) Frames(1);
   return completed;
 }
 
@@ -161,6 +165,49 @@ void DemoPlayer::Screenshot(int level) {
 }
 
 int DemoPlayer::Run() {
+  // Each staged scene has a demo of its own; the jigsaw's plugs in here beside the creative's once
+  // its scene exists. Every other scene leads to the level scene.
+  const int code = GetWorld().ActiveScene() == kCreativeScene ? RunCreative() : RunLevels();
+  // A fixed-length run (a recorded creative) idles on until its last frame.
+  if (code == 0 && frameBudget > framesPlayed) Frames(static_cast<int>(frameBudget - framesPlayed));
+  return code;
+}
+
+int DemoPlayer::RunCreative() {
+  World& world = GetWorld();
+  uint64_t previous = 0;
+  for (int round = 1; round <= levels && !Stopped(); ++round) {
+    PuzzlesGroup* group = WaitForLevel(previous, kWaitFrames, kCreativeScene);
+    if (!group && Stopped()) return 0;
+    if (!group) {
+      Log::Error("Demo: the creative harness built no puzzle");
+      return 1;
+    }
+    previous = group->InstanceId();
+    Ref<PuzzlesGroup> ref = group;
+    const long long roundStart = framesPlayed;
+    Frames(kLookFrames);
+    // The harness's reshuffle is part of the show; it comes before any piece is placed, because
+    // placed pieces stay placed wherever a reshuffle puts them.
+    if (!Tap("Canvas/ReshuffleButton")) Log::Warning("Demo: the creative harness has no reshuffle button");
+    if (!ref) continue;
+    const bool solved = PlayLevel(*ref);
+    if (Stopped()) return 0;
+    if (!solved) {
+      Log::Error("Demo: creative puzzle " + std::to_string(round) + " could not be finished");
+      return 1;
+    }
+    Frames(kCelebrateFrames);
+    std::cout << "Demo: creative puzzle " << round << " of " << levels << " solved\n" << std::flush;
+    // A fixed-length creative ends on a finished picture rather than half way through the next.
+    const long long roundFrames = framesPlayed - roundStart;
+    if (round == levels || (frameBudget >= 0 && frameBudget - framesPlayed < roundFrames)) break;
+    world.LoadScene(kCreativeScene);  // staged afresh
+  }
+  return 0;
+}
+
+int DemoPlayer::RunLevels() {
   World& world = GetWorld();
   if (world.ActiveScene() != kLevelScene) {
     if (!world.HasScene(kLevelScene)) {
@@ -170,17 +217,17 @@ int DemoPlayer::Run() {
     world.LoadScene(kLevelScene);
   }
   uint64_t previous = 0;
-  for (int level = 1; level <= levels && !host.QuitRequested(); ++level) {
+  for (int level = 1; level <= levels && !Stopped(); ++level) {
     CloseAdvertIfShown();
     PuzzlesGroup* group = WaitForLevel(previous, kWaitFrames);
-    if (!group && host.QuitRequested()) return 0;
+    if (!group && Stopped()) return 0;
     if (!group) {
       Log::Error("Demo: the level scene did not start");
       return 1;
     }
     previous = group->InstanceId();
     if (!PlayLevel(*group)) {
-      if (host.QuitRequested()) return 0;
+      if (Stopped()) return 0;
       Log::Error("Demo: level " + std::to_string(level) + " could not be finished");
       return 1;
     }

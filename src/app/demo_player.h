@@ -2,12 +2,17 @@
 // the level scene and solves N levels as a player would: it presses on a piece, glides it over the
 // piece that holds its home cell and lets go, with small pauses, until the puzzle is complete; then
 // it takes a screenshot of the finished level (level-<n>.png in shotsDir, when a directory is given
-// and the backend can read pixels), says where, and taps on to the next level. Run() returns the exit code.
+// and the backend can read pixels), says where, and taps on to the next level. Started in the creative
+// harness (scene 3) it stages that puzzle instead: shows a reshuffle, solves it, lets the confetti
+// fall and stages it again, N times. With a frame budget (--frames) the run lasts exactly that many
+// frames (a recorded creative has a fixed length) and a creative stages no round it cannot finish in
+// time, so it ends on a finished picture. Run() returns the exit code.
 #pragma once
 #include <cstdint>
 #include <string>
 
 #include "engine/core/math.h"
+#include "shared/scene_numbers.h"
 
 namespace jig {
 
@@ -26,13 +31,18 @@ class DemoPlayer {
 
   // Plays the levels; 0 when all were solved, 1 when one could not be.
   int Run();
+  // Ends the demo after `frames` frames in all, playing on (idle) until then when it is done early.
+  void SetFrameBudget(long long frames) { frameBudget = frames; }
 
  private:
   World& GetWorld();
   void Frames(int count);
   // Waits up to `frames` frames for a level scene whose puzzle is built and is not the one with
   // the id `previous` (0: any); null when none comes.
-  PuzzlesGroup* WaitForLevel(uint64_t previous, int frames);
+  PuzzlesGroup* WaitForLevel(uint64_t previous, int frames, int scene = kLevelScene);
+  int RunLevels();
+  int RunCreative();
+  bool Stopped() const;
   bool PlayLevel(PuzzlesGroup& group);
   bool NextMove(PuzzlesGroup& group);
   void Drag(PuzzleSinglePiece& from, PuzzleSinglePiece& to);
@@ -47,6 +57,8 @@ class DemoPlayer {
   bool interactive;
   bool completed = false;
   bool screenshotProblemSaid = false;
+  long long frameBudget = -1;  // -1: none
+  long long framesPlayed = 0;
 };
 
 }  // namespace jig

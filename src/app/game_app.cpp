@@ -5,9 +5,11 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <thread>
 
 #include "app/demo_player.h"
 #include "app/driver.h"
+#include "app/recording.h"
 #include "engine/audio/audio_device.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -25,6 +27,7 @@
 #include "engine/run/engine_context.h"
 #include "engine/ui/ui_draw_list.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/video/run_capture.h"
 #include "platform/gl/gl_backend.h"
 #include "platform/headless/null_backend.h"
 #include "platform/sdl/sdl_audio_output.h"
@@ -53,6 +56,7 @@ std::filesystem::path AssetsRoot() {
 GameApp::GameApp(CommandLine o) : options(std::move(o)) {}
 
 GameApp::~GameApp() {
+  recording.reset();  // completes the video while the world it listens to is still there
   // Scene objects (and the sounds, textures and requests they hold) go before the services.
   world.reset();
   web.reset();  // after the world: requests held by scene objects go first
@@ -101,7 +105,14 @@ bool GameApp::CreateBackend(std::string& error) {
   }
   window = std::move(created.window);
   events = std::make_unique<SdlEventPump>(*window);
-  auto gl = GlBackend::Create(*window);
+  GlBackendOptions glOptions;
+  // Recording reads every frame back: our own framebuffer object reads at memory speed on Mesa,
+  // the off-screen pbuffer several times slower.
+  if (!options.recordFile.empty()) {
+    glOptions.target = FrameTarget::Framebuffer;
+    glOptions.copyToOffscreenWindow = false;
+  }
+  auto gl = GlBackend::Create(*window, glOptions);
   if (!gl.Ok()) {
     error = "OpenGL ES 3 is not available: " + gl.error;
     return false;
@@ -136,8 +147,10 @@ bool GameApp::Start(std::string& error) {
   if (auto net = ParseReachability(settings->GetString("device.reachability", ""))) reachability->SetOverride(*net);
 
   if (!CreateBackend(error)) return false;
+  if (!options.recordFile.empty()) PrepareAudioDriverForRecording(fixedStep);
   // Nobody hears a headless run: it opens no sound device (sources still count their plays).
   audio = options.headless ? std::make_unique<AudioDevice>() : std::make_unique<AudioDevice>(OpenSdlAudio());
+  if (!options.recordFile.empty()) audio = AudioForRecording(std::move(audio));
   audio->SetMuted(settings->GetBool("audio.muted", false));
 
   WorldOptions wo;
@@ -167,6 +180,12 @@ bool GameApp::Start(std::string& error) {
     error = "there is no scene number " + std::to_string(first);
     return false;
   }
+  if (!options.recordFile.empty()) {
+    recording = StartRecording(options, *world, *backend, error);
+    if (!recording) return false;
+    fixedStep = true;  // video time is game time, also in a window
+    CatchStopSignals();
+  }
   world->LoadSceneNow(first);
   return true;
 }
@@ -175,6 +194,10 @@ void GameApp::Frame(float dt) {
   if (window) world->SetScreenSize(backend->ScreenSize());
   world->Step(dt);
   Draw();
+  if (recording) {
+    recording->AfterFrame(dt);
+    if (StopSignal()) quitRequested = true;
+  }
 }
 
 void GameApp::Draw() {
@@ -249,7 +272,7 @@ int GameApp::RunDriver() {
   Driver driver(*this);
   Log::SetEcho(true);  // logs go to standard error; answers alone on standard output
   std::string line;
-  while (!driver.QuitRequested() && std::getline(std::cin, line)) {
+  while (!driver.QuitRequested() && !quitRequested && std::getline(std::cin, line)) {
     std::cout << driver.Handle(line) << '\n' << std::flush;
   }
   return 0;
@@ -258,10 +281,16 @@ int GameApp::RunDriver() {
 int GameApp::RunDemo() {
   // In a real window the demo keeps the game's pace; off screen and headless it runs flat out.
   DemoPlayer demo(*this, *options.demoLevels, options.demoShotsDir, window != nullptr && !fixedStep);
+  if (options.frames) demo.SetFrameBudget(*options.frames);
   return demo.Run();
 }
 
 int GameApp::Run() {
+  const int code = RunFrames();
+  return recording ? FinishRecording(*recording, options.recordFile, code, !options.driver) : code;
+}
+
+int GameApp::RunFrames() {
   if (options.driver) return RunDriver();
   if (options.demoLevels) {
     const int code = RunDemo();
@@ -270,7 +299,7 @@ int GameApp::Run() {
   }
   if (options.frames) {
     for (long long i = 0; i < *options.frames; ++i) {
-      if (!PumpEvents()) return 0;
+      if (!PumpEvents() || quitRequested) return 0;
       Frame(kFixedFrame);
     }
     if (!options.screenshot.empty()) {
@@ -288,13 +317,15 @@ int GameApp::Run() {
   }
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
-  while (PumpEvents()) {
+  while (PumpEvents() && !quitRequested) {
     const auto now = Clock::now();
     float dt = std::chrono::duration<float>(now - last).count();
     last = now;
     if (fixedStep) dt = kFixedFrame;
     if (dt > 0.1f) dt = 0.1f;  // a stall (window dragged, breakpoint) is not game time
     Frame(dt);
+    // Recording steps game time by whole frames: a player in a window must not see it run fast.
+    if (recording && !window->IsOffscreen()) std::this_thread::sleep_until(now + std::chrono::microseconds(16667));
   }
   return 0;
 }

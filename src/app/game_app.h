@@ -24,6 +24,7 @@ class WebRequestPool;
 class RenderBackend;
 class SdlWindow;
 class SdlEventPump;
+class RunCapture;
 
 class GameApp final : public DriverHost {
  public:
@@ -56,6 +57,7 @@ class GameApp final : public DriverHost {
   bool PumpEvents();  // false when the window was closed
   int RunDriver();
   int RunDemo();
+  int RunFrames();
 
   CommandLine options;
   std::unique_ptr<KeyValueStore> store;
@@ -69,6 +71,7 @@ class GameApp final : public DriverHost {
   std::unique_ptr<SdlEventPump> events;
   std::unique_ptr<RenderBackend> backend;
   std::unique_ptr<World> world;
+  std::unique_ptr<RunCapture> recording;  // --record
   DrawList drawList;
   bool fixedStep = true;
   bool quitRequested = false;

@@ -2,7 +2,9 @@
 // plays it. Load it with AudioDevice::LoadClip; a clip that could not be loaded (missing file, bad
 // data, no sound device) still exists, reports IsLoaded() == false and plays as silence.
 #pragma once
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "engine/audio/audio_output.h"
@@ -21,6 +23,9 @@ class AudioClip {
   // Length in seconds at the device's rate; 0 when not loaded.
   double Seconds() const { return samples ? samples->Seconds() : 0; }
   const AudioSamples* Samples() const { return samples.get(); }
+
+  // The decoded samples as the mixer holds them (see AudioPcm); empty when not loaded.
+  AudioPcm Pcm() const { return samples ? samples->Pcm() : AudioPcm{}; }
 
  private:
   std::shared_ptr<AudioOutput> output;  // declared first: the samples go before the device closes

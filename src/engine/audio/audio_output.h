@@ -16,12 +16,22 @@ struct AudioDeviceOptions {
   int chunkSize = 1024;    // samples per mixing block: ~23 ms at 44.1 kHz
 };
 
+// Decoded samples as an output holds them: signed 16-bit, interleaved, at the output's rate and
+// channel count (what a recording mixes by itself).
+struct AudioPcm {
+  std::span<const int16_t> samples;
+  int channels = 0;
+  int rate = 0;
+};
+
 // Decoded sound, ready to play on the output that made it.
 class AudioSamples {
  public:
   virtual ~AudioSamples() = default;
   // Length in seconds at the output's rate.
   virtual double Seconds() const = 0;
+  // Empty when the output mixes another sample format.
+  virtual AudioPcm Pcm() const = 0;
 };
 
 class AudioOutput {

@@ -1,6 +1,7 @@
 #include "engine/audio/audio_source.h"
 
 #include "engine/audio/audio_device.h"
+#include "engine/audio/audio_play_listener.h"
 #include "engine/core/world.h"
 #include "engine/run/engine_context.h"
 
@@ -41,15 +42,24 @@ void AudioSource::OnDestroy() {
   channel = AudioChannel();  // give the voice back now, not when the object is freed
 }
 
+AudioPlayListener* AudioSource::Listener() {
+  const EngineContext* context = GetWorld().FindService<EngineContext>();
+  return context ? context->audioListener : nullptr;
+}
+
 void AudioSource::Play() {
   ++playCount;
   EnsureChannel();
   channel.SetLoop(loop);
   channel.SetVolume(mute ? 0.0f : volume);
   channel.Play(clip);
+  if (AudioPlayListener* listener = Listener()) listener->OnClipStarted(this, clip, mute ? 0.0f : volume, loop);
 }
 
-void AudioSource::Stop() { channel.Stop(); }
+void AudioSource::Stop() {
+  channel.Stop();
+  if (AudioPlayListener* listener = Listener()) listener->OnClipStopped(this);
+}
 
 bool AudioSource::IsPlaying() const { return channel.IsPlaying(); }
 

@@ -10,6 +10,8 @@
 
 namespace jig {
 
+class AudioPlayListener;
+
 class AudioSource final : public Component {
   JIG_COMPONENT(AudioSource)
 
@@ -37,6 +39,7 @@ class AudioSource final : public Component {
 
  private:
   void EnsureChannel();
+  AudioPlayListener* Listener();
   AudioChannel channel;
   bool channelTaken = false;
   int playCount = 0;

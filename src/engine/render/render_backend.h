@@ -3,6 +3,7 @@
 // Screen size is in real pixels; the engine scales the interface from 1080 x 1920 to it.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/render/draw_list.h"
@@ -22,6 +23,14 @@ class RenderBackend {
   // Reads the last executed frame back; an empty texture when the backend cannot (null backend).
   virtual Texture ReadPixels() { return {}; }
   virtual bool CanReadPixels() const { return false; }
+  // Reads the last executed frame into `bottomUp` (resized to fit, row 0 the bottom one, as GL gives
+  // it) and its size into `size`; false when the backend cannot. Video capture uses this and leaves
+  // the flip to its encoder thread; a buffer of the right size is reused without reallocating.
+  virtual bool ReadPixelsBottomUp(std::vector<Rgba8>& bottomUp, Vec2i& size) {
+    (void)bottomUp;
+    (void)size;
+    return false;
+  }
 };
 
 }  // namespace jig

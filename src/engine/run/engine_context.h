@@ -18,6 +18,7 @@ class Settings;
 class Assets;
 class FontLibrary;
 class AudioDevice;
+class AudioPlayListener;
 class Reachability;
 
 class EngineContext final : public WorldService {
@@ -37,6 +38,7 @@ class EngineContext final : public WorldService {
   Assets* assets = nullptr;
   FontLibrary* fonts = nullptr;
   AudioDevice* audio = nullptr;
+  AudioPlayListener* audioListener = nullptr;  // told of every clip a sound source starts or stops
   Reachability* reachability = nullptr;
   WebRequestPool* web = nullptr;
   std::string dataDir;

@@ -760,7 +760,7 @@ void GlBackend::Execute(const DrawList& list) {
 void GlBackend::Present() {
   Impl& s = *impl;
   s.window.MakeCurrent();
-  if (s.useFbo) {
+  if (s.useFbo && (s.options.copyToOffscreenWindow || !s.window.IsOffscreen())) {
     const Vec2i size = s.fboSize;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, s.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -770,16 +770,23 @@ void GlBackend::Present() {
   s.window.SwapBuffers();
 }
 
-Texture GlBackend::ReadPixels() {
+bool GlBackend::ReadPixelsBottomUp(std::vector<Rgba8>& bottomUp, Vec2i& size) {
   Impl& s = *impl;
-  const Vec2i size = s.lastFrameSize;
-  if (size.x <= 0 || size.y <= 0) return {};
+  size = s.lastFrameSize;
+  if (size.x <= 0 || size.y <= 0) return false;
   s.window.MakeCurrent();
   glBindFramebuffer(GL_READ_FRAMEBUFFER, s.TargetFramebuffer());
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
-  std::vector<Rgba8> bottomUp(static_cast<size_t>(size.x) * size.y);
+  bottomUp.resize(static_cast<size_t>(size.x) * size.y);
   glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
   glBindFramebuffer(GL_FRAMEBUFFER, s.TargetFramebuffer());
+  return true;
+}
+
+Texture GlBackend::ReadPixels() {
+  std::vector<Rgba8> bottomUp;
+  Vec2i size;
+  if (!ReadPixelsBottomUp(bottomUp, size)) return {};
   // GL counts rows from the bottom; our textures from the top.
   Texture frame(size.x, size.y);
   const size_t rowBytes = static_cast<size_t>(size.x) * sizeof(Rgba8);

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/render/render_backend.h"
 
@@ -26,6 +27,9 @@ struct GlBackendOptions {
   // GL textures that no frame has drawn for this many frames are freed; the texture is uploaded again
   // if it is ever drawn again. This is what reclaims the GPU copies of textures the game has dropped.
   int evictAfterFrames = 1800;
+  // With Framebuffer off screen, false skips Present's copy into the window surface nobody sees
+  // (a recording reads the framebuffer object itself).
+  bool copyToOffscreenWindow = true;
 };
 
 class GlBackend;
@@ -56,6 +60,7 @@ class GlBackend final : public RenderBackend {
   // The last executed frame, row 0 at the top; valid after Present() too.
   Texture ReadPixels() override;
   bool CanReadPixels() const override { return true; }
+  bool ReadPixelsBottomUp(std::vector<Rgba8>& bottomUp, Vec2i& size) override;
 
   // What the last Execute did, for benchmarks and tests.
   struct FrameStats {

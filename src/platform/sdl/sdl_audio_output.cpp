@@ -30,6 +30,14 @@ class MixerSamples final : public AudioSamples {
     return bytesPerFrame > 0 ? static_cast<double>(chunk->alen) / bytesPerFrame / frequency : 0;
   }
 
+  AudioPcm Pcm() const override {
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    if (!Mix_QuerySpec(&frequency, &format, &channels) || format != AUDIO_S16SYS || channels <= 0) return {};
+    const size_t count = chunk->alen / sizeof(int16_t) / channels * channels;  // whole frames only
+    return {{reinterpret_cast<const int16_t*>(chunk->abuf), count}, channels, frequency};
+  }
+
   const void* owner;
   Mix_Chunk* chunk;
 };
