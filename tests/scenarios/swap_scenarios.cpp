@@ -40,6 +40,16 @@ PuzzleSinglePiece* OccupantOfHome(const PuzzleStage& stage, const PuzzleSinglePi
   return nullptr;
 }
 
+void SitOnHome(const PuzzleStage& stage, PuzzleSinglePiece& piece) {
+  PuzzleSinglePiece* occupant = OccupantOfHome(stage, piece);
+  if (!occupant || occupant == &piece) return;
+  const Vec3 a = piece.GetTransform().Position(), b = occupant->GetTransform().Position();
+  piece.GetTransform().SetPosition(b);
+  occupant->GetTransform().SetPosition(a);
+  std::swap(piece.currentWorldPos, occupant->currentWorldPos);
+  std::swap(piece.currentGridPos, occupant->currentGridPos);
+}
+
 int SolveByDragging(GameTestWorld& t, const PuzzleStage& stage, int maxDrags) {
   int drags = 0;
   auto drag = [&](PuzzleSinglePiece& from, PuzzleSinglePiece& to) {
@@ -51,17 +61,12 @@ int SolveByDragging(GameTestWorld& t, const PuzzleStage& stage, int maxDrags) {
     const std::vector<PuzzleSinglePiece*> pieces = Pieces(stage);
     PuzzleSinglePiece* mover = nullptr;
     PuzzleSinglePiece* target = nullptr;
-    // First any piece the shuffle left on its own cell unplaced: swap it out with another free piece.
+    // First any piece the shuffle left on its own cell unplaced: put it back down where it lies.
     for (PuzzleSinglePiece* p : pieces) {
       if (p->IsInRightPlace() || p->currentGridPos != p->initialGridPos) continue;
-      for (PuzzleSinglePiece* q : pieces) {
-        if (q != p && !q->IsInRightPlace() && q->isReversed == p->isReversed) {
-          mover = p;
-          target = q;
-          break;
-        }
-      }
-      if (mover) break;
+      mover = p;
+      target = p;
+      break;
     }
     if (!mover) {
       for (PuzzleSinglePiece* p : pieces) {
@@ -71,7 +76,7 @@ int SolveByDragging(GameTestWorld& t, const PuzzleStage& stage, int maxDrags) {
         break;
       }
     }
-    if (!mover || !target || target == mover) break;
+    if (!mover || !target) break;
     drag(*mover, *target);
   }
   return drags;

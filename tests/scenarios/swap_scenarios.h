@@ -30,8 +30,11 @@ PuzzleStage BuildTriangleLevel4x5(World& world);
 std::vector<PuzzleSinglePiece*> Pieces(const PuzzleStage& stage);
 // The piece of the same orientation that occupies `piece`'s home cell now (itself when it sits there).
 PuzzleSinglePiece* OccupantOfHome(const PuzzleStage& stage, const PuzzleSinglePiece& piece);
+// Puts `piece` on its home cell without placing it, as a shuffle may leave it: it trades cell and
+// place with the piece of its orientation that holds its home.
+void SitOnHome(const PuzzleStage& stage, PuzzleSinglePiece& piece);
 // Swaps pieces by drags alone until every piece is placed or `maxDrags` drags were made; the
-// number of drags made. A piece left on its home cell by the shuffle is first swapped away.
+// number of drags made. A piece left on its home cell by the shuffle is put back down where it lies.
 int SolveByDragging(GameTestWorld& t, const PuzzleStage& stage, int maxDrags = 200);
 
 }  // namespace jig::test

@@ -34,18 +34,6 @@ struct CompletionCounter {
   int count = 0;
 };
 
-// Puts `piece` on its home cell without placing it, as a shuffle may leave it.
-void SitOnHome(const PuzzleStage& stage, PuzzleSinglePiece& piece) {
-  PuzzleSinglePiece* occupant = test::OccupantOfHome(stage, piece);
-  ASSERT_NE(occupant, nullptr);
-  if (occupant == &piece) return;
-  const Vec3 a = piece.GetTransform().Position(), b = occupant->GetTransform().Position();
-  piece.GetTransform().SetPosition(b);
-  occupant->GetTransform().SetPosition(a);
-  std::swap(piece.currentWorldPos, occupant->currentWorldPos);
-  std::swap(piece.currentGridPos, occupant->currentGridPos);
-}
-
 int Unplaced(const std::vector<Ref<PuzzleSinglePiece>>& list) {
   int n = 0;
   for (const auto& p : list) n += p->IsInRightPlace() ? 0 : 1;
@@ -327,7 +315,7 @@ TEST(HintTest, AHintForAPieceLeftOnItsHomeCellPlacesItWithoutMovingIt) {
   HintStage h(t);
   PuzzlesGroup& group = *h.stage.group;
   PuzzleSinglePiece& first = *group.puzzlesInGroup[0];
-  SitOnHome(h.stage, first);
+  test::SitOnHome(h.stage, first);
   ASSERT_EQ(first.currentGridPos, first.initialGridPos);
   ASSERT_FALSE(first.IsInRightPlace());
   const Vec3 at = first.GetTransform().Position();
