@@ -216,6 +216,27 @@ TEST_F(PieceInputTest, GrabbingASwapTargetOnItsWayFinishesThatSwapFirst) {
   EXPECT_EQ(swaps.calls.size(), 1u);
 }
 
+TEST_F(PieceInputTest, ADropWithinThePickUpsTimeLeavesEveryPieceOnItsOwnCell) {
+  SwapRecorder swaps(stage);
+  auto [p, o] = MoverAndOccupant(stage);
+  ASSERT_NE(p, nullptr);
+  // Pressed, dragged and let go over the occupant in four frames: the 0.2 s pick-up scale is still
+  // running when the swap starts.
+  t.DragWorld(Pos(*p), Pos(*o), 2, 1);
+  ASSERT_LT(t.world.GetTime().timeAsDouble, PuzzleSinglePiece::kPickUpSeconds + 0.1);
+  EXPECT_TRUE(p->IsInRightPlace());
+  // And a second free piece dropped back at once where it was picked up.
+  PuzzleSinglePiece* q = nullptr;
+  for (PuzzleSinglePiece* c : test::Pieces(stage)) {
+    if (!c->IsInRightPlace() && c != o && c->currentGridPos != c->initialGridPos) q = c;
+  }
+  ASSERT_NE(q, nullptr);
+  t.DragWorld(Rest(*q), Rest(*q) + Vec3{0.1f, 0, 0}, 1, 0);
+  t.StepSeconds(0.7f);
+  EXPECT_EQ(swaps.calls.size(), 1u);
+  EXPECT_EQ(test::RestingFaults(stage), "");
+}
+
 TEST_F(PieceInputTest, ThePointerImageFollowsPressAndRelease) {
   const Cursor& cursor = Cursor::Of(t.world);
   const TexturePtr released = t.assets.LoadTexture("Sprites/cursor_released");

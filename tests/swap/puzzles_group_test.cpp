@@ -291,6 +291,38 @@ TEST(HintTest, TwoHintsEachPlaceTheFirstFreePieceThenNoMore) {
   for (size_t i = 0; i < cells.size(); ++i) EXPECT_EQ(group.puzzlesInGroup[i]->currentGridPos, cells[i]);
 }
 
+TEST(HintTest, ASecondHintWhileTheFirstStillMovesLeavesEveryPieceOnItsOwnCell) {
+  for (MasksType type : {MasksType::Square, MasksType::Triangle}) {
+    SCOPED_TRACE(static_cast<int>(type));
+    GameTestWorld t;
+    HintStage h(t, {3, 4}, type);
+    PuzzlesGroup& group = *h.stage.group;
+    // The first hint's piece a sits on b's home, so its target moves onto b's home and the second
+    // hint (for b) swaps with that target while it is still on its way.
+    PuzzleSinglePiece& a = *group.puzzlesInGroup[0];
+    PuzzleSinglePiece& b = *group.puzzlesInGroup[1];
+    test::SitOnHome(h.stage, b);
+    test::TradePlaces(a, b);
+    if (test::OccupantOfHome(h.stage, a) == &b) test::TradePlaces(b, *group.puzzlesInGroup[2]);
+    PuzzleSinglePiece* moving = test::OccupantOfHome(h.stage, a);
+    ASSERT_NE(moving, &a);
+    ASSERT_NE(moving, &b);
+    ASSERT_EQ(test::OccupantOfHome(h.stage, b), &a);
+    t.Step(2);
+
+    group.MoveRandomPuzzlePieceToRightPlace();
+    t.StepSeconds(0.05f);  // well inside the first hint's 0.2 s swap
+    ASSERT_EQ(test::OccupantOfHome(h.stage, b), moving);
+    ASSERT_FALSE(b.IsInRightPlace());
+    group.MoveRandomPuzzlePieceToRightPlace();
+    EXPECT_EQ(group.hintsCount, 0);
+    t.StepSeconds(0.5f);
+    EXPECT_TRUE(a.IsInRightPlace());
+    EXPECT_TRUE(b.IsInRightPlace());
+    EXPECT_EQ(test::RestingFaults(h.stage), "");
+  }
+}
+
 TEST(HintTest, WithEveryUprightPiecePlacedAHintPlacesTheFirstFreeTurnedOne) {
   GameTestWorld t;
   HintStage h(t, {4, 5}, MasksType::Triangle);
