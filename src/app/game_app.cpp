@@ -124,6 +124,7 @@ bool GameApp::Start(std::string& error) {
   }
   UserData::Bind(store.get());
   assets = std::make_unique<Assets>(root);
+  UserData::RestoreFrameSelected(static_cast<int>(assets->ListFolder("Frames").size()));
   fonts = std::make_unique<FontLibrary>();
   reachability = std::make_unique<Reachability>();
   web = std::make_unique<WebRequestPool>();

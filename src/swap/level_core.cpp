@@ -44,6 +44,14 @@ Vec2i LevelCore::GridSizeFor(int difficulty) {
   }
 }
 
+bool LevelCore::CanCut(int shape) const {
+  const std::optional<MasksType> type = MasksTypeFromValue(shape);
+  if (!type || !grid || !grid->data) return false;
+  const auto masks = grid->data->MasksSprites();
+  const auto found = masks.find(*type);
+  return found != masks.end() && found->second != nullptr;
+}
+
 void LevelCore::OnStart() { StartRoutine(StartLevel()); }
 
 void LevelCore::ShowFrame() {
@@ -122,7 +130,16 @@ Routine LevelCore::StartLevel() {
   SpritePtr picture = LoadPicture(*assets, pictures[static_cast<size_t>(d)], picturePixelsPerUnit);
 
   int e = random.Range(0, 3);
-  if (restart != 0) e = UserData::PreviousMask();
+  if (restart != 0) {
+    const int stored = UserData::PreviousMask();
+    if (CanCut(stored)) {
+      e = stored;
+    } else {
+      // Built anyway, such a level would have no piece and could never be won.
+      Log::Warning("LevelCore: PreviousMask " + std::to_string(stored) +
+                   " is outside the shapes that have a mask; shape " + std::to_string(e) + " is drawn instead");
+    }
+  }
 
   Log::Info("UserData.Restart " + std::to_string(restart) + " UserData.PreviousImage " +
             std::to_string(UserData::PreviousImage()));
