@@ -20,12 +20,9 @@
 namespace jig {
 namespace {
 
+// A damaged picture is cut as the visible placeholder rather than leaving the board blank.
 SpritePtr LoadPicture(Assets& assets, const std::string& path, float ppu) {
-  TexturePtr texture = assets.LoadTexture(path);
-  if (!texture) {
-    Log::Error("LevelCore: the picture " + path + " could not be loaded");
-    return nullptr;
-  }
+  TexturePtr texture = assets.LoadTextureOrPlaceholder(path);
   return Sprite::Create(texture, {0.5f, 0.5f}, ppu);
 }
 
