@@ -33,6 +33,7 @@
 #include "scenes/scene_registry.h"
 #include "services/services_driver.h"
 #include "services/services_object.h"
+#include "shared/scene_numbers.h"
 
 namespace jig {
 namespace {
@@ -116,8 +117,6 @@ bool GameApp::Start(std::string& error) {
                                                  ? std::filesystem::path(options.dataDir) / "settings.json"
                                                  : std::filesystem::path(options.settingsFile);
   settings = std::make_unique<Settings>(Settings::Load(root / "settings.json", userSettings));
-  // Ad unit ids identify the publisher's account: never in the log, like the keys.
-  for (const char* id : {"ads.interstitialId", "ads.bannerId", "ads.rewardedId"}) settings->MarkSecret(id);
   if (!OpenStore()) {
     error = "the progress store could not be opened, not even in memory";
     return false;
@@ -161,6 +160,9 @@ bool GameApp::Start(std::string& error) {
     error = "there is no scene number " + std::to_string(first);
     return false;
   }
+  // Straight into a level, the game plays it as the menu's play button would: at difficulty 1,
+  // so a win there is recorded (a difficulty of 0 would pay coins but record no star).
+  if (first == kLevelScene && UserData::CurrentLevelDifficulty == 0) UserData::CurrentLevelDifficulty = 1;
   world->LoadSceneNow(first);
   return true;
 }

@@ -122,6 +122,9 @@ void SolveByDragsAlone(uint64_t seed, bool leavesAPieceAtHome) {
   EXPECT_EQ(store["ints"]["LastLevelPlayed"], 0);
   EXPECT_EQ(store["ints"]["Restart"], 0);
   EXPECT_GT(store["ints"]["Money"].get<int>(), 0);
+  // Entered with --scene 1, the level is played at difficulty 1 as from the menu, and recorded so.
+  EXPECT_EQ(store["ints"]["LevelInfo0"], 1);
+  EXPECT_EQ(store["ints"]["Money"], 30);
 }
 
 TEST(SwapEndToEnd, ALevelIsSolvedByDragsAloneThroughTheDriver) { SolveByDragsAlone(11, false); }
