@@ -18,7 +18,7 @@ bool ParseNumber(const std::string& text, T& out) {
 const char* CommandLineUsage() {
   return "usage: jigswap [--scene N] [--data-dir DIR] [--settings FILE] [--seed N] [--headless]\n"
          "               [--driver] [--frames N] [--screenshot FILE] [--demo [N]]\n"
-         "               [--demo-shots DIR]\n";
+         "               [--demo-shots DIR] [--verbose]\n";
 }
 
 std::string DefaultDataDir() {
@@ -76,6 +76,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
       o.demoLevels = n;
     } else if (a == "--demo-shots") {
       if (const std::string* v = value(i, a)) o.demoShotsDir = *v;
+    } else if (a == "--verbose") {
+      o.verbose = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else {

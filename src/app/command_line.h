@@ -1,6 +1,6 @@
 // CommandLine: the options of the jigswap binary.
 //   jigswap [--scene N] [--data-dir DIR] [--settings FILE] [--seed N] [--headless] [--driver]
-//           [--frames N] [--screenshot FILE] [--demo [N]] [--demo-shots DIR]
+//           [--frames N] [--screenshot FILE] [--demo [N]] [--demo-shots DIR] [--verbose]
 // Parsing never exits the process: errors come back as text for main() to print with the usage.
 #pragma once
 #include <cstdint>
@@ -21,6 +21,7 @@ struct CommandLine {
   std::string screenshot;
   std::optional<int> demoLevels;  // --demo [N]
   std::string demoShotsDir;       // --demo-shots DIR: a screenshot of each finished level
+  bool verbose = false;           // every log line on the console, not only warnings and errors
   bool help = false;
 };
 

@@ -48,7 +48,11 @@ std::filesystem::path AssetsRoot() {
 
 }  // namespace
 
-GameApp::GameApp(CommandLine o) : options(std::move(o)) {}
+GameApp::GameApp(CommandLine o) : options(std::move(o)) {
+  // The console shows what needs attention; sinks (the driver, tests) still get every line.
+  Log::SetEchoLevel(options.verbose ? LogLevel::Info : LogLevel::Warning);
+  if (options.driver) startupLog = std::make_unique<LogCapture>();
+}
 
 GameApp::~GameApp() {
   // Scene objects (and the sounds, textures and requests they hold) go before the services.
@@ -284,7 +288,8 @@ bool GameApp::PumpEvents() {
 }
 
 int GameApp::RunDriver() {
-  Driver driver(*this);
+  Driver driver(*this, startupLog ? startupLog->Take() : std::vector<LogLine>{});
+  startupLog.reset();
   Log::SetEcho(true);  // logs go to standard error; answers alone on standard output
   std::string line;
   while (!driver.QuitRequested() && std::getline(std::cin, line)) {

@@ -23,6 +23,7 @@ class Reachability;
 class WebRequestPool;
 class RenderBackend;
 class SdlWindow;
+class LogCapture;
 
 class GameApp final : public DriverHost {
  public:
@@ -57,6 +58,9 @@ class GameApp final : public DriverHost {
   int RunDemo();
 
   CommandLine options;
+  // With --driver, every line from the app's first moment until the driver takes over, so its
+  // first `logs` answers the start-up lines too.
+  std::unique_ptr<LogCapture> startupLog;
   std::unique_ptr<KeyValueStore> store;
   std::unique_ptr<Settings> settings;
   std::unique_ptr<Assets> assets;
