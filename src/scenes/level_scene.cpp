@@ -281,27 +281,28 @@ LevelInterface BuildInterface(World& world) {
   MakeIconButton(world, panel, "MusicButton", {-120, -350}, 140, Palette::Purple, "music");
   MakeIconButton(world, panel, "HapticButton", {120, -350}, 140, Palette::Pink, "vibrate");
 
-  // Win screen (hidden until the puzzle is complete).
+  // Win screen (hidden until the puzzle is complete). The solved picture stays in view: the ribbon
+  // sits over the top bar's place above the frame and the card over the lower part of the picture.
   ui.winScreen = MakeFill(world, canvas, "WinScreen");
-  AddImage(*MakeFill(world, ui.winScreen, "Shade"), nullptr, Color{0.10f, 0.07f, 0.22f, 0.62f});
-  SceneObject* shine = MakeRect(world, ui.winScreen, "Shine", {0, 470}, {900, 900});
+  AddImage(*MakeFill(world, ui.winScreen, "Shade"), nullptr, Color{0.10f, 0.07f, 0.22f, 0.18f});
+  SceneObject* shine = MakeRect(world, ui.winScreen, "Shine", {0, 770}, {760, 760});
   AddImage(*shine, UiSprite(world, "shine"), Color{1, 0.92f, 0.6f, 0.85f})->raycastTarget = false;
-  SceneObject* ribbon = MakeRect(world, ui.winScreen, "Ribbon", {0, 560}, {920, 316});
+  SceneObject* ribbon = MakeRect(world, ui.winScreen, "Ribbon", {0, 805}, {860, 295});
   AddImage(*ribbon, UiSprite(world, "ribbon"))->raycastTarget = false;
-  Text* title = MakeLabel(world, ribbon, "Title", "WELL DONE!", {0, 30}, {700, 130}, 80, Color::White());
+  Text* title = MakeLabel(world, ribbon, "Title", "WELL DONE!", {0, 28}, {660, 120}, 76, Color::White());
   title->shadow = true;
   title->shadowColor = Color{0.3f, 0, 0.05f, 0.45f};
   title->shadowOffset = {3, -4};
-  SceneObject* card = MakePanel(world, ui.winScreen, "Card", {0, -230}, {820, 820}, Palette::Cream);
-  SceneObject* reward = MakeRect(world, card, "Reward", {0, 250}, {460, 170});
-  AddImage(*MakeRect(world, reward, "CoinIcon", {-150, 0}, {140, 140}), UiSprite(world, "coin"))->raycastTarget = false;
-  Text* plus = MakeLabel(world, reward, "RewardText", "+30", {70, 4}, {300, 170}, 118, Palette::Orange);
+  SceneObject* card = MakePanel(world, ui.winScreen, "Card", {0, -600}, {940, 380}, Palette::Cream);
+  SceneObject* reward = MakeRect(world, card, "Reward", {-215, 85}, {400, 150});
+  AddImage(*MakeRect(world, reward, "CoinIcon", {-120, 0}, {120, 120}), UiSprite(world, "coin"))->raycastTarget = false;
+  Text* plus = MakeLabel(world, reward, "RewardText", "+30", {70, 4}, {260, 150}, 100, Palette::Orange);
   plus->outline = true;
   plus->outlineColor = Color{0.55f, 0.28f, 0, 0.35f};
   Text* balance = nullptr;
-  MakeCoinPill(world, card, "Balance", {0, 70}, {420, 110}, 58, &balance);
-  MakeButton(world, card, "NextButton", {0, -130}, {600, 160}, Palette::Green, "NEXT", 66, "next");
-  MakeIconButton(world, card, "HomeButton", {0, -318}, 130, Palette::SkyDeep, "home");
+  MakeCoinPill(world, card, "Balance", {225, 85}, {360, 104}, 54, &balance);
+  MakeButton(world, card, "NextButton", {95, -90}, {590, 150}, Palette::Green, "NEXT", 64, "next");
+  MakeIconButton(world, card, "HomeButton", {-330, -90}, 140, Palette::SkyDeep, "home");
   return ui;
 }
 
@@ -365,7 +366,7 @@ void BuildLevelScene(World& world) {
   top->helpBtn = ui.hintButton->GetComponent<Button>();
 
   Transform& win = ui.winScreen->GetTransform();
-  SceneObject* confettiObject = MakeRect(world, ui.winScreen, "Confetti", {0, -260}, {10, 10});
+  SceneObject* confettiObject = MakeRect(world, ui.winScreen, "Confetti", {0, 700}, {10, 10});
   auto* confetti = confettiObject->AddComponent<UiConfetti>();
   confetti->sprite = UiSprite(world, "confetti");
   confetti->colors = {Palette::Pink, Palette::Gold, Palette::Green, Palette::SkyDeep, Palette::Purple, Palette::Orange};
@@ -376,6 +377,7 @@ void BuildLevelScene(World& world) {
   winScreen->nextBtn = button(win, "Card/NextButton");
   winScreen->ribbon = win.Find("Ribbon")->Object().GetComponent<UiRect>();
   winScreen->shine = win.Find("Shine")->Object().GetComponent<UiRect>();
+  winScreen->card = win.Find("Card")->Object().GetComponent<UiRect>();
   winScreen->coinSound = AddSound(world, ui.winScreen, "CoinSound", "coins.wav", 0.9f);
   winScreen->confetti = confetti;
 

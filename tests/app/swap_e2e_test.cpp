@@ -96,7 +96,9 @@ void SolveByDragsAlone(uint64_t seed, bool leavesAPieceAtHome) {
     game.Ask("frames 20");
     wins += CountLines(game.Ask("logs"), "game win!");
   }
-  if (leavesAPieceAtHome) EXPECT_GT(putBack, 0) << "this seed was chosen for a piece the shuffle leaves home";
+  if (leavesAPieceAtHome) {
+    EXPECT_GT(putBack, 0) << "this seed was chosen for a piece the shuffle leaves home";
+  }
   game.Ask("frames 30");
   wins += CountLines(game.Ask("logs"), "game win!");
 
@@ -116,7 +118,9 @@ void SolveByDragsAlone(uint64_t seed, bool leavesAPieceAtHome) {
   // Solved by hand: both hints are still there.
   const json group = game.Ask("dump Grid/Pieces");
   for (const json& c : group["roots"][0]["components"]) {
-    if (c["type"] == "PuzzlesGroup") EXPECT_EQ(c["fields"]["hintsCount"], 2);
+    if (c["type"] == "PuzzlesGroup") {
+      EXPECT_EQ(c["fields"]["hintsCount"], 2);
+    }
   }
   const json store = game.Ask("store");
   EXPECT_EQ(store["ints"]["LastLevelPlayed"], 0);

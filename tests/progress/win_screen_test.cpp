@@ -11,8 +11,8 @@
 #include "progress/ui_confetti.h"
 #include "progress/win_screen.h"
 #include "progress_test_world.h"
-#include "shared/analytics_events.h"
 #include "services/services_test_world.h"
+#include "shared/analytics_events.h"
 
 namespace jig::test {
 namespace {
@@ -202,7 +202,9 @@ TEST(WinScreenAds, TheWinIsCreditedWhetherOrNotAnInterstitialIsReady) {
     UserData::ResetRunValues();
     EngineContext::Of(w.world).store = store.get();
     w.StartScripted();
-    if (loaded) ASSERT_TRUE(w.scripted->FinishLoad(AdFormat::Interstitial));
+    if (loaded) {
+      ASSERT_TRUE(w.scripted->FinishLoad(AdFormat::Interstitial));
+    }
     UserData::SetLastLevelPlayed(6);
     UserData::CurrentLevelDifficulty = 1;
     CompletionProbe probe;

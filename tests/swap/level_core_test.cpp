@@ -153,7 +153,9 @@ TEST_F(LevelSceneTest, StoredIndexesOutsideTheirListsFallBackWithAWarning) {
     EXPECT_TRUE(t.log.ContainsAny("LevelCore:")) << "a warning names the fall-back";
     EXPECT_TRUE(Logged("is outside", LogLevel::Warning));
     EXPECT_NE(Find("Grid/Frame")->GetComponent<SpriteRenderer>()->sprite, nullptr);
-    if (c.frameSelected >= 0) EXPECT_EQ(Find("Grid/Frame")->GetComponent<SpriteRenderer>()->sprite->name, "Frames/0");
+    if (c.frameSelected >= 0) {
+      EXPECT_EQ(Find("Grid/Frame")->GetComponent<SpriteRenderer>()->sprite->name, "Frames/0");
+    }
     EXPECT_GE(UserData::PreviousCollection(), 0);
     EXPECT_LT(UserData::PreviousCollection(), 7);
     EXPECT_GE(UserData::PreviousImage(), 0);

@@ -131,7 +131,9 @@ TEST(PuzzlesGroupTest, ShufflesMovePiecesOnlyAmongTheirOwnKindOfCell) {
           now.insert(P(p.currentGridPos));
           // The first shuffle compares with the current cell, which is still the home: only the
           // last piece of a pass may keep it.
-          if (i + 1 < list->size()) EXPECT_NE(p.currentGridPos, p.initialGridPos) << p.Object().Name();
+          if (i + 1 < list->size()) {
+            EXPECT_NE(p.currentGridPos, p.initialGridPos) << p.Object().Name();
+          }
           const Vec3 at = p.GetTransform().Position();
           EXPECT_NEAR(at.x, p.currentWorldPos.x, 1e-5);
           EXPECT_NEAR(at.y, p.currentWorldPos.y, 1e-5);

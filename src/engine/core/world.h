@@ -25,7 +25,7 @@ class DelayedCalls;
 class Tweens;
 
 struct WorldOptions {
-  std::optional<uint64_t> seed;  // none: seeded from the system
+  std::optional<uint64_t> seed{};  // none: seeded from the system
   Vec2i screenSize{1080, 1920};  // pixels of the surface drawn to
 };
 
