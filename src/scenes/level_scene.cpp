@@ -63,6 +63,17 @@ AudioSource* AddSound(World& world, SceneObject* parent, std::string name, const
   return source;
 }
 
+// The "off" mark of a round toggle: a white bar across the icon, edged in the button's colour so it
+// stands apart from the icon under it. Hidden until the toggle is off.
+SceneObject* AddOffSlash(World& world, SceneObject* button, float diameter, Color buttonColor) {
+  SceneObject* slash = MakeRect(world, button, "OffSlash", {0, 0}, {22, diameter * 0.74f});
+  AddImage(*slash, nullptr, buttonColor)->raycastTarget = false;
+  AddImage(*MakeFill(world, slash, "Bar", {6, 4}, {6, 4}), nullptr, Color::White())->raycastTarget = false;
+  slash->GetTransform().SetLocalEulerAngles({0, 0, 45});
+  slash->SetActive(false);
+  return slash;
+}
+
 SpriteRenderer* AddSprite(World& world, SceneObject* parent, std::string name, SpritePtr sprite, Vec3 localPosition,
                           Vec2 size, int order, Color color = Color::White()) {
   SceneObject* o = world.CreateObject(std::move(name), parent ? &parent->GetTransform() : nullptr);
@@ -278,8 +289,10 @@ LevelInterface BuildInterface(World& world) {
   MakeButton(world, panel, "ResumeButton", {0, 210}, {600, 150}, Palette::Green, "RESUME", 60, "play");
   MakeButton(world, panel, "RestartButton", {0, 30}, {600, 150}, Palette::Orange, "RESTART", 60, "restart");
   MakeButton(world, panel, "ExitButton", {0, -150}, {600, 150}, Palette::SkyDeep, "HOME", 60, "home");
-  MakeIconButton(world, panel, "MusicButton", {-120, -350}, 140, Palette::Purple, "music");
-  MakeIconButton(world, panel, "HapticButton", {120, -350}, 140, Palette::Pink, "vibrate");
+  AddOffSlash(world, MakeIconButton(world, panel, "MusicButton", {-120, -350}, 140, Palette::Purple, "music"), 140,
+              Palette::Purple);
+  AddOffSlash(world, MakeIconButton(world, panel, "HapticButton", {120, -350}, 140, Palette::Pink, "vibrate"), 140,
+              Palette::Pink);
 
   // Win screen (hidden until the puzzle is complete). The solved picture stays in view: the ribbon
   // sits over the top bar's place above the frame and the card over the lower part of the picture.
@@ -341,7 +354,10 @@ void BuildLevelScene(World& world) {
     // The desktop build has no vibration motor: the toggle only shows the choice.
     if (click) click->Play();
     if (auto* icon = haptic->GetTransform().Find("Icon")) {
-      if (auto* image = icon->Object().GetComponent<Image>()) image->color.a = image->color.a < 1 ? 1 : 0.4f;
+      if (auto* image = icon->Object().GetComponent<Image>()) {
+        image->color.a = image->color.a < 1 ? 1 : Options::kOffAlpha;
+        if (auto* slash = haptic->GetTransform().Find("OffSlash")) slash->Object().SetActive(image->color.a < 1);
+      }
     }
   });
 
@@ -358,6 +374,7 @@ void BuildLevelScene(World& world) {
   options->hapticBtn = button(panel, "HapticButton");
   options->resumeBtn = button(panel, "ResumeButton");
   options->musicIcon = panel.Find("MusicButton/Icon")->Object().GetComponent<Image>();
+  options->musicOff = &panel.Find("MusicButton/OffSlash")->Object();
   options->clickSound = st.clickSound;
 
   auto* top = ui.topPanel->AddComponent<TopPanel>();
