@@ -64,7 +64,9 @@ void LevelCore::ShowFrame() {
                  std::to_string(frames.size()) + " frames; frame 0 is shown");
     index = 0;
   }
-  if (frame) frame->sprite = LoadPicture(*assets, frames[static_cast<size_t>(index)], picturePixelsPerUnit);
+  // A damaged frame is left out rather than drawn as a placeholder over the whole board.
+  TexturePtr texture = assets->LoadTexture(frames[static_cast<size_t>(index)]);
+  if (frame) frame->sprite = texture ? Sprite::Create(texture, {0.5f, 0.5f}, picturePixelsPerUnit) : nullptr;
 }
 
 Routine LevelCore::StartLevel() {

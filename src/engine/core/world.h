@@ -26,7 +26,7 @@ class Tweens;
 
 struct WorldOptions {
   std::optional<uint64_t> seed{};  // none: seeded from the system
-  Vec2i screenSize{1080, 1920};  // pixels of the surface drawn to
+  Vec2i screenSize{1080, 1920};    // pixels of the surface drawn to
 };
 
 class World {
