@@ -1,6 +1,6 @@
 # Jigswap: the two commands of the README and a few helpers.
 #   make run    installs what is missing, builds the game (Release) and starts it
-#   make test   installs what is missing, builds everything and runs every test
+#   make test   installs what is missing, builds everything (a compiler warning fails it) and runs every test
 #   make bench  builds and runs the benchmarks (Release)
 #   make asan   runs every test under AddressSanitizer + UndefinedBehaviorSanitizer
 #   make fuzz   builds the libFuzzer targets with clang and runs each one briefly
@@ -24,7 +24,7 @@ run: setup build/release/CMakeCache.txt
 
 test: setup
 	scripts/check-layers
-	cmake -S . -B build/test $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DJIGSWAP_BENCH=ON
+	cmake -S . -B build/test $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DJIGSWAP_BENCH=ON -DJIGSWAP_WERROR=ON
 	cmake --build build/test -j $(JOBS)
 	cd build/test && SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen ctest --output-on-failure -j $(JOBS)
 

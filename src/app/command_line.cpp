@@ -27,7 +27,7 @@ std::string CheckRecordOptions(const CommandLine& o, bool fpsGiven) {
 const char* CommandLineUsage() {
   return "usage: jigswap [--scene N] [--data-dir DIR] [--settings FILE] [--seed N] [--headless]\n"
          "               [--driver] [--frames N] [--screenshot FILE] [--demo [N]]\n"
-         "               [--demo-shots DIR] [--record FILE.mp4 [--record-fps 30|60]]\n";
+         "               [--demo-shots DIR] [--verbose] [--record FILE.mp4 [--record-fps 30|60]]\n";
 }
 
 std::string DefaultDataDir() {
@@ -95,6 +95,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
       else if (v)
         o.recordFps = n;
       recordFpsGiven = true;
+    } else if (a == "--verbose") {
+      o.verbose = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else {

@@ -1,6 +1,6 @@
 // CommandLine: the options of the jigswap binary.
 //   jigswap [--scene N] [--data-dir DIR] [--settings FILE] [--seed N] [--headless] [--driver]
-//           [--frames N] [--screenshot FILE] [--demo [N]] [--demo-shots DIR]
+//           [--frames N] [--screenshot FILE] [--demo [N]] [--demo-shots DIR] [--verbose]
 //           [--record FILE.mp4 [--record-fps 30|60]]
 // Parsing never exits the process: errors come back as text for main() to print with the usage.
 #pragma once
@@ -24,6 +24,7 @@ struct CommandLine {
   std::string demoShotsDir;       // --demo-shots DIR: a screenshot of each finished level
   std::string recordFile;         // --record FILE.mp4: a video of the run
   int recordFps = 60;             // --record-fps 30|60
+  bool verbose = false;           // every log line on the console, not only warnings and errors
   bool help = false;
 };
 

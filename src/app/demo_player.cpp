@@ -11,6 +11,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/input/pointer.h"
+#include "progress/user_data.h"
 #include "scenes/scene_registry.h"
 #include "shared/global_game_events.h"
 #include "swap/puzzle_single_piece.h"
@@ -112,16 +113,11 @@ bool DemoPlayer::NextMove(PuzzlesGroup& group) {
       if (p) pieces.push_back(p.Get());
     }
   }
-  // A piece the shuffle left on its own cell is only placed by a swap that brings it back:
-  // take it out first, while other free pieces of its kind are there to trade with.
+  // A piece the shuffle left on its own cell is placed by putting it back down there.
   for (PuzzleSinglePiece* p : pieces) {
     if (p->IsInRightPlace() || p->currentGridPos != p->initialGridPos) continue;
-    for (PuzzleSinglePiece* q : pieces) {
-      if (q != p && !q->IsInRightPlace() && q->isReversed == p->isReversed) {
-        Drag(*p, *q);
-        return true;
-      }
-    }
+    Drag(*p, *p);
+    return true;
   }
   for (PuzzleSinglePiece* p : pieces) {
     if (p->IsInRightPlace()) continue;
@@ -131,10 +127,6 @@ bool DemoPlayer::NextMove(PuzzlesGroup& group) {
         return true;
       }
     }
-  }
-  // Only a lone piece on its own cell is left: that is what the hint is for.
-  for (PuzzleSinglePiece* p : pieces) {
-    if (!p->IsInRightPlace()) return Tap("Canvas/TopPanel/HintButton");
   }
   return false;
 }
@@ -151,17 +143,17 @@ bool DemoPlayer::PlayLevel(PuzzlesGroup& group) {
   return completed;
 }
 
-void DemoPlayer::Screenshot(int level) {
+void DemoPlayer::Screenshot(const std::string& name) {
   if (shotsDir.empty()) return;
   std::error_code ec;
   std::filesystem::create_directories(shotsDir, ec);
-  const std::string path = (std::filesystem::path(shotsDir) / ("level-" + std::to_string(level) + ".png")).string();
+  const std::string path = (std::filesystem::path(shotsDir) / (name + ".png")).string();
   if (auto error = host.Screenshot(path)) {
     if (!screenshotProblemSaid) std::cout << "Demo: no screenshots (" << *error << ")\n" << std::flush;
     screenshotProblemSaid = true;
     return;
   }
-  std::cout << "Demo: level " << level << " finished, screenshot written to " << path << "\n" << std::flush;
+  std::cout << "Demo: screenshot written to " << path << "\n" << std::flush;
 }
 
 int DemoPlayer::Run() {
@@ -214,6 +206,8 @@ int DemoPlayer::RunLevels() {
       Log::Error("Demo: the game has no level scene");
       return 1;
     }
+    // Straight into the level as the menu's play button would send the player.
+    if (UserData::CurrentLevelDifficulty == 0) UserData::CurrentLevelDifficulty = 1;
     world.LoadScene(kLevelScene);
   }
   uint64_t previous = 0;
@@ -231,10 +225,12 @@ int DemoPlayer::RunLevels() {
       Log::Error("Demo: level " + std::to_string(level) + " could not be finished");
       return 1;
     }
-    Frames(30);
-    CloseAdvertIfShown();  // the win may bring an interstitial; the shot is of the finished level
-    Frames(60);            // the win screen slides in
-    Screenshot(level);
+    Frames(2);
+    CloseAdvertIfShown();  // the win may bring an interstitial; the shots are of the finished level
+    Frames(20);            // the ribbon comes down; the card is not up yet
+    Screenshot("level-" + std::to_string(level) + "-solved");
+    Frames(90);  // the card with the reward has risen
+    Screenshot("level-" + std::to_string(level));
     std::cout << "Demo: " << level << " of " << levels << " levels played\n" << std::flush;
     if (level == levels) break;
     CloseAdvertIfShown();

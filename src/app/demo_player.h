@@ -1,8 +1,9 @@
 // DemoPlayer: `jigswap --demo [N]`, the game playing itself. From whatever scene is loaded it goes to
 // the level scene and solves N levels as a player would: it presses on a piece, glides it over the
-// piece that holds its home cell and lets go, with small pauses, until the puzzle is complete; then
-// it takes a screenshot of the finished level (level-<n>.png in shotsDir, when a directory is given
-// and the backend can read pixels), says where, and taps on to the next level. Started in the creative
+// piece that holds its home cell and lets go (a piece left on its own cell is put back down there),
+// until the puzzle is complete; then it takes two screenshots (in shotsDir, when a directory is given
+// and the backend can read pixels): level-<n>-solved.png of the solved picture before the win card
+// rises and level-<n>.png with it, says where, and taps on to the next level. Started in the creative
 // harness (scene 3) it stages that puzzle instead: shows a reshuffle, solves it, lets the confetti
 // fall and stages it again, N times. With a frame budget (--frames) the run lasts exactly that many
 // frames (a recorded creative has a fixed length) and a creative stages no round it cannot finish in
@@ -49,7 +50,7 @@ class DemoPlayer {
   bool Tap(const std::string& path);
   bool ScreenOf(SceneObject& object, Vec2& out);
   void CloseAdvertIfShown();
-  void Screenshot(int level);
+  void Screenshot(const std::string& name);
 
   DriverHost& host;
   int levels;

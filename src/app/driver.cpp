@@ -48,8 +48,8 @@ constexpr long long kMaxFramesPerCommand = 100000;
 
 }  // namespace
 
-Driver::Driver(DriverHost& h)
-    : host(h), sinkId(Log::AddSink([this](LogLevel level, std::string_view text) {
+Driver::Driver(DriverHost& h, std::vector<LogLine> earlier)
+    : host(h), pendingLogs(std::move(earlier)), sinkId(Log::AddSink([this](LogLevel level, std::string_view text) {
         pendingLogs.push_back({level, std::string(text)});
       })) {}
 

@@ -16,7 +16,8 @@ namespace jig {
 
 class Driver {
  public:
-  explicit Driver(DriverHost& host);
+  // `earlier`: lines logged before the driver existed (the app's start-up), answered by the first `logs`.
+  explicit Driver(DriverHost& host, std::vector<LogLine> earlier = {});
   ~Driver();
   Driver(const Driver&) = delete;
   Driver& operator=(const Driver&) = delete;

@@ -39,6 +39,7 @@
 #include "scenes/scene_registry.h"
 #include "services/services_driver.h"
 #include "services/services_object.h"
+#include "shared/scene_numbers.h"
 
 namespace jig {
 namespace {
@@ -53,7 +54,11 @@ std::filesystem::path AssetsRoot() {
 
 }  // namespace
 
-GameApp::GameApp(CommandLine o) : options(std::move(o)) {}
+GameApp::GameApp(CommandLine o) : options(std::move(o)) {
+  // The console shows what needs attention; sinks (the driver, tests) still get every line.
+  Log::SetEchoLevel(options.verbose ? LogLevel::Info : LogLevel::Warning);
+  if (options.driver) startupLog = std::make_unique<LogCapture>();
+}
 
 GameApp::~GameApp() {
   recording.reset();  // completes the video while the world it listens to is still there
@@ -132,14 +137,13 @@ bool GameApp::Start(std::string& error) {
                                                  ? std::filesystem::path(options.dataDir) / "settings.json"
                                                  : std::filesystem::path(options.settingsFile);
   settings = std::make_unique<Settings>(Settings::Load(root / "settings.json", userSettings));
-  // Ad unit ids identify the publisher's account: never in the log, like the keys.
-  for (const char* id : {"ads.interstitialId", "ads.bannerId", "ads.rewardedId"}) settings->MarkSecret(id);
   if (!OpenStore()) {
     error = "the progress store could not be opened, not even in memory";
     return false;
   }
   UserData::Bind(store.get());
   assets = std::make_unique<Assets>(root);
+  UserData::RestoreFrameSelected(static_cast<int>(assets->ListFolder("Frames").size()));
   // Text is laid out the same in every run, headless included: the font backend needs no device.
   fonts = std::make_unique<FontLibrary>(MakeSdlFontBackend());
   reachability = std::make_unique<Reachability>();
@@ -180,6 +184,9 @@ bool GameApp::Start(std::string& error) {
     error = "there is no scene number " + std::to_string(first);
     return false;
   }
+  // Straight into a level, the game plays it as the menu's play button would: at difficulty 1,
+  // so a win there is recorded (a difficulty of 0 would pay coins but record no star).
+  if (first == kLevelScene && UserData::CurrentLevelDifficulty == 0) UserData::CurrentLevelDifficulty = 1;
   if (!options.recordFile.empty()) {
     recording = StartRecording(options, *world, *backend, error);
     if (!recording) return false;
@@ -269,7 +276,8 @@ std::optional<std::string> GameApp::SetReachability(const std::string& mode) {
 bool GameApp::PumpEvents() { return !events || events->Pump(Pointer::Of(*world)); }
 
 int GameApp::RunDriver() {
-  Driver driver(*this);
+  Driver driver(*this, startupLog ? startupLog->Take() : std::vector<LogLine>{});
+  startupLog.reset();
   Log::SetEcho(true);  // logs go to standard error; answers alone on standard output
   std::string line;
   while (!driver.QuitRequested() && !quitRequested && std::getline(std::cin, line)) {

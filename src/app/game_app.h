@@ -25,6 +25,7 @@ class RenderBackend;
 class SdlWindow;
 class SdlEventPump;
 class RunCapture;
+class LogCapture;
 
 class GameApp final : public DriverHost {
  public:
@@ -60,6 +61,9 @@ class GameApp final : public DriverHost {
   int RunFrames();
 
   CommandLine options;
+  // With --driver, every line from the app's first moment until the driver takes over, so its
+  // first `logs` answers the start-up lines too.
+  std::unique_ptr<LogCapture> startupLog;
   std::unique_ptr<KeyValueStore> store;
   std::unique_ptr<Settings> settings;
   std::unique_ptr<Assets> assets;

@@ -41,7 +41,9 @@ void LevelPanel::Close() { Object().SetActive(false); }
 void LevelPanel::OnOpen(int level) {
   openLevel = level;
   const int record = UserData::GetLevelInfo(level);
-  if (titleText) titleText->text = Format0(kTitleFormat, level + 1);
+  // The level scene always plays the current level, whichever level's panel this is: the title
+  // names that one, never a level the buttons would not start.
+  if (titleText) titleText->text = Format0(kTitleFormat, UserData::CurrentLevel() + 1);
   World* world = &GetWorld();
   for (size_t index = 0; index < playBtns.size(); ++index) {
     Button* button = playBtns[index];

@@ -34,7 +34,8 @@ class LevelPanel final : public Component {
   std::vector<Ref<Button>> playBtns;  // button i selects difficulty i + 1
   SpritePtr inactiveSprite;
   SpritePtr activeSprite;
-  // Optional: the close control, a title that names the level, and the window that pops in on showing.
+  // Optional: the close control, a title that names the level the buttons start (the current
+  // level, which the level scene always plays), and the window that pops in on showing.
   Ref<Button> closeBtn;
   Ref<Text> titleText;
   Ref<SceneObject> window;

@@ -30,6 +30,7 @@ void Options::Describe(Inspector& in) {
   in.Field("hapticBtn", hapticBtn);
   in.Field("resumeBtn", resumeBtn);
   in.Field("musicIcon", musicIcon);
+  in.Field("musicOff", musicOff);
   in.Field("clickSound", clickSound);
 }
 
@@ -57,7 +58,9 @@ void Options::OnMusic() {
 }
 
 void Options::ShowSoundState() {
-  if (musicIcon) musicIcon->color.a = SoundMuted(GetWorld()) ? kOffAlpha : 1;
+  const bool muted = SoundMuted(GetWorld());
+  if (musicIcon) musicIcon->color.a = muted ? kOffAlpha : 1;
+  if (musicOff) musicOff->SetActive(muted);
 }
 
 }  // namespace jig

@@ -25,8 +25,10 @@ class Options final : public Component {
   Ref<Button> musicBtn;
   Ref<Button> hapticBtn;
   Ref<Button> resumeBtn;
-  // Optional: the music button's icon, dimmed while the sound is off, and a click for every button.
+  // Optional: the music button's icon, dimmed while the sound is off, the slash drawn across it
+  // while off (so the state reads at a glance), and a click for every button.
   Ref<Image> musicIcon;
+  Ref<SceneObject> musicOff;
   Ref<AudioSource> clickSound;
   static constexpr float kOffAlpha = 0.4f;
 

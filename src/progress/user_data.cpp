@@ -18,6 +18,12 @@ void UserData::ResetRunValues() {
   FrameSelected = -1;
 }
 
+void UserData::RestoreFrameSelected(int frameCount) {
+  for (int i = 0; i < frameCount; ++i) {
+    if (GetFrameInfo(i) == 2) FrameSelected = i;
+  }
+}
+
 int UserData::Read(const std::string& key) { return boundStore ? boundStore->GetInt(key, 0) : 0; }
 
 void UserData::Write(const std::string& key, int value) {

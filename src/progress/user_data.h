@@ -54,6 +54,9 @@ class UserData {
 
   // Run-time values back to their start-up defaults (a new run; tests).
   static void ResetRunValues();
+  // At start-up: FrameSelected from the stored choice (the frame of 0..frameCount-1 stored as 2,
+  // the last one as the shop would), so the level shows the chosen frame before the shop is opened.
+  static void RestoreFrameSelected(int frameCount);
 
   // The composed keys, exposed for tests and tools.
   static std::string LevelInfoKey(int level);

@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
+#include "engine/input/pointer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
@@ -36,6 +37,8 @@ void WinScreen::Describe(Inspector& in) {
   in.Field("nextBtn", nextBtn);
   in.Field("ribbon", ribbon);
   in.Field("shine", shine);
+  in.Field("card", card);
+  in.Field("cardDelaySeconds", cardDelaySeconds);
   in.Field("coinSound", coinSound);
   in.Field("confetti", confetti);
   in.Field("shineDegreesPerSecond", shineDegreesPerSecond);
@@ -54,6 +57,12 @@ void WinScreen::SlideIn() {
     const float restY = rect->anchoredPosition.y;
     rect->anchoredPosition = {0, kSlideStartY};
     AnchorPosYTo(*rect, restY, kSlideSeconds);
+  }
+  if (card) {
+    if (!cardRestKnown) cardRestY = card->anchoredPosition.y;
+    cardRestKnown = true;
+    card->anchoredPosition.y = cardRestY + kCardDropY;
+    cardWait = cardDelaySeconds;
   }
 }
 
@@ -91,8 +100,14 @@ void WinScreen::OnStart() {
 }
 
 void WinScreen::OnUpdate() {
+  const float dt = GetWorld().GetTime().deltaTime;
+  // An interstitial may cover the screen first: the wait starts once it is gone.
+  if (card && cardWait >= 0 && !Pointer::Of(GetWorld()).IsBlocked()) {
+    cardWait -= dt;
+    if (cardWait < 0) AnchorPosYTo(*card, cardRestY, kSlideSeconds);
+  }
   if (!shine || shineDegreesPerSecond == 0) return;
-  shineAngle = std::fmod(shineAngle + shineDegreesPerSecond * GetWorld().GetTime().deltaTime, 360.0f);
+  shineAngle = std::fmod(shineAngle + shineDegreesPerSecond * dt, 360.0f);
   shine->GetTransform().SetLocalEulerAngles({0, 0, shineAngle});
 }
 

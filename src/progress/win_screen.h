@@ -4,6 +4,8 @@
 // balance), the level's record is written, an interstitial is asked for, the completion is reported
 // and the picture joins its collection; a coin sound and a confetti burst go with it. So nothing but
 // a finished level may enable it. Its next button plays on at the same difficulty, home goes to the menu.
+// The card with the reward and the buttons (optional) rises from below a moment after no advert
+// covers the screen any more, so the player first sees the picture they solved.
 #pragma once
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
@@ -37,6 +39,9 @@ class WinScreen final : public Component {
   Ref<Button> nextBtn;
   Ref<UiRect> ribbon;
   Ref<UiRect> shine;
+  Ref<UiRect> card;
+  float cardDelaySeconds = 0.6f;
+  static constexpr float kCardDropY = -1200;  // where the card waits, below its rest
   // The celebration; each is optional.
   Ref<AudioSource> coinSound;
   Ref<UiConfetti> confetti;
@@ -48,6 +53,9 @@ class WinScreen final : public Component {
   void OnNextLevel();
   void OnHome();
   float shineAngle = 0;
+  float cardRestY = 0;
+  bool cardRestKnown = false;
+  float cardWait = -1;  // seconds left before the card rises; negative when it is not waiting
 };
 
 }  // namespace jig

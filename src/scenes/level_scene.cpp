@@ -63,6 +63,17 @@ AudioSource* AddSound(World& world, SceneObject* parent, std::string name, const
   return source;
 }
 
+// The "off" mark of a round toggle: a white bar across the icon, edged in the button's colour so it
+// stands apart from the icon under it. Hidden until the toggle is off.
+SceneObject* AddOffSlash(World& world, SceneObject* button, float diameter, Color buttonColor) {
+  SceneObject* slash = MakeRect(world, button, "OffSlash", {0, 0}, {22, diameter * 0.74f});
+  AddImage(*slash, nullptr, buttonColor)->raycastTarget = false;
+  AddImage(*MakeFill(world, slash, "Bar", {6, 4}, {6, 4}), nullptr, Color::White())->raycastTarget = false;
+  slash->GetTransform().SetLocalEulerAngles({0, 0, 45});
+  slash->SetActive(false);
+  return slash;
+}
+
 SpriteRenderer* AddSprite(World& world, SceneObject* parent, std::string name, SpritePtr sprite, Vec3 localPosition,
                           Vec2 size, int order, Color color = Color::White()) {
   SceneObject* o = world.CreateObject(std::move(name), parent ? &parent->GetTransform() : nullptr);
@@ -278,30 +289,33 @@ LevelInterface BuildInterface(World& world) {
   MakeButton(world, panel, "ResumeButton", {0, 210}, {600, 150}, Palette::Green, "RESUME", 60, "play");
   MakeButton(world, panel, "RestartButton", {0, 30}, {600, 150}, Palette::Orange, "RESTART", 60, "restart");
   MakeButton(world, panel, "ExitButton", {0, -150}, {600, 150}, Palette::SkyDeep, "HOME", 60, "home");
-  MakeIconButton(world, panel, "MusicButton", {-120, -350}, 140, Palette::Purple, "music");
-  MakeIconButton(world, panel, "HapticButton", {120, -350}, 140, Palette::Pink, "vibrate");
+  AddOffSlash(world, MakeIconButton(world, panel, "MusicButton", {-120, -350}, 140, Palette::Purple, "music"), 140,
+              Palette::Purple);
+  AddOffSlash(world, MakeIconButton(world, panel, "HapticButton", {120, -350}, 140, Palette::Pink, "vibrate"), 140,
+              Palette::Pink);
 
-  // Win screen (hidden until the puzzle is complete).
+  // Win screen (hidden until the puzzle is complete). The solved picture stays in view: the ribbon
+  // sits over the top bar's place above the frame and the card over the lower part of the picture.
   ui.winScreen = MakeFill(world, canvas, "WinScreen");
-  AddImage(*MakeFill(world, ui.winScreen, "Shade"), nullptr, Color{0.10f, 0.07f, 0.22f, 0.62f});
-  SceneObject* shine = MakeRect(world, ui.winScreen, "Shine", {0, 470}, {900, 900});
+  AddImage(*MakeFill(world, ui.winScreen, "Shade"), nullptr, Color{0.10f, 0.07f, 0.22f, 0.18f});
+  SceneObject* shine = MakeRect(world, ui.winScreen, "Shine", {0, 770}, {760, 760});
   AddImage(*shine, UiSprite(world, "shine"), Color{1, 0.92f, 0.6f, 0.85f})->raycastTarget = false;
-  SceneObject* ribbon = MakeRect(world, ui.winScreen, "Ribbon", {0, 560}, {920, 316});
+  SceneObject* ribbon = MakeRect(world, ui.winScreen, "Ribbon", {0, 805}, {860, 295});
   AddImage(*ribbon, UiSprite(world, "ribbon"))->raycastTarget = false;
-  Text* title = MakeLabel(world, ribbon, "Title", "WELL DONE!", {0, 30}, {700, 130}, 80, Color::White());
+  Text* title = MakeLabel(world, ribbon, "Title", "WELL DONE!", {0, 28}, {660, 120}, 76, Color::White());
   title->shadow = true;
   title->shadowColor = Color{0.3f, 0, 0.05f, 0.45f};
   title->shadowOffset = {3, -4};
-  SceneObject* card = MakePanel(world, ui.winScreen, "Card", {0, -230}, {820, 820}, Palette::Cream);
-  SceneObject* reward = MakeRect(world, card, "Reward", {0, 250}, {460, 170});
-  AddImage(*MakeRect(world, reward, "CoinIcon", {-150, 0}, {140, 140}), UiSprite(world, "coin"))->raycastTarget = false;
-  Text* plus = MakeLabel(world, reward, "RewardText", "+30", {70, 4}, {300, 170}, 118, Palette::Orange);
+  SceneObject* card = MakePanel(world, ui.winScreen, "Card", {0, -600}, {940, 380}, Palette::Cream);
+  SceneObject* reward = MakeRect(world, card, "Reward", {-215, 85}, {400, 150});
+  AddImage(*MakeRect(world, reward, "CoinIcon", {-120, 0}, {120, 120}), UiSprite(world, "coin"))->raycastTarget = false;
+  Text* plus = MakeLabel(world, reward, "RewardText", "+30", {70, 4}, {260, 150}, 100, Palette::Orange);
   plus->outline = true;
   plus->outlineColor = Color{0.55f, 0.28f, 0, 0.35f};
   Text* balance = nullptr;
-  MakeCoinPill(world, card, "Balance", {0, 70}, {420, 110}, 58, &balance);
-  MakeButton(world, card, "NextButton", {0, -130}, {600, 160}, Palette::Green, "NEXT", 66, "next");
-  MakeIconButton(world, card, "HomeButton", {0, -318}, 130, Palette::SkyDeep, "home");
+  MakeCoinPill(world, card, "Balance", {225, 85}, {360, 104}, 54, &balance);
+  MakeButton(world, card, "NextButton", {95, -90}, {590, 150}, Palette::Green, "NEXT", 64, "next");
+  MakeIconButton(world, card, "HomeButton", {-330, -90}, 140, Palette::SkyDeep, "home");
   return ui;
 }
 
@@ -340,7 +354,10 @@ void BuildLevelScene(World& world) {
     // The desktop build has no vibration motor: the toggle only shows the choice.
     if (click) click->Play();
     if (auto* icon = haptic->GetTransform().Find("Icon")) {
-      if (auto* image = icon->Object().GetComponent<Image>()) image->color.a = image->color.a < 1 ? 1 : 0.4f;
+      if (auto* image = icon->Object().GetComponent<Image>()) {
+        image->color.a = image->color.a < 1 ? 1 : Options::kOffAlpha;
+        if (auto* slash = haptic->GetTransform().Find("OffSlash")) slash->Object().SetActive(image->color.a < 1);
+      }
     }
   });
 
@@ -357,6 +374,7 @@ void BuildLevelScene(World& world) {
   options->hapticBtn = button(panel, "HapticButton");
   options->resumeBtn = button(panel, "ResumeButton");
   options->musicIcon = panel.Find("MusicButton/Icon")->Object().GetComponent<Image>();
+  options->musicOff = &panel.Find("MusicButton/OffSlash")->Object();
   options->clickSound = st.clickSound;
 
   auto* top = ui.topPanel->AddComponent<TopPanel>();
@@ -365,7 +383,7 @@ void BuildLevelScene(World& world) {
   top->helpBtn = ui.hintButton->GetComponent<Button>();
 
   Transform& win = ui.winScreen->GetTransform();
-  SceneObject* confettiObject = MakeRect(world, ui.winScreen, "Confetti", {0, -260}, {10, 10});
+  SceneObject* confettiObject = MakeRect(world, ui.winScreen, "Confetti", {0, 700}, {10, 10});
   auto* confetti = confettiObject->AddComponent<UiConfetti>();
   confetti->sprite = UiSprite(world, "confetti");
   confetti->colors = {Palette::Pink, Palette::Gold, Palette::Green, Palette::SkyDeep, Palette::Purple, Palette::Orange};
@@ -376,6 +394,7 @@ void BuildLevelScene(World& world) {
   winScreen->nextBtn = button(win, "Card/NextButton");
   winScreen->ribbon = win.Find("Ribbon")->Object().GetComponent<UiRect>();
   winScreen->shine = win.Find("Shine")->Object().GetComponent<UiRect>();
+  winScreen->card = win.Find("Card")->Object().GetComponent<UiRect>();
   winScreen->coinSound = AddSound(world, ui.winScreen, "CoinSound", "coins.wav", 0.9f);
   winScreen->confetti = confetti;
 

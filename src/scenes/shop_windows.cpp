@@ -1,5 +1,10 @@
 #include "scenes/shop_windows.h"
 
+#include <functional>
+#include <memory>
+
+#include "engine/audio/audio_device.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/io/assets.h"
@@ -13,9 +18,11 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
+#include "engine/ui/ui_tweens.h"
 #include "progress/frame_btn.h"
 #include "progress/frames_window.h"
 #include "progress/my_puzzles_window.h"
+#include "progress/user_data.h"
 #include "scenes/ui_kit.h"
 
 namespace jig {
@@ -45,6 +52,10 @@ constexpr float kShopButtonsY = 112;  // above the panel's bottom edge
 constexpr float kShopCaptionsY = 224;
 constexpr Vec2 kShopButtonSize{400, 150};
 constexpr float kShopButtonsX = 220;
+// A buy the balance cannot cover: the button shakes sideways and flashes red.
+constexpr float kShakeOffsets[] = {30, -26, 20, -14, 8, 0};
+constexpr float kShakeStepSeconds = 0.05f;
+constexpr Color kRefusedButton = Color::Rgb(235, 70, 80);
 
 // Collections.
 constexpr float kCollectionsTop = 222;
@@ -145,7 +156,8 @@ FrameBtn* MakeFrameBtnTemplate(World& world, SceneObject* holder) {
   Image* ring = Decoration(AddImage(*outline, UiSprite(world, "panel_rounded"), kOutline));
   ring->fillCenter = false;
   ring->pixelsPerUnitMultiplier = 2;
-  SceneObject* tick = MakeRect(world, outline, "Check", {-10, -10}, {84, 84}, {1, 1});
+  // Inside the ring's corner: a badge poking out would be cut off by the scroll view at the top row.
+  SceneObject* tick = MakeRect(world, outline, "Check", {-50, -50}, {84, 84}, {1, 1});
   Decoration(AddImage(*tick, UiSprite(world, "circle_button"), Palette::Green));
   SceneObject* tickIcon = MakeRect(world, tick, "Icon", {0, 3}, {52, 52});
   Decoration(AddImage(*tickIcon, UiSprite(world, "checkmark"), Color::White()));
@@ -198,6 +210,25 @@ Image* MakePictureTemplate(World& world, SceneObject* holder) {
 
 }  // namespace
 
+// Shakes `rect` sideways about its rest x through kShakeOffsets; `done` runs at the end. A new shake
+// replaces one still running, so the button always comes back to where it rests.
+void Shake(const Ref<UiRect>& rect, float restX, const std::shared_ptr<Tween>& running, std::function<void()> done) {
+  if (!rect) return;
+  running->Kill();
+  auto step = std::make_shared<std::function<void(size_t)>>();
+  *step = [rect, restX, running, done, weak = std::weak_ptr(step)](size_t i) {
+    auto self = weak.lock();
+    if (!rect || !self) return;
+    if (i == std::size(kShakeOffsets)) {
+      if (done) done();
+      return;
+    }
+    const Vec2 to{restX + kShakeOffsets[i], rect->anchoredPosition.y};
+    *running = AnchorPosTo(*rect, to, kShakeStepSeconds).OnComplete([self, i] { (*self)(i + 1); });
+  };
+  (*step)(0);
+}
+
 void OpenOnTap(SceneObject* button, SceneObject* window) {
   Button* b = button ? button->GetComponent<Button>() : nullptr;
   if (!b || !window) return;
@@ -224,7 +255,7 @@ SceneObject* BuildFramesWindow(World& world, SceneObject* canvas) {
 
   MakeLabel(world, w.panel, "BuyCaption", "RANDOM FRAME", {-kShopButtonsX, kShopCaptionsY}, {420, 50}, 34,
             Palette::InkSoft, TextAnchor::MiddleCenter, {0.5f, 0});
-  MakeLabel(world, w.panel, "EarnCaption", "WATCH A VIDEO", {kShopButtonsX, kShopCaptionsY}, {420, 50}, 34,
+  MakeLabel(world, w.panel, "EarnCaption", "WATCH TO EARN 300", {kShopButtonsX, kShopCaptionsY}, {420, 50}, 34,
             Palette::InkSoft, TextAnchor::MiddleCenter, {0.5f, 0});
   SceneObject* buy = MakeButton(world, w.panel, "BuyButton", {-kShopButtonsX, kShopButtonsY}, kShopButtonSize,
                                 Palette::Green, "100", 64, "coin", {0.5f, 0});
@@ -240,9 +271,28 @@ SceneObject* BuildFramesWindow(World& world, SceneObject* canvas) {
   shop->addMoney = earn->GetComponent<Button>();
   shop->btnPrefab = prefab;
 
+  const EngineContext& ctx = EngineContext::Of(world);
+  AudioClipPtr errorClip;
+  if (ctx.audio && ctx.assets) errorClip = ctx.audio->LoadClip((ctx.assets->Root() / "Sounds" / "error.wav").string());
+  SceneObject* errorObject = world.CreateObject("ErrorSound", &w.root->GetTransform());
+  const Ref<AudioSource> errorSound = errorObject->AddComponent<AudioSource>(errorClip);
+  const Ref<UiRect> buyRect = buy->GetComponent<UiRect>();
+  const Ref<Image> buyFace = buy->GetComponent<Image>();
+  const float buyRestX = buyRect->anchoredPosition.x;
+  auto shaking = std::make_shared<Tween>();
+
   const Ref<FramesWindow> self = shop;
-  shop->buyRandom->onClick.AddListener([self] {
-    if (self) self->BuyRandomFrame();
+  shop->buyRandom->onClick.AddListener([self, errorSound, buyRect, buyFace, buyRestX, shaking] {
+    if (!self) return;
+    // Short of the price, nothing is bought and nothing is taken; the player hears and sees why.
+    if (UserData::Money() < FramesWindow::kFramePrice && !self->lockedBtns.empty()) {
+      if (errorSound) errorSound->Play();
+      if (buyFace) buyFace->color = kRefusedButton;
+      Shake(buyRect, buyRestX, shaking, [buyFace] {
+        if (buyFace) buyFace->color = Palette::Green;
+      });
+    }
+    self->BuyRandomFrame();
   });
   shop->addMoney->onClick.AddListener([self] {
     if (self) self->EarnMoney();

@@ -8,8 +8,6 @@
 
 namespace jig {
 
-std::string MaskedAdUnitId(const std::string& addID) { return std::string(addID.size(), '*'); }
-
 void AnalyticsBase::RunInitialization() {
   // A back-end that cannot start must not take the game, or the other back-ends, down with it.
   try {
@@ -55,7 +53,9 @@ void AnalyticsBase::OnLevelStart(int level) {
 }
 
 void AnalyticsBase::OnAddShow(const std::string& addID) {
-  Log::Info("OnAddShow " + Object().Name() + ", add ID " + MaskedAdUnitId(addID));
+  // Ad unit ids ship in every build and go to the back-ends as they are: not secrets, unlike the
+  // SDK and analytics keys, which never reach the log.
+  Log::Info("OnAddShow " + Object().Name() + ", add ID " + addID);
 }
 
 }  // namespace jig

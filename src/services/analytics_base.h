@@ -37,7 +37,4 @@ class AnalyticsBase : public Component, public IAnalytics {
   bool subscribed = false;
 };
 
-// The ad unit id as the log may show it: its length, never its digits.
-std::string MaskedAdUnitId(const std::string& addID);
-
 }  // namespace jig

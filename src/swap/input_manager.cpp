@@ -67,8 +67,19 @@ void InputManager::OnUpdate() {
     if (!puzzleDragging) return;
     if (inputCollider) inputCollider->GetTransform().SetPosition(kParkedPosition);
     PuzzleSinglePiece& dragged = *puzzleDragging;
+    const Vec3 dropAt = dragged.GetTransform().Position();
     dragged.Place();
-    if (PuzzleSinglePiece* target = puzzleToSwapWith.Get()) {
+    PuzzleSinglePiece* target = puzzleToSwapWith.Get();
+    const Vec2 drop{dropAt.x, dropAt.y};
+    const bool overTarget = target && target->RestingCellContains(drop);
+    if (!overTarget && dragged.currentGridPos == dragged.initialGridPos && dragged.RestingCellContains(drop)) {
+      // The shuffle left this piece on its home cell; put back down there, it is placed. Without
+      // this the last such piece of its orientation could only ever be placed by a hint. The
+      // trigger never reports the dragged piece itself, so its own cell is tested here.
+      if (target) target->AnimateScale(1, kTargetSeconds);
+      dragged.Swap(dragged, false);
+      PlayIfSet(swapSound);
+    } else if (target) {
       const bool swapped = dragged.Swap(*target, false);
       target->AnimateScale(1, kTargetSeconds);
       PlayIfSet(swapped ? swapSound : refusedSound);

@@ -20,12 +20,9 @@
 namespace jig {
 namespace {
 
+// A damaged picture is cut as the visible placeholder rather than leaving the board blank.
 SpritePtr LoadPicture(Assets& assets, const std::string& path, float ppu) {
-  TexturePtr texture = assets.LoadTexture(path);
-  if (!texture) {
-    Log::Error("LevelCore: the picture " + path + " could not be loaded");
-    return nullptr;
-  }
+  TexturePtr texture = assets.LoadTextureOrPlaceholder(path);
   return Sprite::Create(texture, {0.5f, 0.5f}, ppu);
 }
 
@@ -44,6 +41,14 @@ Vec2i LevelCore::GridSizeFor(int difficulty) {
   }
 }
 
+bool LevelCore::CanCut(int shape) const {
+  const std::optional<MasksType> type = MasksTypeFromValue(shape);
+  if (!type || !grid || !grid->data) return false;
+  const auto masks = grid->data->MasksSprites();
+  const auto found = masks.find(*type);
+  return found != masks.end() && found->second != nullptr;
+}
+
 void LevelCore::OnStart() { StartRoutine(StartLevel()); }
 
 void LevelCore::ShowFrame() {
@@ -59,7 +64,9 @@ void LevelCore::ShowFrame() {
                  std::to_string(frames.size()) + " frames; frame 0 is shown");
     index = 0;
   }
-  if (frame) frame->sprite = LoadPicture(*assets, frames[static_cast<size_t>(index)], picturePixelsPerUnit);
+  // A damaged frame is left out rather than drawn as a placeholder over the whole board.
+  TexturePtr texture = assets->LoadTexture(frames[static_cast<size_t>(index)]);
+  if (frame) frame->sprite = texture ? Sprite::Create(texture, {0.5f, 0.5f}, picturePixelsPerUnit) : nullptr;
 }
 
 Routine LevelCore::StartLevel() {
@@ -122,7 +129,16 @@ Routine LevelCore::StartLevel() {
   SpritePtr picture = LoadPicture(*assets, pictures[static_cast<size_t>(d)], picturePixelsPerUnit);
 
   int e = random.Range(0, 3);
-  if (restart != 0) e = UserData::PreviousMask();
+  if (restart != 0) {
+    const int stored = UserData::PreviousMask();
+    if (CanCut(stored)) {
+      e = stored;
+    } else {
+      // Built anyway, such a level would have no piece and could never be won.
+      Log::Warning("LevelCore: PreviousMask " + std::to_string(stored) +
+                   " is outside the shapes that have a mask; shape " + std::to_string(e) + " is drawn instead");
+    }
+  }
 
   Log::Info("UserData.Restart " + std::to_string(restart) + " UserData.PreviousImage " +
             std::to_string(UserData::PreviousImage()));

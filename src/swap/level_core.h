@@ -56,6 +56,8 @@ class LevelCore final : public Component {
  private:
   Routine StartLevel();
   void ShowFrame();
+  // Whether the grid has a mask for the stored shape number (a restart trusts nothing it reads).
+  bool CanCut(int shape) const;
   bool subscribed = false;
 };
 

@@ -1,8 +1,12 @@
 #include "swap/puzzle_single_piece.h"
 
+#include <cmath>
+
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
+#include "engine/geometry/polygon.h"
 #include "engine/input/pointer.h"
+#include "engine/physics/collider_2d.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_mask.h"
 #include "engine/render/sprite_renderer.h"
@@ -90,6 +94,54 @@ void PuzzleSinglePiece::MarkPlaced() {
   if (border) border->SetEnabled(false);
 }
 
+bool PuzzleSinglePiece::RestingCellContains(Vec2 worldPoint) const {
+  const auto* collider = Object().GetComponent<Collider2D>();
+  if (!collider) return false;
+  // At rest the piece's own scale is 1: only what lies above it scales the outline.
+  const Transform& t = GetTransform();
+  const Vec3 above = t.Parent() ? t.Parent()->LossyScale() : Vec3{1, 1, 1};
+  if (above.x == 0 || above.y == 0) return false;
+  const Vec3 d = t.Rotation().Inverse().Rotate(Vec3{worldPoint - currentWorldPos, 0});
+  const Vec2 local{d.x / above.x, d.y / above.y};
+  for (const ShapeDef& shape : collider->Shapes()) {
+    switch (shape.kind) {
+      case ShapeKind::Polygon:
+        if (polygon::Contains(shape.path, local)) return true;
+        break;
+      case ShapeKind::Box: {
+        const Vec2 q = local - shape.offset;
+        if (std::abs(q.x) <= shape.size.x * 0.5f && std::abs(q.y) <= shape.size.y * 0.5f) return true;
+        break;
+      }
+      case ShapeKind::Circle:
+        if ((local - shape.offset).Length() <= shape.radius) return true;
+        break;
+    }
+  }
+  return false;
+}
+
+bool PuzzleSinglePiece::SwapWithItself(bool initial) {
+  if (currentGridPos != initialGridPos) {
+    moveTween = MoveTo(Object(), {currentWorldPos.x, currentWorldPos.y, 0}, kReturnSeconds);
+    return false;
+  }
+  MarkPlaced();
+  // Settles on its own cell wherever it was let go, then reports like any swap so the group
+  // recounts and checks for completion.
+  const float seconds = initial ? 0.0f : kSwapSeconds;
+  if (!initial) GetSortingUp();
+  Ref<PuzzleSinglePiece> self = this;
+  moveTween = MoveTo(Object(), {currentWorldPos.x, currentWorldPos.y, 0}, seconds).OnComplete([self, initial] {
+    PuzzleSinglePiece* p = self.Get();
+    if (!p) return;
+    if (!initial) p->GetSortingDown();
+    p->GetTransform().SetLocalScale({1, 1, 1});
+    p->OnSwapped.Raise(p, p);
+  });
+  return true;
+}
+
 bool PuzzleSinglePiece::Swap(PuzzleSinglePiece& target, bool initial) {
   PuzzleSinglePiece& moved = *this;
   moved.FinishMoveAnimation();
@@ -99,6 +151,7 @@ bool PuzzleSinglePiece::Swap(PuzzleSinglePiece& target, bool initial) {
   target.GetTransform().SetLocalScale({1, 1, 1});
   moved.GetTransform().SetLocalScale({1, 1, 1});
 
+  if (&target == &moved) return SwapWithItself(initial);
   if (target.isInRightPlace || moved.isReversed != target.isReversed) {
     moved.moveTween = MoveTo(moved.Object(), {moved.currentWorldPos.x, moved.currentWorldPos.y, 0}, kReturnSeconds);
     return false;

@@ -56,8 +56,12 @@ class PuzzleSinglePiece final : public Component {
   void ReturnToInitialPos();
   // Swaps this piece (moved) with `puzzleToSwapWith` (target); initial = true skips the animation.
   // False when the swap is refused (target placed, or the two differ in orientation): this piece
-  // then goes back to its cell.
+  // then goes back to its cell. A piece "swapped" with itself while it sits on its home cell is
+  // placed there (the hint, or the player putting it back down where the shuffle left it).
   bool Swap(PuzzleSinglePiece& puzzleToSwapWith, bool initial);
+  // Whether a world point lies on the cell this piece rests on: its collider's outline, placed at
+  // currentWorldPos at its resting scale (wherever the piece is drawn or dragged now).
+  bool RestingCellContains(Vec2 worldPoint) const;
   void GetSortingUp();
   void GetSortingDown();
 
@@ -75,6 +79,7 @@ class PuzzleSinglePiece final : public Component {
   void MarkPlaced();
   void StopScaleAnimation();
   void FinishMoveAnimation();
+  bool SwapWithItself(bool initial);
 
   bool isInRightPlace = false;
   Tween scaleTween;

@@ -88,7 +88,8 @@ void PuzzlesGroup::OnSwappedHandler(PuzzleSinglePiece* first, PuzzleSinglePiece*
   }
   if (particles) {
     if (first && first->IsInRightPlace()) SpawnParticlesAt(*first);
-    if (second && second->IsInRightPlace()) SpawnParticlesAt(*second);
+    // A piece placed on the cell it already held reports itself twice; it gets one effect.
+    if (second && second != first && second->IsInRightPlace()) SpawnParticlesAt(*second);
   }
   const bool anyPlaced = (first && first->IsInRightPlace()) || (second && second->IsInRightPlace());
   if (anyPlaced && placedSound) placedSound->Play();

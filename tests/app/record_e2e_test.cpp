@@ -141,7 +141,7 @@ TEST(RecordEndToEnd, ASignalStillLeavesAPlayableFile) {
   test::TempDir dir;
   const std::string video = dir.File("stopped.mp4"), log = dir.File("log.txt");
   const int pid =
-      Start({"--scene", "3", "--frames", "1000000", "--record", video, "--data-dir", dir.File("data")}, log);
+      Start({"--scene", "3", "--frames", "1000000", "--record", video, "--verbose", "--data-dir", dir.File("data")}, log);
   // Wait until frames are being made, then stop the run the way a terminal or a supervisor does.
   for (int i = 0; i < 600 && Slurp(log).find("Recording to") == std::string::npos; ++i)
     std::this_thread::sleep_for(50ms);
@@ -174,7 +174,7 @@ TEST(RecordEndToEnd, BadRequestsFailBeforeTheGameRuns) {
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = c.args;
-    args.insert(args.end(), {"--data-dir", dir.File("data")});
+    args.insert(args.end(), {"--verbose", "--data-dir", dir.File("data")});
     const std::string log = dir.File("log.txt");
     EXPECT_EQ(Wait(Start(args, log), 60s), c.code) << c.args[1];
     EXPECT_NE(Slurp(log).find(c.says), std::string::npos) << Slurp(log);

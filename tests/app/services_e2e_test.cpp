@@ -39,7 +39,9 @@ TEST(ServicesEndToEnd, TheBannerIsReportedAtStartAndALevelStartReachesEveryBackE
   EXPECT_GE(Count(start, "gameanalytics", "Show"), 1);
   for (const json& row : start) {
     // Amplitude only starts up ("Init"); adverts are not reported to it.
-    if (row["backend"] == "amplitude" && row["op"] == "logEvent") EXPECT_EQ(row["name"], "Init");
+    if (row["backend"] == "amplitude" && row["op"] == "logEvent") {
+      EXPECT_EQ(row["name"], "Init");
+    }
   }
   EXPECT_EQ(Count(start, "facebook", "level Start"), 0) << "the menu starts no level";
 

@@ -247,6 +247,18 @@ TEST(ShopEndToEnd, AWonLevelsCoinsAndARewardedAdvertBuyTheFrameTheNextLevelShows
   ASSERT_NE(renderer, nullptr);
   EXPECT_EQ((*renderer)["fields"]["sprite"], "Frames/" + std::to_string(bought));
   game.Must("quit");
+
+  // The app is started again: the level shows the chosen frame before the shop is ever opened.
+  DriverProcess again(dir.File("data"));
+  ASSERT_TRUE(again.Running());
+  again.Must("frames 5");
+  again.Must("tap-object Canvas/Header/PlayButton");
+  ASSERT_EQ(again.Must("frames 5")["scene"], 1);
+  const json restarted = again.Must("dump Grid/Frame");
+  const json* restartedRenderer = ComponentOf(restarted["roots"][0], "SpriteRenderer");
+  ASSERT_NE(restartedRenderer, nullptr);
+  EXPECT_EQ((*restartedRenderer)["fields"]["sprite"], "Frames/" + std::to_string(bought));
+  again.Must("quit");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // End to end: the jigswap binary, headless, driven through its driver. A level is solved by drags
-// alone (press on a piece, glide, release over the piece that holds its home cell), reading the
-// pieces' cells from `dump`, until the game logs "game win!" and shows the win screen.
+// alone (press on a piece, glide, release over the piece that holds its home cell; a piece the
+// shuffle left home is put back down where it lies), reading the pieces' cells from `dump`, until
+// the game logs "game win!" and shows the win screen.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -44,27 +45,26 @@ int CountLines(const json& logs, const std::string& text) {
   return n;
 }
 
-TEST(SwapEndToEnd, ALevelIsSolvedByDragsAloneThroughTheDriver) {
+void SolveByDragsAlone(uint64_t seed, bool leavesAPieceAtHome) {
+  SCOPED_TRACE("seed " + std::to_string(seed));
   test::TempDir dir;
-  test::DriverProcess game(JIGSWAP_BINARY,
-                           {"--headless", "--scene", "1", "--seed", "11", "--data-dir", dir.Path().string()},
-                           dir.File("game.log"));
+  test::DriverProcess game(
+      JIGSWAP_BINARY, {"--headless", "--scene", "1", "--seed", std::to_string(seed), "--data-dir", dir.Path().string()},
+      dir.File("game.log"));
   ASSERT_TRUE(game.Running());
   ASSERT_EQ(game.Ask("frames 3")["scene"], 1);
   int wins = 0;
   int drags = 0;
+  int putBack = 0;
   for (; drags < 40; ++drags) {
     const std::vector<PieceState> pieces = ReadPieces(game);
     ASSERT_FALSE(pieces.empty());
     const PieceState* mover = nullptr;
     const PieceState* target = nullptr;
-    for (const PieceState& p : pieces) {  // a piece the shuffle left home goes out first
-      if (p.placed || p.cell != p.home) continue;
-      for (const PieceState& q : pieces) {
-        if (&q != &p && !q.placed && q.reversed == p.reversed) target = &q;
-      }
-      if (target) {
-        mover = &p;
+    for (const PieceState& p : pieces) {  // a piece the shuffle left home is put back down where it lies
+      if (!p.placed && p.cell == p.home) {
+        mover = target = &p;
+        ++putBack;
         break;
       }
     }
@@ -86,7 +86,7 @@ TEST(SwapEndToEnd, ALevelIsSolvedByDragsAloneThroughTheDriver) {
     const float fx = from["x"], fy = from["y"], tx = to["x"], ty = to["y"];
     ASSERT_EQ(game.Ask("down " + std::to_string(fx) + " " + std::to_string(fy)), (json{{"ok", true}}));
     game.Ask("frames 2");
-    for (int i = 1; i <= 8; ++i) {
+    for (int i = 1; i <= 8 && mover != target; ++i) {
       const float k = i / 8.0f;
       game.Ask("move " + std::to_string(fx + (tx - fx) * k) + " " + std::to_string(fy + (ty - fy) * k));
       game.Ask("frames 1");
@@ -95,6 +95,9 @@ TEST(SwapEndToEnd, ALevelIsSolvedByDragsAloneThroughTheDriver) {
     game.Ask("up " + std::to_string(tx) + " " + std::to_string(ty));
     game.Ask("frames 20");
     wins += CountLines(game.Ask("logs"), "game win!");
+  }
+  if (leavesAPieceAtHome) {
+    EXPECT_GT(putBack, 0) << "this seed was chosen for a piece the shuffle leaves home";
   }
   game.Ask("frames 30");
   wins += CountLines(game.Ask("logs"), "game win!");
@@ -115,13 +118,24 @@ TEST(SwapEndToEnd, ALevelIsSolvedByDragsAloneThroughTheDriver) {
   // Solved by hand: both hints are still there.
   const json group = game.Ask("dump Grid/Pieces");
   for (const json& c : group["roots"][0]["components"]) {
-    if (c["type"] == "PuzzlesGroup") EXPECT_EQ(c["fields"]["hintsCount"], 2);
+    if (c["type"] == "PuzzlesGroup") {
+      EXPECT_EQ(c["fields"]["hintsCount"], 2);
+    }
   }
   const json store = game.Ask("store");
   EXPECT_EQ(store["ints"]["LastLevelPlayed"], 0);
   EXPECT_EQ(store["ints"]["Restart"], 0);
   EXPECT_GT(store["ints"]["Money"].get<int>(), 0);
+  // Entered with --scene 1, the level is played at difficulty 1 as from the menu, and recorded so.
+  EXPECT_EQ(store["ints"]["LevelInfo0"], 1);
+  EXPECT_EQ(store["ints"]["Money"], 30);
 }
+
+TEST(SwapEndToEnd, ALevelIsSolvedByDragsAloneThroughTheDriver) { SolveByDragsAlone(11, false); }
+
+// Seed 7 cuts triangles and leaves the last free upright piece on its own cell: once dropped back
+// there it is placed, so the level is still won without a hint.
+TEST(SwapEndToEnd, APieceTheShuffleLeftHomeIsPlacedByPuttingItBackDown) { SolveByDragsAlone(7, true); }
 
 }  // namespace
 }  // namespace jig

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <ostream>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/button.h"
@@ -232,6 +234,58 @@ TEST_F(FramesShop, DestroyingTheShopUnsubscribesIt) {
   world().Destroy(framesWindow);
   t.Step();
   EXPECT_EQ(GlobalGameEvents::FrameBtnTouched.ListenerCount(), 0u);
+}
+
+TEST_F(FramesShop, ATapOnThePriceWithoutEnoughCoinsSoundsShakesAndTakesNothing) {
+  UserData::SetMoney(60);
+  OpenShop();
+  SceneObject* buy = world().FindIncludingInactive("Canvas/FramesWindow/Panel/BuyButton");
+  AudioSource* error = world().FindIncludingInactive("Canvas/FramesWindow/ErrorSound")->GetComponent<AudioSource>();
+  UiRect* rect = buy->GetComponent<UiRect>();
+  const Vec2 rest = rect->anchoredPosition;
+  const Color face = buy->GetComponent<Image>()->color;
+  Tap(buy);
+  EXPECT_EQ(error->PlayCount(), 1);
+  EXPECT_EQ(UserData::Money(), 60);
+  EXPECT_EQ(CoinsLabel(), "60");
+  EXPECT_NE(buy->GetComponent<Image>()->color, face) << "the button flashes";
+  bool moved = false;
+  for (int i = 0; i < 30; ++i) {
+    t.Step();
+    moved = moved || std::abs(rect->anchoredPosition.x - rest.x) > 5;
+  }
+  EXPECT_TRUE(moved) << "the button shakes";
+  EXPECT_EQ(rect->anchoredPosition, rest);
+  EXPECT_EQ(buy->GetComponent<Image>()->color, face);
+
+  // With the price covered there is no complaint.
+  UserData::SetMoney(100);
+  Tap(buy);
+  EXPECT_EQ(error->PlayCount(), 1);
+  EXPECT_EQ(UserData::Money(), 0);
+}
+
+TEST_F(FramesShop, TheChosenFramesCheckBadgeIsNotCutOffByTheScrollView) {
+  Own(3);
+  OpenShop();
+  for (int i : {2, 1, 0}) {  // the top row, chosen one by one
+    Tap(&Frame(i)->Object());
+    ASSERT_EQ(ChosenFrames(), std::vector<int>{i});
+    const Rect view =
+        world().FindIncludingInactive("Canvas/FramesWindow/Panel/FramesView")->GetComponent<UiRect>()->WorldRect();
+    FrameBtn* chosen = Frame(i);
+    const Rect check = chosen->GetTransform().Find("Outline/Check")->Object().GetComponent<UiRect>()->WorldRect();
+    EXPECT_GE(check.x, view.x);
+    EXPECT_LE(check.xMax(), view.xMax());
+    EXPECT_LE(check.yMax(), view.yMax()) << "frame " << chosen->Index;
+  }
+}
+
+TEST_F(FramesShop, TheRewardedAdvertSaysWhatItPays) {
+  OpenShop();
+  const std::string caption =
+      world().FindIncludingInactive("Canvas/FramesWindow/Panel/EarnCaption")->GetComponent<Text>()->text;
+  EXPECT_NE(caption.find(std::to_string(FramesWindow::kRewardedCoins)), std::string::npos) << caption;
 }
 
 }  // namespace

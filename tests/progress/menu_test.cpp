@@ -94,7 +94,8 @@ TEST_F(MenuTest, HeaderListAndPanelFollowTheRecords) {
     EXPECT_EQ(OpenLevels(), c.openLevels);
     OpenPanelFor(0);
     EXPECT_TRUE(PanelShown());
-    EXPECT_EQ(Get<Text>(std::string(menu::kLevelPanel) + "/Window/Header/Text")->text, "LEVEL 1");
+    // The panel names the level the scene will play (the current one), as the play button does.
+    EXPECT_EQ(Get<Text>(std::string(menu::kLevelPanel) + "/Window/Header/Text")->text, c.play);
     EXPECT_EQ(OpenDifficulties(), c.level0Difficulties);
   }
   EXPECT_EQ(levelLoads, 0);

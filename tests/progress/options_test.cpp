@@ -29,6 +29,7 @@ Options* MakeOptions(World& world) {
   options->resumeBtn = button("Resume");
   SceneObject* icon = CreateUiObject(world, "Icon", &options->musicBtn->Object());
   options->musicIcon = icon->AddComponent<Image>();
+  options->musicOff = CreateUiObject(world, "OffSlash", &options->musicBtn->Object());
   return options;
 }
 
@@ -36,7 +37,12 @@ class OptionsTest : public ProgressWorld {
  protected:
   OptionsTest() : options(MakeOptions(world)) {}
   AudioDevice& Audio() { return *EngineContext::Of(world).audio; }
-  static bool Dimmed(Options* o) { return o->musicIcon->color.a < 1; }
+  // Off reads at a glance: the icon is dimmed and slashed.
+  static bool Dimmed(Options* o) {
+    const bool dimmed = o->musicIcon->color.a < 1;
+    EXPECT_EQ(o->musicOff->ActiveSelf(), dimmed) << "the slash shows exactly while the sound is off";
+    return dimmed;
+  }
   Options* options;
 };
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "engine/io/key_value_store.h"
 
 namespace jig {
@@ -78,6 +81,26 @@ TEST_F(UserDataTest, APictureIsCollectedOnce) {
   EXPECT_EQ(UserData::GetImageCollectionCount(4), 1);
   EXPECT_EQ(UserData::GetImageCollectionInfo(4, 4), 1);
   EXPECT_EQ(store->GetInt("ImageInfo44"), 1);
+}
+
+TEST_F(UserDataTest, TheChosenFrameIsRestoredFromTheStoreAtStartUp) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, int>> stored;  // (frame, FrameInfo value)
+    int expected;
+  } cases[] = {
+      {"fresh installation", {}, -1},
+      {"frame 2 chosen", {{0, 1}, {2, 2}, {5, 1}}, 2},
+      {"owned but none chosen", {{0, 1}, {3, 1}}, -1},
+      {"a choice beyond the frames there are", {{0, 1}, {9, 2}}, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    for (const auto& [frame, value] : c.stored) store->SetInt(UserData::FrameInfoKey(frame), value);
+    UserData::RestoreFrameSelected(8);
+    EXPECT_EQ(UserData::FrameSelected, c.expected);
+  }
 }
 
 }  // namespace

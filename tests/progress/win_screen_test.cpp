@@ -5,20 +5,22 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
+#include "engine/input/pointer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "progress/ui_confetti.h"
 #include "progress/win_screen.h"
 #include "progress_test_world.h"
-#include "shared/analytics_events.h"
 #include "services/services_test_world.h"
+#include "shared/analytics_events.h"
 
 namespace jig::test {
 namespace {
 
 constexpr Vec2 kRibbonRest{35, 420};
 constexpr Vec2 kShineRest{0, 300};
+constexpr Vec2 kCardRest{0, -500};
 
 // A hidden win screen with its labels, buttons, decorations, coin sound and confetti.
 WinScreen* MakeWinScreen(World& world) {
@@ -33,6 +35,7 @@ WinScreen* MakeWinScreen(World& world) {
   auto* screen = root->AddComponent<WinScreen>();
   screen->ribbon = rect("Ribbon", kRibbonRest)->GetComponent<UiRect>();
   screen->shine = rect("Shine", kShineRest)->GetComponent<UiRect>();
+  screen->card = rect("Card", kCardRest)->GetComponent<UiRect>();
   screen->crystalsCount = rect("Balance", {0, 0})->AddComponent<Text>();
   screen->crystalsCountToAdd = rect("Reward", {0, 100})->AddComponent<Text>();
   SceneObject* next = rect("NextButton", {200, -600});
@@ -165,6 +168,28 @@ TEST_F(WinScreenTest, RibbonAndShineSlideDownFromAboveOnEveryShowing) {
   }
 }
 
+TEST_F(WinScreenTest, TheCardRisesOnlyOnceNoAdvertCoversTheSolvedPicture) {
+  constexpr float kDt = 0.05f;
+  Pointer& pointer = Pointer::Of(world);
+  pointer.SetBlocked(true);  // an interstitial came up with the win
+  Show();
+  const float below = kCardRest.y + WinScreen::kCardDropY;
+  EXPECT_EQ(screen->card->anchoredPosition.y, below);
+  Step(40, kDt);
+  EXPECT_EQ(screen->card->anchoredPosition.y, below) << "it waits while the advert is on screen";
+  pointer.SetBlocked(false);
+  Step(static_cast<int>(screen->cardDelaySeconds / kDt) - 1, kDt);
+  EXPECT_EQ(screen->card->anchoredPosition.y, below) << "the picture first has a moment of its own";
+  Step(static_cast<int>((WinScreen::kSlideSeconds + 0.2f) / kDt), kDt);
+  EXPECT_EQ(screen->card->anchoredPosition, kCardRest);
+  // Shown again (never twice in one level, but safe): it rises from below to the same rest.
+  Hide();
+  Show();
+  EXPECT_EQ(screen->card->anchoredPosition.y, below);
+  Step(static_cast<int>((screen->cardDelaySeconds + WinScreen::kSlideSeconds + 0.2f) / kDt), kDt);
+  EXPECT_EQ(screen->card->anchoredPosition, kCardRest);
+}
+
 TEST_F(WinScreenTest, AWinSoundsAndThrowsConfettiThatClearsAway) {
   Show();
   EXPECT_EQ(screen->coinSound->PlayCount(), 1);
@@ -202,7 +227,9 @@ TEST(WinScreenAds, TheWinIsCreditedWhetherOrNotAnInterstitialIsReady) {
     UserData::ResetRunValues();
     EngineContext::Of(w.world).store = store.get();
     w.StartScripted();
-    if (loaded) ASSERT_TRUE(w.scripted->FinishLoad(AdFormat::Interstitial));
+    if (loaded) {
+      ASSERT_TRUE(w.scripted->FinishLoad(AdFormat::Interstitial));
+    }
     UserData::SetLastLevelPlayed(6);
     UserData::CurrentLevelDifficulty = 1;
     CompletionProbe probe;

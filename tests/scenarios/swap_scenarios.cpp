@@ -40,6 +40,48 @@ PuzzleSinglePiece* OccupantOfHome(const PuzzleStage& stage, const PuzzleSinglePi
   return nullptr;
 }
 
+void TradePlaces(PuzzleSinglePiece& a, PuzzleSinglePiece& b) {
+  const Vec3 pa = a.GetTransform().Position(), pb = b.GetTransform().Position();
+  a.GetTransform().SetPosition(pb);
+  b.GetTransform().SetPosition(pa);
+  std::swap(a.currentWorldPos, b.currentWorldPos);
+  std::swap(a.currentGridPos, b.currentGridPos);
+}
+
+void SitOnHome(const PuzzleStage& stage, PuzzleSinglePiece& piece) {
+  PuzzleSinglePiece* occupant = OccupantOfHome(stage, piece);
+  if (occupant && occupant != &piece) TradePlaces(piece, *occupant);
+}
+
+std::string RestingFaults(const PuzzleStage& stage) {
+  std::string faults;
+  auto text = [](Vec3 v) {
+    return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ")";
+  };
+  const std::vector<PuzzleSinglePiece*> pieces = Pieces(stage);
+  for (PuzzleSinglePiece* p : pieces) {
+    const std::string name = p->Object().Name();
+    const Vec3 at = p->GetTransform().Position();
+    const Vec3 scale = p->GetTransform().LocalScale();
+    if (!NearlyEqual(scale, Vec3{1, 1, 1}, 1e-4f)) faults += name + " has scale " + text(scale) + "\n";
+    PuzzleSinglePiece* owner = nullptr;
+    for (PuzzleSinglePiece* q : pieces) {
+      if (q->isReversed == p->isReversed && q->initialGridPos == p->currentGridPos) owner = q;
+      if (q != p && q->isReversed == p->isReversed && q->currentGridPos == p->currentGridPos) {
+        faults += name + " shares its cell with " + q->Object().Name() + "\n";
+      }
+    }
+    Transform* stencil = owner ? stage.masksParent->GetTransform().Find(owner->Object().Name()) : nullptr;
+    if (!stencil) {
+      faults += name + " is on a cell no piece calls home\n";
+    } else if (!NearlyEqual(at, stencil->Position(), 1e-4f)) {
+      faults += name + " lies at " + text(at) + ", its cell at " + text(stencil->Position()) + "\n";
+    }
+    if (!NearlyEqual(at, Vec3{p->currentWorldPos, 0}, 1e-4f)) faults += name + " is off its resting place\n";
+  }
+  return faults;
+}
+
 int SolveByDragging(GameTestWorld& t, const PuzzleStage& stage, int maxDrags) {
   int drags = 0;
   auto drag = [&](PuzzleSinglePiece& from, PuzzleSinglePiece& to) {
@@ -51,17 +93,12 @@ int SolveByDragging(GameTestWorld& t, const PuzzleStage& stage, int maxDrags) {
     const std::vector<PuzzleSinglePiece*> pieces = Pieces(stage);
     PuzzleSinglePiece* mover = nullptr;
     PuzzleSinglePiece* target = nullptr;
-    // First any piece the shuffle left on its own cell unplaced: swap it out with another free piece.
+    // First any piece the shuffle left on its own cell unplaced: put it back down where it lies.
     for (PuzzleSinglePiece* p : pieces) {
       if (p->IsInRightPlace() || p->currentGridPos != p->initialGridPos) continue;
-      for (PuzzleSinglePiece* q : pieces) {
-        if (q != p && !q->IsInRightPlace() && q->isReversed == p->isReversed) {
-          mover = p;
-          target = q;
-          break;
-        }
-      }
-      if (mover) break;
+      mover = p;
+      target = p;
+      break;
     }
     if (!mover) {
       for (PuzzleSinglePiece* p : pieces) {
@@ -71,7 +108,7 @@ int SolveByDragging(GameTestWorld& t, const PuzzleStage& stage, int maxDrags) {
         break;
       }
     }
-    if (!mover || !target || target == mover) break;
+    if (!mover || !target) break;
     drag(*mover, *target);
   }
   return drags;

@@ -3,6 +3,7 @@
 // 2 x 3 square grid or a 4 x 5 triangle grid, and helpers to find pieces and to solve by dragging.
 //   GameTestWorld t;  PuzzleStage s = BuildSquareLevel2x3(t.world);  auto pieces = Pieces(s);
 #pragma once
+#include <string>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -30,8 +31,16 @@ PuzzleStage BuildTriangleLevel4x5(World& world);
 std::vector<PuzzleSinglePiece*> Pieces(const PuzzleStage& stage);
 // The piece of the same orientation that occupies `piece`'s home cell now (itself when it sits there).
 PuzzleSinglePiece* OccupantOfHome(const PuzzleStage& stage, const PuzzleSinglePiece& piece);
+// Exchanges the cells and places of two pieces at once, without animation, as a shuffle does.
+void TradePlaces(PuzzleSinglePiece& a, PuzzleSinglePiece& b);
+// Puts `piece` on its home cell without placing it, as a shuffle may leave it: it trades cell and
+// place with the piece of its orientation that holds its home.
+void SitOnHome(const PuzzleStage& stage, PuzzleSinglePiece& piece);
+// What is wrong with the pieces at rest, one line per fault, empty when every piece lies on the cell
+// its label names (where that cell's stencil is), at z 0 and scale 1, and no cell holds two pieces.
+std::string RestingFaults(const PuzzleStage& stage);
 // Swaps pieces by drags alone until every piece is placed or `maxDrags` drags were made; the
-// number of drags made. A piece left on its home cell by the shuffle is first swapped away.
+// number of drags made. A piece left on its home cell by the shuffle is put back down where it lies.
 int SolveByDragging(GameTestWorld& t, const PuzzleStage& stage, int maxDrags = 200);
 
 }  // namespace jig::test

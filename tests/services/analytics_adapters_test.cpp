@@ -112,7 +112,7 @@ TEST_F(AnalyticsFanOut, EveryEventReachesEveryBackEndAsItsOwnCall) {
          "Show",
          std::nullopt,
          {{"adType", "Undefined"}, {"adSdkName", "Applovin"}, {"placement", id}}}},
-       "OnAddShow Services, add ID ****************"},
+       "OnAddShow Services, add ID " + id},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.logLine);
@@ -229,7 +229,7 @@ TEST(AnalyticsLifecycle, AThrowingInitializationIsLoggedAndChangesNothingElse) {
   EXPECT_EQ(after[3], (Call{"amplitude", "logEvent", "Level Complete", std::nullopt, {{"Level", 2}}}));
 }
 
-TEST(AnalyticsLifecycle, NoKeyOrAdUnitIdEverReachesTheLog) {
+TEST(AnalyticsLifecycle, NoKeyEverReachesTheLogWhileTheShownAdUnitDoes) {
   ServicesTestWorld w;
   w.StartScripted();
   w.Step(2);
@@ -237,9 +237,9 @@ TEST(AnalyticsLifecycle, NoKeyOrAdUnitIdEverReachesTheLog) {
   w.Controller().ShowInterstitial();
   AnalyticsEvents::OnLevelStart.Raise(0);
   ASSERT_FALSE(w.log.Lines().empty());
-  for (const char* secret : {kSdkKey, kInterstitialId, kBannerId, kRewardedId, kAmplitudeKey}) {
-    EXPECT_FALSE(w.log.ContainsAny(secret)) << secret;
-  }
+  for (const char* secret : {kSdkKey, kAmplitudeKey}) EXPECT_FALSE(w.log.ContainsAny(secret)) << secret;
+  // Ad unit ids ship in every build and reach the back-ends as they are; the line keeps its text.
+  EXPECT_TRUE(w.log.Contains(std::string("OnAddShow Services, add ID ") + kInterstitialId));
 }
 
 }  // namespace

@@ -72,6 +72,13 @@ TEST_F(AdsSimulated, TheBannerIsReportedOnceAtStartUpAndDrawnAtTheBottomCentreIn
   EXPECT_TRUE(creative->ActiveInHierarchy());
   ASSERT_NE(creative->GetComponent<Image>()->sprite, nullptr);
   EXPECT_EQ(creative->GetComponent<Image>()->sprite->name, "Ads/house_banner");
+  // The creative covers the whole strip, trimmed to its shape, never stretched out of its own.
+  const Rect c = creative->GetComponent<UiRect>()->ScreenRect();
+  EXPECT_FLOAT_EQ(c.width, r.width);
+  EXPECT_FLOAT_EQ(c.height, r.height);
+  const Rect shown = creative->GetComponent<Image>()->sprite->rect;
+  EXPECT_NEAR(shown.width / shown.height, r.width / r.height, 1e-3);
+  EXPECT_FLOAT_EQ(shown.width, static_cast<float>(creative->GetComponent<Image>()->sprite->texture->Width()));
 }
 
 TEST_F(AdsSimulated, FailNextLoadsFailsThatManyLoadsThenTheBackOffBringsAnAdvertIn) {

@@ -153,7 +153,9 @@ TEST_F(LevelSceneTest, StoredIndexesOutsideTheirListsFallBackWithAWarning) {
     EXPECT_TRUE(t.log.ContainsAny("LevelCore:")) << "a warning names the fall-back";
     EXPECT_TRUE(Logged("is outside", LogLevel::Warning));
     EXPECT_NE(Find("Grid/Frame")->GetComponent<SpriteRenderer>()->sprite, nullptr);
-    if (c.frameSelected >= 0) EXPECT_EQ(Find("Grid/Frame")->GetComponent<SpriteRenderer>()->sprite->name, "Frames/0");
+    if (c.frameSelected >= 0) {
+      EXPECT_EQ(Find("Grid/Frame")->GetComponent<SpriteRenderer>()->sprite->name, "Frames/0");
+    }
     EXPECT_GE(UserData::PreviousCollection(), 0);
     EXPECT_LT(UserData::PreviousCollection(), 7);
     EXPECT_GE(UserData::PreviousImage(), 0);
@@ -162,15 +164,25 @@ TEST_F(LevelSceneTest, StoredIndexesOutsideTheirListsFallBackWithAWarning) {
   }
 }
 
-TEST_F(LevelSceneTest, AStoredShapeWithoutMaskBuildsNothingAndLogsAnError) {
-  UserData::SetRestart(1);
-  UserData::SetPreviousCollection(0);
-  UserData::SetPreviousImage(0);
-  UserData::SetPreviousMask(4);
-  Load();
-  EXPECT_EQ(PieceCount(), 0);
-  EXPECT_TRUE(Logged("has no mask sprite", LogLevel::Error));
-  EXPECT_EQ(UserData::Restart(), 0);
+TEST_F(LevelSceneTest, AStoredShapeWithoutMaskFallsBackToADrawnShape) {
+  for (int stored : {4, 5, 17, -1}) {
+    SCOPED_TRACE(stored);
+    t.log.Clear();
+    UserData::SetRestart(1);
+    UserData::SetPreviousCollection(0);
+    UserData::SetPreviousImage(0);
+    UserData::SetPreviousMask(stored);
+    Load();
+    EXPECT_TRUE(Logged("PreviousMask " + std::to_string(stored) + " is outside", LogLevel::Warning));
+    EXPECT_FALSE(Logged("has no mask sprite", LogLevel::Error));
+    const int drawn = UserData::PreviousMask();
+    EXPECT_GE(drawn, 0);
+    EXPECT_LE(drawn, 2);
+    EXPECT_EQ(static_cast<int>(Grid().type), drawn);
+    EXPECT_GE(PieceCount(), 4) << "a level that can be played";
+    EXPECT_EQ(UserData::PreviousImage(), 0) << "the rest of the replay is kept";
+    EXPECT_EQ(UserData::Restart(), 0);
+  }
 }
 
 TEST_F(LevelSceneTest, TheLevelStartIsReported) {

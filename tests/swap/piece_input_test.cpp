@@ -12,6 +12,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "scenarios/game_test_world.h"
 #include "scenarios/swap_scenarios.h"
+#include "shared/global_game_events.h"
 #include "swap/input_collider.h"
 #include "swap/input_manager.h"
 #include "swap/puzzle_single_piece.h"
@@ -215,6 +216,27 @@ TEST_F(PieceInputTest, GrabbingASwapTargetOnItsWayFinishesThatSwapFirst) {
   EXPECT_EQ(swaps.calls.size(), 1u);
 }
 
+TEST_F(PieceInputTest, ADropWithinThePickUpsTimeLeavesEveryPieceOnItsOwnCell) {
+  SwapRecorder swaps(stage);
+  auto [p, o] = MoverAndOccupant(stage);
+  ASSERT_NE(p, nullptr);
+  // Pressed, dragged and let go over the occupant in four frames: the 0.2 s pick-up scale is still
+  // running when the swap starts.
+  t.DragWorld(Pos(*p), Pos(*o), 2, 1);
+  ASSERT_LT(t.world.GetTime().timeAsDouble, PuzzleSinglePiece::kPickUpSeconds + 0.1);
+  EXPECT_TRUE(p->IsInRightPlace());
+  // And a second free piece dropped back at once where it was picked up.
+  PuzzleSinglePiece* q = nullptr;
+  for (PuzzleSinglePiece* c : test::Pieces(stage)) {
+    if (!c->IsInRightPlace() && c != o && c->currentGridPos != c->initialGridPos) q = c;
+  }
+  ASSERT_NE(q, nullptr);
+  t.DragWorld(Rest(*q), Rest(*q) + Vec3{0.1f, 0, 0}, 1, 0);
+  t.StepSeconds(0.7f);
+  EXPECT_EQ(swaps.calls.size(), 1u);
+  EXPECT_EQ(test::RestingFaults(stage), "");
+}
+
 TEST_F(PieceInputTest, ThePointerImageFollowsPressAndRelease) {
   const Cursor& cursor = Cursor::Of(t.world);
   const TexturePtr released = t.assets.LoadTexture("Sprites/cursor_released");
@@ -227,6 +249,131 @@ TEST_F(PieceInputTest, ThePointerImageFollowsPressAndRelease) {
   t.Up({100, 100});
   t.Step();
   EXPECT_EQ(cursor.CurrentImage(), released);
+}
+
+// A piece the shuffle left on its home cell, unplaced, in a fresh 2 x 3 level. The trigger never
+// reports the dragged piece, so the drop itself has to see that the piece went back on its own cell.
+struct PieceLeftAtHome {
+  PieceLeftAtHome() {
+    home = MoverAndOccupant(stage).first;
+    if (!home) return;
+    test::SitOnHome(stage, *home);
+    t.Step(2);  // the colliders follow the moved pieces
+    for (PuzzleSinglePiece* p : test::Pieces(stage)) cells.push_back(p->currentGridPos);
+  }
+  std::vector<Vec2i> Cells() const {
+    std::vector<Vec2i> now;
+    for (PuzzleSinglePiece* p : test::Pieces(stage)) now.push_back(p->currentGridPos);
+    return now;
+  }
+  GameTestWorld t;
+  PuzzleStage stage = test::BuildSquareLevel2x3(t.world);
+  PuzzleSinglePiece* home = nullptr;
+  std::vector<Vec2i> cells;
+};
+
+TEST(PieceLeftAtHomeTest, PutBackDownOnItsOwnCellItIsPlacedWhereItLies) {
+  enum class Path { Tap, Nudge, OverANeighbourAndBack };
+  for (Path path : {Path::Tap, Path::Nudge, Path::OverANeighbourAndBack}) {
+    SCOPED_TRACE(static_cast<int>(path));
+    PieceLeftAtHome h;
+    ASSERT_NE(h.home, nullptr);
+    PuzzleSinglePiece& p = *h.home;
+    ASSERT_EQ(p.currentGridPos, p.initialGridPos);
+    SwapRecorder swaps(h.stage);
+    const Vec2 cell = h.t.ScreenOf(Rest(p));
+    switch (path) {
+      case Path::Tap:  // press and release without moving
+        h.t.Drag(cell, cell, 0, 0);
+        break;
+      case Path::Nudge:
+        h.t.Drag(cell, cell + Vec2{22, -16}, 4, 3);
+        break;
+      case Path::OverANeighbourAndBack: {
+        PuzzleSinglePiece* other = nullptr;
+        for (PuzzleSinglePiece* q : test::Pieces(h.stage)) {
+          if (q != &p) other = q;
+        }
+        ASSERT_NE(other, nullptr);
+        const Vec2 there = h.t.ScreenOf(Rest(*other));
+        h.t.Down(cell);
+        h.t.Step();
+        for (int i = 1; i <= 6; ++i) {
+          h.t.Move(Lerp(cell, there, i / 6.0f));
+          h.t.Step();
+        }
+        h.t.Step(3);
+        ASSERT_EQ(h.stage.input->puzzleToSwapWith.Get(), other);
+        for (int i = 1; i <= 6; ++i) {
+          h.t.Move(Lerp(there, cell, i / 6.0f));
+          h.t.Step();
+        }
+        h.t.Step(3);
+        h.t.Up(cell);
+        h.t.Step();
+        break;
+      }
+    }
+    // Placed at the drop, like any swap that brings a piece home.
+    EXPECT_TRUE(p.IsInRightPlace());
+    EXPECT_FALSE(p.Shadow()->Enabled());
+    EXPECT_FALSE(p.border->Enabled());
+    EXPECT_TRUE(swaps.calls.empty()) << "reported when it has settled";
+    h.t.StepSeconds(0.35f);
+    ASSERT_EQ(swaps.calls.size(), 1u);
+    EXPECT_EQ(swaps.calls[0], std::make_pair(&p, &p));
+    EXPECT_TRUE(NearlyEqual(Pos(p), Rest(p), 1e-4f));
+    EXPECT_NEAR(p.GetTransform().LocalScale().x, 1.0f, 1e-5);
+    EXPECT_EQ(p.Object().Layer(), 0);
+    EXPECT_EQ(p.spriteRenderer->sortingOrder, p.initialSortingIndex);
+    EXPECT_EQ(h.Cells(), h.cells) << "no other piece changes cell";
+    for (PuzzleSinglePiece* q : test::Pieces(h.stage)) {
+      EXPECT_NEAR(q->GetTransform().LocalScale().x, 1.0f, 1e-5) << "a target shrunk on the way is restored";
+    }
+  }
+}
+
+TEST(PieceLeftAtHomeTest, DroppedOnAnotherPieceItSwapsAsBefore) {
+  PieceLeftAtHome h;
+  ASSERT_NE(h.home, nullptr);
+  PuzzleSinglePiece& p = *h.home;
+  PuzzleSinglePiece* other = nullptr;
+  for (PuzzleSinglePiece* q : test::Pieces(h.stage)) {
+    if (q != &p && !q->IsInRightPlace()) other = q;
+  }
+  ASSERT_NE(other, nullptr);
+  const Vec2i itsCell = other->currentGridPos;
+  h.t.DragWorld(Rest(p), Rest(*other));
+  h.t.StepSeconds(0.3f);
+  EXPECT_EQ(p.currentGridPos, itsCell);
+  EXPECT_FALSE(p.IsInRightPlace());
+}
+
+TEST(PieceLeftAtHomeTest, AsTheLastFreePieceItIsWonWithoutAHint) {
+  PieceLeftAtHome h;
+  ASSERT_NE(h.home, nullptr);
+  PuzzleSinglePiece& p = *h.home;
+  // Every other piece placed by swaps: what remains is the dead end of a piece on its own cell.
+  for (int guard = 0; guard < 20; ++guard) {
+    PuzzleSinglePiece* mover = nullptr;
+    for (PuzzleSinglePiece* q : test::Pieces(h.stage)) {
+      if (q != &p && !q->IsInRightPlace()) mover = q;
+    }
+    if (!mover) break;
+    mover->Swap(*test::OccupantOfHome(h.stage, *mover), false);
+    h.t.StepSeconds(0.25f);
+  }
+  ASSERT_EQ(h.stage.group->puzzlesSwappedLeft, 1);
+  int completions = 0;
+  GlobalGameEvents::OnPuzzleCompleted.Add(&completions, [&completions] { ++completions; });
+  h.t.log.Clear();
+  h.t.DragWorld(Rest(p), Rest(p), 0, 0);
+  h.t.StepSeconds(0.3f);
+  GlobalGameEvents::OnPuzzleCompleted.Remove(&completions);
+  EXPECT_EQ(completions, 1);
+  EXPECT_TRUE(h.t.log.Contains("game win!"));
+  EXPECT_EQ(h.stage.group->puzzlesSwappedLeft, 0);
+  EXPECT_EQ(h.stage.group->hintsCount, 2);
 }
 
 TEST(TrianglePieceInputTest, ATurnedPieceDroppedOnAnUprightOneIsRefused) {

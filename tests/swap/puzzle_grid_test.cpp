@@ -133,9 +133,15 @@ TEST(PuzzleGridTest, LaysTheCellsOutOverTheBackground) {
           << parent.LocalPosition().x << ", " << parent.LocalPosition().y;
     }
     const float factor = parent.LocalScale().x;
-    if (c.type == MasksType::Square && c.background.x == 6) EXPECT_NEAR(factor, 1.75f, 1e-5);
-    if (c.background.x == 4) EXPECT_NEAR(factor, 0.7f * 4 / 3, 1e-5);
-    if (c.type != MasksType::Square) EXPECT_LE(factor, c0 + 1e-5);
+    if (c.type == MasksType::Square && c.background.x == 6) {
+      EXPECT_NEAR(factor, 1.75f, 1e-5);
+    }
+    if (c.background.x == 4) {
+      EXPECT_NEAR(factor, 0.7f * 4 / 3, 1e-5);
+    }
+    if (c.type != MasksType::Square) {
+      EXPECT_LE(factor, c0 + 1e-5);
+    }
     EXPECT_EQ(stage.masksParent->GetTransform().LocalScale(), parent.LocalScale());
     for (const auto& [cell, local] : c.cells) {
       const std::string name = std::to_string(cell.x) + ":" + std::to_string(cell.y);

@@ -34,18 +34,6 @@ struct CompletionCounter {
   int count = 0;
 };
 
-// Puts `piece` on its home cell without placing it, as a shuffle may leave it.
-void SitOnHome(const PuzzleStage& stage, PuzzleSinglePiece& piece) {
-  PuzzleSinglePiece* occupant = test::OccupantOfHome(stage, piece);
-  ASSERT_NE(occupant, nullptr);
-  if (occupant == &piece) return;
-  const Vec3 a = piece.GetTransform().Position(), b = occupant->GetTransform().Position();
-  piece.GetTransform().SetPosition(b);
-  occupant->GetTransform().SetPosition(a);
-  std::swap(piece.currentWorldPos, occupant->currentWorldPos);
-  std::swap(piece.currentGridPos, occupant->currentGridPos);
-}
-
 int Unplaced(const std::vector<Ref<PuzzleSinglePiece>>& list) {
   int n = 0;
   for (const auto& p : list) n += p->IsInRightPlace() ? 0 : 1;
@@ -143,7 +131,9 @@ TEST(PuzzlesGroupTest, ShufflesMovePiecesOnlyAmongTheirOwnKindOfCell) {
           now.insert(P(p.currentGridPos));
           // The first shuffle compares with the current cell, which is still the home: only the
           // last piece of a pass may keep it.
-          if (i + 1 < list->size()) EXPECT_NE(p.currentGridPos, p.initialGridPos) << p.Object().Name();
+          if (i + 1 < list->size()) {
+            EXPECT_NE(p.currentGridPos, p.initialGridPos) << p.Object().Name();
+          }
           const Vec3 at = p.GetTransform().Position();
           EXPECT_NEAR(at.x, p.currentWorldPos.x, 1e-5);
           EXPECT_NEAR(at.y, p.currentWorldPos.y, 1e-5);
@@ -303,6 +293,38 @@ TEST(HintTest, TwoHintsEachPlaceTheFirstFreePieceThenNoMore) {
   for (size_t i = 0; i < cells.size(); ++i) EXPECT_EQ(group.puzzlesInGroup[i]->currentGridPos, cells[i]);
 }
 
+TEST(HintTest, ASecondHintWhileTheFirstStillMovesLeavesEveryPieceOnItsOwnCell) {
+  for (MasksType type : {MasksType::Square, MasksType::Triangle}) {
+    SCOPED_TRACE(static_cast<int>(type));
+    GameTestWorld t;
+    HintStage h(t, {3, 4}, type);
+    PuzzlesGroup& group = *h.stage.group;
+    // The first hint's piece a sits on b's home, so its target moves onto b's home and the second
+    // hint (for b) swaps with that target while it is still on its way.
+    PuzzleSinglePiece& a = *group.puzzlesInGroup[0];
+    PuzzleSinglePiece& b = *group.puzzlesInGroup[1];
+    test::SitOnHome(h.stage, b);
+    test::TradePlaces(a, b);
+    if (test::OccupantOfHome(h.stage, a) == &b) test::TradePlaces(b, *group.puzzlesInGroup[2]);
+    PuzzleSinglePiece* moving = test::OccupantOfHome(h.stage, a);
+    ASSERT_NE(moving, &a);
+    ASSERT_NE(moving, &b);
+    ASSERT_EQ(test::OccupantOfHome(h.stage, b), &a);
+    t.Step(2);
+
+    group.MoveRandomPuzzlePieceToRightPlace();
+    t.StepSeconds(0.05f);  // well inside the first hint's 0.2 s swap
+    ASSERT_EQ(test::OccupantOfHome(h.stage, b), moving);
+    ASSERT_FALSE(b.IsInRightPlace());
+    group.MoveRandomPuzzlePieceToRightPlace();
+    EXPECT_EQ(group.hintsCount, 0);
+    t.StepSeconds(0.5f);
+    EXPECT_TRUE(a.IsInRightPlace());
+    EXPECT_TRUE(b.IsInRightPlace());
+    EXPECT_EQ(test::RestingFaults(h.stage), "");
+  }
+}
+
 TEST(HintTest, WithEveryUprightPiecePlacedAHintPlacesTheFirstFreeTurnedOne) {
   GameTestWorld t;
   HintStage h(t, {4, 5}, MasksType::Triangle);
@@ -327,7 +349,7 @@ TEST(HintTest, AHintForAPieceLeftOnItsHomeCellPlacesItWithoutMovingIt) {
   HintStage h(t);
   PuzzlesGroup& group = *h.stage.group;
   PuzzleSinglePiece& first = *group.puzzlesInGroup[0];
-  SitOnHome(h.stage, first);
+  test::SitOnHome(h.stage, first);
   ASSERT_EQ(first.currentGridPos, first.initialGridPos);
   ASSERT_FALSE(first.IsInRightPlace());
   const Vec3 at = first.GetTransform().Position();

@@ -10,6 +10,7 @@ struct LogState {
   std::map<int, Log::Sink> sinks;
   int nextId = 1;
   bool echo = true;
+  LogLevel echoLevel = LogLevel::Info;
 };
 
 LogState& State() {
@@ -37,7 +38,7 @@ void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 
 void Log::Write(LogLevel level, std::string_view text) {
   LogState& state = State();
-  if (state.echo) {
+  if (state.echo && static_cast<int>(level) >= static_cast<int>(state.echoLevel)) {
     std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(text.size()), text.data());
   }
   // A sink may remove itself while it runs: walk a copy of the ids.
@@ -58,6 +59,7 @@ int Log::AddSink(Sink sink) {
 
 void Log::RemoveSink(int id) { State().sinks.erase(id); }
 void Log::SetEcho(bool echo) { State().echo = echo; }
+void Log::SetEchoLevel(LogLevel minimum) { State().echoLevel = minimum; }
 
 LogCapture::LogCapture()
     : id(Log::AddSink([this](LogLevel level, std::string_view text) {

@@ -1,6 +1,7 @@
 // Log: the game's info, warning and error lines.
-// Lines go to standard error by default; a test or the driver installs a sink to read them back.
-// Texts are fixed strings of the game; secrets (keys, tokens) are never passed here.
+// Every line reaches every sink (tests and the driver read them back); standard error echoes the
+// lines at or above the echo level (all of them by default; the app shows warnings and errors
+// unless --verbose). Texts are fixed strings of the game; secrets (keys, tokens) are never passed here.
 #pragma once
 #include <functional>
 #include <string>
@@ -32,6 +33,8 @@ class Log {
   static void RemoveSink(int id);
   // Standard error echo (on by default); tests and the driver's quiet mode turn it off.
   static void SetEcho(bool echo);
+  // The least level echoed on standard error (Info by default); sinks still see every line.
+  static void SetEchoLevel(LogLevel minimum);
 };
 
 // Collects every line logged while it lives; tests read `lines`.

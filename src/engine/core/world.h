@@ -24,8 +24,8 @@ class RoutineScheduler;
 class DelayedCalls;
 
 struct WorldOptions {
-  std::optional<uint64_t> seed;  // none: seeded from the system
-  Vec2i screenSize{1080, 1920};  // pixels of the surface drawn to
+  std::optional<uint64_t> seed{};  // none: seeded from the system
+  Vec2i screenSize{1080, 1920};    // pixels of the surface drawn to
 };
 
 class World {

@@ -114,10 +114,28 @@ std::vector<std::string> Assets::ListFolder(std::string_view folder) const {
 
 std::vector<TexturePtr> Assets::LoadAll(std::string_view folder) {
   std::vector<TexturePtr> textures;
-  for (const std::string& file : ListFolder(folder)) {
-    if (TexturePtr texture = LoadTexture(file)) textures.push_back(std::move(texture));
-  }
+  for (const std::string& file : ListFolder(folder)) textures.push_back(LoadTextureOrPlaceholder(file));
   return textures;
+}
+
+TexturePtr Assets::LoadTextureOrPlaceholder(std::string_view path) {
+  if (TexturePtr texture = LoadTexture(path)) return texture;
+  return Placeholder(fs::path(path).replace_extension().generic_string() + std::string(kPlaceholderSuffix));
+}
+
+TexturePtr Assets::Placeholder(std::string name) {
+  constexpr int kSize = 64, kSquare = 16;
+  auto texture = std::make_shared<Texture>(kSize, kSize);
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      const bool odd = ((x / kSquare) + (y / kSquare)) % 2 == 1;
+      texture->SetPixel(x, y, odd ? Rgba8{230, 0, 200, 255} : Rgba8{70, 70, 70, 255});
+    }
+  }
+  texture->name = std::move(name);
+  texture->filter = TextureFilter::Nearest;
+  texture->mipmaps = false;
+  return texture;
 }
 
 std::optional<fs::path> Assets::FindPicture(std::string_view path, std::string& name) const {

@@ -28,8 +28,14 @@ class Assets {
   // The folder's pictures (.png, .jpg, .jpeg) as root-relative paths with extension,
   // e.g. "Frames/10.png"; empty for a missing folder.
   std::vector<std::string> ListFolder(std::string_view folder) const;
-  // Every picture of ListFolder, loaded; pictures that fail to load are left out (and logged).
+  // Every picture of ListFolder, loaded, one per listed file: a picture that fails to load (logged)
+  // is a Placeholder at its own index, so a damaged file never shifts the pictures after it.
   std::vector<TexturePtr> LoadAll(std::string_view folder);
+  // LoadTexture, or a new Placeholder named after the path when the picture cannot be loaded.
+  TexturePtr LoadTextureOrPlaceholder(std::string_view path);
+  // A picture that says "this one is missing" at a glance: a magenta and grey checkerboard.
+  static TexturePtr Placeholder(std::string name);
+  static constexpr std::string_view kPlaceholderSuffix = " (unreadable)";
 
   // "Frames/3" tries Frames/3.png, .jpg, .jpeg (then upper-case); the name is "Frames/3". A path with its
   // extension is accepted too. Cached by name: a second call returns the same texture.

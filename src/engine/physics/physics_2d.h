@@ -45,7 +45,7 @@ class Physics2D final : public WorldService {
   struct Tracked {
     Collider2D* collider;
     std::shared_ptr<Handleable*> slot;
-    Vec2 position;
+    Vec2 position{};
     float angle = 0;
     Vec2 scale{0, 0};
     int layer = -1;

@@ -17,7 +17,6 @@
 namespace jig {
 namespace {
 
-constexpr Vec2 kBannerCreativeSize{960, 150};
 constexpr Vec2 kCornerButtonSize{120, 120};
 constexpr Vec2 kCornerButtonPosition{-100, -110};  // from the upper-right corner
 constexpr Vec2 kBadgeSize{120, 64};
@@ -156,8 +155,8 @@ void AdOverlay::CreateBanner(BannerPosition position) {
     strip = CreateUiObject(world, "Banner", r);
     strip->AddComponent<Image>(nullptr, Color::Clear());
     SceneObject* creative = CreateUiObject(world, "Creative", strip);
-    RectOf(*creative).SetFixed({0.5f, 0.5f}, {0, 0}, kBannerCreativeSize);
-    creative->AddComponent<Image>(nullptr)->preserveAspect = true;
+    RectOf(*creative).SetStretch();
+    creative->AddComponent<Image>(nullptr);
     creative->SetActive(false);
     bannerCreative = creative;
     bannerObject = strip;
@@ -189,6 +188,21 @@ void AdOverlay::SetBannerFilled(bool filled) {
     Image* image = creative->GetComponent<Image>();
     if (!image->sprite) {
       if (TexturePtr texture = GetAssets().LoadTexture("Ads/house_banner")) image->sprite = Sprite::Create(texture);
+    }
+    // The creative covers the whole strip, wider than the picture's own shape: trimmed at the top
+    // and bottom to the strip's shape rather than stretched or left with bars at the sides.
+    if (image->sprite && image->sprite->texture) {
+      const Rect strip = RectOf(*bannerObject).WorldRect();
+      const float w = static_cast<float>(image->sprite->texture->Width());
+      const float h = static_cast<float>(image->sprite->texture->Height());
+      const float shape = strip.height > 0 ? strip.width / strip.height : w / h;
+      if (shape >= w / h) {
+        const float kept = w / shape;
+        image->sprite->rect = {0, (h - kept) * 0.5f, w, kept};
+      } else {
+        const float kept = h * shape;
+        image->sprite->rect = {(w - kept) * 0.5f, 0, kept, h};
+      }
     }
   }
   creative->SetActive(filled);

@@ -16,40 +16,12 @@
 #include "engine/core/world.h"
 #include "engine/run/engine_context.h"
 #include "platform/sdl/sdl_audio_output.h"
+#include "support/wav_level.h"
 
 namespace jig {
 namespace {
 
 constexpr size_t kFrameSamples = 735;  // 1/60 s at 44.1 kHz
-
-// A mono 16-bit 44.1 kHz clip holding one value throughout, as WAV bytes: easy to find in a mix.
-std::vector<uint8_t> Level(int16_t value, uint32_t samples) {
-  std::vector<uint8_t> out;
-  auto put16 = [&](uint16_t v) {
-    out.push_back(static_cast<uint8_t>(v & 0xFF));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-  };
-  auto put32 = [&](uint32_t v) {
-    put16(static_cast<uint16_t>(v & 0xFFFF));
-    put16(static_cast<uint16_t>(v >> 16));
-  };
-  auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
-  tag("RIFF");
-  put32(36 + samples * 2);
-  tag("WAVE");
-  tag("fmt ");
-  put32(16);
-  put16(1);
-  put16(1);
-  put32(44100);
-  put32(44100 * 2);
-  put16(2);
-  put16(16);
-  tag("data");
-  put32(samples * 2);
-  for (uint32_t i = 0; i < samples; ++i) put16(static_cast<uint16_t>(value));
-  return out;
-}
 
 class AudioMixdownTest : public ::testing::Test {
  protected:
@@ -65,7 +37,7 @@ class AudioMixdownTest : public ::testing::Test {
   }
 
   AudioClipPtr Clip(int16_t value, uint32_t samples) {
-    AudioClipPtr clip = device->LoadClip(Level(value, samples), "level");
+    AudioClipPtr clip = device->LoadClip(LevelWav(value, samples), "level");
     EXPECT_TRUE(clip->IsLoaded());
     return clip;
   }

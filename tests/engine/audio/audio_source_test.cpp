@@ -35,7 +35,9 @@ std::vector<uint8_t> Tone(double seconds) {
     put16(static_cast<uint16_t>(v & 0xFFFF));
     put16(static_cast<uint16_t>(v >> 16));
   };
-  auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
+  auto tag = [&](const char* t) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(t[i]));
+  };
   tag("RIFF");
   put32(36 + samples * 2);
   tag("WAVE");

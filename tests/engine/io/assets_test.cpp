@@ -88,6 +88,20 @@ TEST_F(IoAssets, LoadTextureTriesEachExtensionAndCaches) {
   EXPECT_EQ(all[6]->name, "Frames/10");
 }
 
+TEST_F(IoAssets, LoadAllKeepsADamagedPictureAsAPlaceholderAtItsOwnIndex) {
+  for (int i : {0, 2}) WriteBytes(root.Path() / "Mixed" / (std::to_string(i) + ".png"), PngOfColour({1, 2, 3, 255}));
+  WriteBytes(root.Path() / "Mixed" / "1.png", {0x89, 'P', 'N', 'G', 1, 2, 3});
+  Assets assets(root.Path());
+  LogCapture log;
+  const auto all = assets.LoadAll("Mixed");
+  ASSERT_EQ(all.size(), 3u);
+  EXPECT_EQ(all[0]->name, "Mixed/0");
+  EXPECT_EQ(all[1]->name, "Mixed/1" + std::string(Assets::kPlaceholderSuffix));
+  EXPECT_EQ(all[2]->name, "Mixed/2");
+  EXPECT_NE(all[1]->GetPixel(0, 0), all[1]->GetPixel(all[1]->Width() - 1, 0)) << "a visible checkerboard";
+  EXPECT_TRUE(log.ContainsAny("Mixed/1.png"));
+}
+
 TEST_F(IoAssets, MissingAndBrokenPicturesAreLoggedErrors) {
   Assets assets(root.Path());
   LogCapture log;

@@ -17,6 +17,7 @@
 #include "engine/render/render_backend.h"
 #include "engine/run/engine_context.h"
 #include "platform/sdl/sdl_audio_output.h"
+#include "support/wav_level.h"
 
 namespace jig {
 namespace {
@@ -63,35 +64,6 @@ class TrackSink final : public VideoSink {
   Track& track;
 };
 
-// A mono 16-bit 44.1 kHz clip of one value, as WAV bytes.
-std::vector<uint8_t> Level(int16_t value, uint32_t samples) {
-  std::vector<uint8_t> out;
-  auto put16 = [&](uint16_t v) {
-    out.push_back(static_cast<uint8_t>(v & 0xFF));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-  };
-  auto put32 = [&](uint32_t v) {
-    put16(static_cast<uint16_t>(v & 0xFFFF));
-    put16(static_cast<uint16_t>(v >> 16));
-  };
-  auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
-  tag("RIFF");
-  put32(36 + samples * 2);
-  tag("WAVE");
-  tag("fmt ");
-  put32(16);
-  put16(1);
-  put16(1);
-  put32(44100);
-  put32(44100 * 2);
-  put16(2);
-  put16(16);
-  tag("data");
-  put32(samples * 2);
-  for (uint32_t i = 0; i < samples; ++i) put16(static_cast<uint16_t>(value));
-  return out;
-}
-
 TEST(RunCapture, ThirtyFramesASecondWithSoundInStep) {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   auto device = std::make_unique<AudioDevice>(OpenSdlAudio());
@@ -99,7 +71,7 @@ TEST(RunCapture, ThirtyFramesASecondWithSoundInStep) {
   World world{WorldOptions{.seed = 1}};
   EngineContext::Of(world).audio = device.get();
   AudioSource* sound =
-      world.CreateObject("Sound")->AddComponent<AudioSource>(device->LoadClip(Level(9000, 44100), "beep"));
+      world.CreateObject("Sound")->AddComponent<AudioSource>(device->LoadClip(LevelWav(9000, 44100), "beep"));
   if (sound->clip->Pcm().rate != 44100) GTEST_SKIP() << "the mixer opened at another rate";
 
   Track track;
