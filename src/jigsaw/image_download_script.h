@@ -2,7 +2,7 @@
 // Network mode fetches a ";"-separated list of picture addresses, then downloads each pack's
 // pictures one at a time, caches them in the key-value store ("puzzleGuardado" + n) and hands them
 // to ControlUI in number order; built-in mode serves the game's own pictures with no request.
-// ControlUI calls CheckInternet, LoadList and LoadPack; the mode comes from Configure().
+// ControlUI calls CheckInternet, LoadList and LoadPack; Configure() (run at creation) picks the mode.
 #pragma once
 #include <memory>
 #include <string>
@@ -15,7 +15,9 @@
 namespace jig {
 
 class ControlUI;
+class KeyValueStore;
 class WebRequest;
+class WebRequestPool;
 
 class ImageDownloadScript final : public Component {
   JIG_COMPONENT_NO_CLONE(ImageDownloadScript)
@@ -55,11 +57,11 @@ class ImageDownloadScript final : public Component {
 
   // Picks the mode: a picture list address from the launch request (--pictures URL) or the setting
   // "jigsaw.pictureListUrl" gives network mode with that address; none gives built-in mode with
-  // the game's pictures. Call from the scene builder after adding the component.
+  // the game's pictures. Runs when the component is created; a scene may set the fields after it.
   void Configure();
   // The game's own pictures in their fixed order: each category of PuzzleImages (Animals, Building,
   // Color, Face, Food, Interior, Sport) with its pictures in natural file order.
-  static std::vector<std::string> BuiltInPictureOrder();
+  std::vector<std::string> BuiltInPictureOrder() const;
   // Built-in mode: loads picture n into puzzleImageList (grown with empty entries as needed) and
   // returns it; none when n is out of range or the file does not load.
   TexturePtr LoadBuiltInPicture(int n);
@@ -73,6 +75,7 @@ class ImageDownloadScript final : public Component {
 
   static std::string CacheKey(int puzzleNum);
 
+  void OnCreate() override;
   void OnStart() override;
   void Describe(Inspector& in) override;
 
@@ -82,12 +85,27 @@ class ImageDownloadScript final : public Component {
   Routine DownloadPack();
   Routine DownloadTimeLimit(int i);
   Routine TimeLimitToListDownload();
+  Routine BuiltInPack(int first, int amount);
 
+  KeyValueStore* Store() const;
+  WebRequestPool& Pool() const;
+  int BuiltInCount() const;
   int PacksLoaded() const;
   int FirstOfPack() const;
+  // The list request finished with a body and no error (and was not cancelled by its time limit).
+  bool ListArrived() const;
   int ShrunkPackSize(int amount, int first) const;
-  void RollBackPack(int from, int to);
+  void StartPackRoutine();
+  void PlacePicture(int i, TexturePtr picture);
+  void HandToButton(int i);
+  void RollBackPack(int i);
+  void FailPack(int i);
   void SetProgress(int index, int size);
+
+  bool listCancelled = false;
+  RoutineHandle packRoutine;
+  // Indices in the controller's grayscalePuzzleImages that the pack being loaded added.
+  std::vector<size_t> packGreyEntries;
 };
 
 }  // namespace jig
