@@ -24,6 +24,7 @@ class Image;
 class ImageDownloadScript;
 class LanguageManager;
 class MovePieces;
+class Random;
 class SceneObject;
 class ScrollView;
 class SpriteRenderer;
@@ -172,7 +173,7 @@ class ControlUI final : public Component {
   int CompletionRecord(int n) const;
 
   // Draws i from -n..-1 and steps past used values; the depth index of one moved child.
-  static int UniqueDepthIndex(int n, std::vector<int>& used);
+  static int UniqueDepthIndex(int n, std::vector<int>& used, Random& random);
   // Whether a child named `name` is a border piece of a W x H puzzle.
   static bool IsBorderPiece(const std::string& name, int width, int height);
 
