@@ -1,6 +1,7 @@
 // CommandLine: the options of the jigswap binary.
 //   jigswap [--scene N] [--data-dir DIR] [--settings FILE] [--seed N] [--headless] [--driver]
 //           [--frames N] [--screenshot FILE] [--demo [N]] [--demo-shots DIR]
+//           [--jigsaw D [--picture N]] [--pictures URL]
 // Parsing never exits the process: errors come back as text for main() to print with the usage.
 #pragma once
 #include <cstdint>
@@ -21,6 +22,9 @@ struct CommandLine {
   std::string screenshot;
   std::optional<int> demoLevels;  // --demo [N]
   std::string demoShotsDir;       // --demo-shots DIR: a screenshot of each finished level
+  std::optional<int> jigsawDifficulty;  // --jigsaw D (0..4): scene 2 straight into play
+  int jigsawPicture = 0;                // --picture N: the picture of that puzzle
+  std::string pictureListUrl;           // --pictures URL: the jigsaw's picture list address
   bool help = false;
 };
 

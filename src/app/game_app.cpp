@@ -31,6 +31,7 @@
 #include "platform/sdl/sdl_window.h"
 #include "progress/user_data.h"
 #include "scenes/scene_registry.h"
+#include "shared/launch_request.h"
 #include "services/services_driver.h"
 #include "services/services_object.h"
 
@@ -154,6 +155,11 @@ bool GameApp::Start(std::string& error) {
   ServicesConfig sc;
   sc.journalPath = (std::filesystem::path(options.dataDir) / "analytics.db").string();
   CreateServicesObject(*world, *settings, sc);
+
+  LaunchRequest& launch = LaunchRequest::Of(*world);
+  launch.jigsawDifficulty = options.jigsawDifficulty;
+  launch.jigsawPicture = options.jigsawPicture;
+  launch.pictureListUrl = options.pictureListUrl;
 
   const int first = options.scene.value_or(0);
   if (!world->HasScene(first)) {

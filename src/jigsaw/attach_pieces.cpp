@@ -38,12 +38,18 @@ void CollectForMerge(Transform& t, std::vector<Transform*>& out) {
 // Completion level by number of rows; 0 when a template of this height writes no record.
 int LevelForRows(int rows) {
   switch (rows) {
-    case 4: return 1;
-    case 6: return 2;
-    case 10: return 3;
-    case 14: return 4;
-    case 16: return 5;
-    default: return 0;
+    case 4:
+      return 1;
+    case 6:
+      return 2;
+    case 10:
+      return 3;
+    case 14:
+      return 4;
+    case 16:
+      return 5;
+    default:
+      return 0;
   }
 }
 
@@ -157,11 +163,16 @@ void AttachPieces::ReadjustPieces(int k, int i) {
 
 void AttachPieces::GroupUpPieces(int k, int i, std::string_view tieneLado) {
   int nk = k, ni = i;
-  if (tieneLado == "Left") --nk;
-  else if (tieneLado == "Right") ++nk;
-  else if (tieneLado == "Above") --ni;
-  else if (tieneLado == "Below") ++ni;
-  else return;
+  if (tieneLado == "Left")
+    --nk;
+  else if (tieneLado == "Right")
+    ++nk;
+  else if (tieneLado == "Above")
+    --ni;
+  else if (tieneLado == "Below")
+    ++ni;
+  else
+    return;
   if (k < 0 || i < 0 || k >= puzzleWidth || i >= puzzleHeight) return;
   if (nk < 0 || ni < 0 || nk >= puzzleWidth || ni >= puzzleHeight) return;
   SceneObject* p = piecesArray[k][i];

@@ -57,8 +57,8 @@ std::optional<RaycastHit> Physics3D::Raycast(const Ray& ray, float maxDistance, 
     const Vec3 half = {std::fabs(box->size.x) * 0.5f, std::fabs(box->size.y) * 0.5f, std::fabs(box->size.z) * 0.5f};
     Vec3 lo{}, hi{};
     for (int i = 0; i < 8; ++i) {
-      const Vec3 corner = m.TransformPoint(box->center + Vec3{(i & 1) ? half.x : -half.x, (i & 2) ? half.y : -half.y,
-                                                              (i & 4) ? half.z : -half.z});
+      const Vec3 corner = m.TransformPoint(
+          box->center + Vec3{(i & 1) ? half.x : -half.x, (i & 2) ? half.y : -half.y, (i & 4) ? half.z : -half.z});
       if (i == 0) lo = hi = corner;
       lo = {std::min(lo.x, corner.x), std::min(lo.y, corner.y), std::min(lo.z, corner.z)};
       hi = {std::max(hi.x, corner.x), std::max(hi.y, corner.y), std::max(hi.z, corner.z)};
