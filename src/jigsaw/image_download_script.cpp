@@ -33,6 +33,20 @@ WebRequestOptions JigsawRequestOptions() {
 
 }  // namespace
 
+const char* EnumName(PackLoadState state) {
+  switch (state) {
+    case PackLoadState::Idle:
+      return "Idle";
+    case PackLoadState::Loading:
+      return "Loading";
+    case PackLoadState::Loaded:
+      return "Loaded";
+    case PackLoadState::Failed:
+      return "Failed";
+  }
+  return "Idle";
+}
+
 std::string ImageDownloadScript::CacheKey(int puzzleNum) { return "puzzleGuardado" + std::to_string(puzzleNum); }
 
 void ImageDownloadScript::OnCreate() { Configure(); }
@@ -156,6 +170,7 @@ Routine ImageDownloadScript::DownloadListRoutine() {
     } else {
       Log::Info("The picture list arrived empty.");
     }
+    packState = PackLoadState::Failed;
     if (controlUI) controlUI->ErrorWhileDownloading();
   }
   LoadPack();
@@ -182,6 +197,7 @@ Routine ImageDownloadScript::TimeLimitToListDownload() {
   }
   if (downloadTimedOut && listCancelled) {
     Log::Info("It took so long to load the picture list.");
+    packState = PackLoadState::Failed;
     if (controlUI) controlUI->ErrorWhileDownloading();
   }
   co_await NextFrame{};
@@ -265,6 +281,7 @@ void ImageDownloadScript::RollBackPack(int i) {
 void ImageDownloadScript::FailPack(int i) {
   RollBackPack(i);
   SetProgress(0, 0);
+  packState = PackLoadState::Failed;
   if (controlUI) controlUI->ErrorWhileDownloading();
 }
 
@@ -274,6 +291,7 @@ Routine ImageDownloadScript::DownloadPack() {
     LoadList();
     co_return;
   }
+  packState = PackLoadState::Loading;
   amount = ShrunkPackSize(amount, FirstOfPack());
   packGreyEntries.clear();
   int i = FirstOfPack();
@@ -282,6 +300,7 @@ Routine ImageDownloadScript::DownloadPack() {
     if (i >= first + amount || i > totalPuzzleAmount - 1) {
       SetProgress(0, 0);
       packGreyEntries.clear();
+      packState = PackLoadState::Loaded;
       if (controlUI) controlUI->ActivarAnimBoton();
       co_return;
     }
@@ -406,6 +425,7 @@ void ImageDownloadScript::GetImagesOffline() {
 
 Routine ImageDownloadScript::BuiltInPack(int first, int amount) {
   // One picture a frame: loading and greying five pictures in one frame would make the list stutter.
+  packState = PackLoadState::Loading;
   for (int n = first; n < first + amount && n <= totalPuzzleAmount - 1; ++n) {
     SetProgress(n - first + 1, amount);
     if (TexturePtr picture = LoadBuiltInPicture(n); picture && controlUI) {
@@ -414,6 +434,7 @@ Routine ImageDownloadScript::BuiltInPack(int first, int amount) {
     co_await NextFrame{};
   }
   SetProgress(0, 0);
+  packState = PackLoadState::Loaded;
   if (controlUI) controlUI->ActivarAnimBoton();
 }
 
@@ -432,6 +453,7 @@ void ImageDownloadScript::Describe(Inspector& in) {
   in.Field("isWifiConnected", isWifiConnected);
   in.Field("connectedOnline", connectedOnline);
   in.Field("downloadTimedOut", downloadTimedOut);
+  in.Field("packState", packState);
   in.Field("packProgress", packProgress);
   in.Field("packSize", packSize);
   in.Field("packProgressText", packProgressText);

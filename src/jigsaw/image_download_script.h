@@ -19,6 +19,11 @@ class KeyValueStore;
 class WebRequest;
 class WebRequestPool;
 
+// How the last pack load went, for the load button and dump: Loading until the pack's pictures
+// are on their buttons (Loaded, ActivarAnimBoton called) or it failed (Failed, ErrorWhileDownloading).
+enum class PackLoadState { Idle, Loading, Loaded, Failed };
+const char* EnumName(PackLoadState state);
+
 class ImageDownloadScript final : public Component {
   JIG_COMPONENT_NO_CLONE(ImageDownloadScript)
 
@@ -51,6 +56,7 @@ class ImageDownloadScript final : public Component {
 
   // Progress of the pack being loaded, for the load button: the picture coming (1-based) out of the
   // pack's size, and the same as text ("2/5"); 0, 0 and "" when no pack is loading.
+  PackLoadState packState = PackLoadState::Idle;
   int packProgress = 0;
   int packSize = 0;
   std::string packProgressText;
