@@ -741,11 +741,15 @@ std::string ControlUI::FormatTiempo(int t) {
   return hours + minutes + TwoDigits(t % 60) + unit;
 }
 
+int ControlUI::RoundSeconds(double seconds) {
+  // Halves go to the even neighbour: the default rounding mode of nearbyint.
+  return std::max(0, static_cast<int>(std::nearbyint(seconds)));
+}
+
 void ControlUI::ActivarPanelCompleto() {
   ShowPanel(panelComplete);
   const double elapsed = static_cast<double>(GetWorld().GetTime().time) - startingTime;
-  // Halves go to the even neighbour: the default rounding mode of nearbyint.
-  const int t = std::max(0, static_cast<int>(std::nearbyint(elapsed)));
+  const int t = RoundSeconds(elapsed);
   tiempoEnPuzzle = t;
   const std::string difficulty = langManager ? langManager->difficultyString : "Difficulty";
   const std::string timer = langManager ? langManager->timerString : "Time";

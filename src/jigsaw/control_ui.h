@@ -167,6 +167,8 @@ class ControlUI final : public Component {
 
   // The completion time text for t whole seconds: "07s", "1:15m", "1:02:05".
   static std::string FormatTiempo(int t);
+  // Elapsed seconds to the nearest whole second, an exact half going to the even neighbour.
+  static int RoundSeconds(double seconds);
   // The image indices of pack number packIndex + 1 (0-based pack index): 0..3, then five a pack.
   static std::vector<int> PackImageIndices(int packIndex);
   // The completion record of image n ("puzzleCompleto" + n).
