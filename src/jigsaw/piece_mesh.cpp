@@ -37,6 +37,26 @@ std::vector<Vec2> InwardMiters(std::span<const Vec2> pts) {
   return out;
 }
 
+bool SegmentsCross(Vec2 a, Vec2 b, Vec2 c, Vec2 d) {
+  auto orient = [](Vec2 p, Vec2 q, Vec2 r) { return (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x); };
+  const float d1 = orient(c, d, a), d2 = orient(c, d, b), d3 = orient(a, b, c), d4 = orient(a, b, d);
+  return ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));
+}
+
+// An inset folds over itself where the outline bends tighter than the inset's width; such folds are
+// local, so only nearby segments are compared.
+bool FoldsLocally(std::span<const Vec2> p) {
+  constexpr size_t kWindow = 16;
+  const size_t n = p.size();
+  for (size_t i = 0; i < n; ++i) {
+    for (size_t step = 2; step <= kWindow && step + 1 < n; ++step) {
+      const size_t j = (i + step) % n;
+      if (SegmentsCross(p[i], p[(i + 1) % n], p[j], p[(j + 1) % n])) return true;
+    }
+  }
+  return false;
+}
+
 uint64_t Key(Vec2 p) {
   return (static_cast<uint64_t>(std::bit_cast<uint32_t>(p.x)) << 32) | std::bit_cast<uint32_t>(p.y);
 }
@@ -81,7 +101,11 @@ MeshPtr BuildPieceMesh(std::span<const Vec2> outline, Vec2 center, Vec2 boardSiz
   if (n < 3) return mesh;
   const std::vector<Vec2> miters = InwardMiters(outline);
   std::vector<Vec2> inner(n);
-  for (uint32_t i = 0; i < n; ++i) inner[i] = outline[i] + miters[i] * bevel;
+  // A narrower rim where a full one would fold (never with the game's knobs, but shapes vary).
+  for (int attempt = 0; attempt < 4; ++attempt, bevel *= 0.5f) {
+    for (uint32_t i = 0; i < n; ++i) inner[i] = outline[i] + miters[i] * bevel;
+    if (!FoldsLocally(inner)) break;
+  }
 
   auto uv = [&](Vec2 p) { return Vec2{p.x / boardSize.x + 0.5f, p.y / boardSize.y + 0.5f}; };
   // Light from the upper left: rims facing it keep the picture's colour, the others darken.

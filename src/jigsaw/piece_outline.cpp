@@ -16,12 +16,12 @@ struct Cubic {
 // One knob along the unit edge (0,0) → (1,0), bulging towards +y: a shoulder, a narrowing neck, a
 // round head and back. Heights are in units of the shorter cell side, see AppendEdge.
 constexpr std::array<Cubic, 6> kKnob = {{
-    {{0.00f, 0.00f}, {0.30f, 0.00f}, {0.47f, 0.01f}, {0.45f, 0.08f}},
-    {{0.45f, 0.08f}, {0.43f, 0.13f}, {0.36f, 0.13f}, {0.36f, 0.19f}},
+    {{0.00f, 0.00f}, {0.28f, 0.00f}, {0.43f, -0.01f}, {0.44f, 0.08f}},
+    {{0.44f, 0.08f}, {0.45f, 0.13f}, {0.36f, 0.13f}, {0.36f, 0.19f}},
     {{0.36f, 0.19f}, {0.36f, 0.26f}, {0.43f, 0.29f}, {0.50f, 0.29f}},
     {{0.50f, 0.29f}, {0.57f, 0.29f}, {0.64f, 0.26f}, {0.64f, 0.19f}},
-    {{0.64f, 0.19f}, {0.64f, 0.13f}, {0.57f, 0.13f}, {0.55f, 0.08f}},
-    {{0.55f, 0.08f}, {0.53f, 0.01f}, {0.70f, 0.00f}, {1.00f, 0.00f}},
+    {{0.64f, 0.19f}, {0.64f, 0.13f}, {0.55f, 0.13f}, {0.56f, 0.08f}},
+    {{0.56f, 0.08f}, {0.57f, -0.01f}, {0.72f, 0.00f}, {1.00f, 0.00f}},
 }};
 
 Vec2 Eval(const Cubic& c, float t) {

@@ -63,7 +63,7 @@ SceneObject* BuildPuzzle(World& world, PuzzleTemplateSize size, Transform* paren
       piece->SetTag(std::string(kTagLoosePiece));
       piece->GetTransform().SetLocalPosition({c.x, c.y, 0});
       auto* renderer = piece->AddComponent<MeshRenderer>();
-      renderer->mesh = BuildPieceMesh(outline, c, options.boardSize, small * 0.045f);
+      renderer->mesh = BuildPieceMesh(outline, c, options.boardSize, small * 0.03f);
       renderer->material = picture;
       renderer->sortingOrder = options.pieceSortingOrder;
       auto* box = piece->AddComponent<BoxCollider>();
