@@ -264,7 +264,7 @@ void BuildSelectionPanel(World& world, SceneObject* canvas, ControlUI& ui, Langu
   const std::array<Ref<Text>*, 5> names{&lang.easy, &lang.med, &lang.adv, &lang.hard, &lang.epic};
   const std::array<const char*, 5> defaults{"EASY", "MEDIUM", "ADVANCED", "HARD", "EPIC"};
   for (int d = 0; d < 5; ++d) {
-    const float y = -1010.0f - d * 146.0f;
+    const float y = -1040.0f - d * 146.0f;
     SceneObject* b =
         MakeButton(world, panel, "Difficulty" + std::to_string(d), {0, y}, {760, 128},
                    kDifficultyTones[static_cast<size_t>(d)], defaults[static_cast<size_t>(d)], 56, {}, kTop);
