@@ -23,6 +23,7 @@
 #include "engine/io/web_request.h"
 #include "engine/io/web_request_pool.h"
 #include "engine/run/engine_context.h"
+#include "engine/ui/image.h"
 #include "jigsaw/control_ui.h"
 #include "jigsaw/picture_cache.h"
 #include "picture_server.h"
@@ -287,6 +288,8 @@ TEST_F(JigsawPacks, FailureMidPackRollsBackKeepsTheCacheAndTheRetryFetchesOnlyTh
   server.SetList(server.ListOf(5));
   server.SetFailing(2, true);
   auto g = NewGame();
+  // Buttons for the pictures, so that the controller keeps a grey copy of each one it shows.
+  for (int n = 0; n < 9; ++n) g->ui->buttonImages.push_back(g->t.world.CreateObject("Button")->AddComponent<Image>());
   ASSERT_TRUE(g->LoadListAndSettle());
   EXPECT_EQ(g->d->packState, PackLoadState::Failed);
   EXPECT_EQ(g->CountLogs("Download error: HTTP 404 Not Found. Image 2 has not been loaded."), 1);
@@ -307,6 +310,7 @@ TEST_F(JigsawPacks, FailureMidPackRollsBackKeepsTheCacheAndTheRetryFetchesOnlyTh
   EXPECT_EQ(server.PictureRequests(1), 1);
   EXPECT_EQ(server.PictureRequests(2), 2);
   EXPECT_EQ(server.PictureRequests(3), 1);
+  EXPECT_EQ(g->ui->grayscalePuzzleImages.size(), 4u);
 }
 
 TEST_F(JigsawPacks, BrokenPictureAnswersEndThePackWithTheirReason) {
