@@ -433,19 +433,27 @@ class JigsawQuickStart final : public Component {
     in.Field("picture", picture);
   }
   void OnUpdate() override {
-    // One frame late, so the controller, the downloader and the language table have started.
-    if (++frames < 2) return;
-    SetEnabled(false);
+    // Frame 2: the controller, the downloader and the language table have started. Frame 3: the
+    // created puzzle has recorded its solved positions, so the scatter may begin.
+    ++frames;
     auto* ui = Object().GetComponent<ControlUI>();
     auto* downloader = Object().GetComponent<ImageDownloadScript>();
-    if (!ui || !downloader) return;
-    if (!downloader->LoadBuiltInPicture(picture)) {
-      Log::Error("Picture " + std::to_string(picture) + " cannot be loaded; staying on the menu");
+    if (!ui || !downloader) {
+      SetEnabled(false);
       return;
     }
-    ui->SelectImage(picture);
-    ui->IniciarPuzzle(difficulty);
-    ui->StartPuzzle();
+    if (frames == 2) {
+      if (!downloader->LoadBuiltInPicture(picture)) {
+        Log::Error("Picture " + std::to_string(picture) + " cannot be loaded; staying on the menu");
+        SetEnabled(false);
+        return;
+      }
+      ui->SelectImage(picture);
+      ui->IniciarPuzzle(difficulty);
+    } else if (frames == 3) {
+      ui->StartPuzzle();
+      SetEnabled(false);
+    }
   }
 
   int difficulty = 0;
