@@ -39,6 +39,10 @@ constexpr Vec2 kTop{0.5f, 1};
 constexpr Vec2 kBottom{0.5f, 0};
 // The ad banner keeps the bottom 150 reference pixels; nothing that matters goes below them.
 constexpr float kBannerHeight = 150;
+// The board's top edge on screen (y = 2.7 above the root at -0.5 through the table's camera): the
+// pre-game and completion panels keep their controls above it.
+constexpr float kFreeAboveBoard =
+    960 - (2.2f - jigsaw_layout::kCameraPosition.y) * 960 / jigsaw_layout::kCameraOrthographicSize - 40;
 
 // Pack list (reference pixels; the viewport's scale maps them to its units).
 constexpr float kListTop = 470;
@@ -292,8 +296,8 @@ void BuildPreGamePanel(World& world, SceneObject* canvas, ControlUI& ui, Languag
   Image* picture = AddImage(*MakeFill(world, thumb, "Image", {8, 8}, {8, 8}), nullptr, Color::White());
   picture->raycastTarget = false;
   ui.helpThumbnail = picture;
-  SceneObject* start = MakeButton(world, panel, "StartButton", {0, kBannerHeight + 60}, {640, 170}, Palette::Green,
-                                  "START", 74, "play", kBottom);
+  SceneObject* start = MakeButton(world, panel, "StartButton", {0, -kFreeAboveBoard * 0.6f}, {640, 170}, Palette::Green,
+                                  "START", 74, "play", kTop);
   OnTap(start, [&ui] { ui.StartPuzzle(); });
   lang.start = ButtonLabel(start);
   panel->SetActive(false);
@@ -372,13 +376,17 @@ void BuildInGamePanel(World& world, SceneObject* canvas, ControlUI& ui, Language
 void BuildCompletePanel(World& world, SceneObject* canvas, ControlUI& ui, LanguageManager& lang) {
   SceneObject* panel = MakeFill(world, canvas, "PanelComplete");
   ui.panelComplete = panel;
-  lang.complete = Title(world, panel, "Title", "COMPLETE!", {0, -120}, 100, Palette::Pink);
-  SceneObject* card = MakePanel(world, panel, "Card", {0, kBannerHeight + 40}, {900, 520}, Palette::Cream, kBottom);
-  card->GetComponent<UiRect>()->pivot = {0.5f, 0};
-  Text* info = MakeLabel(world, card, "CompleteInfo", "", {0, 90}, {820, 280}, 56, Palette::Ink);
+  lang.complete = Title(world, panel, "Title", "COMPLETE!", {0, -110}, 100, Palette::Pink);
+  // Above the solved board, so the picture stays in view.
+  SceneObject* card = MakePanel(world, panel, "Card", {0, -230}, {880, kFreeAboveBoard - 270}, Palette::Cream, kTop);
+  card->GetComponent<UiRect>()->pivot = {0.5f, 1};
+  Text* info = MakeLabel(world, card, "CompleteInfo", "", {0, -30}, {820, 250}, 56, Palette::Ink,
+                         TextAnchor::MiddleCenter, kTop);
+  info->Object().GetComponent<UiRect>()->pivot = {0.5f, 1};
   ui.completeInfo = info;
   SceneObject* back =
-      MakeButton(world, card, "BackButton", {0, 60}, {620, 150}, Palette::Green, "BACK TO MENU", 52, {}, kBottom);
+      MakeButton(world, card, "BackButton", {0, 40}, {560, 140}, Palette::Green, "BACK TO MENU", 52, {}, kBottom);
+  back->GetComponent<UiRect>()->pivot = {0.5f, 0};
   OnTap(back, [&ui] { ui.VolverAMenuTrasCompletar(); });
   lang.backToMenu = ButtonLabel(back);
   panel->SetActive(false);
