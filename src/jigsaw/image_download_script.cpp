@@ -1,6 +1,9 @@
 #include "jigsaw/image_download_script.h"
 
 #include <algorithm>
+#include <chrono>
+#include <future>
+#include <span>
 #include <utility>
 
 #include "engine/core/log.h"
@@ -29,6 +32,30 @@ WebRequestOptions JigsawRequestOptions() {
   options.allowFile = false;
   options.maxBytes = 20u * 1024u * 1024u;
   return options;
+}
+
+struct PreparedPicture {
+  TexturePtr picture;
+  std::string cacheText;  // empty when the picture could not be encoded for the cache
+  std::string error;
+};
+
+// Runs on a worker thread: pure work on the bytes, no logging, no store, no world.
+PreparedPicture PreparePicture(const std::string& bytes) {
+  PreparedPicture out;
+  auto decoded =
+      DecodePictureBytes(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+  if (!decoded) {
+    out.error = decoded.Error();
+    return out;
+  }
+  out.picture = std::make_shared<Texture>(std::move(*decoded));
+  if (auto text = EncodeCachedPicture(*out.picture)) {
+    out.cacheText = std::move(*text);
+  } else {
+    out.error = text.Error();
+  }
+  return out;
 }
 
 }  // namespace
@@ -324,18 +351,18 @@ Routine ImageDownloadScript::DownloadPack() {
       co_await request;
 
       std::string failure = request->Error();
-      TexturePtr picture;
+      PreparedPicture prepared;
       if (!downloadTimedOut && failure.empty()) {
-        auto decoded = DecodePictureBytes(request->Bytes());
-        if (decoded) {
-          picture = std::make_shared<Texture>(std::move(*decoded));
-        } else {
-          failure = "not a picture (" + decoded.Error() + ")";
-        }
+        // Decoding and the cache's JPEG + Base64 run on a worker: together they cost a frame's budget
+        // for a 720 × 1080 picture. They touch nothing but the bytes handed over.
+        auto job = std::async(std::launch::async, [bytes = request->Text()] { return PreparePicture(bytes); });
+        co_await WaitUntil{[&job] { return job.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }};
+        prepared = job.get();
+        if (!prepared.picture) failure = "not a picture (" + prepared.error + ")";
       }
       // The body is no longer needed once decoded; a pack of bodies kept for the scene's life adds up.
       wwwImage[i].reset();
-      if (downloadTimedOut || !picture) {
+      if (downloadTimedOut || !prepared.picture) {
         if (downloadTimedOut) {
           Log::Info("It took so long to load. Image " + std::to_string(i) + " has not been loaded.");
         } else {
@@ -345,10 +372,15 @@ Routine ImageDownloadScript::DownloadPack() {
         FailPack(i);
         co_return;
       }
+      TexturePtr picture = std::move(prepared.picture);
       picture->name = "picture" + std::to_string(i);
       Log::Info("Downloading image " + std::to_string(i) + " from that link: " + address);
-      WriteTextureToStore(i, picture);
-      // Decoding and caching take this frame; the button's grey conversion takes the next one.
+      if (prepared.cacheText.empty()) {
+        Log::Warning("Image " + std::to_string(i) + " could not be cached: " + prepared.error);
+      } else {
+        StoreCacheText(i, prepared.cacheText);
+      }
+      // The committed write and the button's grey copy take a frame each.
       co_await NextFrame{};
       PlacePicture(i, std::move(picture));
       HandToButton(i);
@@ -386,14 +418,19 @@ Routine ImageDownloadScript::DownloadTimeLimit(int i) {
 }
 
 void ImageDownloadScript::WriteTextureToStore(int puzzleNum, const TexturePtr& tex) {
-  KeyValueStore* store = Store();
-  if (!tex || !store) return;
+  if (!tex) return;
   auto text = EncodeCachedPicture(*tex);
   if (!text) {
     Log::Warning("Image " + std::to_string(puzzleNum) + " could not be cached: " + text.Error());
     return;
   }
-  if (!store->SetString(CacheKey(puzzleNum), *text) || !store->Save()) {
+  StoreCacheText(puzzleNum, *text);
+}
+
+void ImageDownloadScript::StoreCacheText(int puzzleNum, const std::string& text) {
+  KeyValueStore* store = Store();
+  if (!store) return;
+  if (!store->SetString(CacheKey(puzzleNum), text) || !store->Save()) {
     Log::Warning("Image " + std::to_string(puzzleNum) + " could not be cached: the store refused it.");
     return;
   }

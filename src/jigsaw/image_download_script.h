@@ -106,6 +106,7 @@ class ImageDownloadScript final : public Component {
   void HandToButton(int i);
   void RollBackPack(int i);
   void FailPack(int i);
+  void StoreCacheText(int puzzleNum, const std::string& text);
   void SetProgress(int index, int size);
 
   bool listCancelled = false;
