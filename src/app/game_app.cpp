@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/demo_player.h"
+#include "app/jigsaw_demo_player.h"
 #include "app/driver.h"
 #include "engine/audio/audio_device.h"
 #include "engine/core/log.h"
@@ -298,7 +299,12 @@ int GameApp::RunDriver() {
 
 int GameApp::RunDemo() {
   // In a real window the demo keeps the game's pace; off screen and headless it runs flat out.
-  DemoPlayer demo(*this, *options.demoLevels, options.demoShotsDir, window != nullptr && !fixedStep);
+  const bool interactive = window != nullptr && !fixedStep;
+  if (options.jigsawDifficulty) {
+    JigsawDemoPlayer demo(*this, *options.demoLevels, options.demoShotsDir, interactive);
+    return demo.Run();
+  }
+  DemoPlayer demo(*this, *options.demoLevels, options.demoShotsDir, interactive);
   return demo.Run();
 }
 

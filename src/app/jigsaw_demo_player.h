@@ -1,0 +1,41 @@
+// JigsawDemoPlayer: `jigswap --jigsaw D --demo [N]`, the classic jigsaw playing itself. It waits for
+// the puzzle that the quick start set up, then drags the front-most loose piece (or its group) home
+// with the pointer, as a player would, until the completion panel shows; it takes a screenshot
+// (jigsaw-<n>.png in shotsDir, when given) and goes on with the next picture, N puzzles in all.
+#pragma once
+#include <string>
+
+#include "engine/core/math.h"
+
+namespace jig {
+
+class AttachPieces;
+class DriverHost;
+class MovePieces;
+class SceneObject;
+class World;
+
+class JigsawDemoPlayer {
+ public:
+  JigsawDemoPlayer(DriverHost& host, int puzzles, std::string shotsDir, bool interactive);
+
+  // Plays the puzzles; 0 when all were solved, 1 when one could not be.
+  int Run();
+
+ private:
+  World& GetWorld();
+  void Frames(int count);
+  // The controller's MovePieces once the puzzle is in play (controls on, pieces recorded).
+  MovePieces* WaitForPlay(int frames);
+  bool PlayPuzzle(MovePieces& move);
+  bool DragHome(AttachPieces& attach, SceneObject& piece);
+  void Screenshot(int puzzle);
+
+  DriverHost& host;
+  int puzzles;
+  std::string shotsDir;
+  bool interactive;
+  bool screenshotProblemSaid = false;
+};
+
+}  // namespace jig
