@@ -144,6 +144,16 @@ struct PopUp {
   SceneObject* no;
 };
 
+// A button label that starts with '@' names an icon instead: the pop-ups whose answers the language
+// table has no row for show a tick, a cross or an arrow.
+SceneObject* PopUpButton(World& world, SceneObject* window, std::string name, Vec2 at, Vec2 size, Color tone,
+                         std::string label) {
+  if (!label.empty() && label[0] == '@') {
+    return MakeButton(world, window, std::move(name), at, size, tone, {}, 50, label.substr(1), kBottom);
+  }
+  return MakeButton(world, window, std::move(name), at, size, tone, std::move(label), 50, {}, kBottom);
+}
+
 PopUp MakePopUp(World& world, SceneObject* canvas, std::string name, std::string text, std::string yesText,
                 std::string noText, Color tone, std::string icon) {
   SceneObject* root = MakeFill(world, canvas, std::move(name));
@@ -155,10 +165,10 @@ PopUp MakePopUp(World& world, SceneObject* canvas, std::string name, std::string
   SceneObject* yes = nullptr;
   SceneObject* no = nullptr;
   if (noText.empty()) {
-    yes = MakeButton(world, window, "Yes", {0, 110}, {520, 150}, Palette::Green, std::move(yesText), 56, {}, kBottom);
+    yes = PopUpButton(world, window, "Yes", {0, 110}, {420, 150}, Palette::Green, std::move(yesText));
   } else {
-    no = MakeButton(world, window, "No", {-200, 110}, {360, 150}, Palette::Locked, std::move(noText), 50, {}, kBottom);
-    yes = MakeButton(world, window, "Yes", {200, 110}, {360, 150}, Palette::Green, std::move(yesText), 50, {}, kBottom);
+    no = PopUpButton(world, window, "No", {-200, 110}, {360, 150}, Palette::Locked, std::move(noText));
+    yes = PopUpButton(world, window, "Yes", {200, 110}, {360, 150}, Palette::Green, std::move(yesText));
   }
   root->SetActive(false);
   return {root, message, yes, no};
@@ -351,7 +361,7 @@ void BuildInGamePanel(World& world, SceneObject* canvas, ControlUI& ui, Language
     SceneObject* b = MakeButton(world, drawer, helps[i].name, {x, 40}, {220, 230}, helps[i].tone);
     SceneObject* icon = MakeRect(world, b, "Icon", {0, 30}, {110, 110});
     AddImage(*icon, UiSprite(world, helps[i].icon), Color::White())->raycastTarget = false;
-    Text* label = Shadowed(MakeLabel(world, b, "Label", helps[i].label, {0, -70}, {210, 60}, 34, Color::White()));
+    Text* label = Shadowed(MakeLabel(world, b, "Label", helps[i].label, {0, -70}, {216, 60}, 30, Color::White()));
     if (i == 0) lang.regroup = label;
     if (i == 1) lang.sort = label;
     if (i == 2) lang.guide = label;
@@ -393,30 +403,32 @@ void BuildCompletePanel(World& world, SceneObject* canvas, ControlUI& ui, Langua
 }
 
 void BuildPopUps(World& world, SceneObject* canvas, ControlUI& ui, LanguageManager& lang) {
-  PopUp download = MakePopUp(world, canvas, "DownloadPopUp", "No wifi: download the pictures with mobile data?", "OK",
-                             "CANCEL", Palette::Orange, "gallery");
+  PopUp download = MakePopUp(world, canvas, "DownloadPopUp", "No wifi: download the pictures with mobile data?",
+                             "@checkmark", "@close", Palette::Orange, "gallery");
   OnTap(download.yes, [&ui] { ui.AcceptWifiDownload(); });
   OnTap(download.no, [&ui] { ui.DeclineWifiDownload(); });
   ui.downloadPopUp = download.root;
   lang.download = download.message;
 
-  PopUp connect = MakePopUp(world, canvas, "ConnectPopUp", "Connect to the internet to get more pictures.", "OK", {},
-                            Palette::Pink, "close");
+  PopUp connect = MakePopUp(world, canvas, "ConnectPopUp", "Connect to the internet to get more pictures.",
+                            "@checkmark", {}, Palette::Pink, "close");
   OnTap(connect.yes, [&ui] { ui.CloseConnectPopUp(); });
   ui.connectPopUp = connect.root;
   lang.connectInternet1 = connect.message;
 
   PopUp connectInGame = MakePopUp(world, canvas, "ConnectPopUpInGame", "Connect to the internet to use this help.",
-                                  "OK", {}, Palette::Pink, "close");
+                                  "@checkmark", {}, Palette::Pink, "close");
   OnTap(connectInGame.yes, [&ui] { ui.CloseConnectPopUp(); });
   ui.connectPopUpInGame = connectInGame.root;
   lang.connectInternet2 = connectInGame.message;
 
-  PopUp tutorial = MakePopUp(world, canvas, "TutorialAlert", "Open the menu below to sort the pieces.", "OK", "MENU",
-                             Palette::SkyDeep, "hint");
+  PopUp tutorial = MakePopUp(world, canvas, "TutorialAlert", "Open the menu below to sort the pieces.", "@checkmark",
+                             "@next", Palette::SkyDeep, "hint");
   OnTap(tutorial.yes, [&ui] { ui.CloseTutorialAlert(); });
   OnTap(tutorial.no, [&ui] { ui.CloseTutorialAlertAbriendoMenuInGame(); });
   tutorial.no->GetComponent<Image>()->color = Palette::Purple;
+  // The arrow points down at the drawer it opens.
+  tutorial.no->GetTransform().Find("Icon")->SetLocalEulerAngles({0, 0, -90});
   ui.tutorialAlert = tutorial.root;
   lang.tutorialAlert = tutorial.message;
 
