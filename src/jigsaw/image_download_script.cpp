@@ -128,6 +128,17 @@ TexturePtr ImageDownloadScript::LoadBuiltInPicture(int n) {
   return puzzleImageList[n];
 }
 
+TexturePtr ImageDownloadScript::PictureForPlay(int n) {
+  if (!onlyOnlineImages) return LoadBuiltInPicture(n);
+  if (n < 0) return nullptr;
+  if (static_cast<size_t>(n) < puzzleImageList.size() && puzzleImageList[n]) return puzzleImageList[n];
+  TexturePtr cached = ReadTextureFromStore(n);
+  if (!cached) return nullptr;
+  if (static_cast<size_t>(n) >= puzzleImageList.size()) puzzleImageList.resize(n + 1);
+  puzzleImageList[n] = cached;
+  return cached;
+}
+
 KeyValueStore* ImageDownloadScript::Store() const {
   const EngineContext* ctx = GetWorld().FindService<EngineContext>();
   return ctx ? ctx->store : nullptr;
@@ -292,7 +303,13 @@ void ImageDownloadScript::HandToButton(int i) {
 void ImageDownloadScript::RollBackPack(int i) {
   const int first = FirstOfPack();
   for (int j = i - 1; j >= first; --j) {
-    if (static_cast<size_t>(j) < puzzleImageList.size()) puzzleImageList.erase(puzzleImageList.begin() + j);
+    // Removing from the end keeps every later entry at its number; a picture loaded ahead for
+    // play (PictureForPlay) can sit past the pack, so a middle entry is only emptied.
+    if (static_cast<size_t>(j) + 1 == puzzleImageList.size()) {
+      puzzleImageList.pop_back();
+    } else if (static_cast<size_t>(j) < puzzleImageList.size()) {
+      puzzleImageList[j].reset();
+    }
   }
   // The grey copies this pack put on the buttons; counted as they were added, since the controller
   // also appends when it refreshes a solved picture's button.

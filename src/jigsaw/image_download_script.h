@@ -71,6 +71,10 @@ class ImageDownloadScript final : public Component {
   // Built-in mode: loads picture n into puzzleImageList (grown with empty entries as needed) and
   // returns it; none when n is out of range or the file does not load.
   TexturePtr LoadBuiltInPicture(int n);
+  // Picture n for starting straight into play: built-in mode loads it as above; network mode takes
+  // it from puzzleImageList or, when it was cached by an earlier run, from the cache (placed at n).
+  // None when it is not available.
+  TexturePtr PictureForPlay(int n);
 
   bool CheckInternet();
   void LoadList();

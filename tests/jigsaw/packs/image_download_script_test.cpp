@@ -485,6 +485,29 @@ TEST_F(JigsawPacks, ConnectionReturningInAPackStartedOfflineEndsItThenTheRetryFe
   EXPECT_EQ(server.CountWithPrefix("/list"), 1);
 }
 
+TEST_F(JigsawPacks, PictureForPlayTakesACachedPictureAndARollBackLeavesItInPlace) {
+  server.SetList(server.ListOf(7));
+  {
+    auto g = NewGame();
+    ASSERT_TRUE(g->LoadListAndSettle());
+    g->t.store->SetString("puzzleGuardado6", g->t.store->GetString("puzzleGuardado0"));
+    g->t.store->DeleteKey("puzzleGuardado1");
+  }
+  auto g = NewGame(kNone);
+  EXPECT_FALSE(g->d->PictureForPlay(5));
+  const TexturePtr six = g->d->PictureForPlay(6);
+  ASSERT_TRUE(six);
+  ASSERT_EQ(g->d->puzzleImageList.size(), 7u);
+  EXPECT_EQ(g->d->PictureForPlay(6), six);
+
+  // Offline, picture 1 is missing: the pack ends, and picture 6 keeps its number.
+  ASSERT_TRUE(g->LoadPackAndSettle());
+  EXPECT_EQ(g->d->packState, PackLoadState::Failed);
+  ASSERT_EQ(g->d->puzzleImageList.size(), 7u);
+  EXPECT_FALSE(g->d->puzzleImageList[0]);
+  EXPECT_EQ(g->d->puzzleImageList[6], six);
+}
+
 TEST_F(JigsawPacks, BuiltInModeServesTheGamesPicturesWithoutARequest) {
   test::TempDir own;
   Game g(own.File("store.db"), "", kNone);
