@@ -391,7 +391,7 @@ Routine ImageDownloadScript::DownloadPack() {
       }
       TexturePtr picture = std::move(prepared.picture);
       picture->name = "picture" + std::to_string(i);
-      Log::Info("Downloading image " + std::to_string(i) + " from that link: " + address);
+      Log::Info("Downloading image " + std::to_string(i) + " from that link: " + AddressForLog(address));
       if (prepared.cacheText.empty()) {
         Log::Warning("Image " + std::to_string(i) + " could not be cached: " + prepared.error);
       } else {
@@ -474,7 +474,11 @@ void ImageDownloadScript::GetImagesOffline() {
   totalPuzzleAmount = BuiltInCount();
   int amount = 4 + std::min(std::max(PacksLoaded(), 0), 1);
   amount = ShrunkPackSize(amount, FirstOfPack());
-  StartRoutine(BuiltInPack(FirstOfPack(), amount));
+  if (packRoutine.IsValid() && !packRoutine.IsDone()) {
+    Log::Warning("A picture pack is already loading; the new request is ignored.");
+    return;
+  }
+  packRoutine = StartRoutine(BuiltInPack(FirstOfPack(), amount));
 }
 
 Routine ImageDownloadScript::BuiltInPack(int first, int amount) {

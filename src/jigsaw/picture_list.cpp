@@ -1,7 +1,6 @@
 #include "jigsaw/picture_list.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "engine/core/log.h"
 
@@ -45,12 +44,14 @@ std::string ListRequestUrl(std::string_view base, int stamp) {
   return std::string(base) + "?t=" + std::to_string(stamp);
 }
 
-bool IsWebAddress(std::string_view address) {
-  const size_t colon = address.find(':');
-  if (colon == std::string_view::npos) return false;
-  std::string scheme(address.substr(0, colon));
-  std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
-  return (scheme == "http" || scheme == "https") && address.substr(colon).starts_with("://");
+std::string AddressForLog(std::string_view address) {
+  const size_t scheme = address.find("://");
+  if (scheme == std::string_view::npos) return std::string(address);
+  const size_t hostStart = scheme + 3;
+  const size_t hostEnd = std::min(address.find_first_of("/?#", hostStart), address.size());
+  const size_t at = address.rfind('@', hostEnd == 0 ? 0 : hostEnd - 1);
+  if (at == std::string_view::npos || at < hostStart) return std::string(address);
+  return std::string(address.substr(0, hostStart)) + std::string(address.substr(at + 1));
 }
 
 }  // namespace jig

@@ -19,7 +19,7 @@ std::vector<std::string> ParsePictureList(std::string_view text);
 std::string TrimAddress(std::string_view address);
 // base + "?t=" + stamp, with base left exactly as given (even when it already has a query part).
 std::string ListRequestUrl(std::string_view base, int stamp);
-// Only http and https addresses are ever requested for the jigsaw (the list and every picture).
-bool IsWebAddress(std::string_view address);
+// The address as the log shows it: any "user:password@" before the host is left out.
+std::string AddressForLog(std::string_view address);
 
 }  // namespace jig

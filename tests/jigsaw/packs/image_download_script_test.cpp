@@ -323,8 +323,9 @@ TEST_F(JigsawPacks, BrokenPictureAnswersEndThePackWithTheirReason) {
       {server.Url("/garbage.jpg"), "not a picture ("},
       {server.Url("/empty.jpg"), "not a picture ("},
       {server.Url("/huge.jpg"), "response larger than 20 MB"},
-      {"http://127.0.0.1:" + std::to_string(UnusedPort()) + "/pic/1.jpg", ""},
+      {"http://127.0.0.1:" + std::to_string(UnusedPort()) + "/pic/1.jpg", "Failed to connect"},
       {"file:///etc/passwd", "scheme \"file\" is not allowed"},
+      {server.Url("/to-file.jpg"), "Protocol \"file\" not supported"},  // a redirect never leads to a local file
       {"ftp://127.0.0.1/pic/1.jpg", "scheme \"ftp\" is not allowed"},
       {"", "invalid address"},
   };

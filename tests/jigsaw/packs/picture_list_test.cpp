@@ -46,6 +46,15 @@ TEST(PictureList, TrimAndStamp) {
   EXPECT_EQ(ListRequestUrl("http://h/list?v=2", 999), "http://h/list?v=2?t=999");
 }
 
+TEST(PictureList, LoggedAddressesLeaveOutCredentials) {
+  EXPECT_EQ(AddressForLog("https://me:s3cret@pics.example/a.jpg"), "https://pics.example/a.jpg");
+  EXPECT_EQ(AddressForLog("http://token@h:8080/a.jpg?x=1"), "http://h:8080/a.jpg?x=1");
+  EXPECT_EQ(AddressForLog("http://h/a@b.jpg"), "http://h/a@b.jpg");
+  EXPECT_EQ(AddressForLog("http://h/a.jpg"), "http://h/a.jpg");
+  EXPECT_EQ(AddressForLog("no scheme@all"), "no scheme@all");
+  EXPECT_EQ(AddressForLog(""), "");
+}
+
 TEST(PictureCache, DecodingRefusesWhatIsNotACachedPicture) {
   const Texture picture(16, 24, Rgba8{90, 120, 200, 255});
   auto text = EncodeCachedPicture(picture);

@@ -49,6 +49,10 @@ PictureServer::PictureServer() {
     Record(req);
     res.set_content("this is not a picture at all, only words", "image/jpeg");
   });
+  server.Get("/to-file.jpg", [this](const httplib::Request& req, httplib::Response& res) {
+    Record(req);
+    res.set_redirect("file:///etc/hostname");
+  });
   server.Get("/empty.jpg", [this](const httplib::Request& req, httplib::Response& res) {
     Record(req);
     res.set_content("", "image/jpeg");
