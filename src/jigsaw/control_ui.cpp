@@ -1,6 +1,7 @@
 #include "jigsaw/control_ui.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 
@@ -283,7 +284,11 @@ void ControlUI::MostrarNuevoPack() {
   PlaySound(desplegarSFX);
   cargandoNuevoPack = false;
   const int n = packsCargados;
-  if (n >= static_cast<int>(buttonsPack.size())) return;  // no container left for another pack
+  if (n >= static_cast<int>(buttonsPack.size())) {
+    // No container left for another pack: the list is full, the button goes back to rest.
+    if (n > 0) RestoreLoadButton(At(continueButton, n - 1));
+    return;
+  }
   if (n > 0) {
     if (SceneObject* previous = At(continueButton, n - 1)) previous->SetActive(false);
   }
@@ -353,15 +358,25 @@ SpritePtr ControlUI::ConvertirASprite(int numeroBoton, TexturePtr imagenTex) {
 
 TexturePtr ControlUI::ConvertToGrayscale(const TexturePtr& imagenTex2D) {
   if (!imagenTex2D) return nullptr;
-  TexturePtr grey = CopyTexture(*imagenTex2D);
-  const int w = grey->Width(), h = grey->Height();
-  for (int x = 0; x < w; ++x) {
-    for (int y = 0; y < h; ++y) {
-      const Rgba8 p = imagenTex2D->GetPixel(x, y);
-      const float l = 0.2126f * p.r / 255.0f + 0.7152f * p.g / 255.0f + 0.0722f * p.b / 255.0f + 0.2f;
-      const auto v = static_cast<uint8_t>(std::lround(std::min(l, 1.0f) * 255.0f));
-      grey->SetPixel(x, y, {v, v, v, 255});
+  // Each channel's share of the grey level for every 8-bit value; every pixel's level is the same
+  // sum of three terms in the same order, so the result does not depend on the walk. The walk is
+  // row by row, the order the pixels lie in memory.
+  static const auto kShares = [] {
+    std::array<std::array<float, 256>, 3> shares{};
+    for (int v = 0; v < 256; ++v) {
+      shares[0][static_cast<size_t>(v)] = 0.2126f * static_cast<float>(v) / 255.0f;
+      shares[1][static_cast<size_t>(v)] = 0.7152f * static_cast<float>(v) / 255.0f;
+      shares[2][static_cast<size_t>(v)] = 0.0722f * static_cast<float>(v) / 255.0f;
     }
+    return shares;
+  }();
+  TexturePtr grey = CopyTexture(*imagenTex2D);
+  std::vector<Rgba8>& pixels = grey->Pixels();
+  for (Rgba8& p : pixels) {
+    // Brightened by 0.2; a level above 1 is stored as 1 in the 8-bit channels.
+    const float l = kShares[0][p.r] + kShares[1][p.g] + kShares[2][p.b] + 0.2f;
+    const auto v = static_cast<uint8_t>(std::min(l, 1.0f) * 255.0f + 0.5f);
+    p = {v, v, v, 255};
   }
   grey->Apply();
   return grey;

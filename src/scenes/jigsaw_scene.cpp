@@ -108,6 +108,13 @@ Text* ButtonLabel(SceneObject* button) {
   return label ? label->Object().GetComponent<Text>() : nullptr;
 }
 
+// A round "back" button at the top left: the arrow of "next", turned round.
+SceneObject* BackButton(World& world, SceneObject* panel) {
+  SceneObject* back = MakeIconButton(world, panel, "BackButton", {-440, -100}, 130, Palette::Orange, "next", kTop);
+  back->GetTransform().Find("Icon")->SetLocalEulerAngles({0, 0, 180});
+  return back;
+}
+
 // The sky behind the menus, with a soft band of colour at the top.
 void MenuBackground(World& world, SceneObject* panel) {
   AddImage(*MakeFill(world, panel, "Background"), nullptr, Palette::Sky);
@@ -253,7 +260,7 @@ void BuildSelectionPanel(World& world, SceneObject* canvas, ControlUI& ui, Langu
   SceneObject* panel = MakeFill(world, canvas, "PanelSelection");
   ui.panelSelection = panel;
   MenuBackground(world, panel);
-  SceneObject* back = MakeIconButton(world, panel, "BackButton", {-440, -100}, 130, Palette::Orange, "home", kTop);
+  SceneObject* back = BackButton(world, panel);
   OnTap(back, [&ui] { ui.VolverAMenu(); });
   Title(world, panel, "Title", "JIGSAW", {40, -110}, 96, Palette::Purple);
 
@@ -299,7 +306,7 @@ void BuildSelectionPanel(World& world, SceneObject* canvas, ControlUI& ui, Langu
 void BuildPreGamePanel(World& world, SceneObject* canvas, ControlUI& ui, LanguageManager& lang) {
   SceneObject* panel = MakeFill(world, canvas, "PanelPreGame");
   ui.panelPreGame = panel;
-  SceneObject* back = MakeIconButton(world, panel, "BackButton", {-440, -100}, 130, Palette::Orange, "home", kTop);
+  SceneObject* back = BackButton(world, panel);
   OnTap(back, [&ui] { ui.VolverAMenu(); });
   lang.preview = Title(world, panel, "Title", "PREVIEW", {40, -100}, 80, Palette::Purple);
   SceneObject* thumb = MakePanel(world, panel, "HelpThumbnail", {420, -110}, {130, 190}, Palette::Cream, kTop);

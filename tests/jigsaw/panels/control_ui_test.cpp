@@ -6,9 +6,9 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/random.h"
-#include "engine/ui/button.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
@@ -284,6 +284,98 @@ TEST(ControlUICompletion, TimeTexts) {
   EXPECT_EQ(s.ui->tiempoEnPuzzle, 75);
   EXPECT_EQ(s.ui->completeInfo->text, "Difficulty: 5\n\nTime: 1:15m");
   EXPECT_TRUE(s.ui->panelComplete->ActiveSelf());
+}
+
+// A started puzzle of difficulty 0 (4 rows, 3 columns) on picture 0.
+void StartPlay(JigsawScene& s, int difficulty = 0) {
+  s.d->puzzleImageList = {s.Picture({9, 9, 9, 255})};
+  s.ui->SelectImage(0);
+  s.ui->IniciarPuzzle(difficulty);
+  s.t.Step();
+  s.ui->StartPuzzle();
+  s.t.StepSeconds(0.6f);
+}
+
+TEST(ControlUIHelps, SortsLeavePlacedPiecesAndSplitBorderFromInner) {
+  JigsawScene s;
+  StartPlay(s);
+  Transform& root = s.ui->newPuzzle->GetTransform();
+  SceneObject& placed = root.Child(4)->Object();  // Piece_1x1, an inner piece
+  placed.SetTag("PiezaColocada");
+  placed.GetTransform().SetPosition({0.3f, -0.4f, 1});
+  s.ui->SortBorderPiecesAccepted();
+  s.t.StepSeconds(0.3f);
+  for (Transform* child : root.Children()) {
+    const Vec3 p = child->Position();
+    if (&child->Object() == &placed) {
+      EXPECT_EQ(p, (Vec3{0.3f, -0.4f, 1}));
+      continue;
+    }
+    const bool border = ControlUI::IsBorderPiece(child->Object().Name(), 3, 4);
+    EXPECT_GE(p.x, border ? -2.6f : 1.0f) << child->Object().Name();
+    EXPECT_LE(p.x, border ? -1.0f : 2.6f) << child->Object().Name();
+    EXPECT_GE(p.y, 5.2f);
+    EXPECT_LE(p.y, 5.5f);
+  }
+  const float zPos = s.move->zPos = -0.05f;
+  s.ui->SortBorderPiecesAccepted();
+  EXPECT_EQ(s.move->zPos, zPos);  // the border sort leaves the pick depth alone
+  s.ui->SortRemainingPieces();
+  EXPECT_EQ(s.move->zPos, 0);
+  s.t.StepSeconds(0.3f);
+  EXPECT_EQ(placed.GetTransform().Position(), (Vec3{0.3f, -0.4f, 1}));
+}
+
+TEST(ControlUIPlay, TheTutorialAlertComesOnlyDuringPlayAndOnlyUntilASortIsUsed) {
+  {
+    JigsawScene s;
+    StartPlay(s);
+    s.t.StepSeconds(29);
+    EXPECT_FALSE(s.ui->tutorialAlert->ActiveSelf());
+    s.t.StepSeconds(1);
+    ASSERT_TRUE(s.ui->tutorialAlert->ActiveSelf());
+    s.ui->CloseTutorialAlertAbriendoMenuInGame();
+    EXPECT_FALSE(s.ui->tutorialAlert->ActiveSelf());
+    EXPECT_TRUE(s.ui->menuInGameEnabled);
+    EXPECT_EQ(s.t.store->GetInt("yaUsoBotonSort"), 1);
+  }
+  {
+    JigsawScene s;
+    StartPlay(s);
+    s.ui->EnableMenuInGame();
+    s.ui->VerifyButton("Menu");
+    EXPECT_TRUE(s.ui->seguroMenu->ActiveSelf());
+    s.ui->VolverDesdePuzzle(true);
+    s.t.Step();
+    EXPECT_FALSE(s.ui->newPuzzle);
+    EXPECT_FALSE(s.move->isPuzzlePlaying);
+    EXPECT_TRUE(s.ui->panelSelection->ActiveSelf());
+    EXPECT_TRUE(s.t.world.FindObjectsWithTag("MatrizPuzzle").empty());
+    s.t.StepSeconds(31);
+    EXPECT_FALSE(s.ui->tutorialAlert->ActiveSelf());  // scheduled, but play is over
+  }
+  {
+    JigsawScene s;
+    s.t.store->SetInt("yaUsoBotonSort", 1);
+    StartPlay(s);
+    s.t.StepSeconds(31);
+    EXPECT_FALSE(s.ui->tutorialAlert->ActiveSelf());
+  }
+}
+
+TEST(ControlUIPlay, AdvertTimerFlagsAndReset) {
+  JigsawScene s;
+  s.ui->tiempoParaAnuncio = 2;
+  s.t.StepSeconds(2.1f);
+  EXPECT_TRUE(s.ui->puedeMostrarAnuncio);
+  EXPECT_FALSE(s.ui->puedeMostrarAnuncioExtra);
+  s.t.StepSeconds(2);
+  EXPECT_TRUE(s.ui->puedeMostrarAnuncioExtra);
+  s.ui->VolverAMenu();
+  EXPECT_FALSE(s.ui->puedeMostrarAnuncio);
+  EXPECT_FALSE(s.ui->puedeMostrarAnuncioExtra);
+  EXPECT_LT(s.ui->contadorTiempoAnuncio, 0.1f);
+  EXPECT_TRUE(s.ui->panelMain->ActiveSelf());
 }
 
 }  // namespace
