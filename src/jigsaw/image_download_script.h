@@ -54,9 +54,9 @@ class ImageDownloadScript final : public Component {
   bool connectedOnline = false;
   bool downloadTimedOut = false;
 
+  PackLoadState packState = PackLoadState::Idle;
   // Progress of the pack being loaded, for the load button: the picture coming (1-based) out of the
   // pack's size, and the same as text ("2/5"); 0, 0 and "" when no pack is loading.
-  PackLoadState packState = PackLoadState::Idle;
   int packProgress = 0;
   int packSize = 0;
   std::string packProgressText;
