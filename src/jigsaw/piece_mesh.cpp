@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/geometry/polygon.h"
 #include "engine/geometry/triangulate.h"
 
 namespace jig {
@@ -134,9 +135,22 @@ MeshPtr BuildPieceMesh(std::span<const Vec2> outline, Vec2 center, Vec2 boardSiz
   return mesh;
 }
 
-MeshPtr BuildShadowMesh(std::span<const Vec2> outline, Vec2 center, float softness, float alpha) {
+MeshPtr BuildShadowMesh(std::span<const Vec2> fullOutline, Vec2 center, float softness, float alpha) {
   auto mesh = std::make_shared<Mesh>();
   mesh->name = "Shadow";
+  // A soft shadow needs no fine outline: every other point halves what the GPU has to draw (the
+  // largest puzzle draws 176 of them every frame); corners are kept.
+  std::vector<Vec2> coarse;
+  if (fullOutline.size() > 48) {
+    coarse.reserve(fullOutline.size() / 2 + 4);
+    for (size_t i = 0; i < fullOutline.size(); ++i) {
+      const Vec2 a = fullOutline[(i + fullOutline.size() - 1) % fullOutline.size()], b = fullOutline[i],
+                 c = fullOutline[(i + 1) % fullOutline.size()];
+      const bool corner = std::fabs(polygon::Cross(b - a, c - b)) > 0.5f * (b - a).Length() * (c - b).Length();
+      if (i % 2 == 0 || corner) coarse.push_back(b);
+    }
+  }
+  const std::span<const Vec2> outline = coarse.empty() ? fullOutline : std::span<const Vec2>(coarse);
   const auto n = static_cast<uint32_t>(outline.size());
   if (n < 3) return mesh;
   const std::vector<Vec2> miters = InwardMiters(outline);

@@ -175,11 +175,27 @@ struct GlBackend::Impl {
   Vec2i lastFrameSize;
   FrameStats stats;
   bool glErrorLogged = false;
+  GLsync frameFence = nullptr;  // the last presented frame's end
 
   // Per-frame recording, kept between frames for their capacity.
   std::vector<Vertex> vertices;
+  // The mesh stream: what was asked for this frame, and its vertices in world space. A frame that asks
+  // for the same meshes at the same places as the last one (an idle table) reuses what the GPU holds.
+  struct MeshInput {
+    const GpuMesh* mesh;
+    uint64_t version;
+    Mat4 model;
+    Color color;
+    bool operator==(const MeshInput& o) const {
+      return mesh == o.mesh && version == o.version && model.m == o.model.m && color == o.color;
+    }
+  };
+  std::vector<MeshInput> meshInputs, lastMeshInputs;
   std::vector<Vertex> meshVertices;
   std::vector<uint32_t> meshIndices;
+  bool meshStreamDirty = false;
+  uint32_t meshIndexCount = 0;  // indices asked for so far this frame
+  size_t meshVboCapacity = 0, meshIboCapacity = 0;
   std::vector<Op> ops;
 
   // GL state as last set, to skip redundant calls.
@@ -212,6 +228,8 @@ struct GlBackend::Impl {
   void AddQuad(const QuadState& state, uint8_t ref, const std::array<Vec3, 4>& corners, const std::array<Vec2, 4>& uvs,
                Color color);
   void AddMesh(const QuadState& state, uint8_t ref, const GpuMesh& mesh, const Mat4& model, Color color);
+  void BuildMeshStream();
+  void UploadMeshStream();
 
   GLuint TargetFramebuffer() const { return useFbo ? fbo : 0; }
 };
@@ -309,6 +327,8 @@ std::string GlBackend::Impl::Init() {
 
 void GlBackend::Impl::Destroy() {
   window.MakeCurrent();
+  if (frameFence) glDeleteSync(frameFence);
+  frameFence = nullptr;
   for (auto& [handle, t] : textures) glDeleteTextures(1, &t.name);
   textures.clear();
   meshes.clear();
@@ -484,27 +504,67 @@ void GlBackend::Impl::AddMesh(const QuadState& state, uint8_t ref, const GpuMesh
                               Color color) {
   MeshOp* run = ops.empty() ? nullptr : std::get_if<MeshOp>(&ops.back());
   if (!run || !(run->state == state) || run->ref != ref) {
-    ops.emplace_back(MeshOp{state, ref, static_cast<uint32_t>(meshIndices.size()), 0});
+    ops.emplace_back(MeshOp{state, ref, meshIndexCount, 0});
     run = &std::get<MeshOp>(ops.back());
   }
-  const auto base = static_cast<uint32_t>(meshVertices.size());
-  const auto& m = model.m;
-  const bool white = color == Color::White();
-  for (const Vertex& v : mesh.vertices) {
-    Vertex out = v;
-    out.x = m[0] * v.x + m[4] * v.y + m[8] * v.z + m[12];
-    out.y = m[1] * v.x + m[5] * v.y + m[9] * v.z + m[13];
-    out.z = m[2] * v.x + m[6] * v.y + m[10] * v.z + m[14];
-    if (!white) {
-      out.r = ToByte(color.r * v.r / 255.0f);
-      out.g = ToByte(color.g * v.g / 255.0f);
-      out.b = ToByte(color.b * v.b / 255.0f);
-      out.a = ToByte(color.a * v.a / 255.0f);
-    }
-    meshVertices.push_back(out);
+  const auto count = static_cast<uint32_t>(mesh.indices.size());
+  run->indexCount += count;
+  meshIndexCount += count;
+  meshInputs.push_back({&mesh, mesh.version, model, color});
+}
+
+void GlBackend::Impl::BuildMeshStream() {
+  // GpuMesh entries live in an unordered_map (stable addresses) and are only evicted between frames,
+  // so equal inputs mean equal vertices.
+  if (meshInputs == lastMeshInputs) {
+    meshStreamDirty = false;
+    return;
   }
-  for (uint32_t index : mesh.indices) meshIndices.push_back(base + index);
-  run->indexCount += static_cast<uint32_t>(mesh.indices.size());
+  meshStreamDirty = !meshInputs.empty();
+  meshVertices.clear();
+  meshIndices.clear();
+  for (const MeshInput& in : meshInputs) {
+    const auto base = static_cast<uint32_t>(meshVertices.size());
+    const auto& m = in.model.m;
+    const bool white = in.color == Color::White();
+    for (const Vertex& v : in.mesh->vertices) {
+      Vertex out = v;
+      out.x = m[0] * v.x + m[4] * v.y + m[8] * v.z + m[12];
+      out.y = m[1] * v.x + m[5] * v.y + m[9] * v.z + m[13];
+      out.z = m[2] * v.x + m[6] * v.y + m[10] * v.z + m[14];
+      if (!white) {
+        out.r = ToByte(in.color.r * v.r / 255.0f);
+        out.g = ToByte(in.color.g * v.g / 255.0f);
+        out.b = ToByte(in.color.b * v.b / 255.0f);
+        out.a = ToByte(in.color.a * v.a / 255.0f);
+      }
+      meshVertices.push_back(out);
+    }
+    for (uint32_t index : in.mesh->indices) meshIndices.push_back(base + index);
+  }
+  lastMeshInputs = meshInputs;
+}
+
+void GlBackend::Impl::UploadMeshStream() {
+  if (!meshStreamDirty) return;
+  // Written into storage kept across frames: a fresh store every frame piles up on a software GPU
+  // that has not yet drawn the frames still queued.
+  const size_t vbytes = meshVertices.size() * sizeof(Vertex), ibytes = meshIndices.size() * sizeof(uint32_t);
+  glBindVertexArray(meshVao);
+  glBindBuffer(GL_ARRAY_BUFFER, meshVbo);
+  if (vbytes > meshVboCapacity) {
+    meshVboCapacity = vbytes + vbytes / 2;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(meshVboCapacity), nullptr, GL_DYNAMIC_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vbytes), meshVertices.data());
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, meshIbo);
+  if (ibytes > meshIboCapacity) {
+    meshIboCapacity = ibytes + ibytes / 2;
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(meshIboCapacity), nullptr, GL_DYNAMIC_DRAW);
+  }
+  glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ibytes), meshIndices.data());
+  glBindVertexArray(quadVao);
+  meshStreamDirty = false;
 }
 
 void GlBackend::Impl::EvictUnused() {
@@ -521,6 +581,7 @@ void GlBackend::Impl::EvictUnused() {
   }
   for (auto it = meshes.begin(); it != meshes.end();) {
     if (frame - it->second.lastUsedFrame > limit) {
+      lastMeshInputs.clear();  // a new entry could take the freed address
       it = meshes.erase(it);
     } else {
       ++it;
@@ -546,8 +607,8 @@ void GlBackend::Impl::AddQuad(const QuadState& state, uint8_t ref, const std::ar
 void GlBackend::Impl::Record(const DrawList& list) {
   ops.clear();
   vertices.clear();
-  meshVertices.clear();
-  meshIndices.clear();
+  meshInputs.clear();
+  meshIndexCount = 0;
   // Each stencil pass writes its own reference value (1, 2, ... 255) instead of clearing the stencil
   // first: pixels of older passes then simply read as "not this pass". A full clear is needed only when
   // the values run out, which saves a full-screen clear per pass (the costly part on a software GPU).
@@ -679,16 +740,7 @@ void GlBackend::Impl::Replay() {
   // Orphaning the old store lets the driver keep drawing last frame's vertices while we fill the new one.
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
                GL_STREAM_DRAW);
-  if (!meshIndices.empty()) {
-    glBindVertexArray(meshVao);
-    glBindBuffer(GL_ARRAY_BUFFER, meshVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(meshVertices.size() * sizeof(Vertex)),
-                 meshVertices.data(), GL_STREAM_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, meshIbo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(meshIndices.size() * sizeof(uint32_t)),
-                 meshIndices.data(), GL_STREAM_DRAW);
-    glBindVertexArray(quadVao);
-  }
+  UploadMeshStream();
 
   for (const Op& op : ops) {
     if (const auto* view = std::get_if<ViewOp>(&op)) {
@@ -787,6 +839,7 @@ void GlBackend::Execute(const DrawList& list) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
   s.Record(list);
+  s.BuildMeshStream();
   s.Replay();
   s.EvictUnused();
 
@@ -810,6 +863,14 @@ void GlBackend::Present() {
     glBindFramebuffer(GL_FRAMEBUFFER, s.fbo);
   }
   s.window.SwapBuffers();
+  // At most one frame in flight: a software GPU that falls behind would otherwise queue frame after
+  // frame, each holding its own copy of the streamed vertices (hundreds of megabytes on the largest
+  // jigsaw), and a real one would show the player ever older frames.
+  if (s.frameFence) {
+    glClientWaitSync(s.frameFence, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000);
+    glDeleteSync(s.frameFence);
+  }
+  s.frameFence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
 Texture GlBackend::ReadPixels() {

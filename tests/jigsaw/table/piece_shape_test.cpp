@@ -58,8 +58,8 @@ TEST(PieceShapes, EveryTemplateTilesTheBoardWithSimpleOutlines) {
         const MeshPtr mesh = BuildPieceMesh(outline, cut.CellCenter(i, k), board, small * 0.03f);
         ASSERT_NEAR(MeshArea(*mesh), area, area * 0.002f) << "piece " << i << "x" << k;
         const MeshPtr shadow = BuildShadowMesh(outline, cut.CellCenter(i, k), small * 0.07f, 0.45f);
-        // The shadow's inner fill alone covers the outline (its fading rim comes first).
-        ASSERT_NEAR(MeshArea(*shadow, outline.size() * 6), area, area * 0.002f);
+        // The shadow's inner fill (after its fading rim) covers the outline, drawn a little coarser.
+        ASSERT_NEAR(MeshArea(*shadow, shadow->positions.size() / 2 * 6), area, area * 0.03f);
       }
     }
     EXPECT_NEAR(total, board.x * board.y, board.x * board.y * 1e-4);
