@@ -288,9 +288,13 @@ void BuildSelectionPanel(World& world, SceneObject* canvas, ControlUI& ui, Langu
     const float y = -1040.0f - d * 146.0f;
     SceneObject* b =
         MakeButton(world, panel, "Difficulty" + std::to_string(d), {0, y}, {760, 128},
-                   kDifficultyTones[static_cast<size_t>(d)], defaults[static_cast<size_t>(d)], 56, {}, kTop);
+                   kDifficultyTones[static_cast<size_t>(d)], defaults[static_cast<size_t>(d)], 48, {}, kTop);
     OnTap(b, [&ui, d] { ui.IniciarPuzzle(d); });
     *names[static_cast<size_t>(d)] = ButtonLabel(b);
+    // The name sits between the piece count and the tick, so long names keep clear of both.
+    UiRect* nameRect = b->GetTransform().Find("Label")->Object().GetComponent<UiRect>();
+    nameRect->SetOffsetMin({120, 14});
+    nameRect->SetOffsetMax({-110, -4});
     const PuzzleTemplateSize grid = kPuzzleTemplateSizes[static_cast<size_t>(d)];
     MakeLabel(world, b, "Pieces", std::to_string(grid.rows * grid.columns), {-300, 4}, {120, 80}, 40,
               Color{1, 1, 1, 0.85f});
