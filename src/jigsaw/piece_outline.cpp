@@ -44,7 +44,7 @@ JigsawCut JigsawCut::Generate(int rows, int columns, Vec2 size, uint64_t seed, i
   cut.columns = std::max(columns, 1);
   cut.size = size;
   // Finer curves where pieces are large on screen; the 4-row board gets the most.
-  cut.samples = samplesPerCurve > 0 ? samplesPerCurve : std::clamp(48 / cut.rows + 1, 4, 12);
+  cut.samples = samplesPerCurve > 0 ? samplesPerCurve : std::clamp(48 / cut.rows, 3, 12);
   Random random(seed);
   auto draw = [&random] {
     KnobShape k;
