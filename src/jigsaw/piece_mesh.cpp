@@ -58,6 +58,36 @@ bool FoldsLocally(std::span<const Vec2> p) {
   return false;
 }
 
+// The outer edge of a shadow's fading rim. Where the outline bends tighter than the rim is wide (the
+// necks of the knobs) a plain offset folds back over itself and the translucent rim darkens twice
+// there; such vertices get a shorter offset until every rim segment runs the way its outline does.
+std::vector<Vec2> OutwardFade(std::span<const Vec2> pts, float width) {
+  const size_t n = pts.size();
+  std::vector<Vec2> normal(n);
+  const std::vector<Vec2> miters = InwardMiters(pts);
+  for (size_t i = 0; i < n; ++i) {
+    const float len = miters[i].Length();
+    normal[i] = len > 0 ? miters[i] / -len : Vec2{};
+  }
+  std::vector<float> reach(n, width);
+  std::vector<Vec2> out(n);
+  for (int pass = 0; pass < 6; ++pass) {
+    for (size_t i = 0; i < n; ++i) out[i] = pts[i] + normal[i] * reach[i];
+    bool folded = false;
+    for (size_t i = 0; i < n; ++i) {
+      const size_t j = (i + 1) % n;
+      const Vec2 a = out[j] - out[i], b = pts[j] - pts[i];
+      if (a.x * b.x + a.y * b.y <= 0.25f * (b.x * b.x + b.y * b.y)) {
+        reach[i] *= 0.5f;
+        reach[j] *= 0.5f;
+        folded = true;
+      }
+    }
+    if (!folded) break;
+  }
+  return out;
+}
+
 uint64_t Key(Vec2 p) {
   return (static_cast<uint64_t>(std::bit_cast<uint32_t>(p.x)) << 32) | std::bit_cast<uint32_t>(p.y);
 }
@@ -153,16 +183,15 @@ MeshPtr BuildShadowMesh(std::span<const Vec2> fullOutline, Vec2 center, float so
   const std::span<const Vec2> outline = coarse.empty() ? fullOutline : std::span<const Vec2>(coarse);
   const auto n = static_cast<uint32_t>(outline.size());
   if (n < 3) return mesh;
-  const std::vector<Vec2> miters = InwardMiters(outline);
   const Color dark{0, 0, 0, alpha};
+  const std::vector<Vec2> outer = OutwardFade(outline, softness);
   mesh->positions.reserve(2 * n);
   for (uint32_t i = 0; i < n; ++i) {
     mesh->positions.push_back({outline[i].x - center.x, outline[i].y - center.y, 0});
     mesh->colors.push_back(dark);
   }
   for (uint32_t i = 0; i < n; ++i) {
-    const Vec2 p = outline[i] - miters[i] * softness;
-    mesh->positions.push_back({p.x - center.x, p.y - center.y, 0});
+    mesh->positions.push_back({outer[i].x - center.x, outer[i].y - center.y, 0});
     mesh->colors.push_back(Color::Clear());
   }
   mesh->uvs.assign(mesh->positions.size(), Vec2{});

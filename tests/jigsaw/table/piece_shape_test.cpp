@@ -60,6 +60,13 @@ TEST(PieceShapes, EveryTemplateTilesTheBoardWithSimpleOutlines) {
         const MeshPtr shadow = BuildShadowMesh(outline, cut.CellCenter(i, k), small * 0.07f, 0.45f);
         // The shadow's inner fill (after its fading rim) covers the outline, drawn a little coarser.
         ASSERT_NEAR(MeshArea(*shadow, shadow->positions.size() / 2 * 6), area, area * 0.03f);
+        // Its fading rim never folds back (a fold darkens the rim twice: dark specks by the knobs).
+        const size_t n = shadow->positions.size() / 2;
+        for (size_t v = 0; v < n; ++v) {
+          const Vec3 in = shadow->positions[(v + 1) % n] - shadow->positions[v];
+          const Vec3 out = shadow->positions[n + (v + 1) % n] - shadow->positions[n + v];
+          ASSERT_GT(in.x * out.x + in.y * out.y, 0) << "piece " << i << "x" << k << " rim segment " << v;
+        }
       }
     }
     EXPECT_NEAR(total, board.x * board.y, board.x * board.y * 1e-4);
