@@ -140,6 +140,15 @@ SceneObject* LoadButton(World& world, SceneObject* parent, std::string name, Vec
   SceneObject* spin = MakeRect(world, look, "Spinner", {0, 0}, {size.y * 0.5f, size.y * 0.5f});
   AddImage(*spin, UiSprite(world, "restart"), Color::White())->raycastTarget = false;
   spin->SetActive(false);
+  // The picture coming out of the pack ("2/5") beside the spinner, or under it on a tall button.
+  const bool tall = size.y > size.x;
+  const Vec2 at = tall ? Vec2{0, -size.y * 0.3f} : Vec2{size.y * 0.3f + 130 * k, 0};
+  SceneObject* progress = MakeRect(world, look, "Progress", at, {260 / k, 80 / k});
+  progress->GetTransform().SetLocalScale({k, k, 1});
+  Text* progressText = Shadowed(AddLabel(world, progress, "", 44, Color::White()));
+  progressText->alignment = tall ? TextAnchor::MiddleCenter : TextAnchor::MiddleLeft;
+  look->GetComponent<LoadingSpinner>()->progressLabel = progressText;
+  progress->SetActive(false);
   return o;
 }
 
@@ -529,6 +538,9 @@ void BuildJigsawScene(World& world) {
   BuildInGamePanel(world, canvas, *ui, *lang);
   BuildCompletePanel(world, canvas, *ui, *lang);
   BuildPopUps(world, canvas, *ui, *lang);
+
+  for (LoadingSpinner* spinner : canvas->GetComponentsInChildren<LoadingSpinner>(true))
+    spinner->downloader = downloader;
 
   const LaunchRequest& launch = LaunchRequest::Of(world);
   if (launch.jigsawDifficulty) {
