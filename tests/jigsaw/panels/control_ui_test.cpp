@@ -13,6 +13,7 @@
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
+#include "jigsaw/control_ui_spinner.h"
 #include "jigsaw/image_download_script.h"
 #include "jigsaw/language_manager.h"
 #include "jigsaw/move_pieces.h"
@@ -376,6 +377,36 @@ TEST(ControlUIPlay, AdvertTimerFlagsAndReset) {
   EXPECT_FALSE(s.ui->puedeMostrarAnuncioExtra);
   EXPECT_LT(s.ui->contadorTiempoAnuncio, 0.1f);
   EXPECT_TRUE(s.ui->panelMain->ActiveSelf());
+}
+
+TEST(ControlUIPacks, TheLoadButtonSpinsUntilThePackIsRevealedOrTheLoadFails) {
+  JigsawScene s;
+  auto* spinner = s.ui->playButton->GetTransform().Child(0)->Object().GetComponent<LoadingSpinner>();
+  ASSERT_NE(spinner, nullptr);
+  SceneObject& label = s.ui->playButton->GetTransform().Child(0)->Child(0)->Object();
+  s.ui->LoadMorePuzzles();  // built-in pictures: the pack is there at once, revealed 0.2 s later
+  EXPECT_TRUE(spinner->Enabled());
+  EXPECT_FALSE(label.ActiveSelf());
+  EXPECT_FALSE(s.ui->playButton->interactable);
+  s.ui->LoadMorePuzzles();  // a press while loading only clicks
+  s.t.StepSeconds(0.3f);
+  EXPECT_EQ(s.ui->packsCargados, 1);
+  EXPECT_FALSE(spinner->Enabled());
+  EXPECT_TRUE(label.ActiveSelf());
+  EXPECT_FALSE(s.ui->cargandoNuevoPack);
+
+  // The next pack's download fails: its button rests again and the error pop-up shows.
+  SceneObject* more = s.ui->continueButton[0];
+  auto* moreSpinner = more->GetTransform().Child(0)->Object().GetComponent<LoadingSpinner>();
+  s.ui->cargandoNuevoPack = true;
+  moreSpinner->SetEnabled(true);
+  s.ui->ErrorWhileDownloading();
+  EXPECT_FALSE(moreSpinner->Enabled());
+  EXPECT_FALSE(s.ui->cargandoNuevoPack);
+  EXPECT_TRUE(s.ui->connectPopUp->ActiveSelf());
+  EXPECT_EQ(s.ui->packsCargados, 1);
+  s.ui->CloseConnectPopUp();
+  EXPECT_FALSE(s.ui->connectPopUp->ActiveSelf());
 }
 
 }  // namespace
