@@ -3,6 +3,7 @@
 //   colliders, objects) and one instance of it, as the scene and ControlUI make them; goal < 50 ms.
 // - AttachPassSinglePiece: one drop's attachment pass for a lone piece; goal < 0.2 ms.
 // - AttachPass30Group: one drop of a 30-piece group (30 passes); goal < 2 ms.
+// - PickRay: one pointer ray cast against the 176 pieces' boxes (and the board's none), as a press does.
 // - DragFrame30Group: one frame (update, then the world draw list) while a 30-piece group is dragged
 //   around; goal < 1 ms. Counters: the draw list's mesh commands and the GL draw calls they make.
 #include <benchmark/benchmark.h>
@@ -12,6 +13,8 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
+#include "engine/physics/physics_3d.h"
+#include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/world_draw_list.h"
 #include "jigsaw/attach_pieces.h"
@@ -91,6 +94,18 @@ void BM_AttachPass30Group(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_AttachPass30Group)->Unit(benchmark::kMicrosecond);
+
+void BM_PickRay(benchmark::State& state) {
+  test::GameTestWorld t(5);
+  test::JigsawStage s = test::BuildJigsawStage(t, 4);
+  Camera* camera = Camera::Main(t.world);
+  const Vec2 at = t.ScreenOf(test::PieceAt(s, 8, 5)->GetTransform().Position());
+  for (auto _ : state) {
+    auto hit = Physics3D::Of(t.world).Raycast(camera->ScreenPointToRay(at));
+    benchmark::DoNotOptimize(hit);
+  }
+}
+BENCHMARK(BM_PickRay)->Unit(benchmark::kMicrosecond);
 
 // GL draw calls the backend makes for this list: one per run of consecutive meshes sharing
 // texture, shading and stencil, one per run of quads likewise.
