@@ -20,8 +20,8 @@ struct CommandLine {
   bool driver = false;
   std::optional<long long> frames;
   std::string screenshot;
-  std::optional<int> demoLevels;  // --demo [N]
-  std::string demoShotsDir;       // --demo-shots DIR: a screenshot of each finished level
+  std::optional<int> demoLevels;        // --demo [N]
+  std::string demoShotsDir;             // --demo-shots DIR: a screenshot of each finished level
   std::optional<int> jigsawDifficulty;  // --jigsaw D (0..4): scene 2 straight into play
   int jigsawPicture = 0;                // --picture N: the picture of that puzzle
   std::string pictureListUrl;           // --pictures URL: the jigsaw's picture list address

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "app/demo_player.h"
-#include "app/jigsaw_demo_player.h"
 #include "app/driver.h"
+#include "app/jigsaw_demo_player.h"
 #include "engine/audio/audio_device.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -32,9 +32,9 @@
 #include "platform/sdl/sdl_window.h"
 #include "progress/user_data.h"
 #include "scenes/scene_registry.h"
-#include "shared/launch_request.h"
 #include "services/services_driver.h"
 #include "services/services_object.h"
+#include "shared/launch_request.h"
 
 namespace jig {
 namespace {
