@@ -1,6 +1,8 @@
 #include "scenes/jigsaw_scene.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <map>
 #include <string>
 
@@ -113,6 +115,30 @@ SceneObject* BackButton(World& world, SceneObject* panel) {
   SceneObject* back = MakeIconButton(world, panel, "BackButton", {-440, -100}, 130, Palette::Orange, "next", kTop);
   back->GetTransform().Find("Icon")->SetLocalEulerAngles({0, 0, 180});
   return back;
+}
+
+// A cell-sized frame in `color` with a hexagonal hole (pointy top, touching the cell's sides), laid
+// over a thumbnail tile so the picture shows through a hexagon. Edges are antialiased.
+SpritePtr HexFrameSprite(Vec2 cell, Color color) {
+  const int w = static_cast<int>(cell.x), h = static_cast<int>(cell.y);
+  auto tex = std::make_shared<Texture>(w, h);
+  tex->name = "hex_frame";
+  const float margin = 3;  // a thin rim of the frame between touching hexagons
+  const float halfW = w * 0.5f - margin, halfH = h * 0.5f - margin;
+  // The slanted edges run from the tip (0, halfH) to the side's top (halfW, halfH / 2).
+  const float slope = (halfH * 0.5f) / halfW;
+  const float slantScale = 1 / std::sqrt(1 + slope * slope);
+  const auto channel = [](float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); };
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const float dx = std::fabs(x + 0.5f - w * 0.5f), dy = std::fabs(y + 0.5f - h * 0.5f);
+      const float side = dx - halfW;
+      const float slant = (dy - (halfH - slope * dx)) * slantScale;
+      const float outside = std::clamp(std::max(side, slant) + 0.5f, 0.0f, 1.0f);
+      tex->SetPixel(x, y, {channel(color.r), channel(color.g), channel(color.b), channel(outside * color.a)});
+    }
+  }
+  return Sprite::Create(std::move(tex), {0.5f, 0.5f}, 100, "hex_frame");
 }
 
 // The sky behind the menus, with a soft band of colour at the top.
@@ -273,21 +299,24 @@ void BuildSelectionPanel(World& world, SceneObject* canvas, ControlUI& ui, Langu
   OnTap(back, [&ui] { ui.VolverAMenu(); });
   Title(world, panel, "Title", "JIGSAW", {40, -110}, 96, Palette::Purple);
 
-  // The thumbnail: twelve tiles, each a window onto its part of the picture, coloured as progress.
+  // The thumbnail: twelve hexagonal tiles, each a window onto its part of the picture; as many are
+  // in colour as the record earns, the rest grey.
   const Vec2 thumb{480, 720};
   SceneObject* frame =
       MakePanel(world, panel, "Thumbnail", {0, -220 - thumb.y * 0.5f - 16}, thumb + Vec2{32, 32}, Palette::Cream, kTop);
   const int cols = 3, rows = 4;
   const Vec2 cell{thumb.x / cols, thumb.y / rows};
+  const SpritePtr hexFrame = HexFrameSprite(cell, Palette::Cream);
   for (int i = 0; i < cols * rows; ++i) {
     const int c = i % cols, r = i / cols;
     const Vec2 centre{(c - (cols - 1) * 0.5f) * cell.x, ((rows - 1) * 0.5f - r) * cell.y};
-    SceneObject* window = MakeRect(world, frame, "Tile" + std::to_string(i), centre, cell - Vec2{6, 6});
+    SceneObject* window = MakeRect(world, frame, "Tile" + std::to_string(i), centre, cell);
     window->AddComponent<RectMask>();
     SceneObject* tile = MakeRect(world, window, "Picture", Vec2{-centre.x, -centre.y}, thumb);
     Image* image = AddImage(*tile, nullptr, Color::White());
     image->raycastTarget = false;
     ui.smallHexOfThumbnail.push_back(image);
+    AddImage(*MakeFill(world, window, "Hex"), hexFrame)->raycastTarget = false;
   }
 
   // The five difficulty buttons, each with its tick once solved at that difficulty.
