@@ -491,7 +491,7 @@ void BuildPopUps(World& world, SceneObject* canvas, ControlUI& ui, LanguageManag
   lang.cancel = ButtonLabel(sure.no);
 }
 
-// Straight into play: the picture's texture through the downloader's built-in mode, then the same
+// Straight into play: the picture from the downloader (built in, or cached by an earlier run), then the same
 // operations the panels' buttons call.
 class JigsawQuickStart final : public Component {
   JIG_COMPONENT(JigsawQuickStart)
@@ -512,7 +512,7 @@ class JigsawQuickStart final : public Component {
       return;
     }
     if (frames == 2) {
-      if (!downloader->LoadBuiltInPicture(picture)) {
+      if (!downloader->PictureForPlay(picture)) {
         Log::Error("Picture " + std::to_string(picture) + " cannot be loaded; staying on the menu");
         SetEnabled(false);
         return;
