@@ -10,6 +10,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/io/assets.h"
 #include "engine/render/sprite_renderer.h"
@@ -547,6 +548,12 @@ void BuildJigsawScene(World& world) {
 
   for (SceneObject* prefab : table.templates) ui->prefabsPuzzle.push_back(prefab);
   ui->backgroundHelp = table.backgroundHelp;
+  if (table.backgroundHelp) {
+    // The controller's help picture has its pivot at the lower-left corner: that corner goes on the
+    // board's lower-left corner, and the drawing size stretches it over the board.
+    table.backgroundHelp->GetTransform().SetLocalPosition(
+        {-jigsaw_layout::kBoardSize.x * 0.5f, -jigsaw_layout::kBoardSize.y * 0.5f, jigsaw_layout::kHelpDepth});
+  }
 
   ui->clickSFX = AddSound(world, controller, "ClickSFX", "click.wav");
   ui->errorSFX = AddSound(world, controller, "ErrorSFX", "error.wav");

@@ -409,5 +409,23 @@ TEST(ControlUIPacks, TheLoadButtonSpinsUntilThePackIsRevealedOrTheLoadFails) {
   EXPECT_FALSE(s.ui->connectPopUp->ActiveSelf());
 }
 
+TEST(ControlUIHelps, TheHelpPictureCoversTheBoard) {
+  JigsawScene s;
+  StartPlay(s);
+  s.ui->EnableBGHelpAceptado();
+  s.t.Step();
+  const std::array<Vec3, 4> corners = s.ui->backgroundHelp->WorldCorners();
+  const Vec3 root = s.ui->newPuzzle->GetTransform().Position();
+  float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+  for (const Vec3& c : corners) {
+    minX = std::min(minX, c.x), maxX = std::max(maxX, c.x);
+    minY = std::min(minY, c.y), maxY = std::max(maxY, c.y);
+  }
+  EXPECT_NEAR(minX, root.x - 1.8f, 1e-3);
+  EXPECT_NEAR(maxX, root.x + 1.8f, 1e-3);
+  EXPECT_NEAR(minY, root.y - 2.7f, 1e-3);
+  EXPECT_NEAR(maxY, root.y + 2.7f, 1e-3);
+}
+
 }  // namespace
 }  // namespace jig
