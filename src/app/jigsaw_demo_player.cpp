@@ -86,9 +86,23 @@ bool JigsawDemoPlayer::PlayPuzzle(MovePieces& move) {
     for (const Ref<SceneObject>& p : attach->unplacedPieces) {
       if (p && (!front || p->GetTransform().Position().z < front->GetTransform().Position().z)) front = p.Get();
     }
-    if (!front || !DragHome(*attach, *front)) break;
+    if (!front) break;
+    DismissPopUps();
+    if (!attach || !DragHome(*attach, *front)) break;
   }
   return attach && attach->unplacedPieces.empty();
+}
+
+void JigsawDemoPlayer::DismissPopUps() {
+  // The sorting tutorial pops up after a while in play and takes presses until it is answered.
+  SceneObject* yes = GetWorld().Find("Canvas/TutorialAlert/Window/Yes");
+  std::string error;
+  const auto at = yes ? host.ScreenPointOf(*yes, error) : std::nullopt;
+  if (!at) return;
+  host.QueuePointer(PointerAction::Down, *at);
+  Frames(3);
+  host.QueuePointer(PointerAction::Up, *at);
+  Frames(10);
 }
 
 void JigsawDemoPlayer::Screenshot(int puzzle) {

@@ -1,7 +1,7 @@
 // JigsawDemoPlayer: `jigswap --jigsaw D --demo [N]`, the classic jigsaw playing itself. It waits for
 // the puzzle that the quick start set up, then drags the front-most loose piece (or its group) home
-// with the pointer, as a player would, until the completion panel shows; it takes a screenshot
-// (jigsaw-<n>.png in shotsDir, when given) and goes on with the next picture, N puzzles in all.
+// with the pointer as a player would, answering the tutorial pop-up when it comes, until all are
+// placed; then a screenshot (jigsaw-<n>.png in shotsDir, when given) and the next picture, N in all.
 #pragma once
 #include <string>
 
@@ -29,6 +29,8 @@ class JigsawDemoPlayer {
   MovePieces* WaitForPlay(int frames);
   bool PlayPuzzle(MovePieces& move);
   bool DragHome(AttachPieces& attach, SceneObject& piece);
+  // Answers a pop-up that would take the next press, as a player would.
+  void DismissPopUps();
   void Screenshot(int puzzle);
 
   DriverHost& host;
