@@ -335,7 +335,10 @@ static TexturePtr CopyTexture(const Texture& source) {
 void ControlUI::TexturaABoton(int numeroBoton, TexturePtr imagenTex) {
   if (!imagenTex) return;
   if (Image* button = At(buttonImages, numeroBoton)) {
-    button->sprite = ConvertirASprite(numeroBoton, CopyTexture(*imagenTex));
+    // The caller's texture stays as it is: a grey picture is a new texture anyway, so only a colour
+    // one needs the copy first.
+    const bool grey = CompletionRecord(numeroBoton) <= 4;
+    button->sprite = ConvertirASprite(numeroBoton, grey ? imagenTex : CopyTexture(*imagenTex));
   }
   if (Image* border = At(buttonBorders, numeroBoton)) {
     border->color = difficultyColors[static_cast<size_t>(CompletionRecord(numeroBoton))];
@@ -370,14 +373,19 @@ TexturePtr ControlUI::ConvertToGrayscale(const TexturePtr& imagenTex2D) {
     }
     return shares;
   }();
-  TexturePtr grey = CopyTexture(*imagenTex2D);
-  std::vector<Rgba8>& pixels = grey->Pixels();
-  for (Rgba8& p : pixels) {
+  const std::vector<Rgba8>& source = imagenTex2D->Pixels();
+  std::vector<Rgba8> pixels(source.size());
+  for (size_t i = 0; i < source.size(); ++i) {
+    const Rgba8 p = source[i];
     // Brightened by 0.2; a level above 1 is stored as 1 in the 8-bit channels.
     const float l = kShares[0][p.r] + kShares[1][p.g] + kShares[2][p.b] + 0.2f;
     const auto v = static_cast<uint8_t>(std::min(l, 1.0f) * 255.0f + 0.5f);
-    p = {v, v, v, 255};
+    pixels[i] = {v, v, v, 255};
   }
+  auto grey = std::make_shared<Texture>(imagenTex2D->Width(), imagenTex2D->Height(), std::move(pixels));
+  grey->name = imagenTex2D->name;
+  grey->filter = imagenTex2D->filter;
+  grey->mipmaps = imagenTex2D->mipmaps;
   grey->Apply();
   return grey;
 }
