@@ -1,12 +1,15 @@
 // End to end: the jigswap binary, headless, started straight into the 4-row jigsaw (--jigsaw 0) and
 // solved through its driver by drags alone: read the pieces from `dump`, press on the front-most
 // loose piece, glide to the screen point of its home, release; until the completion record is stored
-// and the completion panel shows.
+// and the completion panel shows. And the demo: --jigsaw 2 --demo solves the 14-row puzzle by itself.
 #include <gtest/gtest.h>
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -103,6 +106,21 @@ TEST(JigsawTableEndToEnd, TheFourRowPuzzleIsSolvedByDragsAloneThroughTheDriver) 
   EXPECT_TRUE(panel["roots"][0]["activeInHierarchy"].get<bool>());
   EXPECT_EQ(game.Ask("quit"), json({{"ok", true}}));
   EXPECT_EQ(game.Finish(), 0);
+}
+
+TEST(JigsawTableEndToEnd, TheDemoSolvesAPuzzleByItself) {
+  test::TempDir dir;
+  const std::string out = dir.File("demo.txt");
+  // Past the sorting tutorial's 30 s too: the 14-row puzzle takes the demo longer than that.
+  const std::string command = std::string("SDL_AUDIODRIVER=dummy '") + JIGSWAP_BINARY +
+                              "' --headless --jigsaw 3 --seed 3 --demo 1 --data-dir '" + dir.Path().string() + "' > '" +
+                              out + "' 2>&1";
+  const int status = std::system(command.c_str());
+  std::ifstream in(out);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(status, 0) << text.str().substr(0, 2000);
+  EXPECT_NE(text.str().find("Demo: 1 of 1 jigsaws played"), std::string::npos);
 }
 
 }  // namespace
