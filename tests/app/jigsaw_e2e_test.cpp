@@ -1,7 +1,7 @@
 // End to end: the jigswap binary, headless, started straight into the 4-row jigsaw (--jigsaw 0) and
 // solved through its driver by drags alone: read the pieces from `dump`, press on the front-most
 // loose piece, glide to the screen point of its home, release; until the completion record is stored
-// and the completion panel shows. And the demo: --jigsaw 2 --demo solves the 14-row puzzle by itself.
+// and the completion panel shows. And the demo: --jigsaw 3 --demo solves the 14-row puzzle by itself.
 #include <gtest/gtest.h>
 
 #include <charconv>
