@@ -27,7 +27,8 @@ std::string CheckRecordOptions(const CommandLine& o, bool fpsGiven) {
 const char* CommandLineUsage() {
   return "usage: jigswap [--scene N] [--data-dir DIR] [--settings FILE] [--seed N] [--headless]\n"
          "               [--driver] [--frames N] [--screenshot FILE] [--demo [N]]\n"
-         "               [--demo-shots DIR] [--verbose] [--record FILE.mp4 [--record-fps 30|60]]\n";
+         "               [--demo-shots DIR] [--verbose] [--record FILE.mp4 [--record-fps 30|60]]\n"
+         "               [--jigsaw D [--picture N]] [--pictures URL]\n";
 }
 
 std::string DefaultDataDir() {
@@ -97,6 +98,20 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
       recordFpsGiven = true;
     } else if (a == "--verbose") {
       o.verbose = true;
+    } else if (a == "--jigsaw") {
+      int n = 0;
+      if (const std::string* v = value(i, a); v && !(ParseNumber(*v, n) && n >= 0 && n <= 4))
+        r.error = "--jigsaw needs a difficulty from 0 to 4";
+      else if (v)
+        o.jigsawDifficulty = n;
+    } else if (a == "--picture") {
+      int n = 0;
+      if (const std::string* v = value(i, a); v && !(ParseNumber(*v, n) && n >= 0))
+        r.error = "--picture needs a picture number";
+      else if (v)
+        o.jigsawPicture = n;
+    } else if (a == "--pictures") {
+      if (const std::string* v = value(i, a)) o.pictureListUrl = *v;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else {
@@ -104,6 +119,9 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     }
   }
   if (r.error.empty() && o.dataDir.empty()) o.dataDir = DefaultDataDir();
+  // The jigsaw lives in scene 2; --jigsaw alone means it.
+  if (r.error.empty() && o.jigsawDifficulty && !o.scene) o.scene = 2;
+  if (r.error.empty() && o.jigsawDifficulty && o.scene != 2) r.error = "--jigsaw plays in scene 2";
   if (r.error.empty() && !o.screenshot.empty() && !o.frames && !o.demoLevels) {
     r.error = "--screenshot needs --frames N (the frame to capture)";
   }

@@ -2,6 +2,7 @@
 //   jigswap [--scene N] [--data-dir DIR] [--settings FILE] [--seed N] [--headless] [--driver]
 //           [--frames N] [--screenshot FILE] [--demo [N]] [--demo-shots DIR] [--verbose]
 //           [--record FILE.mp4 [--record-fps 30|60]]
+//           [--jigsaw D [--picture N]] [--pictures URL]
 // Parsing never exits the process: errors come back as text for main() to print with the usage.
 #pragma once
 #include <cstdint>
@@ -20,11 +21,14 @@ struct CommandLine {
   bool driver = false;
   std::optional<long long> frames;
   std::string screenshot;
-  std::optional<int> demoLevels;  // --demo [N]
-  std::string demoShotsDir;       // --demo-shots DIR: a screenshot of each finished level
-  std::string recordFile;         // --record FILE.mp4: a video of the run
-  int recordFps = 60;             // --record-fps 30|60
-  bool verbose = false;           // every log line on the console, not only warnings and errors
+  std::optional<int> demoLevels;        // --demo [N]
+  std::string demoShotsDir;             // --demo-shots DIR: a screenshot of each finished level
+  std::string recordFile;               // --record FILE.mp4: a video of the run
+  int recordFps = 60;                   // --record-fps 30|60
+  bool verbose = false;                 // every log line on the console, not only warnings and errors
+  std::optional<int> jigsawDifficulty;  // --jigsaw D (0..4): scene 2 straight into play
+  int jigsawPicture = 0;                // --picture N: the picture of that puzzle
+  std::string pictureListUrl;           // --pictures URL: the jigsaw's picture list address
   bool help = false;
 };
 

@@ -157,8 +157,8 @@ void DemoPlayer::Screenshot(const std::string& name) {
 }
 
 int DemoPlayer::Run() {
-  // Each staged scene has a demo of its own; the jigsaw's plugs in here beside the creative's once
-  // its scene exists. Every other scene leads to the level scene.
+  // The creative harness has a demo of its own (the jigsaw's is JigsawDemoPlayer); every other
+  // scene leads to the level scene.
   const int code = GetWorld().ActiveScene() == kCreativeScene ? RunCreative() : RunLevels();
   // A fixed-length run (a recorded creative) idles on until its last frame.
   if (code == 0 && frameBudget > framesPlayed) Frames(static_cast<int>(frameBudget - framesPlayed));

@@ -9,6 +9,7 @@
 
 #include "app/demo_player.h"
 #include "app/driver.h"
+#include "app/jigsaw_demo_player.h"
 #include "app/recording.h"
 #include "engine/audio/audio_device.h"
 #include "engine/core/log.h"
@@ -39,6 +40,7 @@
 #include "scenes/scene_registry.h"
 #include "services/services_driver.h"
 #include "services/services_object.h"
+#include "shared/launch_request.h"
 #include "shared/scene_numbers.h"
 
 namespace jig {
@@ -179,6 +181,11 @@ bool GameApp::Start(std::string& error) {
   sc.journalPath = (std::filesystem::path(options.dataDir) / "analytics.db").string();
   CreateServicesObject(*world, *settings, sc);
 
+  LaunchRequest& launch = LaunchRequest::Of(*world);
+  launch.jigsawDifficulty = options.jigsawDifficulty;
+  launch.jigsawPicture = options.jigsawPicture;
+  launch.pictureListUrl = options.pictureListUrl;
+
   const int first = options.scene.value_or(0);
   if (!world->HasScene(first)) {
     error = "there is no scene number " + std::to_string(first);
@@ -288,7 +295,13 @@ int GameApp::RunDriver() {
 
 int GameApp::RunDemo() {
   // In a real window the demo keeps the game's pace; off screen and headless it runs flat out.
-  DemoPlayer demo(*this, *options.demoLevels, options.demoShotsDir, window != nullptr && !fixedStep);
+  const bool interactive = window != nullptr && !fixedStep;
+  if (options.jigsawDifficulty) {
+    JigsawDemoPlayer demo(*this, *options.demoLevels, options.demoShotsDir, interactive);
+    if (options.frames) demo.SetFrameBudget(*options.frames);
+    return demo.Run();
+  }
+  DemoPlayer demo(*this, *options.demoLevels, options.demoShotsDir, interactive);
   if (options.frames) demo.SetFrameBudget(*options.frames);
   return demo.Run();
 }

@@ -19,6 +19,7 @@
 #include "scenes/scene_builders.h"
 #include "scenes/shop_windows.h"
 #include "scenes/ui_kit.h"
+#include "shared/scene_numbers.h"
 
 namespace jig {
 namespace {
@@ -151,6 +152,7 @@ void BuildDoors(World& world, SceneObject* canvas) {
   SceneObject* flag = MakeRect(world, jigsaw, "Badge", {92, 84}, {150, 50});
   AddImage(*flag, UiSprite(world, "pill"), Palette::Gold)->raycastTarget = false;
   AddLabel(world, MakeFill(world, flag, "Text"), "CLASSIC", 24, Color::White());
+  jigsaw->GetComponent<Button>()->onClick.AddListener([&world] { world.LoadScene(kJigsawScene); });
 }
 
 // One level button: locked until the level list opens it (grey with a lock); open, it shows its

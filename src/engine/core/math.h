@@ -1,4 +1,4 @@
-// Small value types for positions, rotations and colours: Vec2, Vec3, Vec2i, Quat, Mat4, Color, Rect.
+// Small value types for positions, rotations and colours: Vec2, Vec3, Vec2i, Quat, Mat4, Ray, Color, Rect.
 // Units are world units for scene objects and reference pixels (1080 x 1920) for the interface.
 // Quaternions are unit (x, y, z, w); Euler angles are degrees, applied Z, then X, then Y like the editor's.
 #pragma once
@@ -113,6 +113,12 @@ struct Mat4 {
   Mat4 Inverse() const;
   float operator()(int row, int col) const { return m[col * 4 + row]; }
   float& operator()(int row, int col) { return m[col * 4 + row]; }
+};
+
+// A half-line: a camera's pointer ray, a pick.
+struct Ray {
+  Vec3 origin;
+  Vec3 direction;  // any length but zero
 };
 
 struct Color {

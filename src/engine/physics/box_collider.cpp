@@ -1,7 +1,5 @@
 #include "engine/physics/box_collider.h"
 
-#include <vector>
-
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 
@@ -12,20 +10,14 @@ void BoxCollider::Describe(Inspector& in) {
   in.Field("size", size);
 }
 
-std::optional<RaycastHit> Raycast(World& world, const Ray3& ray, float maxDistance, uint32_t layerMask) {
-  std::vector<BoxCandidate> boxes;
-  std::vector<BoxCollider*> owners;
-  for (Component* c : world.AllComponents()) {
-    auto* box = dynamic_cast<BoxCollider*>(c);
-    if (!box || !box->IsActiveAndEnabled()) continue;
-    const int layer = box->Object().Layer();
-    if (layer >= 0 && layer < 32 && !(layerMask & (1u << layer))) continue;
-    boxes.push_back({box->GetTransform().LocalToWorld(), box->center, box->size});
-    owners.push_back(box);
-  }
-  auto hit = RayCastNearest(ray, boxes, maxDistance);
-  if (!hit) return std::nullopt;
-  return RaycastHit{owners[hit->index], hit->distance, hit->point};
+void BoxCollider::OnEnable() { GetWorld().Service<Physics3D>().Add(*this); }
+
+void BoxCollider::OnDisable() {
+  if (auto* physics = GetWorld().FindService<Physics3D>()) physics->Remove(*this);
+}
+
+std::optional<RaycastHit> Raycast(World& world, const Ray& ray, float maxDistance, uint32_t layerMask) {
+  return Physics3D::Of(world).Raycast(ray, maxDistance, layerMask);
 }
 
 }  // namespace jig

@@ -1,12 +1,13 @@
 // BoxCollider: a 3D box (centre and size in the object's local units) that ray casts can hit.
-// The classic jigsaw's pieces carry one each; the pointer's camera ray picks the nearest.
+// The classic jigsaw's pieces carry one each; while enabled on an active object it is registered
+// with Physics3D, whose ray cast picks the nearest.
 //   if (auto hit = Raycast(world, camera->ScreenPointToRay(pointer))) hit->collider->Object() ...
 #pragma once
 #include <optional>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
-#include "engine/physics/raycast_3d.h"
+#include "engine/physics/physics_3d.h"
 
 namespace jig {
 
@@ -18,17 +19,13 @@ class BoxCollider final : public Component {
   Vec3 center;
   Vec3 size{1, 1, 1};
   void Describe(Inspector& in) override;
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
-struct RaycastHit {
-  BoxCollider* collider = nullptr;
-  float distance = 0;
-  Vec3 point;
-};
-
-// The nearest enabled box collider of an active object that the ray enters, within maxDistance.
-// layerMask selects object layers (bit per layer; all by default).
-std::optional<RaycastHit> Raycast(World& world, const Ray3& ray,
+// Physics3D::Of(world).Raycast: the nearest enabled box collider of an active object that the ray
+// enters, within maxDistance; layerMask selects object layers (bit per layer; all by default).
+std::optional<RaycastHit> Raycast(World& world, const Ray& ray,
                                   float maxDistance = std::numeric_limits<float>::infinity(),
                                   uint32_t layerMask = 0xFFFFFFFFu);
 

@@ -16,7 +16,7 @@ double Det3(const Mat4& m) {
 
 }  // namespace
 
-std::optional<float> RayIntersectsBox(const Ray3& ray, const Mat4& boxToWorld, Vec3 center, Vec3 size,
+std::optional<float> RayIntersectsBox(const Ray& ray, const Mat4& boxToWorld, Vec3 center, Vec3 size,
                                       float maxDistance) {
   const float length = ray.direction.Length();
   if (!(length > 0) || !std::isfinite(length)) return std::nullopt;
@@ -51,7 +51,7 @@ std::optional<float> RayIntersectsBox(const Ray3& ray, const Mat4& boxToWorld, V
   return tEnter;
 }
 
-std::optional<RayHit3> RayCastNearest(const Ray3& ray, std::span<const BoxCandidate> boxes, float maxDistance) {
+std::optional<RayHit3> RayCastNearest(const Ray& ray, std::span<const BoxCandidate> boxes, float maxDistance) {
   std::optional<RayHit3> best;
   for (size_t i = 0; i < boxes.size(); ++i) {
     const auto t = RayIntersectsBox(ray, boxes[i].boxToWorld, boxes[i].center, boxes[i].size, maxDistance);

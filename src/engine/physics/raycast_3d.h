@@ -12,14 +12,9 @@
 
 namespace jig {
 
-struct Ray3 {
-  Vec3 origin;
-  Vec3 direction;  // any length but zero
-};
-
 // Distance to the box surface where the ray enters it; none when it misses, points away, starts
 // inside, enters beyond maxDistance, or the matrix flattens the box (a zero scale).
-std::optional<float> RayIntersectsBox(const Ray3& ray, const Mat4& boxToWorld, Vec3 center, Vec3 size,
+std::optional<float> RayIntersectsBox(const Ray& ray, const Mat4& boxToWorld, Vec3 center, Vec3 size,
                                       float maxDistance = std::numeric_limits<float>::infinity());
 
 struct BoxCandidate {
@@ -35,7 +30,7 @@ struct RayHit3 {
 };
 
 // The nearest box the ray hits; on equal distances the earlier candidate wins.
-std::optional<RayHit3> RayCastNearest(const Ray3& ray, std::span<const BoxCandidate> boxes,
+std::optional<RayHit3> RayCastNearest(const Ray& ray, std::span<const BoxCandidate> boxes,
                                       float maxDistance = std::numeric_limits<float>::infinity());
 
 }  // namespace jig

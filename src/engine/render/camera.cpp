@@ -99,7 +99,7 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
           local.z};
 }
 
-Ray3 Camera::ScreenPointToRay(Vec2 screen) const {
+Ray Camera::ScreenPointToRay(Vec2 screen) const {
   const Vec3 origin = ScreenToWorldPoint({screen, nearClip});
   if (orthographic) return {origin, Forward()};
   return {origin, (origin - Position()).Normalized()};

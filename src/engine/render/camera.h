@@ -6,7 +6,6 @@
 #pragma once
 #include "engine/core/component.h"
 #include "engine/core/math.h"
-#include "engine/physics/raycast_3d.h"
 
 namespace jig {
 
@@ -45,7 +44,7 @@ class Camera final : public Component {
   Vec3 WorldToScreenPoint(Vec3 world) const;
   // The ray through a screen point: it starts on the near plane and runs away from the camera
   // (along forward for orthographic cameras); the direction has unit length.
-  Ray3 ScreenPointToRay(Vec2 screen) const;
+  Ray ScreenPointToRay(Vec2 screen) const;
 
   void Describe(Inspector& in) override;
   void OnEnable() override;

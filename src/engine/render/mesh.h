@@ -1,6 +1,6 @@
-// Mesh: positions, texture coordinates and triangle indices, kept on the CPU.
-// The drawing backend uploads it when `version` changes (call Apply() after editing).
-// Jigsaw pieces and their shadows are meshes; sprites never need one.
+// Mesh: positions, texture coordinates, optional vertex colours and triangle indices, kept on the CPU.
+// The drawing backend reads it when `version` changes (call Apply() after editing).
+// Jigsaw pieces (bevel shading in the colours) and their soft shadows are meshes; sprites never need one.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -15,6 +15,7 @@ struct Mesh {
   std::string name;
   std::vector<Vec3> positions;
   std::vector<Vec2> uvs;          // one per position; v = 0 at the bottom of the picture
+  std::vector<Color> colors;      // one per position, times the renderer's colour; empty: white
   std::vector<uint32_t> indices;  // triangles, counter-clockwise seen from the camera
 
   void Apply() { ++version; }

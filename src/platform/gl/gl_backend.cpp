@@ -18,7 +18,9 @@ namespace jig {
 namespace {
 
 // Positions arrive in world (or interface) space already multiplied out by the renderers, so one
-// program serves quads and meshes; meshes add their model matrix.
+// program serves quads and meshes: mesh vertices are moved by their model matrix on the CPU while the
+// frame is recorded, so that consecutive meshes with one texture and state (every piece of a jigsaw,
+// then every shadow) go to the GPU as one draw call.
 constexpr const char* kVertexShader = R"(#version 300 es
 uniform mat4 uViewProjection;
 uniform mat4 uModel;
@@ -121,12 +123,12 @@ struct QuadsOp {
   uint32_t firstQuad = 0;
   uint32_t quadCount = 0;
 };
+// A run of meshes sharing state, already in world space in the frame's mesh stream.
 struct MeshOp {
-  const GpuMesh* mesh = nullptr;
-  Mat4 model;
   QuadState state;
   uint8_t ref = 0;
-  Color color;
+  uint32_t firstIndex = 0;
+  uint32_t indexCount = 0;
 };
 using Op = std::variant<ViewOp, MaskBeginOp, MaskEndOp, QuadsOp, MeshOp>;
 
@@ -140,11 +142,12 @@ struct GpuTexture {
   uint64_t lastUsedFrame = 0;
 };
 
+// A mesh as last read: checked indices and its vertices in the stream's layout (local space).
 struct GpuMesh {
-  GLuint vao = 0, vbo = 0, ibo = 0;
   const Mesh* source = nullptr;
   uint64_t version = 0;
-  GLsizei indexCount = 0;
+  std::vector<Vertex> vertices;
+  std::vector<uint32_t> indices;
   uint64_t lastUsedFrame = 0;
 };
 
@@ -157,6 +160,7 @@ struct GlBackend::Impl {
   GLuint program = 0;
   GLint viewProjectionLoc = -1, modelLoc = -1, shadeLoc = -1, cutoffLoc = -1, textureLoc = -1;
   GLuint quadVao = 0, quadVbo = 0, quadIbo = 0;
+  GLuint meshVao = 0, meshVbo = 0, meshIbo = 0;
   uint32_t indexCapacityQuads = 0;
   GLuint whiteTexture = 0;
   GLint maxTextureSize = 0;
@@ -171,9 +175,27 @@ struct GlBackend::Impl {
   Vec2i lastFrameSize;
   FrameStats stats;
   bool glErrorLogged = false;
+  GLsync frameFence = nullptr;  // the last presented frame's end
 
   // Per-frame recording, kept between frames for their capacity.
   std::vector<Vertex> vertices;
+  // The mesh stream: what was asked for this frame, and its vertices in world space. A frame that asks
+  // for the same meshes at the same places as the last one (an idle table) reuses what the GPU holds.
+  struct MeshInput {
+    const GpuMesh* mesh;
+    uint64_t version;
+    Mat4 model;
+    Color color;
+    bool operator==(const MeshInput& o) const {
+      return mesh == o.mesh && version == o.version && model.m == o.model.m && color == o.color;
+    }
+  };
+  std::vector<MeshInput> meshInputs, lastMeshInputs;
+  std::vector<Vertex> meshVertices;
+  std::vector<uint32_t> meshIndices;
+  bool meshStreamDirty = false;
+  uint32_t meshIndexCount = 0;  // indices asked for so far this frame
+  size_t meshVboCapacity = 0, meshIboCapacity = 0;
   std::vector<Op> ops;
 
   // GL state as last set, to skip redundant calls.
@@ -205,6 +227,9 @@ struct GlBackend::Impl {
   void ApplyState(const QuadState& state, uint8_t ref);
   void AddQuad(const QuadState& state, uint8_t ref, const std::array<Vec3, 4>& corners, const std::array<Vec2, 4>& uvs,
                Color color);
+  void AddMesh(const QuadState& state, uint8_t ref, const GpuMesh& mesh, const Mat4& model, Color color);
+  void BuildMeshStream();
+  void UploadMeshStream();
 
   GLuint TargetFramebuffer() const { return useFbo ? fbo : 0; }
 };
@@ -253,6 +278,21 @@ std::string GlBackend::Impl::Init() {
   glEnableVertexAttribArray(kColorAttrib);
   glVertexAttribPointer(kColorAttrib, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
                         reinterpret_cast<const void*>(offsetof(Vertex, r)));
+  glGenVertexArrays(1, &meshVao);
+  glGenBuffers(1, &meshVbo);
+  glGenBuffers(1, &meshIbo);
+  glBindVertexArray(meshVao);
+  glBindBuffer(GL_ARRAY_BUFFER, meshVbo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, meshIbo);
+  glEnableVertexAttribArray(kPositionAttrib);
+  glVertexAttribPointer(kPositionAttrib, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                        reinterpret_cast<const void*>(offsetof(Vertex, x)));
+  glEnableVertexAttribArray(kUvAttrib);
+  glVertexAttribPointer(kUvAttrib, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                        reinterpret_cast<const void*>(offsetof(Vertex, u)));
+  glEnableVertexAttribArray(kColorAttrib);
+  glVertexAttribPointer(kColorAttrib, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                        reinterpret_cast<const void*>(offsetof(Vertex, r)));
   glBindVertexArray(0);
   EnsureQuadIndices(256);
 
@@ -287,14 +327,14 @@ std::string GlBackend::Impl::Init() {
 
 void GlBackend::Impl::Destroy() {
   window.MakeCurrent();
+  if (frameFence) glDeleteSync(frameFence);
+  frameFence = nullptr;
   for (auto& [handle, t] : textures) glDeleteTextures(1, &t.name);
   textures.clear();
-  for (auto& [handle, m] : meshes) {
-    glDeleteVertexArrays(1, &m.vao);
-    glDeleteBuffers(1, &m.vbo);
-    glDeleteBuffers(1, &m.ibo);
-  }
   meshes.clear();
+  if (meshVao) glDeleteVertexArrays(1, &meshVao);
+  if (meshVbo) glDeleteBuffers(1, &meshVbo);
+  if (meshIbo) glDeleteBuffers(1, &meshIbo);
   DestroyFbo();
   if (whiteTexture) glDeleteTextures(1, &whiteTexture);
   if (quadVao) glDeleteVertexArrays(1, &quadVao);
@@ -431,17 +471,15 @@ const GpuMesh* GlBackend::Impl::ResolveMesh(const Mesh& mesh) {
     const uint32_t handle = NewHandle();
     entry = &meshes[handle];
     entry->source = &mesh;
-    glGenVertexArrays(1, &entry->vao);
-    glGenBuffers(1, &entry->vbo);
-    glGenBuffers(1, &entry->ibo);
     mesh.gpu = {handle, 0, 0, 0, this};
   }
   entry->lastUsedFrame = frame;
-  if (entry->version == mesh.Version()) return entry->indexCount > 0 ? entry : nullptr;
+  if (entry->version == mesh.Version()) return entry->indices.empty() ? nullptr : entry;
 
   entry->version = mesh.Version();
   mesh.gpu.uploadedVersion = entry->version;
-  entry->indexCount = 0;
+  entry->vertices.clear();
+  entry->indices.clear();
   const size_t count = mesh.positions.size();
   const bool indicesValid =
       std::all_of(mesh.indices.begin(), mesh.indices.end(), [count](uint32_t i) { return i < count; });
@@ -450,31 +488,83 @@ const GpuMesh* GlBackend::Impl::ResolveMesh(const Mesh& mesh) {
     Log::Error("Mesh " + mesh.name + " has indices past its vertices; it is not drawn");
     return nullptr;
   }
-  std::vector<float> interleaved;
-  interleaved.reserve(count * 5);
+  entry->vertices.reserve(count);
   for (size_t i = 0; i < count; ++i) {
     const Vec3 p = mesh.positions[i];
     const Vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : Vec2{};
-    interleaved.insert(interleaved.end(), {p.x, p.y, p.z, uv.x, uv.y});
+    const Color c = i < mesh.colors.size() ? mesh.colors[i] : Color::White();
+    entry->vertices.push_back({p.x, p.y, p.z, uv.x, uv.y, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)});
   }
-  glBindVertexArray(entry->vao);
-  glBindBuffer(GL_ARRAY_BUFFER, entry->vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)), interleaved.data(),
-               GL_STATIC_DRAW);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, entry->ibo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
-               mesh.indices.data(), GL_STATIC_DRAW);
-  glEnableVertexAttribArray(kPositionAttrib);
-  glVertexAttribPointer(kPositionAttrib, 3, GL_FLOAT, GL_FALSE, 5 * sizeof(float), nullptr);
-  glEnableVertexAttribArray(kUvAttrib);
-  glVertexAttribPointer(kUvAttrib, 2, GL_FLOAT, GL_FALSE, 5 * sizeof(float),
-                        reinterpret_cast<const void*>(3 * sizeof(float)));
-  // The colour comes from the generic attribute value set per draw.
-  glDisableVertexAttribArray(kColorAttrib);
-  glBindVertexArray(0);
-  entry->indexCount = static_cast<GLsizei>(mesh.indices.size());
+  entry->indices = mesh.indices;
   ++stats.meshUploads;
-  return entry->indexCount > 0 ? entry : nullptr;
+  return entry->indices.empty() ? nullptr : entry;
+}
+
+void GlBackend::Impl::AddMesh(const QuadState& state, uint8_t ref, const GpuMesh& mesh, const Mat4& model,
+                              Color color) {
+  MeshOp* run = ops.empty() ? nullptr : std::get_if<MeshOp>(&ops.back());
+  if (!run || !(run->state == state) || run->ref != ref) {
+    ops.emplace_back(MeshOp{state, ref, meshIndexCount, 0});
+    run = &std::get<MeshOp>(ops.back());
+  }
+  const auto count = static_cast<uint32_t>(mesh.indices.size());
+  run->indexCount += count;
+  meshIndexCount += count;
+  meshInputs.push_back({&mesh, mesh.version, model, color});
+}
+
+void GlBackend::Impl::BuildMeshStream() {
+  // GpuMesh entries live in an unordered_map (stable addresses) and are only evicted between frames,
+  // so equal inputs mean equal vertices.
+  if (meshInputs == lastMeshInputs) {
+    meshStreamDirty = false;
+    return;
+  }
+  meshStreamDirty = !meshInputs.empty();
+  meshVertices.clear();
+  meshIndices.clear();
+  for (const MeshInput& in : meshInputs) {
+    const auto base = static_cast<uint32_t>(meshVertices.size());
+    const auto& m = in.model.m;
+    const bool white = in.color == Color::White();
+    for (const Vertex& v : in.mesh->vertices) {
+      Vertex out = v;
+      out.x = m[0] * v.x + m[4] * v.y + m[8] * v.z + m[12];
+      out.y = m[1] * v.x + m[5] * v.y + m[9] * v.z + m[13];
+      out.z = m[2] * v.x + m[6] * v.y + m[10] * v.z + m[14];
+      if (!white) {
+        out.r = ToByte(in.color.r * v.r / 255.0f);
+        out.g = ToByte(in.color.g * v.g / 255.0f);
+        out.b = ToByte(in.color.b * v.b / 255.0f);
+        out.a = ToByte(in.color.a * v.a / 255.0f);
+      }
+      meshVertices.push_back(out);
+    }
+    for (uint32_t index : in.mesh->indices) meshIndices.push_back(base + index);
+  }
+  lastMeshInputs = meshInputs;
+}
+
+void GlBackend::Impl::UploadMeshStream() {
+  if (!meshStreamDirty) return;
+  // Written into storage kept across frames: a fresh store every frame piles up on a software GPU
+  // that has not yet drawn the frames still queued.
+  const size_t vbytes = meshVertices.size() * sizeof(Vertex), ibytes = meshIndices.size() * sizeof(uint32_t);
+  glBindVertexArray(meshVao);
+  glBindBuffer(GL_ARRAY_BUFFER, meshVbo);
+  if (vbytes > meshVboCapacity) {
+    meshVboCapacity = vbytes + vbytes / 2;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(meshVboCapacity), nullptr, GL_DYNAMIC_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vbytes), meshVertices.data());
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, meshIbo);
+  if (ibytes > meshIboCapacity) {
+    meshIboCapacity = ibytes + ibytes / 2;
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(meshIboCapacity), nullptr, GL_DYNAMIC_DRAW);
+  }
+  glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ibytes), meshIndices.data());
+  glBindVertexArray(quadVao);
+  meshStreamDirty = false;
 }
 
 void GlBackend::Impl::EvictUnused() {
@@ -491,9 +581,7 @@ void GlBackend::Impl::EvictUnused() {
   }
   for (auto it = meshes.begin(); it != meshes.end();) {
     if (frame - it->second.lastUsedFrame > limit) {
-      glDeleteVertexArrays(1, &it->second.vao);
-      glDeleteBuffers(1, &it->second.vbo);
-      glDeleteBuffers(1, &it->second.ibo);
+      lastMeshInputs.clear();  // a new entry could take the freed address
       it = meshes.erase(it);
     } else {
       ++it;
@@ -519,6 +607,8 @@ void GlBackend::Impl::AddQuad(const QuadState& state, uint8_t ref, const std::ar
 void GlBackend::Impl::Record(const DrawList& list) {
   ops.clear();
   vertices.clear();
+  meshInputs.clear();
+  meshIndexCount = 0;
   // Each stencil pass writes its own reference value (1, 2, ... 255) instead of clearing the stencil
   // first: pixels of older passes then simply read as "not this pass". A full clear is needed only when
   // the values run out, which saves a full-screen clear per pass (the costly part on a software GPU).
@@ -576,7 +666,7 @@ void GlBackend::Impl::Record(const DrawList& list) {
       if (!gpuMesh || !tex) continue;
       QuadState state{tex, stencil, BlendMode::Alpha, meshCmd->shade, depthTest ? 0.0f : kNoCutoff, false};
       depthDirty = depthDirty || depthTest;
-      ops.emplace_back(MeshOp{gpuMesh, meshCmd->model, state, static_cast<uint8_t>(ref), meshCmd->color});
+      AddMesh(state, static_cast<uint8_t>(ref), *gpuMesh, meshCmd->model, meshCmd->color);
     }
   }
 }
@@ -650,6 +740,7 @@ void GlBackend::Impl::Replay() {
   // Orphaning the old store lets the driver keep drawing last frame's vertices while we fill the new one.
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
                GL_STREAM_DRAW);
+  UploadMeshStream();
 
   for (const Op& op : ops) {
     if (const auto* view = std::get_if<ViewOp>(&op)) {
@@ -691,14 +782,17 @@ void GlBackend::Impl::Replay() {
       ++stats.drawCalls;
       stats.quads += static_cast<int>(quads->quadCount);
     } else if (const auto* mesh = std::get_if<MeshOp>(&op)) {
-      glUniformMatrix4fv(modelLoc, 1, GL_FALSE, mesh->model.m.data());
-      applied.modelIdentity = false;
+      if (!applied.modelIdentity) {
+        glUniformMatrix4fv(modelLoc, 1, GL_FALSE, identity.m.data());
+        applied.modelIdentity = true;
+      }
       ApplyState(mesh->state, mesh->ref);
-      glBindVertexArray(mesh->mesh->vao);
-      glVertexAttrib4f(kColorAttrib, mesh->color.r, mesh->color.g, mesh->color.b, mesh->color.a);
-      glDrawElements(GL_TRIANGLES, mesh->mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+      glBindVertexArray(meshVao);
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh->indexCount), GL_UNSIGNED_INT,
+                     reinterpret_cast<const void*>(static_cast<uintptr_t>(mesh->firstIndex) * sizeof(uint32_t)));
       glBindVertexArray(quadVao);
       ++stats.drawCalls;
+      ++stats.meshDrawCalls;
     }
   }
   glBindVertexArray(0);
@@ -745,6 +839,7 @@ void GlBackend::Execute(const DrawList& list) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
   s.Record(list);
+  s.BuildMeshStream();
   s.Replay();
   s.EvictUnused();
 
@@ -768,6 +863,14 @@ void GlBackend::Present() {
     glBindFramebuffer(GL_FRAMEBUFFER, s.fbo);
   }
   s.window.SwapBuffers();
+  // At most one frame in flight: a software GPU that falls behind would otherwise queue frame after
+  // frame, each holding its own copy of the streamed vertices (hundreds of megabytes on the largest
+  // jigsaw), and a real one would show the player ever older frames.
+  if (s.frameFence) {
+    glClientWaitSync(s.frameFence, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000);
+    glDeleteSync(s.frameFence);
+  }
+  s.frameFence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
 bool GlBackend::ReadPixelsBottomUp(std::vector<Rgba8>& bottomUp, Vec2i& size) {

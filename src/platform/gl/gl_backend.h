@@ -68,7 +68,8 @@ class GlBackend final : public RenderBackend {
     int quads = 0;
     int stencilPasses = 0;
     int textureUploads = 0;
-    int meshUploads = 0;
+    int meshUploads = 0;    // meshes read anew (first use or a changed version)
+    int meshDrawCalls = 0;  // draw calls of mesh runs (consecutive meshes sharing texture and state)
   };
   const FrameStats& LastFrameStats() const;
   size_t ResidentTextureCount() const;

@@ -120,7 +120,7 @@ TEST(PhysicsComponents, RaycastPicksTheNearestActiveBox) {
   };
   make("Far", 5);
   SceneObject* near = make("Near", 2);
-  const Ray3 ray{{0, 0, -10}, {0, 0, 1}};
+  const Ray ray{{0, 0, -10}, {0, 0, 1}};
   auto hit = Raycast(world, ray);
   ASSERT_TRUE(hit);
   EXPECT_EQ(&hit->collider->Object(), near);
@@ -129,7 +129,7 @@ TEST(PhysicsComponents, RaycastPicksTheNearestActiveBox) {
   hit = Raycast(world, ray);
   ASSERT_TRUE(hit);
   EXPECT_EQ(hit->collider->Object().Name(), "Far");
-  EXPECT_FALSE(Raycast(world, Ray3{{0, 0, -10}, {0, 0, -1}}));
+  EXPECT_FALSE(Raycast(world, Ray{{0, 0, -10}, {0, 0, -1}}));
 }
 
 }  // namespace

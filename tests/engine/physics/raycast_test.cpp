@@ -16,7 +16,7 @@ BoxCandidate At(Vec3 position, Quat rotation = {}, Vec3 scale = {1, 1, 1}, Vec3 
 TEST(RayCast3D, PicksTheNearestOfStackedBoxes) {
   // Stacked along z, listed out of order; the ray comes down from above.
   const std::vector<BoxCandidate> boxes{At({0, 0, 1}), At({0, 0, 2}), At({0, 0, 0})};
-  const Ray3 down{{0.2f, -0.1f, 10}, {0, 0, -1}};
+  const Ray down{{0.2f, -0.1f, 10}, {0, 0, -1}};
   const auto hit = RayCastNearest(down, boxes);
   ASSERT_TRUE(hit);
   EXPECT_EQ(hit->index, 1u);

@@ -55,7 +55,7 @@ TEST_P(RenderCameraCases, ScreenAndWorldRoundTripAndAgreeWithTheMatrix) {
 
   // A ray through a screen point passes through that point at every distance.
   const Vec2 p{300, 700};
-  const Ray3 ray = camera->ScreenPointToRay(p);
+  const Ray ray = camera->ScreenPointToRay(p);
   EXPECT_NEAR(ray.direction.Length(), 1.0f, 1e-5f);
   for (float d : {1.0f, 12.0f}) {
     const Vec3 along = ray.origin + ray.direction * d;
@@ -101,7 +101,7 @@ TEST_F(RenderWorld, PerspectiveViewWidensWithDistance) {
   EXPECT_GT(nearX, farX);
   EXPECT_GT(farX, 540);
   // The ray through a corner leaves the camera position.
-  const Ray3 ray = camera->ScreenPointToRay({0, 0});
+  const Ray ray = camera->ScreenPointToRay({0, 0});
   const Vec3 fromEye = (ray.origin - camera->Position()).Normalized();
   EXPECT_TRUE(NearlyEqual(fromEye, ray.direction, 1e-4f));
   EXPECT_LT(ray.direction.x, 0);

@@ -1,0 +1,54 @@
+// AttachPieces: the classic jigsaw's rule keeper, on the puzzle root tagged "MatrizPuzzle". On its
+// first frame it reads the size from the root's name and records every piece's home position and
+// solved neighbour distances; after each drop MovePieces calls ReadjustPieces(k, i) per moved piece,
+// which aligns and joins neighbours, places pieces close to home and records a completed puzzle.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+
+namespace jig {
+
+class ControlUI;
+class MovePieces;
+class SceneObject;
+
+class AttachPieces final : public Component {
+  JIG_COMPONENT(AttachPieces)
+
+ public:
+  // Solved distances from one piece to its four neighbours; an edge piece's outer side stays 0.
+  struct DistanceBetweenPieces {
+    float above = 0;
+    float below = 0;
+    float right = 0;
+    float left = 0;
+  };
+
+  // Indexed [column k][row i].
+  std::vector<std::vector<Ref<SceneObject>>> piecesArray;
+  std::vector<Ref<SceneObject>> unplacedPieces;
+  float snapMargin = 0;
+  int puzzleWidth = 0;
+  int puzzleHeight = 0;
+  std::vector<std::vector<Vec3>> initialPiecePosArray;
+  Ref<SceneObject> controllerObject;
+  Ref<MovePieces> movePieces;
+  Ref<ControlUI> controlUI;
+  std::vector<std::vector<DistanceBetweenPieces>> distanceBetweenPieces;
+
+  void OnStart() override;
+  void Describe(Inspector& in) override;
+
+  // The set-up of the first frame; OnStart runs it, tests may call it on a fresh root.
+  void SetUp();
+  void ReadjustPieces(int k, int i);
+  void GroupUpPieces(int k, int i, std::string_view tieneLado);
+  void SnapPieceToGrid();
+  void CheckIfCompleted();
+};
+
+}  // namespace jig

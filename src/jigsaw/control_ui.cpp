@@ -1,0 +1,812 @@
+#include "jigsaw/control_ui.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
+#include "engine/io/key_value_store.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/run/engine_context.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/scroll_view.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_rect.h"
+#include "jigsaw/attach_pieces.h"
+#include "jigsaw/control_ui_spinner.h"
+#include "jigsaw/image_download_script.h"
+#include "jigsaw/language_manager.h"
+#include "jigsaw/move_pieces.h"
+#include "services/ads_controller.h"
+
+namespace jig {
+namespace {
+
+constexpr const char* kSortUsedKey = "yaUsoBotonSort";
+
+KeyValueStore* StoreOf(World& world) {
+  auto* context = world.FindService<EngineContext>();
+  return context ? context->store : nullptr;
+}
+
+std::string TwoDigits(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
+
+template <typename T>
+T* At(const std::vector<Ref<T>>& list, int i) {
+  return i >= 0 && i < static_cast<int>(list.size()) ? list[static_cast<size_t>(i)].Get() : nullptr;
+}
+
+void SetActive(const Ref<SceneObject>& object, bool value) {
+  if (object) object->SetActive(value);
+}
+
+}  // namespace
+
+void ControlUI::Describe(Inspector& in) {
+  in.Field("imageDownloadScript", imageDownloadScript);
+  in.Field("langManager", langManager);
+  in.Field("panelScrollComponent", panelScrollComponent);
+  in.Field("panelMain", panelMain);
+  in.Field("panelSelection", panelSelection);
+  in.Field("panelPreGame", panelPreGame);
+  in.Field("panelInGame", panelInGame);
+  in.Field("panelComplete", panelComplete);
+  in.Field("buttonsPack", buttonsPack);
+  in.Field("continueButton", continueButton);
+  in.Field("playButton", playButton);
+  in.Field("panelScroll", panelScroll);
+  in.Field("packsCargados", packsCargados);
+  in.Field("posicionPrimero", posicionPrimero);
+  in.Field("cargandoNuevoPack", cargandoNuevoPack);
+  in.Field("mensajeCheckeoWifi", mensajeCheckeoWifi);
+  in.Field("buttonImages", buttonImages);
+  in.Field("buttonBorders", buttonBorders);
+  in.ReadOnly("grayscalePuzzleImages", static_cast<int>(grayscalePuzzleImages.size()));
+  in.BeginList("difficultyColors");
+  for (Color& c : difficultyColors) in.Field("", c);
+  in.EndList();
+  in.Field("smallHexOfThumbnail", smallHexOfThumbnail);
+  in.Field("difficultyTick", difficultyTick);
+  in.Field("preselectedPuzzle", preselectedPuzzle);
+  in.Field("ultimoNumImagen", ultimoNumImagen);
+  in.Field("spritePreseleccionado", spritePreseleccionado);
+  in.Field("ultimaDificultadSeleccionada", ultimaDificultadSeleccionada);
+  in.Field("prefabsPuzzle", prefabsPuzzle);
+  in.Field("newPuzzle", newPuzzle);
+  in.Field("helpThumbnail", helpThumbnail);
+  in.Field("startingTime", startingTime);
+  in.Field("puzzlesCount", puzzlesCount);
+  in.Field("downloadPopUp", downloadPopUp);
+  in.Field("connectPopUp", connectPopUp);
+  in.Field("connectPopUpInGame", connectPopUpInGame);
+  in.Field("tutorialAlert", tutorialAlert);
+  in.Field("seguroMenu", seguroMenu);
+  in.Field("clickSFX", clickSFX);
+  in.Field("errorSFX", errorSFX);
+  in.Field("desplegarSFX", desplegarSFX);
+  in.Field("barajarSFX", barajarSFX);
+  in.Field("completeSFX", completeSFX);
+  in.Field("fixFondoSFX", fixFondoSFX);
+  in.Field("fixGrupoSFX", fixGrupoSFX);
+  in.Field("sortPiecesAlreadyRequested", sortPiecesAlreadyRequested);
+  in.Field("bgHelpAlreadyRequested", bgHelpAlreadyRequested);
+  in.Field("helpEnabled", helpEnabled);
+  in.Field("backgroundHelp", backgroundHelp);
+  in.Field("tickSort", tickSort);
+  in.Field("tickGuia", tickGuia);
+  in.Field("menuInGameEnabled", menuInGameEnabled);
+  in.Field("arrowMenuInGame", arrowMenuInGame);
+  in.Field("botonMenuInvisible", botonMenuInvisible);
+  in.Field("completeInfo", completeInfo);
+  in.Field("tiempoEnPuzzle", tiempoEnPuzzle);
+  in.Field("contadorTiempoAnuncio", contadorTiempoAnuncio);
+  in.Field("tiempoParaAnuncio", tiempoParaAnuncio);
+  in.Field("puedeMostrarAnuncio", puedeMostrarAnuncio);
+  in.Field("puedeMostrarAnuncioExtra", puedeMostrarAnuncioExtra);
+}
+
+void ControlUI::OnCreate() {
+  RegisterCall("MostrarNuevoPack", [this] { MostrarNuevoPack(); });
+  RegisterCall("EnableControls", [this] { EnableControls(); });
+  RegisterCall("EnableTutorialPopUp", [this] { EnableTutorialPopUp(); });
+  RegisterCall("ReiniciarsortPiecesAlreadyRequested", [this] { ReiniciarsortPiecesAlreadyRequested(); });
+  RegisterCall("ReiniciarbgHelpAlreadyRequested", [this] { ReiniciarbgHelpAlreadyRequested(); });
+}
+
+void ControlUI::OnStart() {
+  imageDownloadScript = Object().GetComponent<ImageDownloadScript>();
+  langManager = Object().GetComponent<LanguageManager>();
+  panelScrollComponent = panelScroll ? panelScroll->Object().GetComponentInParent<ScrollView>() : nullptr;
+
+  buttonBorders.assign(buttonImages.size(), Ref<Image>{});
+  for (size_t i = 0; i < buttonImages.size(); ++i) {
+    Image* image = buttonImages[i].Get();
+    Transform* parent = image ? image->GetTransform().Parent() : nullptr;
+    Transform* grandParent = parent ? parent->Parent() : nullptr;
+    if (grandParent) buttonBorders[i] = grandParent->Object().GetComponent<Image>();
+  }
+  imagenesAColor.assign(buttonImages.size(), nullptr);
+  imagenesEnGris.assign(buttonImages.size(), nullptr);
+  difficultyColors = {Color{0.93f, 0.93f, 0.93f, 1}, Color{0.73f, 1, 0.79f, 1}, Color{1, 1, 0.73f, 1},
+                      Color{1, 0.87f, 0.73f, 1},     Color{1, 0.73f, 0.73f, 1}, Color{0.87f, 0.73f, 1, 1}};
+}
+
+void ControlUI::OnUpdate() {
+  contadorTiempoAnuncio += GetWorld().GetTime().deltaTime;
+  if (contadorTiempoAnuncio >= 2 * tiempoParaAnuncio && !puedeMostrarAnuncioExtra) {
+    puedeMostrarAnuncioExtra = true;
+  } else if (contadorTiempoAnuncio >= tiempoParaAnuncio && !puedeMostrarAnuncio) {
+    puedeMostrarAnuncio = true;
+  }
+}
+
+void ControlUI::PlaySound(const Ref<AudioSource>& source) const {
+  if (source) source->Play();
+}
+
+int ControlUI::CompletionRecord(int n) const {
+  KeyValueStore* store = StoreOf(GetWorld());
+  return store ? std::clamp(store->GetInt("puzzleCompleto" + std::to_string(n), 0), 0, 5) : 0;
+}
+
+// ---- Panels and packs ----
+
+void ControlUI::ShowPanel(SceneObject* panel) {
+  for (const Ref<SceneObject>* p : {&panelMain, &panelSelection, &panelPreGame, &panelInGame, &panelComplete}) {
+    if (*p) (*p)->SetActive(p->Get() == panel);
+  }
+}
+
+std::vector<int> ControlUI::PackImageIndices(int packIndex) {
+  std::vector<int> indices;
+  if (packIndex < 0) return indices;
+  const int first = packIndex == 0 ? 0 : 5 * packIndex - 1;
+  const int last = packIndex == 0 ? 3 : 5 * packIndex + 3;
+  for (int i = first; i <= last; ++i) indices.push_back(i);
+  return indices;
+}
+
+void ControlUI::StartLoadingLook(SceneObject* button) {
+  if (!button || button->GetTransform().ChildCount() == 0) return;
+  if (auto* spinner = button->GetTransform().Child(0)->Object().GetComponent<LoadingSpinner>()) {
+    spinner->SetEnabled(true);
+  }
+}
+
+void ControlUI::RestoreLoadButton(SceneObject* button) {
+  if (!button || button->GetTransform().ChildCount() == 0) return;
+  Transform& look = *button->GetTransform().Child(0);
+  if (auto* spinner = look.Object().GetComponent<LoadingSpinner>()) spinner->SetEnabled(false);
+  if (look.ChildCount() > 0) look.Child(0)->Object().SetActive(true);
+  if (look.ChildCount() > 1) look.Child(1)->Object().SetActive(false);
+}
+
+void ControlUI::LoadMorePuzzles() {
+  PlaySound(clickSFX);
+  if (cargandoNuevoPack) return;
+  ImageDownloadScript* downloader = imageDownloadScript.Get();
+  if (!downloader) return;
+
+  const int n = packsCargados;
+  bool cached = true;
+  KeyValueStore* store = StoreOf(GetWorld());
+  for (int index : PackImageIndices(n)) {
+    if (!store || store->GetString("puzzleGuardado" + std::to_string(index)).empty()) cached = false;
+  }
+  if (n == 0 && playButton) playButton->interactable = false;
+
+  const bool online = downloader->CheckInternet();
+  if (online) {
+    if (!cached && !downloader->isWifiConnected && !mensajeCheckeoWifi) {
+      PlaySound(errorSFX);
+      SetActive(downloadPopUp, true);
+      return;
+    }
+  } else if (!cached) {
+    Log::Info("No tiene todo el pack guardado");
+    PlaySound(errorSFX);
+    ErrorWhileDownloading();
+    return;
+  }
+
+  cargandoNuevoPack = true;
+  // The look goes on before the request: a loader that fails at once restores the button itself.
+  StartLoadingLook(n >= 1 ? At(continueButton, n - 1) : (playButton ? &playButton->Object() : nullptr));
+  if (n == 0 && online && !cached && !downloader->areLinksLoaded) {
+    downloader->LoadList();
+  } else {
+    downloader->LoadPack();
+  }
+}
+
+void ControlUI::AcceptWifiDownload() {
+  mensajeCheckeoWifi = true;
+  const int n = packsCargados;
+  cargandoNuevoPack = true;
+  StartLoadingLook(n >= 1 ? At(continueButton, n - 1) : (playButton ? &playButton->Object() : nullptr));
+  if (ImageDownloadScript* downloader = imageDownloadScript.Get()) {
+    if (n >= 1 || downloader->areLinksLoaded) {
+      downloader->LoadPack();
+    } else {
+      downloader->LoadList();
+    }
+  }
+  PlaySound(clickSFX);
+  SetActive(downloadPopUp, false);
+}
+
+void ControlUI::DeclineWifiDownload() {
+  cargandoNuevoPack = false;
+  if (packsCargados > 0) {
+    RestoreLoadButton(At(continueButton, packsCargados - 1));
+  } else {
+    ReturnPlayButton();
+    if (playButton) playButton->interactable = true;
+  }
+  PlaySound(clickSFX);
+  SetActive(downloadPopUp, false);
+}
+
+void ControlUI::ErrorWhileDownloading() {
+  cargandoNuevoPack = false;
+  if (packsCargados > 0) {
+    RestoreLoadButton(At(continueButton, packsCargados - 1));
+  } else {
+    ReturnPlayButton();
+    if (playButton) playButton->interactable = true;
+  }
+  PlaySound(errorSFX);
+  SetActive(connectPopUp, true);
+}
+
+void ControlUI::ReturnPlayButton() {
+  if (playButton) RestoreLoadButton(&playButton->Object());
+}
+
+void ControlUI::CloseConnectPopUp() {
+  PlaySound(clickSFX);
+  SetActive(connectPopUp, false);
+  SetActive(connectPopUpInGame, false);
+}
+
+void ControlUI::ActivarAnimBoton() { CallLater("MostrarNuevoPack", 0.2f); }
+
+void ControlUI::MostrarNuevoPack() {
+  PlaySound(desplegarSFX);
+  cargandoNuevoPack = false;
+  const int n = packsCargados;
+  if (n >= static_cast<int>(buttonsPack.size())) {
+    // No container left for another pack: the list is full, the button goes back to rest.
+    if (n > 0) RestoreLoadButton(At(continueButton, n - 1));
+    return;
+  }
+  if (n > 0) {
+    if (SceneObject* previous = At(continueButton, n - 1)) previous->SetActive(false);
+  }
+  if (SceneObject* pack = At(buttonsPack, n)) pack->SetActive(true);
+  posicionPrimero += n == 0 ? 4 : 5;
+  packsCargados = n + 1;
+  AjustarNuevoPack();
+  if (packsCargados == 1) ReturnPlayButton();
+}
+
+void ControlUI::AjustarNuevoPack() {
+  const int total = imageDownloadScript ? imageDownloadScript->totalPuzzleAmount : 0;
+  Log::Info("There is a total of " + std::to_string(total) + " images");
+  const int k = packsCargados;
+  SceneObject* pack = At(buttonsPack, k - 1);
+  if (pack) {
+    const Transform& t = pack->GetTransform();
+    for (int c = 0; c < t.ChildCount(); ++c) {
+      const int index = k == 1 ? c : 5 * k - 6 + c;
+      if (index >= total) t.Child(c)->Object().SetActive(false);
+    }
+  }
+  AjustarLimitesScrollVertical();
+}
+
+void ControlUI::AjustarLimitesScrollVertical() {
+  if (packsCargados >= 2 && panelScrollComponent && !panelScrollComponent->Enabled()) {
+    panelScrollComponent->SetEnabled(true);
+  }
+  if (!panelScroll) return;
+  panelScroll->SetOffsetMin({0, panelScroll->OffsetMax().y + 180 - 160.0f * packsCargados});
+}
+
+// ---- Button pictures ----
+
+static TexturePtr CopyTexture(const Texture& source) {
+  auto copy = std::make_shared<Texture>(source.Width(), source.Height(), source.Pixels());
+  copy->name = source.name;
+  copy->filter = source.filter;
+  copy->mipmaps = source.mipmaps;
+  return copy;
+}
+
+void ControlUI::TexturaABoton(int numeroBoton, TexturePtr imagenTex) {
+  if (!imagenTex) return;
+  if (Image* button = At(buttonImages, numeroBoton)) {
+    // The caller's texture stays as it is: a grey picture is a new texture anyway, so only a colour
+    // one needs the copy first.
+    const bool grey = CompletionRecord(numeroBoton) <= 4;
+    button->sprite = ConvertirASprite(numeroBoton, grey ? imagenTex : CopyTexture(*imagenTex));
+  }
+  if (Image* border = At(buttonBorders, numeroBoton)) {
+    border->color = difficultyColors[static_cast<size_t>(CompletionRecord(numeroBoton))];
+  }
+}
+
+void ControlUI::TextureToButtonDirect(int buttonNum, TexturePtr imageTex) {
+  TexturaABoton(buttonNum, std::move(imageTex));
+}
+
+SpritePtr ControlUI::ConvertirASprite(int numeroBoton, TexturePtr imagenTex) {
+  if (!imagenTex) return nullptr;
+  if (CompletionRecord(numeroBoton) <= 4) {
+    Log::Info("NUM " + std::to_string(numeroBoton) + " " + imagenTex->name);
+    imagenTex = ConvertToGrayscale(imagenTex);
+  }
+  grayscalePuzzleImages.push_back(imagenTex);
+  return ConversionRapidaASprite(std::move(imagenTex));
+}
+
+TexturePtr ControlUI::ConvertToGrayscale(const TexturePtr& imagenTex2D) {
+  if (!imagenTex2D) return nullptr;
+  // Each channel's share of the grey level for every 8-bit value; every pixel's level is the same
+  // sum of three terms in the same order, so the result does not depend on the walk. The walk is
+  // row by row, the order the pixels lie in memory.
+  static const auto kShares = [] {
+    std::array<std::array<float, 256>, 3> shares{};
+    for (int v = 0; v < 256; ++v) {
+      shares[0][static_cast<size_t>(v)] = 0.2126f * static_cast<float>(v) / 255.0f;
+      shares[1][static_cast<size_t>(v)] = 0.7152f * static_cast<float>(v) / 255.0f;
+      shares[2][static_cast<size_t>(v)] = 0.0722f * static_cast<float>(v) / 255.0f;
+    }
+    return shares;
+  }();
+  const std::vector<Rgba8>& source = imagenTex2D->Pixels();
+  std::vector<Rgba8> pixels(source.size());
+  for (size_t i = 0; i < source.size(); ++i) {
+    const Rgba8 p = source[i];
+    // Brightened by 0.2; a level above 1 is stored as 1 in the 8-bit channels.
+    const float l = kShares[0][p.r] + kShares[1][p.g] + kShares[2][p.b] + 0.2f;
+    const auto v = static_cast<uint8_t>(std::min(l, 1.0f) * 255.0f + 0.5f);
+    pixels[i] = {v, v, v, 255};
+  }
+  auto grey = std::make_shared<Texture>(imagenTex2D->Width(), imagenTex2D->Height(), std::move(pixels));
+  grey->name = imagenTex2D->name;
+  grey->filter = imagenTex2D->filter;
+  grey->mipmaps = imagenTex2D->mipmaps;
+  grey->Apply();
+  return grey;
+}
+
+SpritePtr ControlUI::ConversionRapidaASprite(TexturePtr imagenTex) {
+  if (!imagenTex) return nullptr;
+  const auto width = static_cast<float>(std::max(1, imagenTex->Width()));
+  return Sprite::Create(std::move(imagenTex), {0, 0}, width);
+}
+
+// ---- Selection and play ----
+
+int ControlUI::CargarSaveDificultades(int numImagen) {
+  const int v = CompletionRecord(numImagen);
+  for (int i = 0; i < static_cast<int>(difficultyTick.size()); ++i) {
+    if (Image* tick = difficultyTick[static_cast<size_t>(i)].Get()) tick->SetEnabled(i < v);
+  }
+  return v;
+}
+
+void ControlUI::SelectImage(int numImagen) {
+  PlaySound(clickSFX);
+  const int v = CargarSaveDificultades(numImagen);
+  static constexpr std::array<int, 6> kColouredTiles{0, 2, 5, 7, 10, 12};
+  const int c = v >= 0 && v <= 5 ? kColouredTiles[static_cast<size_t>(v)] : 0;
+
+  const std::vector<TexturePtr>* images = imageDownloadScript ? &imageDownloadScript->puzzleImageList : nullptr;
+  const TexturePtr picture = images && numImagen >= 0 && numImagen < static_cast<int>(images->size())
+                                 ? (*images)[static_cast<size_t>(numImagen)]
+                                 : nullptr;
+  if (!picture) {
+    Log::Warning("No picture " + std::to_string(numImagen) + " to select");
+    return;
+  }
+  const auto slot = static_cast<size_t>(numImagen);
+  if (slot >= imagenesAColor.size()) {
+    imagenesAColor.resize(slot + 1);
+    imagenesEnGris.resize(slot + 1);
+  }
+  if (numImagen != ultimoNumImagen) {
+    preselectedPuzzle = numImagen;
+    spritePreseleccionado = ConversionRapidaASprite(picture);
+    if (!imagenesAColor[slot] || !imagenesEnGris[slot]) {
+      imagenesAColor[slot] = ConversionRapidaASprite(CopyTexture(*picture));
+      imagenesEnGris[slot] = ConversionRapidaASprite(ConvertToGrayscale(CopyTexture(*picture)));
+    }
+  }
+  for (int i = 0; i < static_cast<int>(smallHexOfThumbnail.size()); ++i) {
+    if (Image* tile = smallHexOfThumbnail[static_cast<size_t>(i)].Get()) {
+      tile->sprite = i < c ? imagenesAColor[slot] : imagenesEnGris[slot];
+    }
+  }
+  ShowPanel(panelSelection);
+  ultimoNumImagen = numImagen;
+}
+
+SceneObject* ControlUI::PuzzleRoot() const { return newPuzzle.Get(); }
+
+void ControlUI::IniciarPuzzle(int dificultadSeleccionada) {
+  if (puzzlesCount == 1) {
+    if (AdsController* ads = AdsController::instance.Get()) ads->ShowInterstitial();
+    puzzlesCount = 0;
+  } else {
+    ++puzzlesCount;
+  }
+  PlaySound(clickSFX);
+  ultimaDificultadSeleccionada = dificultadSeleccionada;
+
+  // A puzzle made on the pre-game panel and left there would otherwise stay on the table under
+  // the next one (and answer the tag lookups of StartPuzzle).
+  if (SceneObject* old = newPuzzle.Get()) {
+    old->SetActive(false);
+    GetWorld().Destroy(old);
+    newPuzzle = nullptr;
+  }
+
+  SceneObject* prefab = At(prefabsPuzzle, dificultadSeleccionada);
+  if (!prefab) {
+    Log::Error("No puzzle template for difficulty " + std::to_string(dificultadSeleccionada));
+    return;
+  }
+  const Vec3 position = dificultadSeleccionada <= 1 ? Vec3{0.2f, -0.5f, 0} : Vec3{0, 0, 0};
+  SceneObject* puzzle = GetWorld().Clone(*prefab, position, prefab->GetTransform().Rotation());
+  puzzle->SetName(prefab->Name());
+  puzzle->SetActive(true);
+  newPuzzle = puzzle;
+
+  ShowPanel(panelPreGame);
+  LoadTexture();
+  EnableBackgroundHelp();
+}
+
+void ControlUI::LoadTexture() {
+  const std::vector<TexturePtr>* images = imageDownloadScript ? &imageDownloadScript->puzzleImageList : nullptr;
+  if (!images || preselectedPuzzle < 0 || preselectedPuzzle >= static_cast<int>(images->size())) return;
+  const TexturePtr& picture = (*images)[static_cast<size_t>(preselectedPuzzle)];
+  for (SceneObject* piece : GetWorld().FindObjectsWithTag("PiezaPuzzle")) {
+    auto* renderer = piece->GetComponent<MeshRenderer>();
+    if (!renderer) continue;
+    if (!renderer->material) renderer->material = std::make_shared<Material>();
+    renderer->material->mainTexture = picture;
+  }
+}
+
+void ControlUI::EnableBackgroundHelp() {
+  if (helpThumbnail) helpThumbnail->sprite = spritePreseleccionado;
+}
+
+void ControlUI::StartPuzzle() {
+  auto* move = Object().GetComponent<MovePieces>();
+  SceneObject* root = GetWorld().FindWithTag("MatrizPuzzle");
+  if (move) move->attachPieces = root ? root->GetComponent<AttachPieces>() : nullptr;
+  DisableBGHelp();
+  if (newPuzzle) ShufflePieces(newPuzzle.Get());
+  startingTime = GetWorld().GetTime().time;
+  ShowPanel(panelInGame);
+  CallLater("EnableControls", 0.5f);
+  KeyValueStore* store = StoreOf(GetWorld());
+  if ((store ? store->GetInt(kSortUsedKey, 0) : 0) == 0) CallLater("EnableTutorialPopUp", 30);
+}
+
+void ControlUI::EnableControls() {
+  if (auto* move = Object().GetComponent<MovePieces>()) move->isPuzzlePlaying = true;
+}
+
+void ControlUI::VolverAMenu() {
+  if (puedeMostrarAnuncioExtra || puedeMostrarAnuncio) ResetAdTimer();
+  PlaySound(clickSFX);
+  ShowPanel(panelMain);
+}
+
+void ControlUI::VerifyButton(const std::string& opcion) {
+  EnableMenuInGame();
+  if (opcion == "Menu") SetActive(seguroMenu, true);
+}
+
+void ControlUI::VolverDesdePuzzle(bool confirmacion) {
+  PlaySound(clickSFX);
+  if (confirmacion) {
+    if (auto* move = Object().GetComponent<MovePieces>()) move->isPuzzlePlaying = false;
+    if (SceneObject* puzzle = newPuzzle.Get()) {
+      puzzle->SetActive(false);
+      GetWorld().Destroy(puzzle);
+      newPuzzle = nullptr;
+    }
+    SelectImage(preselectedPuzzle);
+  }
+  SetActive(seguroMenu, false);
+}
+
+// ---- Helps ----
+
+int ControlUI::UniqueDepthIndex(int n, std::vector<int>& used, Random& random) {
+  int i = random.Range(-n, 0);
+  while (std::find(used.begin(), used.end(), i) != used.end()) i = i + 1 <= 0 ? i + 1 : -n;
+  used.push_back(i);
+  return i;
+}
+
+bool ControlUI::IsBorderPiece(const std::string& name, int width, int height) {
+  const auto has = [&name](const std::string& part) { return name.find(part) != std::string::npos; };
+  return has("_0x") || has("x0") || has("x" + std::to_string(width - 1)) || has("_" + std::to_string(height - 1) + "x");
+}
+
+void ControlUI::ShufflePieces(SceneObject* root) {
+  if (!root) return;
+  if (auto* move = Object().GetComponent<MovePieces>()) move->zPos = 0;
+  std::vector<int> used;
+  const Transform& t = root->GetTransform();
+  const std::vector<Transform*> children = t.Children();
+  for (Transform* child : children) {
+    const int i = UniqueDepthIndex(t.ChildCount(), used, GetWorld().GetRandom());
+    StartRoutine(LerpChild(&child->Object(), static_cast<float>(i) * 0.001f, 2.25f));
+  }
+  PlaySound(barajarSFX);
+}
+
+void ControlUI::SortRemainingPieces() {
+  if (auto* move = Object().GetComponent<MovePieces>()) move->zPos = 0;
+  if (KeyValueStore* store = StoreOf(GetWorld())) store->SetInt(kSortUsedKey, 1);
+  if (SceneObject* root = PuzzleRoot()) {
+    std::vector<int> used;
+    const Transform& t = root->GetTransform();
+    const std::vector<Transform*> children = t.Children();
+    for (Transform* child : children) {
+      if (child->Object().CompareTag("PiezaColocada")) continue;
+      const int i = UniqueDepthIndex(t.ChildCount(), used, GetWorld().GetRandom());
+      StartRoutine(LerpChild(&child->Object(), static_cast<float>(i) * 0.001f, 5));
+    }
+  }
+  PlaySound(barajarSFX);
+}
+
+void ControlUI::SortBorderPieces() {
+  if (sortPiecesAlreadyRequested) {
+    SortBorderPiecesAccepted();
+  } else if (imageDownloadScript && imageDownloadScript->CheckInternet()) {
+    Ref<ControlUI> self = this;
+    if (AdsController* ads = AdsController::instance.Get()) {
+      ads->ShowRewarded([self] {
+        if (self) self->SortBorderPiecesAccepted();
+      });
+    }
+  } else {
+    PlaySound(errorSFX);
+    SetActive(connectPopUpInGame, true);
+  }
+}
+
+void ControlUI::SortBorderPiecesAccepted() {
+  if (KeyValueStore* store = StoreOf(GetWorld())) store->SetInt(kSortUsedKey, 1);
+  sortPiecesAlreadyRequested = true;
+  if (!IsCallPending("ReiniciarsortPiecesAlreadyRequested")) CallLater("ReiniciarsortPiecesAlreadyRequested", 300);
+  if (SceneObject* root = PuzzleRoot()) {
+    std::vector<int> used;
+    const Transform& t = root->GetTransform();
+    const std::vector<Transform*> children = t.Children();
+    for (Transform* child : children) {
+      if (child->Object().CompareTag("PiezaColocada")) continue;
+      const int i = UniqueDepthIndex(t.ChildCount(), used, GetWorld().GetRandom());
+      StartRoutine(LerpChildBordes(&child->Object(), static_cast<float>(i) * 0.001f, 5));
+    }
+  }
+  PlaySound(barajarSFX);
+  UpdatePauseButtons();
+}
+
+Routine ControlUI::LerpChild(Ref<SceneObject> piece, float depth, float speed) {
+  if (!piece) co_return;
+  Random& random = GetWorld().GetRandom();
+  const Vec3 startingPos = piece->GetTransform().Position();
+  const float x = random.Range(-2.6f, 2.6f);
+  const float y = random.Range(5.2f, 5.5f);
+  const Vec3 finalPos{x, y, depth};
+  float t = 0;
+  do {
+    t += speed * GetWorld().GetTime().deltaTime;
+    if (!piece) co_return;
+    piece->GetTransform().SetPosition(startingPos + (finalPos - startingPos) * std::clamp(2 * t, 0.0f, 1.0f));
+    co_await NextFrame{};
+  } while (t < 0.5f);
+  co_await NextFrame{};
+}
+
+Routine ControlUI::LerpChildBordes(Ref<SceneObject> pieza, float depth, float velocidadRecogida) {
+  if (!pieza) co_return;
+  Random& random = GetWorld().GetRandom();
+  const Vec3 posInicial = pieza->GetTransform().Position();
+  int width = 0, height = 0;
+  if (SceneObject* root = PuzzleRoot(); root && root->Name().size() > 5) {
+    const std::string size = root->Name().substr(5);
+    const size_t x = size.find('x');
+    std::from_chars(size.data(), size.data() + (x == std::string::npos ? size.size() : x), width);
+    if (x != std::string::npos) std::from_chars(size.data() + x + 1, size.data() + size.size(), height);
+  }
+  const bool border = IsBorderPiece(pieza->Name(), width, height);
+  const float x = border ? random.Range(-2.6f, -1.0f) : random.Range(1.0f, 2.6f);
+  const float y = random.Range(5.2f, 5.5f);
+  const Vec3 posFinal{x, y, depth};
+  float t = 0;
+  do {
+    t += velocidadRecogida * GetWorld().GetTime().deltaTime;
+    if (!pieza) co_return;
+    pieza->GetTransform().SetPosition(posInicial + (posFinal - posInicial) * std::clamp(2 * t, 0.0f, 1.0f));
+    co_await NextFrame{};
+  } while (t < 0.5f);
+  co_await NextFrame{};
+}
+
+void ControlUI::EnableBGHelp() {
+  if (helpEnabled) {
+    helpEnabled = false;
+    if (backgroundHelp) backgroundHelp->sprite = nullptr;
+    UpdatePauseButtons();
+  } else if (bgHelpAlreadyRequested) {
+    PlaySound(clickSFX);
+    EnableBGHelpAceptado();
+  } else if (imageDownloadScript && imageDownloadScript->CheckInternet()) {
+    PlaySound(clickSFX);
+    Ref<ControlUI> self = this;
+    if (AdsController* ads = AdsController::instance.Get()) {
+      ads->ShowRewarded([self] {
+        if (self) self->EnableBGHelpAceptado();
+      });
+    }
+  } else {
+    PlaySound(errorSFX);
+    SetActive(connectPopUpInGame, true);
+  }
+}
+
+void ControlUI::EnableBGHelpAceptado() {
+  bgHelpAlreadyRequested = true;
+  if (!IsCallPending("ReiniciarbgHelpAlreadyRequested")) CallLater("ReiniciarbgHelpAlreadyRequested", 480);
+  helpEnabled = !helpEnabled;
+  if (backgroundHelp) backgroundHelp->sprite = helpEnabled ? spritePreseleccionado : nullptr;
+  UpdatePauseButtons();
+}
+
+void ControlUI::DisableBGHelp() {
+  helpEnabled = false;
+  if (backgroundHelp) backgroundHelp->sprite = nullptr;
+  UpdatePauseButtons();
+}
+
+void ControlUI::ReiniciarsortPiecesAlreadyRequested() {
+  sortPiecesAlreadyRequested = false;
+  UpdatePauseButtons();
+}
+
+void ControlUI::ReiniciarbgHelpAlreadyRequested() {
+  bgHelpAlreadyRequested = false;
+  UpdatePauseButtons();
+}
+
+void ControlUI::UpdatePauseButtons() {
+  SetActive(tickSort, !sortPiecesAlreadyRequested);
+  SetActive(tickGuia, !bgHelpAlreadyRequested && !helpEnabled);
+}
+
+void ControlUI::EnableTutorialPopUp() {
+  if (panelInGame && panelInGame->ActiveSelf()) SetActive(tutorialAlert, true);
+}
+
+void ControlUI::CloseTutorialAlert() {
+  PlaySound(clickSFX);
+  if (KeyValueStore* store = StoreOf(GetWorld())) store->SetInt(kSortUsedKey, 1);
+  SetActive(tutorialAlert, false);
+}
+
+void ControlUI::CloseTutorialAlertAbriendoMenuInGame() {
+  CloseTutorialAlert();
+  EnableMenuInGame();
+}
+
+void ControlUI::EnableMenuInGame() {
+  PlaySound(desplegarSFX);
+  menuInGameEnabled = !menuInGameEnabled;
+  if (botonMenuInvisible) botonMenuInvisible->Object().SetActive(menuInGameEnabled);
+  if (auto* move = Object().GetComponent<MovePieces>()) move->isPuzzlePlaying = !menuInGameEnabled;
+  if (menuInGameEnabled) {
+    UpdatePauseButtons();
+    if (arrowMenuInGame) arrowMenuInGame->GetTransform().SetRotation(Quat::Euler(0, 0, 180));
+    if (tutorialAlert && tutorialAlert->ActiveSelf()) CloseTutorialAlert();
+  } else if (arrowMenuInGame) {
+    arrowMenuInGame->GetTransform().SetRotation(Quat::Identity());
+  }
+  StartRoutine(SlideMenuInGame(menuInGameEnabled));
+}
+
+Routine ControlUI::SlideMenuInGame(bool mostrarMenu) {
+  Ref<UiRect> panelRect = panelInGame ? panelInGame->GetComponent<UiRect>() : nullptr;
+  const float posShownBottom = 0, posShownTop = -235, posHiddenBottom = -369, posHiddenTop = -603;
+  float transition = mostrarMenu ? 0.0f : 1.0f;
+  const float transitionSpeed = 5;
+  while (transition >= 0 && transition <= 1) {
+    const float step = transitionSpeed * GetWorld().GetTime().deltaTime;
+    transition += mostrarMenu ? step : -step;
+    const float c = std::clamp(transition, 0.0f, 1.0f);
+    if (arrowMenuInGame) arrowMenuInGame->anchoredPosition = {0, 15 - 5 * c};
+    if (panelRect) {
+      panelRect->SetOffsetMin({0, posHiddenBottom + c * (posShownBottom - posHiddenBottom)});
+      panelRect->SetOffsetMax({0, posHiddenTop + c * (posShownTop - posHiddenTop)});
+    }
+    co_await NextFrame{};
+  }
+  co_await NextFrame{};
+}
+
+// ---- Completion and the advert timer ----
+
+std::string ControlUI::FormatTiempo(int t) {
+  const std::string hours = t < 3600 ? "" : std::to_string(t / 3600) + ":";
+  const std::string minutes = t < 60 ? "" : t < 3600 ? std::to_string(t / 60) + ":" : TwoDigits((t % 3600) / 60) + ":";
+  const std::string unit = t < 60 ? "s" : t < 3600 ? "m" : "";
+  return hours + minutes + TwoDigits(t % 60) + unit;
+}
+
+int ControlUI::RoundSeconds(double seconds) {
+  // Halves go to the even neighbour: the default rounding mode of nearbyint.
+  return std::max(0, static_cast<int>(std::nearbyint(seconds)));
+}
+
+void ControlUI::ActivarPanelCompleto() {
+  ShowPanel(panelComplete);
+  const double elapsed = static_cast<double>(GetWorld().GetTime().time) - startingTime;
+  const int t = RoundSeconds(elapsed);
+  tiempoEnPuzzle = t;
+  const std::string difficulty = langManager ? langManager->difficultyString : "Difficulty";
+  const std::string timer = langManager ? langManager->timerString : "Time";
+  if (completeInfo) {
+    completeInfo->text =
+        difficulty + " " + std::to_string(ultimaDificultadSeleccionada + 1) + "\n\n" + timer + " " + FormatTiempo(t);
+  }
+}
+
+void ControlUI::VolverAMenuTrasCompletar() {
+  PlaySound(clickSFX);
+  if (auto* move = Object().GetComponent<MovePieces>()) move->isPuzzlePlaying = false;
+  if (SceneObject* puzzle = newPuzzle.Get()) {
+    puzzle->SetActive(false);
+    GetWorld().Destroy(puzzle);
+    newPuzzle = nullptr;
+  }
+  SelectImage(preselectedPuzzle);
+  const int v = CompletionRecord(preselectedPuzzle);
+  if (Image* border = At(buttonBorders, preselectedPuzzle)) border->color = difficultyColors[static_cast<size_t>(v)];
+  if (v == 5 && imageDownloadScript) {
+    const auto& images = imageDownloadScript->puzzleImageList;
+    if (preselectedPuzzle >= 0 && preselectedPuzzle < static_cast<int>(images.size())) {
+      TexturaABoton(preselectedPuzzle, images[static_cast<size_t>(preselectedPuzzle)]);
+    }
+  }
+  if (puedeMostrarAnuncioExtra || puedeMostrarAnuncio) ResetAdTimer();
+  ShowPanel(panelMain);
+}
+
+void ControlUI::ResetAdTimer() {
+  contadorTiempoAnuncio = 0;
+  puedeMostrarAnuncio = false;
+  puedeMostrarAnuncioExtra = false;
+}
+
+}  // namespace jig

@@ -1,0 +1,521 @@
+#include "jigsaw/image_download_script.h"
+
+#include <algorithm>
+#include <chrono>
+#include <future>
+#include <span>
+#include <utility>
+
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+#include "engine/io/assets.h"
+#include "engine/io/key_value_store.h"
+#include "engine/io/reachability.h"
+#include "engine/io/settings.h"
+#include "engine/io/web_request.h"
+#include "engine/run/engine_context.h"
+#include "jigsaw/control_ui.h"
+#include "jigsaw/picture_cache.h"
+#include "jigsaw/picture_list.h"
+#include "shared/launch_request.h"
+
+namespace jig {
+namespace {
+
+const std::string kAmountKey = "amountPuzzlesTotal";
+
+// Neither the list nor a picture may point the game at a local file, and a redirect never does
+// either (the request layer keeps redirects on http and https).
+WebRequestOptions JigsawRequestOptions() {
+  WebRequestOptions options;
+  options.allowFile = false;
+  options.maxBytes = 20u * 1024u * 1024u;
+  return options;
+}
+
+struct PreparedPicture {
+  TexturePtr picture;
+  std::string cacheText;  // empty when the picture could not be encoded for the cache
+  std::string error;
+};
+
+// Runs on a worker thread: pure work on the bytes, no logging, no store, no world.
+PreparedPicture PreparePicture(const std::string& bytes) {
+  PreparedPicture out;
+  auto decoded =
+      DecodePictureBytes(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+  if (!decoded) {
+    out.error = decoded.Error();
+    return out;
+  }
+  out.picture = std::make_shared<Texture>(std::move(*decoded));
+  if (auto text = EncodeCachedPicture(*out.picture)) {
+    out.cacheText = std::move(*text);
+  } else {
+    out.error = text.Error();
+  }
+  return out;
+}
+
+}  // namespace
+
+const char* EnumName(PackLoadState state) {
+  switch (state) {
+    case PackLoadState::Idle:
+      return "Idle";
+    case PackLoadState::Loading:
+      return "Loading";
+    case PackLoadState::Loaded:
+      return "Loaded";
+    case PackLoadState::Failed:
+      return "Failed";
+  }
+  return "Idle";
+}
+
+std::string ImageDownloadScript::CacheKey(int puzzleNum) { return "puzzleGuardado" + std::to_string(puzzleNum); }
+
+void ImageDownloadScript::OnCreate() { Configure(); }
+
+void ImageDownloadScript::Configure() {
+  World& world = GetWorld();
+  std::string url;
+  if (const LaunchRequest* launch = world.FindService<LaunchRequest>()) url = launch->pictureListUrl;
+  const EngineContext* ctx = world.FindService<EngineContext>();
+  if (url.empty() && ctx && ctx->settings) url = ctx->settings->GetString("jigsaw.pictureListUrl", "");
+  if (!url.empty()) {
+    onlyOnlineImages = true;
+    textURL = url;
+    builtInPictures.clear();
+  } else {
+    onlyOnlineImages = false;
+    textURL.clear();
+    builtInPictures = BuiltInPictureOrder();
+  }
+}
+
+std::vector<std::string> ImageDownloadScript::BuiltInPictureOrder() const {
+  static const char* const kCategories[] = {"Animals", "Building", "Color", "Face", "Food", "Interior", "Sport"};
+  const EngineContext* ctx = GetWorld().FindService<EngineContext>();
+  const Assets fallback;
+  const Assets& assets = ctx && ctx->assets ? *ctx->assets : fallback;
+  std::vector<std::string> order;
+  for (const char* category : kCategories) {
+    for (std::string& path : assets.ListFolder(std::string("PuzzleImages/") + category))
+      order.push_back(std::move(path));
+  }
+  return order;
+}
+
+int ImageDownloadScript::BuiltInCount() const {
+  return builtInPictures.empty() ? static_cast<int>(puzzleImageList.size()) : static_cast<int>(builtInPictures.size());
+}
+
+TexturePtr ImageDownloadScript::LoadBuiltInPicture(int n) {
+  if (n < 0 || n >= BuiltInCount()) return nullptr;
+  if (static_cast<size_t>(n) >= puzzleImageList.size()) puzzleImageList.resize(n + 1);
+  if (!puzzleImageList[n] && static_cast<size_t>(n) < builtInPictures.size()) {
+    EngineContext* ctx = GetWorld().FindService<EngineContext>();
+    if (ctx && ctx->assets) {
+      puzzleImageList[n] = ctx->assets->LoadTexture(builtInPictures[n]);
+    } else {
+      Assets assets;
+      puzzleImageList[n] = assets.LoadTexture(builtInPictures[n]);
+    }
+    if (!puzzleImageList[n]) Log::Warning("Built-in picture " + std::to_string(n) + " could not be loaded.");
+  }
+  return puzzleImageList[n];
+}
+
+TexturePtr ImageDownloadScript::PictureForPlay(int n) {
+  if (!onlyOnlineImages) return LoadBuiltInPicture(n);
+  if (n < 0) return nullptr;
+  if (static_cast<size_t>(n) < puzzleImageList.size() && puzzleImageList[n]) return puzzleImageList[n];
+  TexturePtr cached = ReadTextureFromStore(n);
+  if (!cached) return nullptr;
+  if (static_cast<size_t>(n) >= puzzleImageList.size()) puzzleImageList.resize(n + 1);
+  puzzleImageList[n] = cached;
+  return cached;
+}
+
+KeyValueStore* ImageDownloadScript::Store() const {
+  const EngineContext* ctx = GetWorld().FindService<EngineContext>();
+  return ctx ? ctx->store : nullptr;
+}
+
+std::shared_ptr<WebRequest> ImageDownloadScript::Get(std::string url) const {
+  const EngineContext* ctx = GetWorld().FindService<EngineContext>();
+  if (!ctx) return WebRequest::Failed(std::move(url), "web requests are unavailable in this run");
+  return ctx->Request(std::move(url), JigsawRequestOptions());
+}
+
+int ImageDownloadScript::PacksLoaded() const { return controlUI ? controlUI->packsCargados : 0; }
+int ImageDownloadScript::FirstOfPack() const { return controlUI ? controlUI->posicionPrimero : 0; }
+
+void ImageDownloadScript::OnStart() {
+  if (onlyOnlineImages) puzzleImageList.clear();
+  controlUI = Object().GetComponent<ControlUI>();
+  KeyValueStore* store = Store();
+  totalPuzzleAmount = store ? store->GetInt(kAmountKey, 0) : 0;
+  // The stored count belongs to the last downloaded list; the built-in pictures have their own.
+  if (!onlyOnlineImages) totalPuzzleAmount = BuiltInCount();
+  StartRoutine(CheckInternetRoutine());
+  puzzleImageURL = textURL;
+}
+
+bool ImageDownloadScript::CheckInternet() {
+  if (!onlyOnlineImages) {
+    isWifiConnected = true;
+    connectedOnline = true;
+    return true;
+  }
+  const EngineContext* ctx = GetWorld().FindService<EngineContext>();
+  const NetworkReachability reach = ctx && ctx->reachability ? ctx->reachability->Current() : DetectReachability();
+  connectedOnline = reach != NetworkReachability::NotReachable;
+  isWifiConnected = reach == NetworkReachability::ReachableViaLocalAreaNetwork;
+  return connectedOnline;
+}
+
+Routine ImageDownloadScript::CheckInternetRoutine() {
+  while (onlyOnlineImages) {
+    CheckInternet();
+    co_await Seconds{kConnectivityPollSeconds};
+  }
+}
+
+void ImageDownloadScript::LoadList() {
+  if (!onlyOnlineImages) {
+    GetImagesOffline();
+    return;
+  }
+  if (downloadingPack) return;
+  downloadingPack = true;
+  StartRoutine(DownloadListRoutine());
+}
+
+Routine ImageDownloadScript::DownloadListRoutine() {
+  const int stamp = GetWorld().GetRandom().Range(0, 1000);
+  listCancelled = false;
+  wwwImageLinks = Get(ListRequestUrl(puzzleImageURL, stamp));
+  const std::shared_ptr<WebRequest> request = wwwImageLinks;
+  StartRoutine(TimeLimitToListDownload());
+  co_await request;
+  // A list that failed would otherwise leave the load button spinning: the time limit reports its
+  // own cancellation, every other failure is reported here.
+  if (!listCancelled && !ListArrived()) {
+    if (!request->Error().empty()) {
+      Log::Info("Download error: " + request->Error() + ". The picture list has not been loaded.");
+    } else {
+      Log::Info("The picture list arrived empty.");
+    }
+    packState = PackLoadState::Failed;
+    if (controlUI) controlUI->ErrorWhileDownloading();
+  }
+  LoadPack();
+}
+
+bool ImageDownloadScript::ListArrived() const {
+  return wwwImageLinks && wwwImageLinks->IsDone() && wwwImageLinks->BytesReceived() > 0 &&
+         wwwImageLinks->Error().empty() && !listCancelled;
+}
+
+Routine ImageDownloadScript::TimeLimitToListDownload() {
+  float timer = 0;
+  downloadTimedOut = false;
+  const std::shared_ptr<WebRequest> request = wwwImageLinks;
+  while (request && !request->IsDone()) {
+    if (timer > kTimeLimitSeconds) {
+      downloadTimedOut = true;
+      listCancelled = true;
+      request->Abort();
+      break;
+    }
+    timer += GetWorld().GetTime().deltaTime;
+    co_await NextFrame{};
+  }
+  if (downloadTimedOut && listCancelled) {
+    Log::Info("It took so long to load the picture list.");
+    packState = PackLoadState::Failed;
+    if (controlUI) controlUI->ErrorWhileDownloading();
+  }
+  co_await NextFrame{};
+}
+
+void ImageDownloadScript::LoadPack() {
+  if (areLinksLoaded) {
+    StartPackRoutine();
+    if (downloadingPack) downloadingPack = false;
+    return;
+  }
+  if (ListArrived()) {
+    areLinksLoaded = true;
+    imageLinksLoaded = ParsePictureList(wwwImageLinks->Text());
+    wwwImage.assign(imageLinksLoaded.size(), nullptr);
+    totalPuzzleAmount = static_cast<int>(imageLinksLoaded.size());
+    if (KeyValueStore* store = Store()) store->SetInt(kAmountKey, totalPuzzleAmount);
+    StartPackRoutine();
+    return;
+  }
+  StartPackRoutine();
+  if (downloadingPack) downloadingPack = false;
+}
+
+void ImageDownloadScript::StartPackRoutine() {
+  // The controller's loading flag keeps a second pack from starting; two at once would interleave
+  // their pictures and break the rule that entry n is picture n.
+  if (packRoutine.IsValid() && !packRoutine.IsDone()) {
+    Log::Warning("A picture pack is already loading; the new request is ignored.");
+    return;
+  }
+  packRoutine = StartRoutine(DownloadPack());
+}
+
+int ImageDownloadScript::ShrunkPackSize(int amount, int first) const {
+  while (first + amount > totalPuzzleAmount) {
+    --amount;
+    if (amount < 1) Log::Info("It's trying to load more puzzles than we have.");
+  }
+  return amount;
+}
+
+void ImageDownloadScript::SetProgress(int index, int size) {
+  packProgress = index;
+  packSize = size;
+  packProgressText = size > 0 ? std::to_string(index) + "/" + std::to_string(size) : std::string();
+}
+
+void ImageDownloadScript::PlacePicture(int i, TexturePtr picture) {
+  if (puzzleImageList.size() > static_cast<size_t>(i)) {
+    puzzleImageList[i] = std::move(picture);
+  } else {
+    puzzleImageList.resize(i);
+    puzzleImageList.push_back(std::move(picture));
+  }
+}
+
+void ImageDownloadScript::HandToButton(int i) {
+  if (!controlUI) return;
+  const size_t before = controlUI->grayscalePuzzleImages.size();
+  controlUI->TexturaABoton(i, puzzleImageList[i]);
+  for (size_t k = before; k < controlUI->grayscalePuzzleImages.size(); ++k) packGreyEntries.push_back(k);
+}
+
+void ImageDownloadScript::RollBackPack(int i) {
+  const int first = FirstOfPack();
+  for (int j = i - 1; j >= first; --j) {
+    // Removing from the end keeps every later entry at its number; a picture loaded ahead for
+    // play (PictureForPlay) can sit past the pack, so a middle entry is only emptied.
+    if (static_cast<size_t>(j) + 1 == puzzleImageList.size()) {
+      puzzleImageList.pop_back();
+    } else if (static_cast<size_t>(j) < puzzleImageList.size()) {
+      puzzleImageList[j].reset();
+    }
+  }
+  // The grey copies this pack put on the buttons; counted as they were added, since the controller
+  // also appends when it refreshes a solved picture's button.
+  if (controlUI) {
+    auto& grey = controlUI->grayscalePuzzleImages;
+    for (auto k = packGreyEntries.rbegin(); k != packGreyEntries.rend(); ++k) {
+      if (*k < grey.size()) grey.erase(grey.begin() + static_cast<std::ptrdiff_t>(*k));
+    }
+  }
+  packGreyEntries.clear();
+}
+
+void ImageDownloadScript::FailPack(int i) {
+  RollBackPack(i);
+  SetProgress(0, 0);
+  packState = PackLoadState::Failed;
+  if (controlUI) controlUI->ErrorWhileDownloading();
+}
+
+Routine ImageDownloadScript::DownloadPack() {
+  int amount = 4 + std::min(std::max(PacksLoaded(), 0), 1);
+  if (!areLinksLoaded && CheckInternet()) {
+    LoadList();
+    co_return;
+  }
+  packState = PackLoadState::Loading;
+  amount = ShrunkPackSize(amount, FirstOfPack());
+  packGreyEntries.clear();
+  int i = FirstOfPack();
+  while (true) {
+    const int first = FirstOfPack();
+    if (i >= first + amount || i > totalPuzzleAmount - 1) {
+      SetProgress(0, 0);
+      packGreyEntries.clear();
+      packState = PackLoadState::Loaded;
+      if (controlUI) controlUI->ActivarAnimBoton();
+      co_return;
+    }
+    SetProgress(i - first + 1, amount);
+    const bool online = CheckInternet();
+    // A cached text that does not decode counts as not cached (ReadTextureFromStore logs it).
+    TexturePtr cached = ReadTextureFromStore(i);
+    if (online && !cached) {
+      if (static_cast<size_t>(i) >= imageLinksLoaded.size()) {
+        // The pack started offline without a list and the connection came back: there is nothing to
+        // request yet. The next attempt fetches the list first.
+        Log::Info("Image " + std::to_string(i) + " has no address yet: the picture list has not been loaded.");
+        FailPack(i);
+        co_return;
+      }
+      const std::string address = TrimAddress(imageLinksLoaded[i]);
+      if (wwwImage.size() <= static_cast<size_t>(i)) wwwImage.resize(i + 1);
+      const std::shared_ptr<WebRequest> request = Get(address);
+      wwwImage[i] = request;
+      StartRoutine(DownloadTimeLimit(i));
+      co_await request;
+
+      std::string failure = request->Error();
+      PreparedPicture prepared;
+      if (!downloadTimedOut && failure.empty()) {
+        // Decoding and the cache's JPEG + Base64 run on a worker: together they cost a frame's budget
+        // for a 720 × 1080 picture. They touch nothing but the bytes handed over.
+        auto job = std::async(std::launch::async, [bytes = request->Text()] { return PreparePicture(bytes); });
+        co_await WaitUntil{[&job] { return job.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }};
+        prepared = job.get();
+        if (!prepared.picture) failure = "not a picture (" + prepared.error + ")";
+      }
+      // The body is no longer needed once decoded; a pack of bodies kept for the scene's life adds up.
+      wwwImage[i].reset();
+      if (downloadTimedOut || !prepared.picture) {
+        if (downloadTimedOut) {
+          Log::Info("It took so long to load. Image " + std::to_string(i) + " has not been loaded.");
+        } else {
+          Log::Info("Download error: " + failure + ". Image " + std::to_string(i) + " has not been loaded.");
+        }
+        downloadTimedOut = false;
+        FailPack(i);
+        co_return;
+      }
+      TexturePtr picture = std::move(prepared.picture);
+      picture->name = "picture" + std::to_string(i);
+      Log::Info("Downloading image " + std::to_string(i) + " from that link: " + AddressForLog(address));
+      if (prepared.cacheText.empty()) {
+        Log::Warning("Image " + std::to_string(i) + " could not be cached: " + prepared.error);
+      } else {
+        StoreCacheText(i, prepared.cacheText);
+      }
+      // The committed write and the button's grey copy take a frame each.
+      co_await NextFrame{};
+      PlacePicture(i, std::move(picture));
+      HandToButton(i);
+      co_await NextFrame{};
+      ++i;
+    } else if (cached) {
+      PlacePicture(i, std::move(cached));
+      Log::Info("Image " + std::to_string(i) + " loaded from prefs.");
+      HandToButton(i);
+      co_await NextFrame{};
+      ++i;
+    } else {
+      Log::Info("There is no internet nor saved image. This should never happen.");
+      co_await NextFrame{};
+      // Going on would put the next picture at this one's number; the pack ends here instead.
+      FailPack(i);
+      co_return;
+    }
+  }
+}
+
+Routine ImageDownloadScript::DownloadTimeLimit(int i) {
+  float timer = 0;
+  downloadTimedOut = false;
+  const std::shared_ptr<WebRequest> request = static_cast<size_t>(i) < wwwImage.size() ? wwwImage[i] : nullptr;
+  while (request && !request->IsDone()) {
+    if (timer > kTimeLimitSeconds) {
+      downloadTimedOut = true;
+      request->Abort();  // ends the pack routine's wait; the request stays readable
+      co_return;
+    }
+    timer += GetWorld().GetTime().deltaTime;
+    co_await NextFrame{};
+  }
+}
+
+void ImageDownloadScript::WriteTextureToStore(int puzzleNum, const TexturePtr& tex) {
+  if (!tex) return;
+  auto text = EncodeCachedPicture(*tex);
+  if (!text) {
+    Log::Warning("Image " + std::to_string(puzzleNum) + " could not be cached: " + text.Error());
+    return;
+  }
+  StoreCacheText(puzzleNum, *text);
+}
+
+void ImageDownloadScript::StoreCacheText(int puzzleNum, const std::string& text) {
+  KeyValueStore* store = Store();
+  if (!store) return;
+  if (!store->SetString(CacheKey(puzzleNum), text) || !store->Save()) {
+    Log::Warning("Image " + std::to_string(puzzleNum) + " could not be cached: the store refused it.");
+    return;
+  }
+  Log::Info("Image " + std::to_string(puzzleNum) + " has been saved.");
+}
+
+TexturePtr ImageDownloadScript::ReadTextureFromStore(int puzzleNum) {
+  KeyValueStore* store = Store();
+  if (!store) return nullptr;
+  const std::string text = store->GetString(CacheKey(puzzleNum), "");
+  if (text.empty()) return nullptr;
+  auto picture = DecodeCachedPicture(text);
+  if (!picture) {
+    Log::Warning("Cached image " + std::to_string(puzzleNum) + " is damaged (" + picture.Error() +
+                 "); it counts as not cached.");
+    return nullptr;
+  }
+  auto texture = std::make_shared<Texture>(std::move(*picture));
+  texture->name = "picture" + std::to_string(puzzleNum);
+  return texture;
+}
+
+void ImageDownloadScript::GetImagesOffline() {
+  totalPuzzleAmount = BuiltInCount();
+  int amount = 4 + std::min(std::max(PacksLoaded(), 0), 1);
+  amount = ShrunkPackSize(amount, FirstOfPack());
+  if (packRoutine.IsValid() && !packRoutine.IsDone()) {
+    Log::Warning("A picture pack is already loading; the new request is ignored.");
+    return;
+  }
+  packRoutine = StartRoutine(BuiltInPack(FirstOfPack(), amount));
+}
+
+Routine ImageDownloadScript::BuiltInPack(int first, int amount) {
+  // One picture a frame: loading and greying five pictures in one frame would make the list stutter.
+  packState = PackLoadState::Loading;
+  for (int n = first; n < first + amount && n <= totalPuzzleAmount - 1; ++n) {
+    SetProgress(n - first + 1, amount);
+    if (TexturePtr picture = LoadBuiltInPicture(n); picture && controlUI) {
+      controlUI->TextureToButtonDirect(n, picture);
+    }
+    co_await NextFrame{};
+  }
+  SetProgress(0, 0);
+  packState = PackLoadState::Loaded;
+  if (controlUI) controlUI->ActivarAnimBoton();
+}
+
+void ImageDownloadScript::Describe(Inspector& in) {
+  in.Field("onlyOnlineImages", onlyOnlineImages);
+  in.Field("puzzleImageList", puzzleImageList);
+  in.Field("textURL", textURL);
+  in.Field("builtInPictures", builtInPictures);
+  in.Field("puzzleImageURL", puzzleImageURL);
+  in.Field("totalPuzzleAmount", totalPuzzleAmount);
+  in.Field("downloadingPack", downloadingPack);
+  in.Field("areLinksLoaded", areLinksLoaded);
+  in.Field("imageLinksLoaded", imageLinksLoaded);
+  in.ReadOnly("wwwImageLinks", wwwImageLinks ? wwwImageLinks->Url() : std::string());
+  in.Field("controlUI", controlUI);
+  in.Field("isWifiConnected", isWifiConnected);
+  in.Field("connectedOnline", connectedOnline);
+  in.Field("downloadTimedOut", downloadTimedOut);
+  in.Field("packState", packState);
+  in.Field("packProgress", packProgress);
+  in.Field("packSize", packSize);
+  in.Field("packProgressText", packProgressText);
+}
+
+}  // namespace jig

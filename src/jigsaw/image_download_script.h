@@ -1,0 +1,122 @@
+// ImageDownloadScript: the classic jigsaw's pictures, pack by pack, on the "Controller" object.
+// Network mode fetches a ";"-separated list of picture addresses, then downloads each pack's
+// pictures one at a time, caches them in the key-value store ("puzzleGuardado" + n) and hands them
+// to ControlUI in number order; built-in mode serves the game's own pictures with no request.
+// ControlUI calls CheckInternet, LoadList and LoadPack; Configure() (run at creation) picks the mode.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/routine.h"
+#include "engine/render/texture.h"
+
+namespace jig {
+
+class ControlUI;
+class KeyValueStore;
+class WebRequest;
+
+// How the last pack load went, for the load button and dump: Loading until the pack's pictures
+// are on their buttons (Loaded, ActivarAnimBoton called) or it failed (Failed, ErrorWhileDownloading).
+enum class PackLoadState { Idle, Loading, Loaded, Failed };
+const char* EnumName(PackLoadState state);
+
+class ImageDownloadScript final : public Component {
+  JIG_COMPONENT_NO_CLONE(ImageDownloadScript)
+
+ public:
+  // A request that is not done after this much frame time is cancelled (list and pictures).
+  static constexpr float kTimeLimitSeconds = 10.0f;
+  static constexpr float kConnectivityPollSeconds = 60.0f;
+
+  // Set in the scene (Configure() fills them from the launch request and the settings).
+  bool onlyOnlineImages = true;
+  // Pictures by number. Network mode empties it on the first frame and appends as pictures arrive;
+  // built-in mode loads the entries of `builtInPictures` as their pack is shown.
+  std::vector<TexturePtr> puzzleImageList;
+  // The text of the list-address resource.
+  std::string textURL;
+  // Built-in mode: asset paths of the game's own pictures, in picture-number order.
+  std::vector<std::string> builtInPictures;
+
+  std::string puzzleImageURL;
+  int totalPuzzleAmount = 0;
+  bool downloadingPack = false;
+  bool areLinksLoaded = false;
+  std::vector<std::string> imageLinksLoaded;
+  std::vector<std::shared_ptr<WebRequest>> wwwImage;
+  std::shared_ptr<WebRequest> wwwImageLinks;
+  Ref<ControlUI> controlUI;
+  bool isWifiConnected = false;
+  bool connectedOnline = false;
+  bool downloadTimedOut = false;
+
+  PackLoadState packState = PackLoadState::Idle;
+  // Progress of the pack being loaded, for the load button: the picture coming (1-based) out of the
+  // pack's size, and the same as text ("2/5"); 0, 0 and "" when no pack is loading.
+  int packProgress = 0;
+  int packSize = 0;
+  std::string packProgressText;
+
+  // Picks the mode: a picture list address from the launch request (--pictures URL) or the setting
+  // "jigsaw.pictureListUrl" gives network mode with that address; none gives built-in mode with
+  // the game's pictures. Runs when the component is created; a scene may set the fields after it.
+  void Configure();
+  // The game's own pictures in their fixed order: each category of PuzzleImages (Animals, Building,
+  // Color, Face, Food, Interior, Sport) with its pictures in natural file order.
+  std::vector<std::string> BuiltInPictureOrder() const;
+  // Built-in mode: loads picture n into puzzleImageList (grown with empty entries as needed) and
+  // returns it; none when n is out of range or the file does not load.
+  TexturePtr LoadBuiltInPicture(int n);
+  // Picture n for starting straight into play: built-in mode loads it as above; network mode takes
+  // it from puzzleImageList or, when it was cached by an earlier run, from the cache (placed at n).
+  // None when it is not available.
+  TexturePtr PictureForPlay(int n);
+
+  bool CheckInternet();
+  void LoadList();
+  void LoadPack();
+  void GetImagesOffline();
+  TexturePtr ReadTextureFromStore(int puzzleNum);
+  void WriteTextureToStore(int puzzleNum, const TexturePtr& tex);
+
+  static std::string CacheKey(int puzzleNum);
+
+  void OnCreate() override;
+  void OnStart() override;
+  void Describe(Inspector& in) override;
+
+ private:
+  Routine CheckInternetRoutine();
+  Routine DownloadListRoutine();
+  Routine DownloadPack();
+  Routine DownloadTimeLimit(int i);
+  Routine TimeLimitToListDownload();
+  Routine BuiltInPack(int first, int amount);
+
+  KeyValueStore* Store() const;
+  // A request on the world's pool, with the jigsaw's caps and time limits.
+  std::shared_ptr<WebRequest> Get(std::string url) const;
+  int BuiltInCount() const;
+  int PacksLoaded() const;
+  int FirstOfPack() const;
+  // The list request finished with a body and no error (and was not cancelled by its time limit).
+  bool ListArrived() const;
+  int ShrunkPackSize(int amount, int first) const;
+  void StartPackRoutine();
+  void PlacePicture(int i, TexturePtr picture);
+  void HandToButton(int i);
+  void RollBackPack(int i);
+  void FailPack(int i);
+  void StoreCacheText(int puzzleNum, const std::string& text);
+  void SetProgress(int index, int size);
+
+  bool listCancelled = false;
+  RoutineHandle packRoutine;
+  // Indices in the controller's grayscalePuzzleImages that the pack being loaded added.
+  std::vector<size_t> packGreyEntries;
+};
+
+}  // namespace jig

@@ -1,0 +1,157 @@
+#include "jigsaw/language_manager.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/io/settings.h"
+#include "engine/io/system_language.h"
+#include "engine/run/engine_context.h"
+#include "engine/ui/text.h"
+
+namespace jig {
+namespace {
+
+std::string_view Trim(std::string_view s) {
+  const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+std::string Upper(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+}  // namespace
+
+void LanguageManager::Describe(Inspector& in) {
+  in.ReadOnly("languageSheetCSV", languageSheetCSV.has_value());
+  in.Field("lang", lang);
+  in.Field("langIndex", langIndex);
+  in.Field("stringList", stringList);
+  in.Field("timerString", timerString);
+  in.Field("difficultyString", difficultyString);
+  in.Field("play", play);
+  in.Field("areYouSure", areYouSure);
+  in.Field("tutorialAlert", tutorialAlert);
+  in.Field("cancel", cancel);
+  in.Field("sort", sort);
+  in.Field("complete", complete);
+  in.Field("connectInternet1", connectInternet1);
+  in.Field("connectInternet2", connectInternet2);
+  in.Field("download", download);
+  in.Field("easy", easy);
+  in.Field("med", med);
+  in.Field("adv", adv);
+  in.Field("hard", hard);
+  in.Field("epic", epic);
+  in.Field("guide", guide);
+  in.Field("preview", preview);
+  in.Field("regroup", regroup);
+  in.Field("start", start);
+  in.Field("yes", yes);
+  in.Field("backToMenu", backToMenu);
+  in.Field("pauseToMenu", pauseToMenu);
+}
+
+void LanguageManager::OnStart() {
+  if (!languageSheetCSV) {
+    Log::Error("There is no CSV sheet for languages assigned in the controller inspector.");
+    return;
+  }
+  lang = DeviceLanguage();
+  ReadCSVFile();
+  SetLanguage();
+}
+
+std::string LanguageManager::DeviceLanguage() const {
+  const auto* context = GetWorld().FindService<EngineContext>();
+  const std::string setting = context && context->settings ? context->settings->GetString("device.language", "") : "";
+  return Upper(LanguageName(SystemLanguage(setting)));
+}
+
+std::vector<std::string_view> LanguageManager::Split(std::string_view text, char separator, bool dropEmpty) {
+  std::vector<std::string_view> pieces;
+  size_t from = 0;
+  while (true) {
+    const size_t at = text.find(separator, from);
+    const std::string_view piece = text.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from);
+    if (!dropEmpty || !piece.empty()) pieces.push_back(piece);
+    if (at == std::string_view::npos) break;
+    from = at + 1;
+  }
+  return pieces;
+}
+
+std::string LanguageManager::CleanCell(std::string_view cell) {
+  std::string_view v = Trim(cell);
+  // A lone quote has no first-and-last pair to lose: it reads as empty.
+  if (!v.empty() && v.front() == '"') v = v.size() >= 2 ? v.substr(1, v.size() - 2) : std::string_view{};
+  if (!v.empty() && v.back() == '"') v.remove_suffix(1);
+  return std::string(v);
+}
+
+void LanguageManager::ReadCSVFile() {
+  const std::string_view table = languageSheetCSV ? std::string_view(*languageSheetCSV) : std::string_view{};
+  const std::vector<std::string_view> rows = Split(table, '|', true);
+  if (rows.empty()) {
+    stringList.clear();
+    return;
+  }
+  const std::vector<std::string_view> header = Split(rows[0], '\t', false);
+  for (size_t i = 0; i < header.size(); ++i) {
+    if (Upper(Trim(header[i])) == lang) {
+      langIndex = static_cast<int>(i);
+      break;
+    }
+  }
+  stringList.assign(rows.size(), std::string{});
+  for (size_t k = 0; k < rows.size(); ++k) {
+    const std::vector<std::string_view> cells = Split(rows[k], '\t', false);
+    // A row short of the chosen column reads as empty; the label then keeps its scene text.
+    if (langIndex >= 0 && static_cast<size_t>(langIndex) < cells.size()) {
+      stringList[k] = CleanCell(cells[static_cast<size_t>(langIndex)]);
+    }
+  }
+}
+
+void LanguageManager::SetLanguage() {
+  const auto row = [this](size_t k) -> const std::string* {
+    return k < stringList.size() && !stringList[k].empty() ? &stringList[k] : nullptr;
+  };
+  const auto put = [&row](size_t k, std::initializer_list<Ref<Text>*> labels) {
+    const std::string* value = row(k);
+    if (!value) return;
+    for (Ref<Text>* label : labels) {
+      if (*label) (*label)->text = *value;
+    }
+  };
+  put(1, {&play});
+  put(2, {&areYouSure});
+  put(3, {&tutorialAlert});
+  put(4, {&cancel});
+  put(5, {&sort});
+  put(6, {&complete});
+  put(7, {&connectInternet1, &connectInternet2});
+  put(8, {&download});
+  put(9, {&easy});
+  put(10, {&med});
+  put(11, {&adv});
+  put(12, {&hard});
+  put(13, {&epic});
+  put(14, {&guide});
+  put(15, {&preview});
+  put(16, {&regroup});
+  put(17, {&start});
+  put(18, {&yes});
+  put(19, {&backToMenu, &pauseToMenu});
+  if (const std::string* v = row(20)) timerString = *v;
+  if (const std::string* v = row(21)) difficultyString = *v;
+}
+
+}  // namespace jig

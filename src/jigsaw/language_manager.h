@@ -1,0 +1,50 @@
+// LanguageManager: the classic jigsaw's interface texts, on the object "Controller". On its first
+// frame it picks the language table's column named after the device language (column 2 when none
+// is), writes rows 1..19 into the panel labels and keeps rows 20 and 21 as timerString and
+// difficultyString for the completion text. The table is read once; nothing switches it later.
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+
+namespace jig {
+
+class Text;
+
+class LanguageManager final : public Component {
+  JIG_COMPONENT(LanguageManager)
+
+ public:
+  void Describe(Inspector& in) override;
+  void OnStart() override;
+
+  // The language table's text; empty optional: none assigned.
+  std::optional<std::string> languageSheetCSV;
+  std::string lang;
+  int langIndex = 2;
+  std::vector<std::string> stringList;
+  std::string timerString = "Time";
+  std::string difficultyString = "Difficulty";
+
+  Ref<Text> play, areYouSure, tutorialAlert, cancel, sort, complete, connectInternet1, connectInternet2, download, easy,
+      med, adv, hard, epic, guide, preview, regroup, start, yes, backToMenu, pauseToMenu;
+
+  void ReadCSVFile();
+  void SetLanguage();
+
+  // The cell value rule of the table: trimmed, one leading quote taken with the last character, a
+  // trailing quote dropped.
+  static std::string CleanCell(std::string_view cell);
+  // Splits at every `separator`; empty pieces kept unless `dropEmpty`.
+  static std::vector<std::string_view> Split(std::string_view text, char separator, bool dropEmpty);
+
+ private:
+  // The device language's name upper-cased (settings "device.language" first, then the locale).
+  std::string DeviceLanguage() const;
+};
+
+}  // namespace jig

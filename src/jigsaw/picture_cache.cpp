@@ -1,0 +1,31 @@
+#include "jigsaw/picture_cache.h"
+
+#include "engine/io/base64.h"
+#include "engine/io/image_codec.h"
+
+namespace jig {
+
+Result<std::string> EncodeCachedPicture(const Texture& picture) {
+  auto jpeg = EncodeJpeg(picture, kCachedPictureQuality);
+  if (!jpeg) return Failure{jpeg.Error()};
+  return Base64Encode(*jpeg);
+}
+
+Result<Texture> DecodePictureBytes(std::span<const uint8_t> bytes) {
+  auto picture = DecodeImage(bytes);
+  if (!picture) return picture;
+  if (picture->Width() > kMaxPictureSide || picture->Height() > kMaxPictureSide) {
+    return Failure{"picture of " + std::to_string(picture->Width()) + " x " + std::to_string(picture->Height()) +
+                   " pixels is larger than " + std::to_string(kMaxPictureSide) + " on a side"};
+  }
+  return picture;
+}
+
+Result<Texture> DecodeCachedPicture(std::string_view text) {
+  if (text.empty()) return Failure{"nothing cached"};
+  auto bytes = Base64Decode(text);
+  if (!bytes) return Failure{"not Base64: " + bytes.Error()};
+  return DecodePictureBytes(*bytes);
+}
+
+}  // namespace jig

@@ -1,0 +1,589 @@
+#include "scenes/jigsaw_scene.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <string>
+
+#include "engine/audio/audio_device.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
+#include "engine/io/assets.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/run/engine_context.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_mask.h"
+#include "engine/ui/scroll_view.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_rect.h"
+#include "jigsaw/control_ui.h"
+#include "jigsaw/control_ui_spinner.h"
+#include "jigsaw/image_download_script.h"
+#include "jigsaw/language_manager.h"
+#include "jigsaw/move_pieces.h"
+#include "jigsaw/puzzle_template.h"
+#include "scenes/jigsaw_table.h"
+#include "scenes/ui_kit.h"
+#include "shared/launch_request.h"
+#include "shared/scene_numbers.h"
+
+namespace jig {
+namespace {
+
+using jigsaw_layout::kPackCount;
+using jigsaw_layout::kPackScale;
+
+constexpr Vec2 kTop{0.5f, 1};
+constexpr Vec2 kBottom{0.5f, 0};
+// The ad banner keeps the bottom 150 reference pixels; nothing that matters goes below them.
+constexpr float kBannerHeight = 150;
+// The board's top edge on screen (y = 2.7 above the root at -0.5 through the table's camera): the
+// pre-game and completion panels keep their controls above it.
+constexpr float kFreeAboveBoard =
+    960 - (2.2f - jigsaw_layout::kCameraPosition.y) * 960 / jigsaw_layout::kCameraOrthographicSize - 40;
+
+// Pack list (reference pixels; the viewport's scale maps them to its units).
+constexpr float kListTop = 470;
+constexpr float kListBottom = 1750;
+constexpr Vec2 kPictureButton{300, 450};
+constexpr Vec2 kPicturePitch{334, 496};
+constexpr float kPackLead = 10;  // list units above the first pack (the controller keeps 20 spare)
+
+constexpr std::array<Color, 5> kDifficultyTones{Palette::Green, Palette::SkyDeep, Palette::Orange, Palette::Pink,
+                                                Palette::Purple};
+
+// Sound clips decoded once per world.
+class JigsawClips final : public WorldService {
+ public:
+  explicit JigsawClips(World& w) : WorldService(w) {}
+  AudioClipPtr Get(const std::string& file) {
+    if (auto it = clips.find(file); it != clips.end()) return it->second;
+    const EngineContext& ctx = EngineContext::Of(world);
+    AudioClipPtr clip;
+    if (ctx.audio && ctx.assets) clip = ctx.audio->LoadClip((ctx.assets->Root() / "Sounds" / file).string());
+    clips.emplace(file, clip);
+    return clip;
+  }
+
+ private:
+  std::map<std::string, AudioClipPtr> clips;
+};
+
+AudioSource* AddSound(World& world, SceneObject* parent, std::string name, const std::string& file, float volume = 1) {
+  SceneObject* o = world.CreateObject(std::move(name), &parent->GetTransform());
+  auto* source = o->AddComponent<AudioSource>(world.Service<JigsawClips>().Get(file));
+  source->volume = volume;
+  return source;
+}
+
+Text* Shadowed(Text* text) {
+  text->shadow = true;
+  text->shadowColor = Color{0, 0, 0, 0.25f};
+  return text;
+}
+
+Text* Title(World& world, SceneObject* parent, std::string name, std::string text, Vec2 position, int size, Color rim) {
+  Text* t = MakeLabel(world, parent, std::move(name), std::move(text), position, {1000, size * 1.4f}, size,
+                      Color::White(), TextAnchor::MiddleCenter, kTop);
+  t->outline = true;
+  t->outlineColor = rim;
+  t->outlineWidth = 7;
+  t->shadow = true;
+  t->shadowColor = Color{rim.r * 0.6f, rim.g * 0.6f, rim.b * 0.6f, 0.6f};
+  t->shadowOffset = {0, -6};
+  return t;
+}
+
+Button* OnTap(SceneObject* object, std::function<void()> action) {
+  auto* button = object->GetComponent<Button>();
+  if (!button) button = object->AddComponent<Button>();
+  button->onClick.AddListener(std::move(action));
+  return button;
+}
+
+Text* ButtonLabel(SceneObject* button) {
+  Transform* label = button->GetTransform().Find("Label");
+  return label ? label->Object().GetComponent<Text>() : nullptr;
+}
+
+// A round "back" button at the top left: the arrow of "next", turned round.
+SceneObject* BackButton(World& world, SceneObject* panel) {
+  SceneObject* back = MakeIconButton(world, panel, "BackButton", {-440, -100}, 130, Palette::Orange, "next", kTop);
+  back->GetTransform().Find("Icon")->SetLocalEulerAngles({0, 0, 180});
+  return back;
+}
+
+// A cell-sized frame in `color` with a hexagonal hole (pointy top, touching the cell's sides), laid
+// over a thumbnail tile so the picture shows through a hexagon. Edges are antialiased.
+SpritePtr HexFrameSprite(Vec2 cell, Color color) {
+  const int w = static_cast<int>(cell.x), h = static_cast<int>(cell.y);
+  auto tex = std::make_shared<Texture>(w, h);
+  tex->name = "hex_frame";
+  const float margin = 3;  // a thin rim of the frame between touching hexagons
+  const float halfW = w * 0.5f - margin, halfH = h * 0.5f - margin;
+  // The slanted edges run from the tip (0, halfH) to the side's top (halfW, halfH / 2).
+  const float slope = (halfH * 0.5f) / halfW;
+  const float slantScale = 1 / std::sqrt(1 + slope * slope);
+  const auto channel = [](float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); };
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const float dx = std::fabs(x + 0.5f - w * 0.5f), dy = std::fabs(y + 0.5f - h * 0.5f);
+      const float side = dx - halfW;
+      const float slant = (dy - (halfH - slope * dx)) * slantScale;
+      const float outside = std::clamp(std::max(side, slant) + 0.5f, 0.0f, 1.0f);
+      tex->SetPixel(x, y, {channel(color.r), channel(color.g), channel(color.b), channel(outside * color.a)});
+    }
+  }
+  return Sprite::Create(std::move(tex), {0.5f, 0.5f}, 100, "hex_frame");
+}
+
+// The sky behind the menus, with a soft band of colour at the top.
+void MenuBackground(World& world, SceneObject* panel) {
+  AddImage(*MakeFill(world, panel, "Background"), nullptr, Palette::Sky);
+  SceneObject* band = MakeRect(world, panel, "Band", {0, 0}, {1080, 420}, kTop);
+  AddImage(*band, nullptr, Color{Palette::SkyDeep.r, Palette::SkyDeep.g, Palette::SkyDeep.b, 0.45f});
+  band->GetComponent<Image>()->raycastTarget = false;
+}
+
+// A load button: child 0 ("Look") carries the loading animation; its child 0 is the label and its
+// child 1 the spinning image. `counterScale` undoes an enclosing scale so the label stays crisp.
+SceneObject* LoadButton(World& world, SceneObject* parent, std::string name, Vec2 position, Vec2 size, Color color,
+                        std::string label, int fontSize, float counterScale, Vec2 anchor) {
+  SceneObject* o = MakeRect(world, parent, std::move(name), position, size, anchor);
+  Image* face = AddImage(*o, UiSprite(world, "button_rounded"), color);
+  face->pixelsPerUnitMultiplier = counterScale > 0 ? 1 / counterScale : 1;
+  o->AddComponent<Button>()->transition = ButtonTransition::Scale;
+  SceneObject* look = MakeFill(world, o, "Look");
+  look->AddComponent<LoadingSpinner>()->SetEnabled(false);
+  const float k = counterScale > 0 ? counterScale : 1;
+  SceneObject* text = MakeRect(world, look, "Label", {0, 4 * k}, {size.x / k, size.y / k});
+  text->GetTransform().SetLocalScale({k, k, 1});
+  Shadowed(AddLabel(world, text, std::move(label), fontSize, Color::White()));
+  SceneObject* spin = MakeRect(world, look, "Spinner", {0, 0}, {size.y * 0.5f, size.y * 0.5f});
+  AddImage(*spin, UiSprite(world, "restart"), Color::White())->raycastTarget = false;
+  spin->SetActive(false);
+  // The picture coming out of the pack ("2/5") beside the spinner, or under it on a tall button.
+  const bool tall = size.y > size.x;
+  const Vec2 at = tall ? Vec2{0, -size.y * 0.3f} : Vec2{size.y * 0.3f + 130 * k, 0};
+  SceneObject* progress = MakeRect(world, look, "Progress", at, {260 / k, 80 / k});
+  progress->GetTransform().SetLocalScale({k, k, 1});
+  Text* progressText = Shadowed(AddLabel(world, progress, "", 44, Color::White()));
+  progressText->alignment = tall ? TextAnchor::MiddleCenter : TextAnchor::MiddleLeft;
+  look->GetComponent<LoadingSpinner>()->progressLabel = progressText;
+  progress->SetActive(false);
+  return o;
+}
+
+// A pop-up: a dimmed screen with a cream window holding a message and one or two buttons.
+struct PopUp {
+  SceneObject* root;
+  Text* message;
+  SceneObject* yes;
+  SceneObject* no;
+};
+
+// A button label that starts with '@' names an icon instead: the pop-ups whose answers the language
+// table has no row for show a tick, a cross or an arrow.
+SceneObject* PopUpButton(World& world, SceneObject* window, std::string name, Vec2 at, Vec2 size, Color tone,
+                         std::string label) {
+  if (!label.empty() && label[0] == '@') {
+    return MakeButton(world, window, std::move(name), at, size, tone, {}, 50, label.substr(1), kBottom);
+  }
+  return MakeButton(world, window, std::move(name), at, size, tone, std::move(label), 50, {}, kBottom);
+}
+
+PopUp MakePopUp(World& world, SceneObject* canvas, std::string name, std::string text, std::string yesText,
+                std::string noText, Color tone, std::string icon) {
+  SceneObject* root = MakeFill(world, canvas, std::move(name));
+  AddImage(*root, nullptr, Palette::Shade);  // keeps taps off what is under it
+  SceneObject* window = MakePanel(world, root, "Window", {0, 60}, {880, 760}, Palette::Cream);
+  SceneObject* badge = MakeIconButton(world, window, "Badge", {0, 0}, 170, tone, icon, kTop);
+  badge->GetComponent<Button>()->interactable = false;
+  Text* message = MakeLabel(world, window, "Message", std::move(text), {0, 60}, {760, 340}, 50, Palette::Ink);
+  SceneObject* yes = nullptr;
+  SceneObject* no = nullptr;
+  if (noText.empty()) {
+    yes = PopUpButton(world, window, "Yes", {0, 110}, {420, 150}, Palette::Green, std::move(yesText));
+  } else {
+    no = PopUpButton(world, window, "No", {-200, 110}, {360, 150}, Palette::Locked, std::move(noText));
+    yes = PopUpButton(world, window, "Yes", {200, 110}, {360, 150}, Palette::Green, std::move(yesText));
+  }
+  root->SetActive(false);
+  return {root, message, yes, no};
+}
+
+void BuildMainPanel(World& world, SceneObject* canvas, ControlUI& ui, LanguageManager& lang) {
+  SceneObject* panel = MakeFill(world, canvas, "PanelMain");
+  ui.panelMain = panel;
+  MenuBackground(world, panel);
+
+  SceneObject* home = MakeIconButton(world, panel, "HomeButton", {-440, -100}, 130, Palette::Orange, "home", kTop);
+  OnTap(home, [&world, &ui] {
+    if (ui.clickSFX) ui.clickSFX->Play();
+    world.LoadScene(kMenuScene);
+  });
+  Title(world, panel, "Title", "JIGSAW", {40, -110}, 110, Palette::Purple);
+
+  SceneObject* play =
+      LoadButton(world, panel, "PlayButton", {0, -320}, {640, 170}, Palette::Green, "PLAY", 74, 0, kTop);
+  ui.playButton = play->GetComponent<Button>();
+  lang.play = play->GetTransform().Find("Look/Label")->Object().GetComponent<Text>();
+  OnTap(play, [&ui] { ui.LoadMorePuzzles(); });
+
+  // The pack list: a viewport drawn at kPackScale, so one pack (160 list units) is a full row block.
+  const float viewHeight = kListBottom - kListTop;
+  SceneObject* viewport =
+      MakeRect(world, panel, "PackList", {0, -kListTop}, {1080 / kPackScale, viewHeight / kPackScale}, kTop);
+  viewport->GetComponent<UiRect>()->pivot = {0.5f, 1};
+  viewport->GetTransform().SetLocalScale({kPackScale, kPackScale, 1});
+  viewport->AddComponent<RectMask>();
+  AddImage(*viewport, nullptr, Color::Clear());  // catches drags between the pictures
+  auto* scroll = viewport->AddComponent<ScrollView>();
+  scroll->movementType = ScrollMovement::Elastic;
+  scroll->SetEnabled(false);  // a single pack does not scroll
+
+  SceneObject* content = CreateUiObject(world, "Content", viewport);
+  auto* rect = content->GetComponent<UiRect>();
+  rect->anchorMin = {0, 0};
+  rect->anchorMax = {1, 1};
+  rect->pivot = {0.5f, 1};
+  rect->SetOffsetMin({0, 0});
+  rect->SetOffsetMax({0, 0});
+  scroll->content = rect;
+  ui.panelScroll = rect;
+
+  const float u = 1 / kPackScale;  // list units per reference pixel
+  int image = 0;
+  for (int p = 0; p < kPackCount; ++p) {
+    const int count = p == 0 ? 4 : 5;
+    SceneObject* pack =
+        MakeRect(world, content, "Pack" + std::to_string(p + 1), {0, -(kPackLead + 160.0f * p)}, {1080 * u, 160}, kTop);
+    pack->GetComponent<UiRect>()->pivot = {0.5f, 1};
+    for (int slot = 0; slot <= count; ++slot) {
+      const int column = slot % 3, row = slot / 3;
+      const Vec2 at{(column - 1) * kPicturePitch.x * u, -(30 + kPictureButton.y * 0.5f + row * kPicturePitch.y) * u};
+      if (slot == count) {
+        SceneObject* more = LoadButton(world, pack, "MoreButton", at, {kPictureButton.x * u, kPictureButton.y * u},
+                                       Palette::Purple, "+", 150, u, kTop);
+        OnTap(more, [&ui] { ui.LoadMorePuzzles(); });
+        ui.continueButton.push_back(more);
+        continue;
+      }
+      const int n = image++;
+      SceneObject* border =
+          MakeRect(world, pack, "Picture" + std::to_string(n), at, {kPictureButton.x * u, kPictureButton.y * u}, kTop);
+      Image* frame = AddImage(*border, UiSprite(world, "button_rounded"), Color{0.93f, 0.93f, 0.93f, 1});
+      frame->pixelsPerUnitMultiplier = kPackScale;
+      border->AddComponent<Button>()->transition = ButtonTransition::Scale;
+      OnTap(border, [&ui, n] { ui.SelectImage(n); });
+      SceneObject* inner = MakeFill(world, border, "Inner", {14 * u, 14 * u}, {14 * u, 14 * u});
+      SceneObject* picture = MakeFill(world, inner, "Image");
+      Image* pictureImage = AddImage(*picture, nullptr, Color::White());
+      pictureImage->raycastTarget = false;
+      ui.buttonImages.push_back(pictureImage);
+    }
+    pack->SetActive(false);
+    ui.buttonsPack.push_back(pack);
+  }
+}
+
+void BuildSelectionPanel(World& world, SceneObject* canvas, ControlUI& ui, LanguageManager& lang) {
+  SceneObject* panel = MakeFill(world, canvas, "PanelSelection");
+  ui.panelSelection = panel;
+  MenuBackground(world, panel);
+  SceneObject* back = BackButton(world, panel);
+  OnTap(back, [&ui] { ui.VolverAMenu(); });
+  Title(world, panel, "Title", "JIGSAW", {40, -110}, 96, Palette::Purple);
+
+  // The thumbnail: twelve hexagonal tiles, each a window onto its part of the picture; as many are
+  // in colour as the record earns, the rest grey.
+  const Vec2 thumb{480, 720};
+  SceneObject* frame =
+      MakePanel(world, panel, "Thumbnail", {0, -220 - thumb.y * 0.5f - 16}, thumb + Vec2{32, 32}, Palette::Cream, kTop);
+  const int cols = 3, rows = 4;
+  const Vec2 cell{thumb.x / cols, thumb.y / rows};
+  const SpritePtr hexFrame = HexFrameSprite(cell, Palette::Cream);
+  for (int i = 0; i < cols * rows; ++i) {
+    const int c = i % cols, r = i / cols;
+    const Vec2 centre{(c - (cols - 1) * 0.5f) * cell.x, ((rows - 1) * 0.5f - r) * cell.y};
+    SceneObject* window = MakeRect(world, frame, "Tile" + std::to_string(i), centre, cell);
+    window->AddComponent<RectMask>();
+    SceneObject* tile = MakeRect(world, window, "Picture", Vec2{-centre.x, -centre.y}, thumb);
+    Image* image = AddImage(*tile, nullptr, Color::White());
+    image->raycastTarget = false;
+    ui.smallHexOfThumbnail.push_back(image);
+    AddImage(*MakeFill(world, window, "Hex"), hexFrame)->raycastTarget = false;
+  }
+
+  // The five difficulty buttons, each with its tick once solved at that difficulty.
+  const std::array<Ref<Text>*, 5> names{&lang.easy, &lang.med, &lang.adv, &lang.hard, &lang.epic};
+  const std::array<const char*, 5> defaults{"EASY", "MEDIUM", "ADVANCED", "HARD", "EPIC"};
+  for (int d = 0; d < 5; ++d) {
+    const float y = -1040.0f - d * 146.0f;
+    SceneObject* b =
+        MakeButton(world, panel, "Difficulty" + std::to_string(d), {0, y}, {760, 128},
+                   kDifficultyTones[static_cast<size_t>(d)], defaults[static_cast<size_t>(d)], 48, {}, kTop);
+    OnTap(b, [&ui, d] { ui.IniciarPuzzle(d); });
+    *names[static_cast<size_t>(d)] = ButtonLabel(b);
+    // The name sits between the piece count and the tick, so long names keep clear of both.
+    UiRect* nameRect = b->GetTransform().Find("Label")->Object().GetComponent<UiRect>();
+    nameRect->SetOffsetMin({120, 14});
+    nameRect->SetOffsetMax({-110, -4});
+    const PuzzleTemplateSize grid = kPuzzleTemplateSizes[static_cast<size_t>(d)];
+    MakeLabel(world, b, "Pieces", std::to_string(grid.rows * grid.columns), {-300, 4}, {120, 80}, 40,
+              Color{1, 1, 1, 0.85f});
+    SceneObject* tick = MakeRect(world, b, "Tick", {320, 4}, {84, 84});
+    Image* tickImage = AddImage(*tick, UiSprite(world, "checkmark"), Color::White());
+    tickImage->raycastTarget = false;
+    tickImage->SetEnabled(false);
+    ui.difficultyTick.push_back(tickImage);
+  }
+  panel->SetActive(false);
+}
+
+void BuildPreGamePanel(World& world, SceneObject* canvas, ControlUI& ui, LanguageManager& lang) {
+  SceneObject* panel = MakeFill(world, canvas, "PanelPreGame");
+  ui.panelPreGame = panel;
+  SceneObject* back = BackButton(world, panel);
+  OnTap(back, [&ui] { ui.VolverAMenu(); });
+  lang.preview = Title(world, panel, "Title", "PREVIEW", {40, -100}, 80, Palette::Purple);
+  SceneObject* thumb = MakePanel(world, panel, "HelpThumbnail", {420, -110}, {130, 190}, Palette::Cream, kTop);
+  Image* picture = AddImage(*MakeFill(world, thumb, "Image", {8, 8}, {8, 8}), nullptr, Color::White());
+  picture->raycastTarget = false;
+  ui.helpThumbnail = picture;
+  SceneObject* start = MakeButton(world, panel, "StartButton", {0, -kFreeAboveBoard * 0.6f}, {640, 170}, Palette::Green,
+                                  "START", 74, "play", kTop);
+  OnTap(start, [&ui] { ui.StartPuzzle(); });
+  lang.start = ButtonLabel(start);
+  panel->SetActive(false);
+}
+
+// The in-game panel slides between its shown offsets (0, -235) and hidden ones (-369, -603): its
+// bottom 369 units are the drawer of helps, clipped above the banner when hidden.
+void BuildInGamePanel(World& world, SceneObject* canvas, ControlUI& ui, LanguageManager& lang) {
+  SceneObject* clip = MakeFill(world, canvas, "InGameArea", {0, kBannerHeight}, {0, 0});
+  clip->AddComponent<RectMask>();
+
+  SceneObject* invisible = MakeFill(world, clip, "MenuCloser");
+  AddImage(*invisible, nullptr, Color{0, 0, 0, 0.25f});
+  OnTap(invisible, [&ui] { ui.EnableMenuInGame(); });
+  ui.botonMenuInvisible = invisible->GetComponent<Button>();
+  invisible->SetActive(false);
+
+  SceneObject* panel = MakeFill(world, clip, "PanelInGame");
+  auto* rect = panel->GetComponent<UiRect>();
+  rect->SetOffsetMin({0, -369});
+  rect->SetOffsetMax({0, -603});
+  ui.panelInGame = panel;
+
+  SceneObject* drawer = MakeRect(world, panel, "Drawer", {0, 0}, {1080, 369}, kBottom);
+  drawer->GetComponent<UiRect>()->pivot = {0.5f, 0};
+  AddImage(*drawer, UiSprite(world, "panel_rounded"), Color{1, 1, 1, 0.94f});
+
+  SceneObject* handle = MakeRect(world, panel, "Handle", {0, 369 + 30}, {220, 90}, kBottom);
+  AddImage(*handle, UiSprite(world, "pill"), Palette::Purple);
+  OnTap(handle, [&ui] { ui.EnableMenuInGame(); });
+  SceneObject* arrow = MakeRect(world, handle, "Arrow", {0, 15}, {60, 60});
+  // The arrow points up while the drawer is closed; the controller turns it over when it opens.
+  SceneObject* arrowIcon = MakeFill(world, arrow, "Icon");
+  AddImage(*arrowIcon, UiSprite(world, "next"), Color::White())->raycastTarget = false;
+  arrowIcon->GetTransform().SetLocalEulerAngles({0, 0, 90});
+  ui.arrowMenuInGame = arrow->GetComponent<UiRect>();
+
+  struct Help {
+    const char* name;
+    const char* icon;
+    const char* label;
+    Color tone;
+  };
+  const std::array<Help, 4> helps{{{"RegroupButton", "puzzle_piece", "REGROUP", Palette::Green},
+                                   {"SortButton", "hint", "SORT", Palette::SkyDeep},
+                                   {"GuideButton", "gallery", "GUIDE", Palette::Orange},
+                                   {"MenuButton", "home", "MENU", Palette::Pink}}};
+  std::array<SceneObject*, 4> made{};
+  for (size_t i = 0; i < helps.size(); ++i) {
+    const float x = (static_cast<float>(i) - 1.5f) * 250;
+    SceneObject* b = MakeButton(world, drawer, helps[i].name, {x, 40}, {220, 230}, helps[i].tone);
+    SceneObject* icon = MakeRect(world, b, "Icon", {0, 30}, {110, 110});
+    AddImage(*icon, UiSprite(world, helps[i].icon), Color::White())->raycastTarget = false;
+    Text* label = Shadowed(MakeLabel(world, b, "Label", helps[i].label, {0, -70}, {216, 60}, 30, Color::White()));
+    if (i == 0) lang.regroup = label;
+    if (i == 1) lang.sort = label;
+    if (i == 2) lang.guide = label;
+    if (i == 3) lang.pauseToMenu = label;
+    made[i] = b;
+  }
+  OnTap(made[0], [&ui] { ui.SortRemainingPieces(); });
+  OnTap(made[1], [&ui] { ui.SortBorderPieces(); });
+  OnTap(made[2], [&ui] { ui.EnableBGHelp(); });
+  OnTap(made[3], [&ui] { ui.VerifyButton("Menu"); });
+  // Lock markers: a help still waiting for its advert shows a small "play advert" badge.
+  for (auto [index, marker] : {std::pair{1, &ui.tickSort}, std::pair{2, &ui.tickGuia}}) {
+    SceneObject* badge =
+        MakeIconButton(world, made[static_cast<size_t>(index)], "AdBadge", {90, 100}, 76, Palette::Gold, "play");
+    badge->GetComponent<Button>()->interactable = false;
+    badge->GetComponent<Image>()->raycastTarget = false;
+    *marker = badge;
+  }
+  panel->SetActive(false);
+}
+
+void BuildCompletePanel(World& world, SceneObject* canvas, ControlUI& ui, LanguageManager& lang) {
+  SceneObject* panel = MakeFill(world, canvas, "PanelComplete");
+  ui.panelComplete = panel;
+  lang.complete = Title(world, panel, "Title", "COMPLETE!", {0, -110}, 100, Palette::Pink);
+  // Above the solved board, so the picture stays in view.
+  SceneObject* card = MakePanel(world, panel, "Card", {0, -230}, {880, kFreeAboveBoard - 270}, Palette::Cream, kTop);
+  card->GetComponent<UiRect>()->pivot = {0.5f, 1};
+  Text* info = MakeLabel(world, card, "CompleteInfo", "", {0, -30}, {820, 250}, 56, Palette::Ink,
+                         TextAnchor::MiddleCenter, kTop);
+  info->Object().GetComponent<UiRect>()->pivot = {0.5f, 1};
+  ui.completeInfo = info;
+  SceneObject* back =
+      MakeButton(world, card, "BackButton", {0, 40}, {560, 140}, Palette::Green, "BACK TO MENU", 52, {}, kBottom);
+  back->GetComponent<UiRect>()->pivot = {0.5f, 0};
+  OnTap(back, [&ui] { ui.VolverAMenuTrasCompletar(); });
+  lang.backToMenu = ButtonLabel(back);
+  panel->SetActive(false);
+}
+
+void BuildPopUps(World& world, SceneObject* canvas, ControlUI& ui, LanguageManager& lang) {
+  PopUp download = MakePopUp(world, canvas, "DownloadPopUp", "No wifi: download the pictures with mobile data?",
+                             "@checkmark", "@close", Palette::Orange, "gallery");
+  OnTap(download.yes, [&ui] { ui.AcceptWifiDownload(); });
+  OnTap(download.no, [&ui] { ui.DeclineWifiDownload(); });
+  ui.downloadPopUp = download.root;
+  lang.download = download.message;
+
+  PopUp connect = MakePopUp(world, canvas, "ConnectPopUp", "Connect to the internet to get more pictures.",
+                            "@checkmark", {}, Palette::Pink, "close");
+  OnTap(connect.yes, [&ui] { ui.CloseConnectPopUp(); });
+  ui.connectPopUp = connect.root;
+  lang.connectInternet1 = connect.message;
+
+  PopUp connectInGame = MakePopUp(world, canvas, "ConnectPopUpInGame", "Connect to the internet to use this help.",
+                                  "@checkmark", {}, Palette::Pink, "close");
+  OnTap(connectInGame.yes, [&ui] { ui.CloseConnectPopUp(); });
+  ui.connectPopUpInGame = connectInGame.root;
+  lang.connectInternet2 = connectInGame.message;
+
+  PopUp tutorial = MakePopUp(world, canvas, "TutorialAlert", "Open the menu below to sort the pieces.", "@checkmark",
+                             "@next", Palette::SkyDeep, "hint");
+  OnTap(tutorial.yes, [&ui] { ui.CloseTutorialAlert(); });
+  OnTap(tutorial.no, [&ui] { ui.CloseTutorialAlertAbriendoMenuInGame(); });
+  tutorial.no->GetComponent<Image>()->color = Palette::Purple;
+  // The arrow points down at the drawer it opens.
+  tutorial.no->GetTransform().Find("Icon")->SetLocalEulerAngles({0, 0, -90});
+  ui.tutorialAlert = tutorial.root;
+  lang.tutorialAlert = tutorial.message;
+
+  PopUp sure = MakePopUp(world, canvas, "SeguroMenu", "Are you sure? The puzzle will be lost.", "YES", "CANCEL",
+                         Palette::Orange, "home");
+  OnTap(sure.yes, [&ui] { ui.VolverDesdePuzzle(true); });
+  OnTap(sure.no, [&ui] { ui.VolverDesdePuzzle(false); });
+  ui.seguroMenu = sure.root;
+  lang.areYouSure = sure.message;
+  lang.yes = ButtonLabel(sure.yes);
+  lang.cancel = ButtonLabel(sure.no);
+}
+
+// Straight into play: the picture from the downloader (built in, or cached by an earlier run), then the same
+// operations the panels' buttons call.
+class JigsawQuickStart final : public Component {
+  JIG_COMPONENT(JigsawQuickStart)
+
+ public:
+  void Describe(Inspector& in) override {
+    in.Field("difficulty", difficulty);
+    in.Field("picture", picture);
+  }
+  void OnUpdate() override {
+    // Frame 2: the controller, the downloader and the language table have started. Frame 3: the
+    // created puzzle has recorded its solved positions, so the scatter may begin.
+    ++frames;
+    auto* ui = Object().GetComponent<ControlUI>();
+    auto* downloader = Object().GetComponent<ImageDownloadScript>();
+    if (!ui || !downloader) {
+      SetEnabled(false);
+      return;
+    }
+    if (frames == 2) {
+      if (!downloader->PictureForPlay(picture)) {
+        Log::Error("Picture " + std::to_string(picture) + " cannot be loaded; staying on the menu");
+        SetEnabled(false);
+        return;
+      }
+      ui->SelectImage(picture);
+      ui->IniciarPuzzle(difficulty);
+    } else if (frames == 3) {
+      ui->StartPuzzle();
+      SetEnabled(false);
+    }
+  }
+
+  int difficulty = 0;
+  int picture = 0;
+
+ private:
+  int frames = 0;
+};
+
+}  // namespace
+
+void BuildJigsawScene(World& world) {
+  const JigsawTable table = BuildJigsawTable(world);
+
+  SceneObject* controller = world.CreateObject("Controller");
+  auto* ui = controller->AddComponent<ControlUI>();
+  auto* downloader = controller->AddComponent<ImageDownloadScript>();
+  auto* lang = controller->AddComponent<LanguageManager>();
+  controller->AddComponent<MovePieces>();
+  downloader->controlUI = ui;
+  downloader->Configure();
+
+  for (SceneObject* prefab : table.templates) ui->prefabsPuzzle.push_back(prefab);
+  ui->backgroundHelp = table.backgroundHelp;
+  if (table.backgroundHelp) {
+    // The controller's help picture has its pivot at the lower-left corner: that corner goes on the
+    // board's lower-left corner, and the drawing size stretches it over the board.
+    table.backgroundHelp->GetTransform().SetLocalPosition(
+        {-jigsaw_layout::kBoardSize.x * 0.5f, -jigsaw_layout::kBoardSize.y * 0.5f, jigsaw_layout::kHelpDepth});
+  }
+
+  ui->clickSFX = AddSound(world, controller, "ClickSFX", "click.wav");
+  ui->errorSFX = AddSound(world, controller, "ErrorSFX", "error.wav");
+  ui->desplegarSFX = AddSound(world, controller, "DesplegarSFX", "unfold.wav");
+  ui->barajarSFX = AddSound(world, controller, "BarajarSFX", "shuffle.wav");
+  ui->completeSFX = AddSound(world, controller, "CompleteSFX", "complete.wav");
+  ui->fixFondoSFX = AddSound(world, controller, "FixFondoSFX", "settle.wav", 0.8f);
+  ui->fixGrupoSFX = AddSound(world, controller, "FixGrupoSFX", "snap.wav", 0.8f);
+
+  if (const EngineContext* ctx = world.FindService<EngineContext>(); ctx && ctx->assets) {
+    lang->languageSheetCSV = ctx->assets->LoadText("Text/languages.txt");
+  }
+
+  SceneObject* canvas = MakeCanvas(world, "Canvas");
+  BuildMainPanel(world, canvas, *ui, *lang);
+  BuildSelectionPanel(world, canvas, *ui, *lang);
+  BuildPreGamePanel(world, canvas, *ui, *lang);
+  BuildInGamePanel(world, canvas, *ui, *lang);
+  BuildCompletePanel(world, canvas, *ui, *lang);
+  BuildPopUps(world, canvas, *ui, *lang);
+
+  for (LoadingSpinner* spinner : canvas->GetComponentsInChildren<LoadingSpinner>(true))
+    spinner->downloader = downloader;
+
+  const LaunchRequest& launch = LaunchRequest::Of(world);
+  if (launch.jigsawDifficulty) {
+    auto* quick = controller->AddComponent<JigsawQuickStart>();
+    quick->difficulty = std::clamp(*launch.jigsawDifficulty, 0, 4);
+    quick->picture = std::max(0, launch.jigsawPicture);
+  }
+}
+
+}  // namespace jig

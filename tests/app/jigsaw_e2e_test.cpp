@@ -1,0 +1,127 @@
+// End to end: the jigswap binary, headless, started straight into the 4-row jigsaw (--jigsaw 0) and
+// solved through its driver by drags alone: read the pieces from `dump`, press on the front-most
+// loose piece, glide to the screen point of its home, release; until the completion record is stored
+// and the completion panel shows. And the demo: --jigsaw 3 --demo solves the 14-row puzzle by itself.
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "scenarios/driver_process.h"
+#include "scenes/jigsaw_table.h"
+#include "support/temp_dir.h"
+
+namespace jig {
+namespace {
+
+using nlohmann::json;
+
+struct Piece {
+  std::string path, name, tag;
+  std::vector<float> position;
+};
+
+void Collect(const json& object, std::vector<Piece>& out) {
+  const std::string tag = object["tag"];
+  if (tag == "PiezaPuzzle" || tag == "PiezaColocada") {
+    out.push_back({object["path"], object["name"], tag, object["position"].get<std::vector<float>>()});
+  }
+  for (const json& child : object["children"]) Collect(child, out);
+}
+
+const json* Fields(const json& object, const std::string& type) {
+  for (const json& c : object["components"]) {
+    if (c["type"] == type) return &c["fields"];
+  }
+  return nullptr;
+}
+
+std::string Num(float v) { return std::to_string(static_cast<int>(std::lround(v))); }
+
+TEST(JigsawTableEndToEnd, TheFourRowPuzzleIsSolvedByDragsAloneThroughTheDriver) {
+  test::TempDir dir;
+  test::DriverProcess game(JIGSWAP_BINARY,
+                           {"--headless", "--jigsaw", "0", "--seed", "5", "--data-dir", dir.Path().string()},
+                           dir.File("game.log"));
+  ASSERT_TRUE(game.Running());
+  ASSERT_EQ(game.Ask("frames 90")["scene"], 2);  // past the shuffle and the controls' delay
+  // World units to driver pixels: the camera's view is 2 × orthographicSize high on 1920 pixels.
+  const float pixelsPerUnit = 1920.0f / (2 * jigsaw_layout::kCameraOrthographicSize);
+
+  int drags = 0;
+  bool solved = false;
+  for (; drags < 40 && !solved; ++drags) {
+    const json dump = game.Ask("dump Board3x4");
+    ASSERT_TRUE(dump.contains("roots")) << dump.dump();
+    const json& root = dump["roots"][0];
+    const json* attach = Fields(root, "AttachPieces");
+    ASSERT_NE(attach, nullptr);
+    std::vector<Piece> pieces;
+    Collect(root, pieces);
+    ASSERT_EQ(pieces.size(), 12u);
+    const std::vector<std::string> unplaced = (*attach)["unplacedPieces"];
+    if (unplaced.empty()) {
+      solved = true;
+      break;
+    }
+    const Piece* front = nullptr;
+    for (const Piece& p : pieces) {
+      if (std::find(unplaced.begin(), unplaced.end(), p.path) == unplaced.end()) continue;
+      if (!front || p.position[2] < front->position[2]) front = &p;
+    }
+    ASSERT_NE(front, nullptr);
+    // "Piece_R x C": row and column from the name.
+    const std::string cell = front->name.substr(6);
+    const size_t x = cell.find('x');
+    const int row = std::stoi(cell.substr(0, x)), column = std::stoi(cell.substr(x + 1));
+    const std::vector<float> home = (*attach)["initialPiecePosArray"][column][row];
+    const json at = game.Ask("screen-of " + front->path);
+    const float sx = at["x"], sy = at["y"];
+    const float tx = sx + (home[0] - front->position[0]) * pixelsPerUnit;
+    const float ty = sy - (home[1] - front->position[1]) * pixelsPerUnit;
+    ASSERT_EQ(game.Ask("down " + Num(sx) + " " + Num(sy)), json({{"ok", true}}));
+    game.Ask("frames 1");
+    for (int step = 1; step <= 5; ++step) {
+      const float f = step / 5.0f;
+      game.Ask("move " + Num(sx + (tx - sx) * f) + " " + Num(sy + (ty - sy) * f));
+      game.Ask("frames 1");
+    }
+    game.Ask("up " + Num(tx) + " " + Num(ty));
+    game.Ask("frames 2");
+  }
+  ASSERT_TRUE(solved) << "after " << drags << " drags";
+  EXPECT_LE(drags, 12);  // one drag per piece at most: groups travel whole
+  const json store = game.Ask("store");
+  EXPECT_EQ(store["ints"]["puzzleCompleto0"], 1) << store.dump();
+  const json panel = game.Ask("dump Canvas/PanelComplete");
+  ASSERT_TRUE(panel.contains("roots")) << panel.dump();
+  EXPECT_TRUE(panel["roots"][0]["activeInHierarchy"].get<bool>());
+  EXPECT_EQ(game.Ask("quit"), json({{"ok", true}}));
+  EXPECT_EQ(game.Finish(), 0);
+}
+
+TEST(JigsawTableEndToEnd, TheDemoSolvesAPuzzleByItself) {
+  test::TempDir dir;
+  const std::string out = dir.File("demo.txt");
+  // Past the sorting tutorial's 30 s too: the 14-row puzzle takes the demo longer than that.
+  const std::string command = std::string("SDL_AUDIODRIVER=dummy '") + JIGSWAP_BINARY +
+                              "' --headless --jigsaw 3 --seed 3 --demo 1 --data-dir '" + dir.Path().string() + "' > '" +
+                              out + "' 2>&1";
+  const int status = std::system(command.c_str());
+  std::ifstream in(out);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(status, 0) << text.str().substr(0, 2000);
+  EXPECT_NE(text.str().find("Demo: 1 of 1 jigsaws played"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace jig

@@ -1,0 +1,85 @@
+#include "jigsaw/picture_list.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+#include "engine/io/base64.h"
+#include "engine/io/image_codec.h"
+#include "jigsaw/picture_cache.h"
+
+namespace jig {
+namespace {
+
+TEST(PictureList, SplitsAtEverySemicolonAndDropsOnlyAnEmptyLastPiece) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> entries;
+  };
+  const std::vector<Case> cases = {
+      {"a;b;c;", {"a", "b", "c"}},
+      {"a;b;c", {"a", "b", "c"}},
+      {"a;;b", {"a", "", "b"}},
+      {"a;b;c; \r\n", {"a", "b", "c"}},
+      {" a ; b\n;c", {" a ", " b\n", "c"}},  // trimmed only right before the request
+      {"a; ;b;", {"a", " ", "b"}},
+      {"", {}},
+      {";", {""}},
+      {";;", {"", ""}},
+      {"\n", {}},
+      {"only", {"only"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ParsePictureList(c.text), c.entries) << '"' << c.text << '"';
+}
+
+TEST(PictureList, AHugeListIsCutWithAWarning) {
+  LogCapture log;
+  const std::string text(kMaxPictureListEntries * 2, ';');
+  EXPECT_EQ(ParsePictureList(text).size(), kMaxPictureListEntries);
+  EXPECT_TRUE(log.ContainsAny("entries; the rest are left out"));
+}
+
+TEST(PictureList, TrimAndStamp) {
+  EXPECT_EQ(TrimAddress("  \thttp://a/b.jpg\r\n "), "http://a/b.jpg");
+  EXPECT_EQ(TrimAddress(" \n "), "");
+  EXPECT_EQ(TrimAddress("http://a/b c.jpg"), "http://a/b c.jpg");
+  EXPECT_EQ(ListRequestUrl("http://h/list.txt", 0), "http://h/list.txt?t=0");
+  EXPECT_EQ(ListRequestUrl("http://h/list?v=2", 999), "http://h/list?v=2?t=999");
+}
+
+TEST(PictureList, LoggedAddressesLeaveOutCredentials) {
+  EXPECT_EQ(AddressForLog("https://me:s3cret@pics.example/a.jpg"), "https://pics.example/a.jpg");
+  EXPECT_EQ(AddressForLog("http://token@h:8080/a.jpg?x=1"), "http://h:8080/a.jpg?x=1");
+  EXPECT_EQ(AddressForLog("http://h/a@b.jpg"), "http://h/a@b.jpg");
+  EXPECT_EQ(AddressForLog("http://h/a.jpg"), "http://h/a.jpg");
+  EXPECT_EQ(AddressForLog("no scheme@all"), "no scheme@all");
+  EXPECT_EQ(AddressForLog(""), "");
+}
+
+TEST(PictureCache, DecodingRefusesWhatIsNotACachedPicture) {
+  const Texture picture(16, 24, Rgba8{90, 120, 200, 255});
+  auto text = EncodeCachedPicture(picture);
+  ASSERT_TRUE(text);
+  auto back = DecodeCachedPicture(*text);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->Width(), 16);
+  EXPECT_EQ(back->Height(), 24);
+
+  std::string truncated = *text;
+  truncated.resize(truncated.size() / 2 / 4 * 4);
+  for (const std::string& bad : {std::string(), std::string("%%%"), std::string("AAA"), *text + "=",
+                                 Base64Encode(std::vector<uint8_t>{1, 2, 3, 4}), truncated}) {
+    EXPECT_FALSE(DecodeCachedPicture(bad).Ok()) << bad.substr(0, 20);
+  }
+}
+
+TEST(PictureCache, PicturesOverTheSideCapAreRefused) {
+  const auto wide = EncodeJpeg(Texture(kMaxPictureSide + 8, 8, Rgba8{1, 1, 1, 255}), 50);
+  ASSERT_TRUE(wide);
+  const auto decoded = DecodePictureBytes(*wide);
+  ASSERT_FALSE(decoded.Ok());
+  EXPECT_NE(decoded.Error().find("larger than"), std::string::npos) << decoded.Error();
+  EXPECT_TRUE(DecodePictureBytes(*EncodeJpeg(Texture(kMaxPictureSide, 8, Rgba8{1, 1, 1, 255}), 50)).Ok());
+}
+
+}  // namespace
+}  // namespace jig

@@ -1,0 +1,431 @@
+#include "jigsaw/control_ui.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/random.h"
+#include "engine/core/scene_object.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/scroll_view.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_rect.h"
+#include "jigsaw/control_ui_spinner.h"
+#include "jigsaw/image_download_script.h"
+#include "jigsaw/language_manager.h"
+#include "jigsaw/move_pieces.h"
+#include "scenarios/game_test_world.h"
+#include "scenes/jigsaw_scene.h"
+
+namespace jig {
+namespace {
+
+using test::GameTestWorld;
+
+// The real scene 2 with its panels, the controller and the built-in pictures.
+struct JigsawScene {
+  JigsawScene() {
+    t.world.RegisterScene(2, BuildJigsawScene);
+    t.world.LoadSceneNow(2);
+    t.Step(2);
+    SceneObject* controller = t.world.Find("Controller");
+    ui = controller->GetComponent<ControlUI>();
+    d = controller->GetComponent<ImageDownloadScript>();
+    move = controller->GetComponent<MovePieces>();
+  }
+  void Record(int image, int value) { t.store->SetInt("puzzleCompleto" + std::to_string(image), value); }
+  TexturePtr Picture(Rgba8 colour) {
+    auto tex = std::make_shared<Texture>(4, 6, colour);
+    tex->name = "test";
+    return tex;
+  }
+  GameTestWorld t;
+  ControlUI* ui = nullptr;
+  ImageDownloadScript* d = nullptr;
+  MovePieces* move = nullptr;
+};
+
+TEST(ControlUIPacks, PackIndicesAndButtonsWithoutAPicture) {
+  EXPECT_EQ(ControlUI::PackImageIndices(0), (std::vector<int>{0, 1, 2, 3}));
+  EXPECT_EQ(ControlUI::PackImageIndices(1), (std::vector<int>{4, 5, 6, 7, 8}));
+  EXPECT_EQ(ControlUI::PackImageIndices(2), (std::vector<int>{9, 10, 11, 12, 13}));
+
+  JigsawScene s;
+  s.d->totalPuzzleAmount = 10;
+  for (int pack = 0; pack < 3; ++pack) s.ui->MostrarNuevoPack();
+  EXPECT_EQ(s.ui->packsCargados, 3);
+  EXPECT_EQ(s.ui->posicionPrimero, 14);
+  const auto visible = [&](int pack) {
+    std::vector<bool> v;
+    const Transform& t = s.ui->buttonsPack[static_cast<size_t>(pack)]->GetTransform();
+    for (int c = 0; c < t.ChildCount(); ++c) v.push_back(t.Child(c)->Object().ActiveSelf());
+    return v;
+  };
+  // Pack 1: pictures 0..3 and its "more" button (the way to picture 4), which the next reveal hides.
+  EXPECT_EQ(visible(0), (std::vector<bool>{true, true, true, true, false}));
+  EXPECT_EQ(visible(1), (std::vector<bool>{true, true, true, true, true, false}));
+  // Pack 3 holds only picture 9; the rest, the "more" button included, is hidden.
+  EXPECT_EQ(visible(2), (std::vector<bool>{true, false, false, false, false, false}));
+  EXPECT_TRUE(s.t.log.Contains("There is a total of 10 images"));
+}
+
+TEST(ControlUIPacks, ScrollContentGrowsAPackAtATime) {
+  JigsawScene s;
+  s.d->totalPuzzleAmount = 56;
+  UiRect& content = *s.ui->panelScroll;
+  s.ui->MostrarNuevoPack();
+  EXPECT_FLOAT_EQ(content.OffsetMin().y, content.OffsetMax().y + 20);
+  EXPECT_FALSE(s.ui->panelScrollComponent->Enabled());
+  s.ui->MostrarNuevoPack();
+  EXPECT_TRUE(s.ui->panelScrollComponent->Enabled());
+  s.ui->MostrarNuevoPack();
+  EXPECT_FLOAT_EQ(content.OffsetMin().y, content.OffsetMax().y - 300);
+}
+
+TEST(ControlUISelection, RecordsGiveTicksTilesBordersAndColour) {
+  struct Case {
+    int record, ticks, colouredTiles;
+    Color border;
+    bool colourPicture;
+  };
+  for (const Case& c :
+       {Case{3, 3, 7, Color{1, 0.87f, 0.73f, 1}, false}, Case{5, 5, 12, Color{0.87f, 0.73f, 1, 1}, true},
+        Case{0, 0, 0, Color{0.93f, 0.93f, 0.93f, 1}, false}}) {
+    SCOPED_TRACE(c.record);
+    JigsawScene s;
+    s.Record(0, c.record);
+    const TexturePtr red = s.Picture({255, 0, 0, 255});
+    s.d->puzzleImageList = {red};
+    s.ui->TexturaABoton(0, red);
+    EXPECT_EQ(s.ui->buttonBorders[0]->color, c.border);
+    const Rgba8 shown = s.ui->buttonImages[0]->sprite->texture->GetPixel(0, 0);
+    EXPECT_EQ(shown == (Rgba8{255, 0, 0, 255}), c.colourPicture);
+    EXPECT_EQ(red->GetPixel(0, 0), (Rgba8{255, 0, 0, 255}));  // the caller's texture is untouched
+
+    s.ui->SelectImage(0);
+    EXPECT_TRUE(s.ui->panelSelection->ActiveSelf());
+    EXPECT_FALSE(s.ui->panelMain->ActiveSelf());
+    int ticks = 0, coloured = 0;
+    for (auto& tick : s.ui->difficultyTick) ticks += tick->Enabled() ? 1 : 0;
+    for (auto& tile : s.ui->smallHexOfThumbnail) coloured += tile->sprite == s.ui->imagenesAColor[0] ? 1 : 0;
+    EXPECT_EQ(ticks, c.ticks);
+    EXPECT_EQ(coloured, c.colouredTiles);
+  }
+}
+
+TEST(ControlUISelection, SelectingTheSameImageAgainBuildsNoNewSprites) {
+  JigsawScene s;
+  s.d->puzzleImageList = {s.Picture({0, 0, 255, 255}), s.Picture({0, 255, 0, 255})};
+  s.ui->SelectImage(1);
+  const SpritePtr colour = s.ui->imagenesAColor[1];
+  const SpritePtr preselected = s.ui->spritePreseleccionado;
+  s.Record(1, 2);
+  s.ui->SelectImage(1);
+  EXPECT_EQ(s.ui->imagenesAColor[1], colour);
+  EXPECT_EQ(s.ui->spritePreseleccionado, preselected);
+  EXPECT_EQ(s.ui->preselectedPuzzle, 1);
+  EXPECT_TRUE(s.ui->difficultyTick[1]->Enabled());
+  EXPECT_EQ(s.ui->smallHexOfThumbnail[4]->sprite, colour);
+  EXPECT_NE(s.ui->smallHexOfThumbnail[5]->sprite, colour);
+}
+
+TEST(ControlUIPictures, GreyLevels) {
+  struct Case {
+    Rgba8 in;
+    float grey;
+  };
+  for (const Case& c : {Case{{0, 0, 0, 0}, 0.2f}, Case{{0, 255, 0, 255}, 0.9152f}, Case{{255, 0, 0, 255}, 0.4126f},
+                        Case{{255, 255, 255, 255}, 1.0f}}) {
+    auto tex = std::make_shared<Texture>(3, 2, c.in);
+    const TexturePtr grey = ControlUI::ConvertToGrayscale(tex);
+    ASSERT_NE(grey, tex);
+    const Rgba8 p = grey->GetPixel(2, 1);
+    EXPECT_NEAR(p.r / 255.0f, c.grey, 0.5f / 255);
+    EXPECT_EQ(p.r, p.g);
+    EXPECT_EQ(p.g, p.b);
+    EXPECT_EQ(p.a, 255);
+    EXPECT_EQ(tex->GetPixel(2, 1), c.in);
+  }
+}
+
+TEST(ControlUIPlay, EveryOtherPuzzleAsksForAnInterstitialAndOldPuzzlesGo) {
+  JigsawScene s;
+  s.d->puzzleImageList = {s.Picture({9, 9, 9, 255})};
+  s.ui->SelectImage(0);
+  std::vector<int> counts;
+  for (int d : {0, 1, 2, 0}) {
+    s.ui->IniciarPuzzle(d);
+    counts.push_back(s.ui->puzzlesCount);
+    EXPECT_EQ(s.ui->newPuzzle->GetTransform().Position(), d <= 1 ? (Vec3{0.2f, -0.5f, 0}) : (Vec3{0, 0, 0}));
+    s.t.Step();
+  }
+  // 1 after the first, 0 when the second asked for the advert, and so on.
+  EXPECT_EQ(counts, (std::vector<int>{1, 0, 1, 0}));
+  EXPECT_EQ(s.t.world.FindObjectsWithTag("MatrizPuzzle").size(), 1u);
+  EXPECT_TRUE(s.ui->panelPreGame->ActiveSelf());
+}
+
+TEST(ControlUIPlay, StartScattersWithUniqueDepthsAndEnablesDraggingLater) {
+  JigsawScene s;
+  s.d->puzzleImageList = {s.Picture({9, 9, 9, 255})};
+  s.ui->SelectImage(0);
+  s.ui->IniciarPuzzle(1);
+  s.ui->StartPuzzle();
+  EXPECT_TRUE(s.ui->panelInGame->ActiveSelf());
+  EXPECT_FALSE(s.move->isPuzzlePlaying);
+  s.t.StepSeconds(0.6f);
+  EXPECT_TRUE(s.move->isPuzzlePlaying);
+  std::set<int> depths;
+  const Transform& root = s.ui->newPuzzle->GetTransform();
+  for (Transform* child : root.Children()) {
+    const Vec3 p = child->Position();
+    EXPECT_GE(p.x, -2.6f);
+    EXPECT_LE(p.x, 2.6f);
+    EXPECT_GE(p.y, 5.2f);
+    EXPECT_LE(p.y, 5.5f);
+    depths.insert(static_cast<int>(std::lround(p.z * 1000)));
+  }
+  EXPECT_EQ(depths.size(), static_cast<size_t>(root.ChildCount()));
+  EXPECT_GE(*depths.begin(), -root.ChildCount());
+  EXPECT_LE(*depths.rbegin(), 0);
+}
+
+TEST(ControlUIHelps, UniqueDepthIndicesCoverMinusNToZero) {
+  Random random(7);
+  for (int n : {1, 2, 16}) {
+    std::vector<int> used;
+    for (int k = 0; k < n; ++k) ControlUI::UniqueDepthIndex(n, used, random);
+    const std::set<int> distinct(used.begin(), used.end());
+    EXPECT_EQ(distinct.size(), used.size());
+    EXPECT_GE(*distinct.begin(), -n);
+    EXPECT_LE(*distinct.rbegin(), 0);
+  }
+}
+
+TEST(ControlUIHelps, BorderPiecesOfASixByFourRoot) {
+  struct Case {
+    const char* name;
+    bool border;
+  };
+  for (const Case& c :
+       {Case{"Piece_0x2", true}, Case{"Piece_1x0", true}, Case{"Piece_2x5", true}, Case{"Piece_3x1", true},
+        Case{"Piece_1x2", false}, Case{"Piece_2x4", false}, Case{"GrupoPiezas", false}}) {
+    EXPECT_EQ(ControlUI::IsBorderPiece(c.name, 6, 4), c.border) << c.name;
+  }
+}
+
+TEST(ControlUIHelps, BorderSortLockResetsThreeHundredSecondsAfterTheFirstUnlock) {
+  JigsawScene s;
+  s.ui->SortBorderPiecesAccepted();
+  EXPECT_TRUE(s.ui->sortPiecesAlreadyRequested);
+  EXPECT_FALSE(s.ui->tickSort->ActiveSelf());
+  EXPECT_EQ(s.t.store->GetInt("yaUsoBotonSort"), 1);
+  s.t.StepSeconds(100);
+  s.ui->SortBorderPieces();  // unlocked: no advert, and the reset is not pushed back
+  s.t.StepSeconds(201);
+  EXPECT_FALSE(s.ui->sortPiecesAlreadyRequested);
+  EXPECT_TRUE(s.ui->tickSort->ActiveSelf());
+}
+
+TEST(ControlUIHelps, BackgroundHelpTogglesAndStaysUnlocked) {
+  JigsawScene s;
+  s.d->puzzleImageList = {s.Picture({9, 9, 9, 255})};
+  s.ui->SelectImage(0);
+  s.ui->EnableBGHelpAceptado();  // as the rewarded advert's callback
+  EXPECT_EQ(s.ui->backgroundHelp->sprite, s.ui->spritePreseleccionado);
+  const int clicks = s.ui->clickSFX->PlayCount();
+  s.ui->EnableBGHelp();
+  EXPECT_EQ(s.ui->backgroundHelp->sprite, nullptr);
+  EXPECT_EQ(s.ui->clickSFX->PlayCount(), clicks);  // switching off is silent
+  s.ui->EnableBGHelp();
+  EXPECT_EQ(s.ui->backgroundHelp->sprite, s.ui->spritePreseleccionado);
+  s.t.StepSeconds(481);
+  EXPECT_FALSE(s.ui->bgHelpAlreadyRequested);
+  EXPECT_TRUE(s.ui->helpEnabled);  // a picture that is showing stays until switched off
+}
+
+TEST(ControlUIMenu, SlideEndsExactlyAndVerifyButtonOnlyClosesTheMenu) {
+  JigsawScene s;
+  s.ui->ShowPanel(s.ui->panelInGame);
+  UiRect& panel = *s.ui->panelInGame->GetComponent<UiRect>();
+  s.ui->EnableMenuInGame();
+  s.t.StepSeconds(0.3f);
+  EXPECT_FLOAT_EQ(panel.OffsetMin().y, 0);
+  EXPECT_FLOAT_EQ(panel.OffsetMax().y, -235);
+  EXPECT_FLOAT_EQ(s.ui->arrowMenuInGame->anchoredPosition.y, 10);
+  EXPECT_TRUE(s.ui->botonMenuInvisible->Object().ActiveSelf());
+  EXPECT_FALSE(s.move->isPuzzlePlaying);
+  s.ui->VerifyButton("Other");
+  s.t.StepSeconds(0.3f);
+  EXPECT_FALSE(s.ui->menuInGameEnabled);
+  EXPECT_FALSE(s.ui->seguroMenu->ActiveSelf());
+  EXPECT_FLOAT_EQ(panel.OffsetMin().y, -369);
+  EXPECT_FLOAT_EQ(panel.OffsetMax().y, -603);
+  EXPECT_FLOAT_EQ(s.ui->arrowMenuInGame->anchoredPosition.y, 15);
+}
+
+TEST(ControlUICompletion, TimeTexts) {
+  for (auto [t, text] : {std::pair{7, "07s"}, std::pair{58, "58s"}, std::pair{60, "1:00m"}, std::pair{75, "1:15m"},
+                         std::pair{3600, "1:00:00"}, std::pair{3725, "1:02:05"}}) {
+    EXPECT_EQ(ControlUI::FormatTiempo(t), text) << t;
+  }
+  EXPECT_EQ(ControlUI::RoundSeconds(58.5), 58);
+  EXPECT_EQ(ControlUI::RoundSeconds(59.5), 60);
+  EXPECT_EQ(ControlUI::RoundSeconds(60.5), 60);
+
+  JigsawScene s;
+  s.ui->langManager->difficultyString = "Difficulty:";
+  s.ui->langManager->timerString = "Time:";
+  s.ui->ultimaDificultadSeleccionada = 4;
+  s.ui->startingTime = s.t.world.GetTime().time - 75.2f;
+  s.ui->ActivarPanelCompleto();
+  EXPECT_EQ(s.ui->tiempoEnPuzzle, 75);
+  EXPECT_EQ(s.ui->completeInfo->text, "Difficulty: 5\n\nTime: 1:15m");
+  EXPECT_TRUE(s.ui->panelComplete->ActiveSelf());
+}
+
+// A started puzzle of difficulty 0 (4 rows, 3 columns) on picture 0.
+void StartPlay(JigsawScene& s, int difficulty = 0) {
+  s.d->puzzleImageList = {s.Picture({9, 9, 9, 255})};
+  s.ui->SelectImage(0);
+  s.ui->IniciarPuzzle(difficulty);
+  s.t.Step();
+  s.ui->StartPuzzle();
+  s.t.StepSeconds(0.6f);
+}
+
+TEST(ControlUIHelps, SortsLeavePlacedPiecesAndSplitBorderFromInner) {
+  JigsawScene s;
+  StartPlay(s);
+  Transform& root = s.ui->newPuzzle->GetTransform();
+  SceneObject& placed = root.Child(4)->Object();  // Piece_1x1, an inner piece
+  placed.SetTag("PiezaColocada");
+  placed.GetTransform().SetPosition({0.3f, -0.4f, 1});
+  s.ui->SortBorderPiecesAccepted();
+  s.t.StepSeconds(0.3f);
+  for (Transform* child : root.Children()) {
+    const Vec3 p = child->Position();
+    if (&child->Object() == &placed) {
+      EXPECT_EQ(p, (Vec3{0.3f, -0.4f, 1}));
+      continue;
+    }
+    const bool border = ControlUI::IsBorderPiece(child->Object().Name(), 3, 4);
+    EXPECT_GE(p.x, border ? -2.6f : 1.0f) << child->Object().Name();
+    EXPECT_LE(p.x, border ? -1.0f : 2.6f) << child->Object().Name();
+    EXPECT_GE(p.y, 5.2f);
+    EXPECT_LE(p.y, 5.5f);
+  }
+  const float zPos = s.move->zPos = -0.05f;
+  s.ui->SortBorderPiecesAccepted();
+  EXPECT_EQ(s.move->zPos, zPos);  // the border sort leaves the pick depth alone
+  s.ui->SortRemainingPieces();
+  EXPECT_EQ(s.move->zPos, 0);
+  s.t.StepSeconds(0.3f);
+  EXPECT_EQ(placed.GetTransform().Position(), (Vec3{0.3f, -0.4f, 1}));
+}
+
+TEST(ControlUIPlay, TheTutorialAlertComesOnlyDuringPlayAndOnlyUntilASortIsUsed) {
+  {
+    JigsawScene s;
+    StartPlay(s);
+    s.t.StepSeconds(29);
+    EXPECT_FALSE(s.ui->tutorialAlert->ActiveSelf());
+    s.t.StepSeconds(1);
+    ASSERT_TRUE(s.ui->tutorialAlert->ActiveSelf());
+    s.ui->CloseTutorialAlertAbriendoMenuInGame();
+    EXPECT_FALSE(s.ui->tutorialAlert->ActiveSelf());
+    EXPECT_TRUE(s.ui->menuInGameEnabled);
+    EXPECT_EQ(s.t.store->GetInt("yaUsoBotonSort"), 1);
+  }
+  {
+    JigsawScene s;
+    StartPlay(s);
+    s.ui->EnableMenuInGame();
+    s.ui->VerifyButton("Menu");
+    EXPECT_TRUE(s.ui->seguroMenu->ActiveSelf());
+    s.ui->VolverDesdePuzzle(true);
+    s.t.Step();
+    EXPECT_FALSE(s.ui->newPuzzle);
+    EXPECT_FALSE(s.move->isPuzzlePlaying);
+    EXPECT_TRUE(s.ui->panelSelection->ActiveSelf());
+    EXPECT_TRUE(s.t.world.FindObjectsWithTag("MatrizPuzzle").empty());
+    s.t.StepSeconds(31);
+    EXPECT_FALSE(s.ui->tutorialAlert->ActiveSelf());  // scheduled, but play is over
+  }
+  {
+    JigsawScene s;
+    s.t.store->SetInt("yaUsoBotonSort", 1);
+    StartPlay(s);
+    s.t.StepSeconds(31);
+    EXPECT_FALSE(s.ui->tutorialAlert->ActiveSelf());
+  }
+}
+
+TEST(ControlUIPlay, AdvertTimerFlagsAndReset) {
+  JigsawScene s;
+  s.ui->tiempoParaAnuncio = 2;
+  s.t.StepSeconds(2.1f);
+  EXPECT_TRUE(s.ui->puedeMostrarAnuncio);
+  EXPECT_FALSE(s.ui->puedeMostrarAnuncioExtra);
+  s.t.StepSeconds(2);
+  EXPECT_TRUE(s.ui->puedeMostrarAnuncioExtra);
+  s.ui->VolverAMenu();
+  EXPECT_FALSE(s.ui->puedeMostrarAnuncio);
+  EXPECT_FALSE(s.ui->puedeMostrarAnuncioExtra);
+  EXPECT_LT(s.ui->contadorTiempoAnuncio, 0.1f);
+  EXPECT_TRUE(s.ui->panelMain->ActiveSelf());
+}
+
+TEST(ControlUIPacks, TheLoadButtonSpinsUntilThePackIsRevealedOrTheLoadFails) {
+  JigsawScene s;
+  auto* spinner = s.ui->playButton->GetTransform().Child(0)->Object().GetComponent<LoadingSpinner>();
+  ASSERT_NE(spinner, nullptr);
+  SceneObject& label = s.ui->playButton->GetTransform().Child(0)->Child(0)->Object();
+  s.ui->LoadMorePuzzles();  // built-in pictures: the pack is there at once, revealed 0.2 s later
+  EXPECT_TRUE(spinner->Enabled());
+  EXPECT_FALSE(label.ActiveSelf());
+  EXPECT_FALSE(s.ui->playButton->interactable);
+  s.ui->LoadMorePuzzles();  // a press while loading only clicks
+  s.t.StepSeconds(0.3f);
+  EXPECT_EQ(s.ui->packsCargados, 1);
+  EXPECT_FALSE(spinner->Enabled());
+  EXPECT_TRUE(label.ActiveSelf());
+  EXPECT_FALSE(s.ui->cargandoNuevoPack);
+
+  // The next pack's download fails: its button rests again and the error pop-up shows.
+  SceneObject* more = s.ui->continueButton[0];
+  auto* moreSpinner = more->GetTransform().Child(0)->Object().GetComponent<LoadingSpinner>();
+  s.ui->cargandoNuevoPack = true;
+  moreSpinner->SetEnabled(true);
+  s.ui->ErrorWhileDownloading();
+  EXPECT_FALSE(moreSpinner->Enabled());
+  EXPECT_FALSE(s.ui->cargandoNuevoPack);
+  EXPECT_TRUE(s.ui->connectPopUp->ActiveSelf());
+  EXPECT_EQ(s.ui->packsCargados, 1);
+  s.ui->CloseConnectPopUp();
+  EXPECT_FALSE(s.ui->connectPopUp->ActiveSelf());
+}
+
+TEST(ControlUIHelps, TheHelpPictureCoversTheBoard) {
+  JigsawScene s;
+  StartPlay(s);
+  s.ui->EnableBGHelpAceptado();
+  s.t.Step();
+  const std::array<Vec3, 4> corners = s.ui->backgroundHelp->WorldCorners();
+  const Vec3 root = s.ui->newPuzzle->GetTransform().Position();
+  float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+  for (const Vec3& c : corners) {
+    minX = std::min(minX, c.x), maxX = std::max(maxX, c.x);
+    minY = std::min(minY, c.y), maxY = std::max(maxY, c.y);
+  }
+  EXPECT_NEAR(minX, root.x - 1.8f, 1e-3);
+  EXPECT_NEAR(maxX, root.x + 1.8f, 1e-3);
+  EXPECT_NEAR(minY, root.y - 2.7f, 1e-3);
+  EXPECT_NEAR(maxY, root.y + 2.7f, 1e-3);
+}
+
+}  // namespace
+}  // namespace jig

@@ -1,0 +1,143 @@
+// Drawn with the GL backend off screen. A solved 4-row puzzle shows the picture (a colour ramp, so a
+// pixel's colour tells where in the picture it comes from) across the whole board, knobs included,
+// with nothing of the table showing through; and a scattered 16-row puzzle with its shadows takes
+// only a few draw calls.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "engine/core/scene_object.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/world_draw_list.h"
+#include "jigsaw/attach_pieces.h"
+#include "jigsaw/piece_outline.h"
+#include "jigsaw/puzzle_template.h"
+#include "platform/gl/gl_backend.h"
+#include "platform/sdl/sdl_window.h"
+#include "scenarios/game_test_world.h"
+#include "scenarios/jigsaw_scenarios.h"
+#include "scenes/jigsaw_table.h"
+
+namespace jig {
+namespace {
+
+constexpr int kWidth = 540, kHeight = 960;
+
+// r grows to the right, g grows upwards, b is constant.
+TexturePtr RampPicture() {
+  constexpr int w = 360, h = 540;
+  std::vector<Rgba8> pixels(static_cast<size_t>(w) * h);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      pixels[static_cast<size_t>(y) * w + x] = {static_cast<uint8_t>(255.0f * (x + 0.5f) / w),
+                                                static_cast<uint8_t>(255.0f * (h - y - 0.5f) / h), 128, 255};
+    }
+  }
+  auto texture = std::make_shared<Texture>(w, h, std::move(pixels));
+  texture->name = "ramp";
+  return texture;
+}
+
+class JigsawRenderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    WindowOptions wo;
+    wo.width = kWidth;
+    wo.height = kHeight;
+    wo.offscreen = true;
+    WindowResult w = SdlWindow::Create(wo);
+    if (!w.Ok()) GTEST_SKIP() << "No off-screen GL here: " << w.error;
+    window = std::move(w.window);
+    GlBackendResult b = GlBackend::Create(*window);
+    ASSERT_TRUE(b.Ok()) << b.error;
+    backend = std::move(b.backend);
+    t.world.SetScreenSize(backend->ScreenSize());
+  }
+  void TearDown() override {
+    backend.reset();
+    window.reset();
+  }
+  Texture Draw() {
+    DrawList list;
+    BuildWorldDrawList(t.world, list);
+    backend->Execute(list);
+    return backend->ReadPixels();
+  }
+  void SetPicture(const test::JigsawStage& s, const TexturePtr& picture) {
+    for (MeshRenderer* r : s.root->GetComponentsInChildren<MeshRenderer>()) {
+      if (r->Object().CompareTag("PiezaPuzzle") || r->Object().CompareTag("PiezaColocada")) {
+        r->material->mainTexture = picture;
+      }
+    }
+  }
+
+  test::GameTestWorld t;
+  std::unique_ptr<SdlWindow> window;
+  std::unique_ptr<GlBackend> backend;
+};
+
+TEST_F(JigsawRenderTest, ASolvedFourRowPuzzleShowsTheWholePictureKnobsIncluded) {
+  const Vec2 board = jigsaw_layout::kBoardSize;
+  BuildJigsawTable(t.world);
+  test::JigsawStage s = test::BuildJigsawStageOfSize(t, {4, 3}, board);
+  SetPicture(s, RampPicture());
+  s.attach->SnapPieceToGrid();  // every piece lies at home: all are placed
+  ASSERT_TRUE(s.attach->unplacedPieces.empty());
+  t.Step();
+  const Texture frame = Draw();
+  ASSERT_EQ(frame.Width(), kWidth);
+
+  auto expectPicture = [&](Vec2 p, int tolerance, const char* what) {
+    const Vec2 at = t.ScreenOf({p.x, p.y, 1});
+    const Rgba8 got = frame.GetPixel(static_cast<int>(at.x), static_cast<int>(at.y));
+    const float u = p.x / board.x + 0.5f, v = p.y / board.y + 0.5f;
+    EXPECT_NEAR(got.r, 255 * u, tolerance) << what << " at " << p.x << ", " << p.y;
+    EXPECT_NEAR(got.g, 255 * v, tolerance) << what << " at " << p.x << ", " << p.y;
+    EXPECT_NEAR(got.b, 128, tolerance) << what << " at " << p.x << ", " << p.y;
+  };
+  // Over the whole board, away from its outer frame: the picture, only lightly shaded at the seams.
+  int close = 0, total = 0;
+  for (int iy = 1; iy < 60; ++iy) {
+    for (int ix = 1; ix < 40; ++ix) {
+      const Vec2 p{(ix / 40.0f - 0.5f) * board.x, (iy / 60.0f - 0.5f) * board.y};
+      const Vec2 at = t.ScreenOf({p.x, p.y, 1});
+      const Rgba8 got = frame.GetPixel(static_cast<int>(at.x), static_cast<int>(at.y));
+      const float u = p.x / board.x + 0.5f, v = p.y / board.y + 0.5f;
+      const int dr = std::abs(got.r - static_cast<int>(255 * u)), dg = std::abs(got.g - static_cast<int>(255 * v));
+      ASSERT_LT(std::max(dr, dg), 64) << "the table shows through at " << p.x << ", " << p.y;
+      close += (dr <= 8 && dg <= 8) ? 1 : 0;
+      ++total;
+    }
+  }
+  EXPECT_GT(close, total * 9 / 10);
+  // The heads of the knobs show the neighbour's part of the picture they reach into.
+  const JigsawCut cut = JigsawCut::Generate(4, 3, board, 99);
+  const Vec2 cell = cut.CellSize();
+  const float h = std::min(cell.x, cell.y);
+  for (int i = 0; i < 3; ++i) {
+    for (int k = 0; k < 3; ++k) {
+      const KnobShape& knob = cut.KnobBelow(i, k);
+      const Vec2 edge{cut.CellCenter(i, k).x - cell.x * 0.5f, cut.CellCenter(i, k).y - cell.y * 0.5f};
+      const Vec2 head{edge.x + (0.5f + knob.shift) * cell.x, edge.y - knob.direction * 0.19f * knob.scale * h};
+      expectPicture(head, 8, "knob head");
+    }
+  }
+  // Placed pieces draw in one call: one picture, one material.
+  EXPECT_EQ(backend->LastFrameStats().meshDrawCalls, 1);
+}
+
+TEST_F(JigsawRenderTest, TheLargestPuzzleWithShadowsDrawsInAFewCalls) {
+  test::JigsawStage s = test::BuildJigsawStage(t, 4);
+  SetPicture(s, RampPicture());
+  t.Step();
+  Draw();
+  const auto& stats = backend->LastFrameStats();
+  EXPECT_LE(stats.meshDrawCalls, 3);  // pieces, then shadows
+  EXPECT_GE(stats.meshDrawCalls, 2);
+}
+
+}  // namespace
+}  // namespace jig

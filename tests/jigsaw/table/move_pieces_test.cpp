@@ -1,0 +1,200 @@
+// MovePieces through the pointer, on the 4-row puzzle of the scene's templates, scattered.
+#include "jigsaw/move_pieces.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+#include "engine/input/pointer.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/ui_rect.h"
+#include "jigsaw/attach_pieces.h"
+#include "jigsaw/jigsaw_names.h"
+#include "scenarios/jigsaw_scenarios.h"
+
+namespace jig {
+namespace {
+
+using test::GameTestWorld;
+using test::JigsawStage;
+using test::PieceAt;
+
+bool ShadowShown(SceneObject* piece) {
+  return piece->GetTransform().Child(0)->Object().GetComponent<MeshRenderer>()->Enabled();
+}
+
+class MovePiecesTest : public ::testing::Test {
+ protected:
+  GameTestWorld t;
+  JigsawStage s = test::BuildJigsawStage(t, 0);
+
+  // Lays two pieces apart from each other and from the strip, so a press picks exactly one.
+  void Spread(SceneObject* a, SceneObject* b) {
+    a->GetTransform().SetPosition({-1.2f, 3.6f, -0.001f});
+    b->GetTransform().SetPosition({1.2f, 3.6f, -0.002f});
+  }
+  Vec3 Pos(SceneObject* o) const { return o->GetTransform().Position(); }
+};
+
+TEST_F(MovePiecesTest, PressesThatHitNoLoosePieceChangeNothing) {
+  SceneObject* placed = PieceAt(s, 0, 0);
+  placed->GetTransform().SetPosition(s.attach->initialPiecePosArray[0][0]);
+  s.attach->SnapPieceToGrid();
+  ASSERT_EQ(placed->Tag(), kTagPlacedPiece);
+  const float z = s.move->zPos;
+  for (Vec3 at :
+       {Vec3{0, -4.5f, 0} /* empty table */, Pos(placed) /* a placed piece */, Vec3{0.2f, -2, 0} /* the board */}) {
+    t.Down(t.ScreenOf(at));
+    t.Step();
+    EXPECT_FALSE(s.move->isSelected);
+    EXPECT_EQ(s.move->zPos, z);
+    t.Up(t.ScreenOf(at));
+    t.Step();
+  }
+  // A release with nothing held does nothing either.
+  t.Up(t.ScreenOf({0, 0, 0}));
+  t.Step();
+  EXPECT_FALSE(s.move->isSelected);
+}
+
+TEST_F(MovePiecesTest, EachPickLiesInFrontAndADropStaysAtItsPickDepth) {
+  SceneObject* a = PieceAt(s, 0, 0);
+  SceneObject* b = PieceAt(s, 3, 2);
+  Spread(a, b);
+  t.DragWorld(Pos(a), {-1.5f, 1.5f, 0});
+  EXPECT_FLOAT_EQ(Pos(a).z, -0.01f);
+  EXPECT_NEAR(Pos(a).x, -1.5f, 1e-3f);
+  EXPECT_NEAR(Pos(a).y, 1.5f, 1e-3f);
+  EXPECT_TRUE(ShadowShown(a));
+  t.DragWorld(Pos(b), {1.5f, 1.5f, 0});
+  EXPECT_FLOAT_EQ(Pos(b).z, -0.02f);
+  EXPECT_FLOAT_EQ(Pos(a).z, -0.01f);
+  EXPECT_FALSE(s.move->isSelected);
+  EXPECT_FALSE(s.move->clickedPiece);
+  EXPECT_TRUE(s.move->movedPieces.empty());
+}
+
+TEST_F(MovePiecesTest, HoldingHidesTheShadowAndTheGrabPointStaysUnderThePointer) {
+  SceneObject* a = PieceAt(s, 1, 1);
+  Spread(a, PieceAt(s, 0, 0));
+  const Vec3 grab = Pos(a) + Vec3{0.2f, -0.1f, 0};
+  t.Down(t.ScreenOf(grab));
+  t.Step();
+  ASSERT_TRUE(s.move->isSelected);
+  EXPECT_EQ(s.move->clickedPiece.Get(), a);
+  EXPECT_NEAR(s.move->offset.x, 0.2f, 1e-3f);
+  EXPECT_NEAR(s.move->offset.y, -0.1f, 1e-3f);
+  EXPECT_EQ(s.move->offset.z, 0);
+  EXPECT_FALSE(ShadowShown(a));
+  t.Move(t.ScreenOf({0, 0, 0}));
+  t.Step();
+  EXPECT_NEAR(Pos(a).x, -0.2f, 1e-3f);
+  EXPECT_NEAR(Pos(a).y, 0.1f, 1e-3f);
+  t.Up(t.ScreenOf({0, 0, 0}));
+  t.Step();
+  EXPECT_TRUE(ShadowShown(a));
+}
+
+TEST_F(MovePiecesTest, AGroupMovesRigidlyWhicheverMemberIsGrabbed) {
+  SceneObject* a = PieceAt(s, 2, 0);
+  SceneObject* b = PieceAt(s, 2, 1);
+  Spread(a, b);
+  // Drop b just right of a: they join.
+  const Vec3 target = Pos(a) + Vec3{s.attach->distanceBetweenPieces[0][2].right + 0.03f, 0.02f, 0};
+  t.DragWorld(Pos(b), target);
+  ASSERT_EQ(a->GetTransform().Parent(), b->GetTransform().Parent());
+  ASSERT_EQ(a->GetTransform().Parent()->Object().Name(), kGroupName);
+  const Vec3 gap = Pos(b) - Pos(a);
+  // Grab the group by its left member and move it.
+  t.Down(t.ScreenOf(Pos(a)));
+  t.Step();
+  ASSERT_TRUE(s.move->isSelected);
+  EXPECT_EQ(s.move->clickedPiece->Name(), kGroupName);
+  ASSERT_EQ(s.move->movedPieces.size(), 2u);
+  EXPECT_FALSE(ShadowShown(a));
+  EXPECT_FALSE(ShadowShown(b));
+  // Re-anchored on the grabbed piece: the group's origin is where a is.
+  EXPECT_NEAR(s.move->clickedPiece->GetTransform().Position().x, Pos(a).x, 1e-5f);
+  t.Move(t.ScreenOf({-1.0f, 1.0f, 0}));
+  t.Step();
+  t.Up(t.ScreenOf({-1.0f, 1.0f, 0}));
+  t.Step();
+  EXPECT_NEAR(Pos(a).x, -1.0f, 1e-3f);
+  EXPECT_NEAR(Pos(b).x - Pos(a).x, gap.x, 1e-4f);
+  EXPECT_NEAR(Pos(b).y - Pos(a).y, gap.y, 1e-4f);
+  EXPECT_FLOAT_EQ(Pos(a).z, s.move->zPos);
+  EXPECT_FLOAT_EQ(Pos(b).z, s.move->zPos);
+  EXPECT_TRUE(ShadowShown(a));
+  EXPECT_TRUE(ShadowShown(b));
+}
+
+// A hold whose release never arrived (a full-screen advert took the pointer): the next press is a
+// new pick while the old piece is still held.
+TEST_F(MovePiecesTest, APressWhileHoldingPicksTheOtherPieceAndAMissKeepsTheHold) {
+  SceneObject* a = PieceAt(s, 0, 1);
+  SceneObject* b = PieceAt(s, 3, 1);
+  Spread(a, b);
+  auto holdAThenLoseTheRelease = [&] {
+    t.Down(t.ScreenOf(Pos(a)));
+    t.Step();
+    t.Move(t.ScreenOf({-1.0f, 2.0f, 0}));
+    t.Step();
+    Pointer::Of(t.world).SetBlocked(true);
+    t.Up(t.ScreenOf({-1.0f, 2.0f, 0}));  // the advert takes the release
+    t.Step();
+    Pointer::Of(t.world).SetBlocked(false);
+    ASSERT_TRUE(s.move->isSelected);
+  };
+  holdAThenLoseTheRelease();
+  t.Down(t.ScreenOf({0, -4.5f, 0}));  // hits nothing: a stays in hand and follows
+  t.Step();
+  EXPECT_EQ(s.move->clickedPiece.Get(), a);
+  EXPECT_TRUE(s.move->isSelected);
+  EXPECT_NEAR(Pos(a).y, -4.5f, 1e-3f);
+  t.Up(t.ScreenOf({0, -4.5f, 0}));
+  t.Step();
+  EXPECT_FALSE(s.move->isSelected);
+
+  holdAThenLoseTheRelease();
+  const Vec3 left = Pos(a);
+  t.Down(t.ScreenOf(Pos(b)));  // takes b; a stays where it was
+  t.Step();
+  EXPECT_EQ(s.move->clickedPiece.Get(), b);
+  EXPECT_NEAR(Pos(a).x, left.x, 1e-5f);
+  EXPECT_NEAR(Pos(a).y, left.y, 1e-5f);
+}
+
+TEST_F(MovePiecesTest, NothingHappensWhileThePuzzleIsNotPlaying) {
+  SceneObject* a = PieceAt(s, 0, 0);
+  Spread(a, PieceAt(s, 1, 0));
+  s.move->isPuzzlePlaying = false;
+  const Vec3 before = Pos(a);
+  t.DragWorld(before, {0, 0, 0});
+  EXPECT_EQ(Pos(a).x, before.x);
+  EXPECT_FALSE(s.move->isSelected);
+  EXPECT_EQ(s.move->zPos, 0);
+}
+
+// The press goes to the interface alone: the piece under a button stays on the table.
+TEST_F(MovePiecesTest, APressOnAButtonDoesNotPickThePieceUnderIt) {
+  SceneObject* a = PieceAt(s, 0, 0);
+  Spread(a, PieceAt(s, 1, 0));
+  SceneObject* canvas = CreateCanvas(t.world, "Canvas");
+  SceneObject* buttonObject = CreateUiObject(t.world, "Button", canvas);
+  const Vec2 screen = t.ScreenOf(Pos(a));
+  buttonObject->GetComponent<UiRect>()->SetFixed({0, 1}, {screen.x, -screen.y}, {200, 200});
+  buttonObject->AddComponent<Image>();
+  int taps = 0;
+  buttonObject->AddComponent<Button>()->onClick.AddListener([&taps] { ++taps; });
+  t.Step();
+  const Vec3 before = Pos(a);
+  t.Drag(screen, t.ScreenOf({0, 0, 0}));
+  EXPECT_EQ(Pos(a).x, before.x);
+  EXPECT_EQ(s.move->zPos, 0);
+}
+
+}  // namespace
+}  // namespace jig
