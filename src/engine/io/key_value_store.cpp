@@ -299,13 +299,23 @@ int ColumnInt(sqlite3_stmt* statement, int column) {
 
 }  // namespace
 
+void KeyValueStore::WarnWrongKind(std::string_view key, std::string_view wanted) const {
+  if (!wrongKindKeys.emplace(key).second) return;
+  Log::Warning("Key-value store " + path + ": \"" + std::string(key) + "\" does not hold " + std::string(wanted) +
+               "; its default is used");
+}
+
 int KeyValueStore::GetInt(std::string_view key, int defaultValue) const {
   if (!db) return defaultValue;
   sqlite3_stmt* s = statements->get.get();
   ResetOnExit reset(s);
   BindKey(s, key);
   const int rc = sqlite3_step(s);
-  if (rc == SQLITE_ROW) return sqlite3_column_int(s, 0) == kKindInt ? ColumnInt(s, 1) : defaultValue;
+  if (rc == SQLITE_ROW) {
+    if (sqlite3_column_int(s, 0) == kKindInt && sqlite3_column_type(s, 1) == SQLITE_INTEGER) return ColumnInt(s, 1);
+    WarnWrongKind(key, "a whole number");
+    return defaultValue;
+  }
   if (rc != SQLITE_DONE) LogFailure("reading \"" + std::string(key) + "\"");
   return defaultValue;
 }
@@ -316,8 +326,12 @@ std::string KeyValueStore::GetString(std::string_view key, std::string_view defa
   ResetOnExit reset(s);
   BindKey(s, key);
   const int rc = sqlite3_step(s);
-  if (rc == SQLITE_ROW && sqlite3_column_int(s, 0) == kKindString) return ColumnText(s, 2);
-  if (rc != SQLITE_ROW && rc != SQLITE_DONE) LogFailure("reading \"" + std::string(key) + "\"");
+  if (rc == SQLITE_ROW) {
+    if (sqlite3_column_int(s, 0) == kKindString && sqlite3_column_type(s, 2) == SQLITE_TEXT) return ColumnText(s, 2);
+    WarnWrongKind(key, "a text");
+    return std::string(defaultValue);
+  }
+  if (rc != SQLITE_DONE) LogFailure("reading \"" + std::string(key) + "\"");
   return std::string(defaultValue);
 }
 

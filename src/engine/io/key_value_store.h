@@ -6,6 +6,7 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -28,7 +29,8 @@ class KeyValueStore {
   KeyValueStore& operator=(KeyValueStore&&) noexcept;
   ~KeyValueStore();
 
-  // A key holds one value: an int or a string. Reading it as the other kind gives the default.
+  // A key holds one value: an int or a string. Reading it as the other kind (or a row a hand edit
+  // left without a proper value) gives the default, with one warning per key.
   int GetInt(std::string_view key, int defaultValue = 0) const;
   std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
   bool HasKey(std::string_view key) const;
@@ -58,11 +60,13 @@ class KeyValueStore {
   bool Prepare();
   bool Run(sqlite3_stmt* statement, std::string_view what) const;
   void LogFailure(std::string_view what) const;
+  void WarnWrongKind(std::string_view key, std::string_view wanted) const;
 
   std::string path;
   std::string movedAside;
   std::unique_ptr<sqlite3, DbClose> db;
   std::unique_ptr<Statements> statements;
+  mutable std::set<std::string, std::less<>> wrongKindKeys;
 };
 
 }  // namespace jig
