@@ -12,6 +12,7 @@
 #include "app/driver.h"
 #include "engine/audio/audio_device.h"
 #include "engine/core/log.h"
+#include "engine/core/notices.h"
 #include "engine/core/world.h"
 #include "engine/input/pointer.h"
 #include "engine/io/assets.h"
@@ -24,12 +25,14 @@
 #include "engine/render/text_raster.h"
 #include "engine/render/world_draw_list.h"
 #include "engine/run/engine_context.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_draw_list.h"
 #include "engine/ui/ui_rect.h"
 #include "platform/gl/gl_backend.h"
 #include "platform/headless/null_backend.h"
 #include "platform/sdl/sdl_window.h"
 #include "progress/user_data.h"
+#include "scenes/notice_toast.h"
 #include "scenes/scene_registry.h"
 #include "services/services_driver.h"
 #include "services/services_object.h"
@@ -63,8 +66,10 @@ bool GameApp::OpenStore() {
   auto opened = KeyValueStore::Open(path);
   if (opened) {
     store = std::make_unique<KeyValueStore>(std::move(*opened));
+    if (!store->Persistent()) storeNotice = kProgressReadOnlyNotice;
     return true;
   }
+  storeNotice = kProgressNotSavedNotice;
   Log::Error("The progress store " + path + " could not be opened (" + opened.Error() +
              "); this run keeps progress in memory only");
   auto memory = KeyValueStore::Open(std::string(KeyValueStore::kInMemory));
@@ -108,10 +113,22 @@ bool GameApp::CreateBackend(std::string& error) {
 
 bool GameApp::Start(std::string& error) {
   std::error_code ec;
+  const std::filesystem::path root = AssetsRoot();
+  // Without its files the game would open as empty screens with no text: better to say so and stop.
+  if (!std::filesystem::is_directory(root / "PuzzleImages", ec)) {
+    error = "the game's files were not found in " + root.string() +
+            " (set JIGSWAP_ASSETS_DIR to the folder that holds PuzzleImages, Fonts and Sprites)";
+    return false;
+  }
+  fonts = std::make_unique<FontLibrary>();
+  if (const std::string font = (root / Text::kDefaultFont).string(); !fonts->Get(font, 32)) {
+    error = "the game's font " + font + " could not be opened; the game cannot show any text without it";
+    return false;
+  }
+
   std::filesystem::create_directories(options.dataDir, ec);
   if (ec) Log::Warning("Could not create the data folder " + options.dataDir + ": " + ec.message());
 
-  const std::filesystem::path root = AssetsRoot();
   const std::filesystem::path userSettings = options.settingsFile.empty()
                                                  ? std::filesystem::path(options.dataDir) / "settings.json"
                                                  : std::filesystem::path(options.settingsFile);
@@ -124,7 +141,6 @@ bool GameApp::Start(std::string& error) {
   }
   UserData::Bind(store.get());
   assets = std::make_unique<Assets>(root);
-  fonts = std::make_unique<FontLibrary>();
   reachability = std::make_unique<Reachability>();
   web = std::make_unique<WebRequestPool>();
   if (auto net = ParseReachability(settings->GetString("device.reachability", ""))) reachability->SetOverride(*net);
@@ -154,6 +170,8 @@ bool GameApp::Start(std::string& error) {
   ServicesConfig sc;
   sc.journalPath = (std::filesystem::path(options.dataDir) / "analytics.db").string();
   CreateServicesObject(*world, *settings, sc);
+  CreateNoticeOverlay(*world);
+  if (!storeNotice.empty()) Notices::Of(*world).Post(storeNotice);
 
   const int first = options.scene.value_or(0);
   if (!world->HasScene(first)) {

@@ -1,6 +1,7 @@
 // jigswap: the game's entry point. Parses the command line, starts the app and runs it.
 #include <SDL.h>
 
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -25,6 +26,12 @@ int main(int argc, char** argv) {
     std::string error;
     if (!app.Start(error)) {
       std::cerr << "jigswap: " << error << "\n";
+      // A player who started the game from a menu sees no console: tell them where they look.
+      const char* driver = std::getenv("SDL_VIDEODRIVER");
+      const bool display = !parsed.options.headless &&
+                           !(driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy"));
+      if (display) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Jigswap cannot start", error.c_str(), nullptr);
+      SDL_Quit();
       return 1;
     }
     code = app.Run();

@@ -6,6 +6,8 @@
 
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_source.h"
+#include "engine/core/log.h"
+#include "engine/core/notices.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/io/assets.h"
@@ -47,7 +49,15 @@ class LevelClips final : public WorldService {
     if (auto it = clips.find(file); it != clips.end()) return it->second;
     const EngineContext& ctx = EngineContext::Of(world);
     AudioClipPtr clip;
-    if (ctx.audio && ctx.assets) clip = ctx.audio->LoadClip((ctx.assets->Root() / "Sounds" / file).string());
+    if (ctx.audio && ctx.assets) {
+      const std::filesystem::path path = ctx.assets->Root() / "Sounds" / file;
+      std::error_code ec;
+      if (!std::filesystem::is_regular_file(path, ec)) {
+        Log::Error("The sound " + path.string() + " is missing; the level plays without it");
+        Notices::Of(world).Post(Notices::kMissingFiles);
+      }
+      clip = ctx.audio->LoadClip(path.string());
+    }
     clips.emplace(file, clip);
     return clip;
   }

@@ -4,6 +4,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
+#include "engine/core/notices.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/io/assets.h"
@@ -104,6 +105,7 @@ Routine LevelCore::StartLevel() {
   }
   if (pictures.empty()) {
     Log::Error("LevelCore: no picture folder under " + mainFolderName + " holds a picture; the level cannot start");
+    Notices::Of(world).Post(kLevelNotBuiltNotice);
     co_return;
   }
 
@@ -120,6 +122,7 @@ Routine LevelCore::StartLevel() {
     }
   }
   SpritePtr picture = LoadPicture(*assets, pictures[static_cast<size_t>(d)], picturePixelsPerUnit);
+  if (!picture) Notices::Of(world).Post(kLevelNotBuiltNotice);
 
   int e = random.Range(0, 3);
   if (restart != 0) e = UserData::PreviousMask();

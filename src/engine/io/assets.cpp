@@ -145,6 +145,7 @@ TexturePtr Assets::LoadTexture(std::string_view path) {
   const auto file = FindPicture(path, name);
   if (!file) {
     Log::Error("Asset picture \"" + std::string(path) + "\" was not found");
+    ++failedLoads;
     return nullptr;
   }
   if (const auto it = cache.find(name); it != cache.end()) return it->second;
@@ -155,6 +156,7 @@ TexturePtr Assets::LoadTexture(std::string_view path) {
   if (!decoded) {
     Log::Error("Asset picture \"" + file->lexically_relative(root).generic_string() +
                "\" could not be loaded: " + decoded.Error());
+    ++failedLoads;
     return nullptr;
   }
   auto texture = std::make_shared<Texture>(std::move(decoded).Value());

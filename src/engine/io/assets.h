@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/render/texture.h"
@@ -40,12 +41,16 @@ class Assets {
 
   void ClearCache() { cache.clear(); }
 
+  // How many picture loads failed (missing or undecodable file) since the last call.
+  int TakeFailedLoads() { return std::exchange(failedLoads, 0); }
+
  private:
   std::optional<std::filesystem::path> Resolve(std::string_view path) const;
   std::optional<std::filesystem::path> FindPicture(std::string_view path, std::string& name) const;
 
   std::filesystem::path root;
   std::map<std::string, TexturePtr, std::less<>> cache;
+  int failedLoads = 0;
 };
 
 }  // namespace jig

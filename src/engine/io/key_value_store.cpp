@@ -73,14 +73,15 @@ bool MeansDamaged(int code) {
 // Codes that say the file may be read but not written: the store is then read into memory.
 bool MeansNoWriting(int code) {
   const int primary = code & 0xFF;
-  return primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM ||
-         primary == SQLITE_AUTH;
+  return primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM || primary == SQLITE_AUTH;
 }
 
 std::string ErrorText(sqlite3* db, int code) { return db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code); }
 
 Attempt FromCode(sqlite3* db, int code, std::string_view doing) {
-  const Outcome outcome = MeansDamaged(code) ? Outcome::Damaged : MeansNoWriting(code) ? Outcome::ReadOnly : Outcome::Failed;
+  const Outcome outcome = MeansDamaged(code)     ? Outcome::Damaged
+                          : MeansNoWriting(code) ? Outcome::ReadOnly
+                                                 : Outcome::Failed;
   return {outcome, std::string(doing) + ": " + ErrorText(db, code)};
 }
 
@@ -224,7 +225,8 @@ Result<std::unique_ptr<sqlite3, void (*)(sqlite3*)>> CopyIntoMemory(const std::s
   std::string reason;
   for (const char* query : queries) {
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2((FileUri(path) + query).c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    const int rc =
+        sqlite3_open_v2((FileUri(path) + query).c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     Db source(raw, close);
     if (rc != SQLITE_OK) {
       reason = "opening it to read: " + ErrorText(raw, rc);
@@ -336,8 +338,8 @@ Result<KeyValueStore> KeyValueStore::Open(const std::string& path, int busyTimeo
 Result<KeyValueStore> KeyValueStore::OpenReadOnly(const std::string& path, const std::string& why, int busyTimeoutMs) {
   auto copy = CopyIntoMemory(path, busyTimeoutMs);
   if (!copy) {
-    return Failure{"Key-value store " + path + " could not be opened for writing (" + why +
-                   ") nor read (" + copy.Error() + ")"};
+    return Failure{"Key-value store " + path + " could not be opened for writing (" + why + ") nor read (" +
+                   copy.Error() + ")"};
   }
   sqlite3* memory = copy->release();
   std::unique_ptr<sqlite3, DbClose> db(memory);
