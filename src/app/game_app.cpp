@@ -132,7 +132,8 @@ bool GameApp::Start(std::string& error) {
   const std::filesystem::path userSettings = options.settingsFile.empty()
                                                  ? std::filesystem::path(options.dataDir) / "settings.json"
                                                  : std::filesystem::path(options.settingsFile);
-  settings = std::make_unique<Settings>(Settings::Load(root / "settings.json", userSettings));
+  settings =
+      std::make_unique<Settings>(Settings::Load(root / "settings.json", userSettings, !options.settingsFile.empty()));
   // Ad unit ids identify the publisher's account: never in the log, like the keys.
   for (const char* id : {"ads.interstitialId", "ads.bannerId", "ads.rewardedId"}) settings->MarkSecret(id);
   if (!OpenStore()) {
@@ -302,8 +303,10 @@ int GameApp::RunDriver() {
   Driver driver(*this);
   Log::SetEcho(true);  // logs go to standard error; answers alone on standard output
   std::string line;
-  while (!driver.QuitRequested() && std::getline(std::cin, line)) {
-    std::cout << driver.Handle(line) << '\n' << std::flush;
+  while (!driver.QuitRequested()) {
+    const DriverLine read = ReadDriverLine(std::cin, line, Driver::kMaxLineBytes);
+    if (read == DriverLine::End) break;
+    std::cout << (read == DriverLine::TooLong ? Driver::kTooLongAnswer : driver.Handle(line)) << '\n' << std::flush;
   }
   return 0;
 }
