@@ -142,6 +142,8 @@ bool GameApp::Start(std::string& error) {
   }
   UserData::Bind(store.get());
   assets = std::make_unique<Assets>(root);
+  // Nothing on a 1080 x 1920 screen needs more; bigger photos are decoded scaled down.
+  assets->SetWantedPictureSize({2048, 2048});
   reachability = std::make_unique<Reachability>();
   web = std::make_unique<WebRequestPool>();
   if (auto net = ParseReachability(settings->GetString("device.reachability", ""))) reachability->SetOverride(*net);

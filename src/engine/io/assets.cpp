@@ -152,7 +152,7 @@ TexturePtr Assets::LoadTexture(std::string_view path) {
 
   std::ifstream in(*file, std::ios::binary);
   const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  auto decoded = DecodeImage(bytes);
+  auto decoded = DecodeImage(bytes, wantedPictureSize);
   if (!decoded) {
     Log::Error("Asset picture \"" + file->lexically_relative(root).generic_string() +
                "\" could not be loaded: " + decoded.Error());

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/math.h"
 #include "engine/render/texture.h"
 
 namespace jig {
@@ -41,6 +42,10 @@ class Assets {
 
   void ClearCache() { cache.clear(); }
 
+  // The most the game shows a picture at: bigger JPEGs are decoded scaled down to about this size
+  // (see DecodeImage). 0 x 0, the default, keeps every picture at its own size.
+  void SetWantedPictureSize(Vec2i size) { wantedPictureSize = size; }
+
   // How many picture loads failed (missing or undecodable file) since the last call.
   int TakeFailedLoads() { return std::exchange(failedLoads, 0); }
 
@@ -51,6 +56,7 @@ class Assets {
   std::filesystem::path root;
   std::map<std::string, TexturePtr, std::less<>> cache;
   int failedLoads = 0;
+  Vec2i wantedPictureSize{};
 };
 
 }  // namespace jig
