@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -144,6 +145,8 @@ bool GameApp::Start(std::string& error) {
   assets = std::make_unique<Assets>(root);
   // Nothing on a 1080 x 1920 screen needs more; bigger photos are decoded scaled down.
   assets->SetWantedPictureSize({2048, 2048});
+  const int budgetMib = std::clamp(settings->GetInt("assets.cacheBudgetMiB", 64), 0, 4096);
+  assets->SetCacheBudget(static_cast<size_t>(budgetMib) << 20);
   reachability = std::make_unique<Reachability>();
   web = std::make_unique<WebRequestPool>();
   if (auto net = ParseReachability(settings->GetString("device.reachability", ""))) reachability->SetOverride(*net);
