@@ -26,6 +26,10 @@ struct GlBackendOptions {
   // GL textures that no frame has drawn for this many frames are freed; the texture is uploaded again
   // if it is ever drawn again. This is what reclaims the GPU copies of textures the game has dropped.
   int evictAfterFrames = 1800;
+  // While the GL copies of all textures take more than this, those not drawn in the latest frame
+  // are freed, least recently drawn first: pictures of levels long gone do not pile up on the GPU.
+  // 0: no budget.
+  size_t textureBudgetBytes = size_t{256} << 20;
 };
 
 class GlBackend;
