@@ -3,7 +3,7 @@
 #   make test   installs what is missing, builds everything and runs every test
 #   make bench  builds and runs the benchmarks (Release)
 #   make asan   runs every test under AddressSanitizer + UndefinedBehaviorSanitizer, leaks included
-#               (tests/lsan.supp names the libraries that keep memory until exit: SDL, Mesa, fonts)
+#               (tests/sanitizer/lsan.supp names the libraries that keep memory until exit: SDL, Mesa, fonts)
 #   make fuzz   builds the libFuzzer targets with clang and runs each from its committed corpus
 #   make soak   random input for 10,000 frames per scene and 1,000 level starts, memory sampled
 #               (SOAK_SCENES=0,1,3 by default; add 2 once the jigsaw scene is in)
@@ -38,7 +38,7 @@ bench: setup build/release/CMakeCache.txt
 asan: setup
 	cmake -S . -B build/asan $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DJIGSWAP_SANITIZE=ON -DJIGSWAP_BENCH=OFF
 	cmake --build build/asan -j $(JOBS)
-	cd build/asan && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
+	cd build/asan && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp:print_suppressions=0 \
 	  UBSAN_OPTIONS=print_stacktrace=1 \
 	  SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen ctest --output-on-failure -j $(JOBS)
 
