@@ -2,15 +2,19 @@
 #   make run    installs what is missing, builds the game (Release) and starts it
 #   make test   installs what is missing, builds everything (a compiler warning fails it) and runs every test
 #   make bench  builds and runs the benchmarks (Release)
-#   make asan   runs every test under AddressSanitizer + UndefinedBehaviorSanitizer
-#   make fuzz   builds the libFuzzer targets with clang and runs each one briefly
+#   make asan   runs every test under AddressSanitizer + UndefinedBehaviorSanitizer, leaks included
+#               (tests/sanitizer/lsan.supp names the libraries that keep memory until exit: SDL, Mesa, fonts)
+#   make fuzz   builds the libFuzzer targets with clang and runs each from its committed corpus
+#   make soak   random input for 10,000 frames per scene and 1,000 level starts, memory sampled
+#               (SOAK_SCENES=0,1,2,3 by default)
 #   make tidy   runs clang-tidy over the engine
 
 JOBS ?= $(shell nproc)
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
-FUZZ_SECONDS ?= 20
+FUZZ_SECONDS ?= 30
+SOAK_SCENES ?= 0,1,2,3
 
-.PHONY: run test bench asan fuzz tidy setup clean
+.PHONY: run test bench asan fuzz soak tidy setup clean
 
 setup:
 	@scripts/setup
@@ -35,7 +39,8 @@ bench: setup build/release/CMakeCache.txt
 asan: setup
 	cmake -S . -B build/asan $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DJIGSWAP_SANITIZE=ON -DJIGSWAP_BENCH=OFF
 	cmake --build build/asan -j $(JOBS)
-	cd build/asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+	cd build/asan && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp:print_suppressions=0 \
+	  UBSAN_OPTIONS=print_stacktrace=1 \
 	  SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen ctest --output-on-failure -j $(JOBS)
 
 fuzz:
@@ -44,6 +49,11 @@ fuzz:
 	  -DJIGSWAP_FUZZ=ON -DJIGSWAP_TESTS=OFF -DJIGSWAP_BENCH=OFF
 	cmake --build build/fuzz -j $(JOBS) --target fuzzers
 	@scripts/run-fuzzers build/fuzz $(FUZZ_SECONDS)
+
+soak: setup build/release/CMakeCache.txt
+	cmake --build build/release -j $(JOBS) --target jigswap
+	scripts/soak input build/release/jigswap --scenes $(SOAK_SCENES) --frames 10000
+	scripts/soak levels build/release/jigswap --count 1000 --baseline 50
 
 tidy: setup build/release/CMakeCache.txt
 	find src/engine -name '*.cpp' | xargs -P $(JOBS) -n 8 clang-tidy -p build/release --quiet

@@ -10,7 +10,6 @@
 #include "engine/core/log.h"
 #include "jigsaw/language_manager.h"
 // The fuzzers link the engine only; the reader's source needs nothing else.
-#include "jigsaw/language_manager.cpp"  // NOLINT(bugprone-suspicious-include)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool quiet = (jig::Log::SetEcho(false), true);

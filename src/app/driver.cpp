@@ -48,6 +48,27 @@ constexpr long long kMaxFramesPerCommand = 100000;
 
 }  // namespace
 
+DriverLine ReadDriverLine(std::istream& in, std::string& line, size_t maxBytes) {
+  line.clear();
+  std::streambuf* buffer = in.rdbuf();
+  bool any = false, tooLong = false;
+  for (int c = buffer->sbumpc(); c != std::char_traits<char>::eof(); c = buffer->sbumpc()) {
+    any = true;
+    if (c == '\n') return tooLong ? DriverLine::TooLong : DriverLine::Line;
+    if (line.size() < maxBytes) {
+      line.push_back(static_cast<char>(c));
+    } else {
+      tooLong = true;
+      line.clear();
+      line.shrink_to_fit();
+      maxBytes = 0;  // keep nothing more of this line
+    }
+  }
+  in.setstate(std::ios::eofbit);
+  if (!any) return DriverLine::End;
+  return tooLong ? DriverLine::TooLong : DriverLine::Line;
+}
+
 Driver::Driver(DriverHost& h, std::vector<LogLine> earlier)
     : host(h), pendingLogs(std::move(earlier)), sinkId(Log::AddSink([this](LogLevel level, std::string_view text) {
         pendingLogs.push_back({level, std::string(text)});
@@ -56,6 +77,7 @@ Driver::Driver(DriverHost& h, std::vector<LogLine> earlier)
 Driver::~Driver() { Log::RemoveSink(sinkId); }
 
 std::string Driver::Handle(std::string_view line) {
+  if (line.size() > kMaxLineBytes) return kTooLongAnswer;
   json answer;
   try {
     const std::vector<std::string> words = SplitWords(line);

@@ -1,8 +1,10 @@
 // Driver: the line protocol that end-to-end tests, demo scripts and creative capture use to play
 // the game headless. One command per line in, exactly one line of JSON out; a bad command, an
-// unknown path or a malformed number answers {"error": ...} and changes nothing.
+// unknown path or a malformed number answers {"error": ...} and changes nothing. A line longer than
+// kMaxLineBytes is refused unread (ReadDriverLine drops the rest of it), never echoed back.
 //   Driver driver(host); std::string answer = driver.Handle("tap 540 960");
 #pragma once
+#include <istream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,8 +16,18 @@
 
 namespace jig {
 
+enum class DriverLine { Line, TooLong, End };
+
+// Reads one line of at most maxBytes (without its newline) into `line`. A longer one is read to its
+// end but not kept: TooLong, with `line` empty. End when the input is over.
+DriverLine ReadDriverLine(std::istream& in, std::string& line, size_t maxBytes);
+
 class Driver {
  public:
+  // Longer than any real command (a dump path is a few hundred bytes at most).
+  static constexpr size_t kMaxLineBytes = 64 * 1024;
+  static constexpr const char* kTooLongAnswer = R"({"error":"line too long: commands are at most 65536 bytes"})";
+
   // `earlier`: lines logged before the driver existed (the app's start-up), answered by the first `logs`.
   explicit Driver(DriverHost& host, std::vector<LogLine> earlier = {});
   ~Driver();

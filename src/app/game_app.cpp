@@ -1,5 +1,6 @@
 #include "app/game_app.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -26,6 +27,8 @@
 #include "engine/render/text_raster.h"
 #include "engine/render/world_draw_list.h"
 #include "engine/run/engine_context.h"
+#include "engine/run/notices.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_draw_list.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/video/run_capture.h"
@@ -37,6 +40,7 @@
 #include "platform/sdl/sdl_font_backend.h"
 #include "platform/sdl/sdl_window.h"
 #include "progress/user_data.h"
+#include "scenes/notice_toast.h"
 #include "scenes/scene_registry.h"
 #include "services/services_driver.h"
 #include "services/services_object.h"
@@ -78,8 +82,10 @@ bool GameApp::OpenStore() {
   auto opened = KeyValueStore::Open(path);
   if (opened) {
     store = std::make_unique<KeyValueStore>(std::move(*opened));
+    if (!store->Persistent()) storeNotice = kProgressReadOnlyNotice;
     return true;
   }
+  storeNotice = kProgressNotSavedNotice;
   Log::Error("The progress store " + path + " could not be opened (" + opened.Error() +
              "); this run keeps progress in memory only");
   auto memory = KeyValueStore::Open(std::string(KeyValueStore::kInMemory));
@@ -131,14 +137,28 @@ bool GameApp::CreateBackend(std::string& error) {
 
 bool GameApp::Start(std::string& error) {
   std::error_code ec;
+  const std::filesystem::path root = AssetsRoot();
+  // Without its files the game would open as empty screens with no text: better to say so and stop.
+  if (!std::filesystem::is_directory(root / "PuzzleImages", ec)) {
+    error = "the game's files were not found in " + root.string() +
+            " (set JIGSWAP_ASSETS_DIR to the folder that holds PuzzleImages, Fonts and Sprites)";
+    return false;
+  }
+  // Text is laid out the same in every run, headless included: the font backend needs no device.
+  fonts = std::make_unique<FontLibrary>(MakeSdlFontBackend());
+  if (const std::string font = (root / Text::kDefaultFont).string(); !fonts->Get(font, 32)) {
+    error = "the game's font " + font + " could not be opened; the game cannot show any text without it";
+    return false;
+  }
+
   std::filesystem::create_directories(options.dataDir, ec);
   if (ec) Log::Warning("Could not create the data folder " + options.dataDir + ": " + ec.message());
 
-  const std::filesystem::path root = AssetsRoot();
   const std::filesystem::path userSettings = options.settingsFile.empty()
                                                  ? std::filesystem::path(options.dataDir) / "settings.json"
                                                  : std::filesystem::path(options.settingsFile);
-  settings = std::make_unique<Settings>(Settings::Load(root / "settings.json", userSettings));
+  settings =
+      std::make_unique<Settings>(Settings::Load(root / "settings.json", userSettings, !options.settingsFile.empty()));
   if (!OpenStore()) {
     error = "the progress store could not be opened, not even in memory";
     return false;
@@ -146,8 +166,10 @@ bool GameApp::Start(std::string& error) {
   UserData::Bind(store.get());
   assets = std::make_unique<Assets>(root);
   UserData::RestoreFrameSelected(static_cast<int>(assets->ListFolder("Frames").size()));
-  // Text is laid out the same in every run, headless included: the font backend needs no device.
-  fonts = std::make_unique<FontLibrary>(MakeSdlFontBackend());
+  // Nothing on a 1080 x 1920 screen needs more; bigger photos are decoded scaled down.
+  assets->SetWantedPictureSize({2048, 2048});
+  const int budgetMib = std::clamp(settings->GetInt("assets.cacheBudgetMiB", 64), 0, 4096);
+  assets->SetCacheBudget(static_cast<size_t>(budgetMib) << 20);
   reachability = std::make_unique<Reachability>();
   web = std::make_unique<WebRequestPool>();
   if (auto net = ParseReachability(settings->GetString("device.reachability", ""))) reachability->SetOverride(*net);
@@ -180,6 +202,8 @@ bool GameApp::Start(std::string& error) {
   ServicesConfig sc;
   sc.journalPath = (std::filesystem::path(options.dataDir) / "analytics.db").string();
   CreateServicesObject(*world, *settings, sc);
+  CreateNoticeOverlay(*world);
+  if (!storeNotice.empty()) Notices::Of(*world).Post(storeNotice);
 
   LaunchRequest& launch = LaunchRequest::Of(*world);
   launch.jigsawDifficulty = options.jigsawDifficulty;
@@ -287,8 +311,10 @@ int GameApp::RunDriver() {
   startupLog.reset();
   Log::SetEcho(true);  // logs go to standard error; answers alone on standard output
   std::string line;
-  while (!driver.QuitRequested() && !quitRequested && std::getline(std::cin, line)) {
-    std::cout << driver.Handle(line) << '\n' << std::flush;
+  while (!driver.QuitRequested() && !quitRequested) {
+    const DriverLine read = ReadDriverLine(std::cin, line, Driver::kMaxLineBytes);
+    if (read == DriverLine::End) break;
+    std::cout << (read == DriverLine::TooLong ? Driver::kTooLongAnswer : driver.Handle(line)) << '\n' << std::flush;
   }
   return 0;
 }

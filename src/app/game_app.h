@@ -29,6 +29,11 @@ class LogCapture;
 
 class GameApp final : public DriverHost {
  public:
+  static constexpr const char* kProgressReadOnlyNotice =
+      "Progress will not be saved: the progress file cannot be written";
+  static constexpr const char* kProgressNotSavedNotice =
+      "Progress will not be saved: the progress file cannot be opened";
+
   explicit GameApp(CommandLine options);
   ~GameApp() override;
 
@@ -77,6 +82,7 @@ class GameApp final : public DriverHost {
   std::unique_ptr<World> world;
   std::unique_ptr<RunCapture> recording;  // --record
   DrawList drawList;
+  std::string storeNotice;  // shown to the player once the interface is up
   bool fixedStep = true;
   bool quitRequested = false;
 };

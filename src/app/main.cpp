@@ -7,6 +7,7 @@
 #include "app/game_app.h"
 #include "platform/sdl/sdl_audio_output.h"
 #include "platform/sdl/sdl_event_pump.h"
+#include "platform/sdl/sdl_message_box.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -23,14 +24,17 @@ int main(int argc, char** argv) {
   {
     jig::GameApp app(parsed.options);
     std::string error;
-    if (!app.Start(error)) {
+    if (app.Start(error)) {
+      code = app.Run();
+      // Everything is saved as it happens; the sound device need not drain before the process ends.
+      jig::LeaveSdlAudioToTheSystemAtExit();
+    } else {
       std::cerr << "jigswap: " << error << "\n";
-      return 1;
+      // A player who started the game from a menu sees no console: tell them where they look.
+      jig::ShowStartupError("Jigswap cannot start", error, parsed.options.headless);
+      code = 1;
     }
-    code = app.Run();
-    // Everything is saved as it happens; the sound device need not drain before the process ends.
-    jig::LeaveSdlAudioToTheSystemAtExit();
-  }
+  }  // the app (and its GL context) goes before SDL does
   jig::QuitSdl();
   return code;
 }

@@ -92,7 +92,7 @@ void FramesWindow::BuyRandomFrame() {
   FrameBtn* btn = lockedBtns[static_cast<size_t>(pick)];
   if (!btn) return;
   BuyFrame(btn);
-  UserData::SetMoney(UserData::Money() - kFramePrice);
+  UserData::AddMoney(-kFramePrice);
   ShowCoins();
 }
 
@@ -105,7 +105,7 @@ void FramesWindow::EarnMoney() {
   // The controller runs the reward before ShowRewarded returns; the coins are credited even if the
   // window should be gone by then, only the label needs it.
   ads->ShowRewarded([window = Ref<FramesWindow>(this)] {
-    UserData::SetMoney(UserData::Money() + kRewardedCoins);
+    UserData::AddMoney(kRewardedCoins);
     if (window) window->ShowCoins();
   });
 }

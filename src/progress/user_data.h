@@ -2,6 +2,8 @@
 // under a fixed key or a prefix plus indexes ("LevelInfo" + level, "ImageInfo" + collection + picture).
 // These keys and defaults are the save format. Nothing is cached: every read and write goes to the
 // store at once. The app binds the store at start; two run-time values live only in memory.
+// Reads keep values in their valid range (a hand-edited or damaged store must not give negative
+// coins or a level record of 7): out-of-range values are clamped, with one warning per key.
 #pragma once
 #include <string>
 
@@ -27,6 +29,8 @@ class UserData {
   static void SetLastLevelPlayed(int value);
   static int Money();
   static void SetMoney(int value);
+  // Adds (or with a negative amount takes) coins, stopping at 0 and at the int limit.
+  static void AddMoney(int amount);
   static int Restart();
   static void SetRestart(int value);
   static int PreviousMask();
@@ -70,6 +74,8 @@ class UserData {
   static inline const std::string ImageInfo = "ImageInfo";
   static inline const std::string CollectionCountInfo = "CollectionCountInfo";
   static int Read(const std::string& key);
+  // Read, clamped to lo..hi; a value outside is logged once per key and run.
+  static int ReadInRange(const std::string& key, int lo, int hi);
   static void Write(const std::string& key, int value);
 };
 

@@ -69,8 +69,8 @@ void WinScreen::SlideIn() {
 void WinScreen::CreditWin() {
   const int difficulty = UserData::CurrentLevelDifficulty;
   const int reward = CoinsFor(difficulty);
-  const int balance = UserData::Money() + reward;
-  UserData::SetMoney(balance);
+  UserData::AddMoney(reward);
+  const int balance = UserData::Money();
   if (crystalsCountToAdd) crystalsCountToAdd->text = "+" + std::to_string(reward);
   if (crystalsCount) crystalsCount->text = std::to_string(balance);
 

@@ -6,6 +6,7 @@
 
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_source.h"
+#include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/io/assets.h"
@@ -16,6 +17,7 @@
 #include "engine/render/particle_burst.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/run/engine_context.h"
+#include "engine/run/notices.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -47,7 +49,15 @@ class LevelClips final : public WorldService {
     if (auto it = clips.find(file); it != clips.end()) return it->second;
     const EngineContext& ctx = EngineContext::Of(world);
     AudioClipPtr clip;
-    if (ctx.audio && ctx.assets) clip = ctx.audio->LoadClip((ctx.assets->Root() / "Sounds" / file).string());
+    if (ctx.audio && ctx.assets) {
+      const std::filesystem::path path = ctx.assets->Root() / "Sounds" / file;
+      std::error_code ec;
+      if (!std::filesystem::is_regular_file(path, ec)) {
+        Log::Error("The sound " + path.string() + " is missing; the level plays without it");
+        Notices::Of(world).Post(Notices::kMissingFiles);
+      }
+      clip = ctx.audio->LoadClip(path.string());
+    }
     clips.emplace(file, clip);
     return clip;
   }

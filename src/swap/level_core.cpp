@@ -9,6 +9,7 @@
 #include "engine/io/assets.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/run/engine_context.h"
+#include "engine/run/notices.h"
 #include "engine/ui/text.h"
 #include "progress/options.h"
 #include "progress/user_data.h"
@@ -111,6 +112,7 @@ Routine LevelCore::StartLevel() {
   }
   if (pictures.empty()) {
     Log::Error("LevelCore: no picture folder under " + mainFolderName + " holds a picture; the level cannot start");
+    Notices::Of(world).Post(kLevelNotBuiltNotice);
     co_return;
   }
 
@@ -127,6 +129,7 @@ Routine LevelCore::StartLevel() {
     }
   }
   SpritePtr picture = LoadPicture(*assets, pictures[static_cast<size_t>(d)], picturePixelsPerUnit);
+  if (!picture) Notices::Of(world).Post(kLevelNotBuiltNotice);
 
   int e = random.Range(0, 3);
   if (restart != 0) {

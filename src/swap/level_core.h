@@ -25,6 +25,9 @@ class LevelCore final : public Component {
   JIG_COMPONENT(LevelCore)
 
  public:
+  static constexpr const char* kLevelNotBuiltNotice =
+      "This level could not be built: its picture is missing or damaged";
+
   // Set in the scene.
   Ref<Text> levelText;
   Ref<Text> coinsText;

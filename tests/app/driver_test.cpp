@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/world.h"
@@ -73,6 +75,28 @@ TEST(AppDriver, BadInputAnswersAnErrorAndChangesNothing) {
   EXPECT_EQ(host.world.GetTime().frameCount, 0);
   EXPECT_TRUE(host.pointer.empty());
   EXPECT_FALSE(driver.QuitRequested());
+}
+
+TEST(AppDriver, OverLongLinesAreRefusedUnreadAndTheNextLineStillWorks) {
+  const std::string huge(Driver::kMaxLineBytes + 1, 'x');
+  std::istringstream in("frames 1\n" + huge + "\n" + std::string(Driver::kMaxLineBytes, 'y') + "\nquit");
+  std::string line;
+  EXPECT_EQ(ReadDriverLine(in, line, Driver::kMaxLineBytes), DriverLine::Line);
+  EXPECT_EQ(line, "frames 1");
+  EXPECT_EQ(ReadDriverLine(in, line, Driver::kMaxLineBytes), DriverLine::TooLong);
+  EXPECT_TRUE(line.empty());
+  EXPECT_EQ(ReadDriverLine(in, line, Driver::kMaxLineBytes), DriverLine::Line);  // exactly the limit
+  EXPECT_EQ(line.size(), Driver::kMaxLineBytes);
+  EXPECT_EQ(ReadDriverLine(in, line, Driver::kMaxLineBytes), DriverLine::Line);  // last, no newline
+  EXPECT_EQ(line, "quit");
+  EXPECT_EQ(ReadDriverLine(in, line, Driver::kMaxLineBytes), DriverLine::End);
+
+  FakeHost host;
+  Driver driver(host);
+  const std::string answer = driver.Handle("dump " + huge);
+  EXPECT_TRUE(json::parse(answer).contains("error"));
+  EXPECT_LT(answer.size(), 200u);  // not echoed
+  EXPECT_EQ(Ask(driver, "frames 1")["frame"], 1);
 }
 
 TEST(AppDriver, TapQueuesDownAndUpInScreenPixelsAroundTwoFrames) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <map>
 #include <ostream>
 #include <set>
@@ -197,6 +198,14 @@ TEST_F(FramesShop, ARewardedAdvertCreditsThreeHundredCoinsOnlyWhenShown) {
   Tap("Canvas/FramesWindow/Panel/EarnButton");
   EXPECT_EQ(UserData::Money(), 320);
   EXPECT_EQ(CoinsLabel(), "320");
+}
+
+TEST_F(FramesShop, ARewardNearTheCoinLimitStopsAtTheLimit) {
+  UserData::SetMoney(std::numeric_limits<int>::max() - 1);
+  OpenShop(/*rewardedReady=*/true);
+  Tap("Canvas/FramesWindow/Panel/EarnButton");
+  EXPECT_EQ(Store().GetInt("Money"), std::numeric_limits<int>::max());
+  EXPECT_EQ(CoinsLabel(), std::to_string(std::numeric_limits<int>::max()));
 }
 
 TEST_F(FramesShop, WithoutAnAdsControllerEarningDoesNothing) {

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <utility>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/io/key_value_store.h"
 
 namespace jig {
@@ -101,6 +103,73 @@ TEST_F(UserDataTest, TheChosenFrameIsRestoredFromTheStoreAtStartUp) {
     UserData::RestoreFrameSelected(8);
     EXPECT_EQ(UserData::FrameSelected, c.expected);
   }
+}
+
+TEST_F(UserDataTest, StoredValuesAreReadIntoTheirValidRangeWithOneWarningPerKey) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  struct Case {
+    const char* key;
+    int stored, read;
+  } cases[] = {
+      {"Money", -5, 0},
+      {"Money", kMax, kMax},
+      {"LevelInfo3", 7, 3},
+      {"LevelInfo3", -1, 0},
+      {"FrameInfo2", 9, 2},
+      {"FrameInfo2", -3, 0},
+      {"CollectionCountInfo1", -40, 0},
+      {"LastLevelPlayed", 31, 29},
+  };
+  const auto read = [](const std::string& key) {
+    if (key == "Money") return UserData::Money();
+    if (key == "LevelInfo3") return UserData::GetLevelInfo(3);
+    if (key == "FrameInfo2") return UserData::GetFrameInfo(2);
+    if (key == "CollectionCountInfo1") return UserData::GetImageCollectionCount(1);
+    return UserData::LastLevelPlayed();
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " = " + std::to_string(c.stored));
+    UserData::Bind(store.get());  // a new run: warnings again
+    store->SetInt(c.key, c.stored);
+    LogCapture log;
+    EXPECT_EQ(read(c.key), c.read);
+    EXPECT_EQ(read(c.key), c.read);
+    const bool outside = c.stored != c.read;
+    EXPECT_EQ(log.Lines().size(), outside ? 1u : 0u);
+    if (outside) {
+      EXPECT_EQ(log.Lines()[0].level, LogLevel::Warning);
+    }
+  }
+  store->SetInt("LevelInfo0", 9);
+  EXPECT_EQ(UserData::Stars(), 3);  // LevelInfo0 = 9 counts as 3, LevelInfo3 = -1 as none
+}
+
+TEST_F(UserDataTest, AddingToStoredCountersStopsAtTheLimit) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  UserData::SetMoney(kMax - 10);
+  UserData::AddMoney(300);
+  EXPECT_EQ(store->GetInt("Money"), kMax);
+  UserData::AddMoney(-100);
+  EXPECT_EQ(store->GetInt("Money"), kMax - 100);
+  UserData::SetMoney(20);
+  UserData::AddMoney(-100);
+  EXPECT_EQ(store->GetInt("Money"), 0);
+
+  store->SetInt("CollectionCountInfo5", kMax);
+  UserData::IncrementImageCollectionCount(5);
+  EXPECT_EQ(store->GetInt("CollectionCountInfo5"), kMax);
+}
+
+TEST_F(UserDataTest, AValueOfTheWrongKindReadsAsTheDefaultWithAWarning) {
+  store->SetString("Money", "lots");
+  LogCapture log;
+  EXPECT_EQ(UserData::Money(), 0);
+  EXPECT_EQ(UserData::Money(), 0);
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_EQ(log.Lines()[0].level, LogLevel::Warning);
+  EXPECT_NE(log.Lines()[0].text.find("\"Money\""), std::string::npos);
+  UserData::AddMoney(30);  // a win still pays, over the unreadable value
+  EXPECT_EQ(UserData::Money(), 30);
 }
 
 }  // namespace

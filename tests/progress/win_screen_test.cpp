@@ -1,5 +1,6 @@
 // The win screen on an object tree made here the way a level scene lays it out: hidden, then shown
 // once the puzzle is solved. Each enabling must credit exactly one win.
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -96,9 +97,20 @@ TEST_F(WinScreenTest, TheRewardFollowsTheDifficulty) {
     EXPECT_EQ(UserData::Money(), money);
     EXPECT_EQ(Reward(), "+" + std::to_string(c.coins));
     EXPECT_EQ(Balance(), std::to_string(money));
-    EXPECT_EQ(UserData::GetLevelInfo(4), c.difficulty);
+    EXPECT_EQ(store->GetInt("LevelInfo4"), c.difficulty);  // written as it is; reads clamp it to 0..3
     Hide();
   }
+}
+
+TEST_F(WinScreenTest, AWinAtTheCoinLimitKeepsTheLimit) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  UserData::SetMoney(kMax);
+  store->SetInt("CollectionCountInfo3", kMax);
+  Show();
+  EXPECT_EQ(store->GetInt("Money"), kMax);
+  EXPECT_EQ(Balance(), std::to_string(kMax));
+  EXPECT_EQ(store->GetInt("CollectionCountInfo3"), kMax);
+  EXPECT_EQ(store->GetInt("ImageInfo37"), 1);
 }
 
 TEST_F(WinScreenTest, AWinRecordsReportsAndCollectsInThatOrder) {

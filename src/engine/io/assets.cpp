@@ -163,22 +163,63 @@ TexturePtr Assets::LoadTexture(std::string_view path) {
   const auto file = FindPicture(path, name);
   if (!file) {
     Log::Error("Asset picture \"" + std::string(path) + "\" was not found");
+    ++failedLoads;
     return nullptr;
   }
-  if (const auto it = cache.find(name); it != cache.end()) return it->second;
+  if (const auto it = cache.find(name); it != cache.end()) {
+    it->second.lastUse = ++useClock;
+    return it->second.texture;
+  }
 
   std::ifstream in(*file, std::ios::binary);
   const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  auto decoded = DecodeImage(bytes);
+  auto decoded = DecodeImage(bytes, wantedPictureSize);
   if (!decoded) {
     Log::Error("Asset picture \"" + file->lexically_relative(root).generic_string() +
                "\" could not be loaded: " + decoded.Error());
+    ++failedLoads;
     return nullptr;
   }
   auto texture = std::make_shared<Texture>(std::move(decoded).Value());
   texture->name = name;
-  cache.emplace(name, texture);
+  cache.emplace(name, Cached{texture, ++useClock});
+  TrimCache(texture.get());
   return texture;
+}
+
+namespace {
+size_t PixelBytes(const Texture& texture) { return texture.Pixels().size() * sizeof(Rgba8); }
+}  // namespace
+
+void Assets::SetCacheBudget(size_t bytes) {
+  cacheBudget = bytes;
+  TrimCache(nullptr);
+}
+
+size_t Assets::CachedBytes() const {
+  size_t total = 0;
+  for (const auto& [name, entry] : cache) total += PixelBytes(*entry.texture);
+  return total;
+}
+
+void Assets::TrimCache(const Texture* justLoaded) {
+  // Pictures held elsewhere cost the same whether the cache keeps them or not: only the rest count.
+  // The picture just loaded is on its way to its caller: it counts, but it stays.
+  size_t releasable = 0;
+  std::vector<decltype(cache)::iterator> idle;
+  for (auto it = cache.begin(); it != cache.end(); ++it) {
+    const bool fresh = it->second.texture.get() == justLoaded;
+    if (it->second.texture.use_count() > (fresh ? 2 : 1)) continue;
+    releasable += PixelBytes(*it->second.texture);
+    if (!fresh) idle.push_back(it);
+  }
+  if (releasable <= cacheBudget) return;
+  std::sort(idle.begin(), idle.end(), [](auto a, auto b) { return a->second.lastUse < b->second.lastUse; });
+  for (auto it : idle) {
+    if (releasable <= cacheBudget) break;
+    releasable -= PixelBytes(*it->second.texture);
+    cache.erase(it);
+  }
 }
 
 std::optional<std::string> Assets::LoadText(std::string_view path) const {

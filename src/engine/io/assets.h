@@ -3,14 +3,19 @@
 // LoadTexture loads a picture by its path without extension ("Frames/3") and caches it, LoadText
 // reads a text resource by its exact file name. Paths are relative to the root: absolute paths and
 // ".." are refused with an error line, so no caller can read outside the resource folders.
+// The picture cache has a memory budget: past it, the least recently loaded pictures that nothing
+// else holds any more (not on screen, not in a sprite) are let go, so memory stays flat however
+// many levels are played.
 #pragma once
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "engine/core/math.h"
 #include "engine/render/texture.h"
 
 namespace jig {
@@ -46,12 +51,38 @@ class Assets {
 
   void ClearCache() { cache.clear(); }
 
+  static constexpr size_t kDefaultCacheBudgetBytes = size_t{64} << 20;
+  // Pixel bytes the cache may keep of pictures nobody else holds; 0 keeps none of them.
+  void SetCacheBudget(size_t bytes);
+  size_t CacheBudget() const { return cacheBudget; }
+  // Pixel bytes of every cached picture, held elsewhere or not.
+  size_t CachedBytes() const;
+  size_t CachedCount() const { return cache.size(); }
+
+  // The most the game shows a picture at: bigger JPEGs are decoded scaled down to about this size
+  // (see DecodeImage). 0 x 0, the default, keeps every picture at its own size.
+  void SetWantedPictureSize(Vec2i size) { wantedPictureSize = size; }
+
+  // How many picture loads failed (missing or undecodable file) since the last call.
+  int TakeFailedLoads() { return std::exchange(failedLoads, 0); }
+
  private:
   std::optional<std::filesystem::path> Resolve(std::string_view path) const;
   std::optional<std::filesystem::path> FindPicture(std::string_view path, std::string& name) const;
 
   std::filesystem::path root;
-  std::map<std::string, TexturePtr, std::less<>> cache;
+  struct Cached {
+    TexturePtr texture;
+    uint64_t lastUse = 0;
+  };
+  // Lets go of the least recently used pictures nobody else holds until the rest fit the budget.
+  void TrimCache(const Texture* justLoaded);
+
+  std::map<std::string, Cached, std::less<>> cache;
+  uint64_t useClock = 0;
+  size_t cacheBudget = kDefaultCacheBudgetBytes;
+  int failedLoads = 0;
+  Vec2i wantedPictureSize{};
 };
 
 }  // namespace jig

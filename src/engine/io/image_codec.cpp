@@ -32,7 +32,49 @@ bool IsPng(std::span<const uint8_t> b) {
 std::string SizeText(int width, int height) { return std::to_string(width) + " x " + std::to_string(height); }
 
 bool DimensionsAllowed(int width, int height) {
-  return width > 0 && height > 0 && width <= kMaxImageDimension && height <= kMaxImageDimension;
+  return width > 0 && height > 0 && width <= kMaxImageDimension && height <= kMaxImageDimension &&
+         static_cast<int64_t>(width) * height <= kMaxImagePixels;
+}
+
+uint32_t BigEndian32(const uint8_t* p) {
+  return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
+}
+
+// Deflate cannot expand its input more than 1032-fold (a 258-byte match per 2 bits, at best); a
+// little over that is the most pixel data a PNG's bytes can hold.
+constexpr int64_t kMaxDeflateRatio = 1040;
+
+// The least filtered pixel data a PNG of this header must inflate to: one filter byte per row plus
+// the row's bits. False when the header cannot be read (libpng then says why).
+bool PngFitsItsBytes(std::span<const uint8_t> b, std::string& why) {
+  // Signature, IHDR length and type, then width, height, bit depth, colour type.
+  if (b.size() < 33 || std::memcmp(b.data() + 12, "IHDR", 4) != 0) return true;
+  const int64_t width = BigEndian32(b.data() + 16), height = BigEndian32(b.data() + 20);
+  const int depth = b[24], colourType = b[25];
+  const int channels = colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1;
+  const int64_t rowBytes = 1 + (width * channels * depth + 7) / 8;
+  if (height * rowBytes <= static_cast<int64_t>(b.size()) * kMaxDeflateRatio) return true;
+  why = "PNG claims " + std::to_string(width) + " x " + std::to_string(height) + " pixels, more than its " +
+        std::to_string(b.size()) + " bytes can hold";
+  return false;
+}
+
+// Whether a JPEG's frame is arithmetic-coded (SOF9..SOF15): such a stream can code a plain block in
+// a fraction of a bit, so the bytes say nothing about the size there.
+bool JpegIsArithmeticCoded(std::span<const uint8_t> b) {
+  size_t i = 2;
+  while (i + 4 <= b.size()) {
+    if (b[i] != 0xFF) return false;
+    const uint8_t marker = b[i + 1];
+    if (marker == 0xFF) {
+      ++i;
+      continue;
+    }
+    const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+    if (frame) return marker >= 0xC9;
+    i += 2 + ((size_t{b[i + 2]} << 8) | b[i + 3]);
+  }
+  return false;
 }
 
 bool TextureUsable(const Texture& texture) {
@@ -44,18 +86,41 @@ const unsigned char* PixelBytes(const Texture& texture) {
   return reinterpret_cast<const unsigned char*>(texture.Pixels().data());
 }
 
-Result<Texture> DecodeJpeg(std::span<const uint8_t> bytes) {
+// The smallest TurboJPEG scale (at most 1) whose result still covers `wanted`; 1 when none is smaller.
+tjscalingfactor ScaleFor(int width, int height, Vec2i wanted) {
+  tjscalingfactor best{1, 1};
+  if (wanted.x <= 0 || wanted.y <= 0 || (width <= wanted.x && height <= wanted.y)) return best;
+  int count = 0;
+  const tjscalingfactor* factors = tjGetScalingFactors(&count);
+  for (int i = 0; factors && i < count; ++i) {
+    const tjscalingfactor f = factors[i];
+    if (f.num >= f.denom) continue;
+    if (TJSCALED(width, f) < wanted.x || TJSCALED(height, f) < wanted.y) continue;
+    if (f.num * best.denom < best.num * f.denom) best = f;
+  }
+  return best;
+}
+
+Result<Texture> DecodeJpeg(std::span<const uint8_t> bytes, Vec2i wanted) {
   TjHandle tj(tjInitDecompress());
   if (!tj) return Failure{"JPEG decoder could not start"};
   // TurboJPEG takes an unsigned long size.
   const auto size = static_cast<unsigned long>(bytes.size());
-  int width = 0, height = 0, subsampling = 0, colorspace = 0;
-  if (tjDecompressHeader3(tj.get(), bytes.data(), size, &width, &height, &subsampling, &colorspace) != 0) {
+  int fullWidth = 0, fullHeight = 0, subsampling = 0, colorspace = 0;
+  if (tjDecompressHeader3(tj.get(), bytes.data(), size, &fullWidth, &fullHeight, &subsampling, &colorspace) != 0) {
     return Failure{std::string("not a readable JPEG: ") + tjGetErrorStr2(tj.get())};
   }
-  if (width <= 0 || height <= 0) return Failure{"not a readable JPEG: it has no picture size"};
+  if (fullWidth <= 0 || fullHeight <= 0) return Failure{"not a readable JPEG: it has no picture size"};
+  // Every 8 x 8 block of the first component costs at least one bit of Huffman code.
+  const int64_t blocks = ((int64_t{fullWidth} + 7) / 8) * ((int64_t{fullHeight} + 7) / 8);
+  if (!JpegIsArithmeticCoded(bytes) && blocks > static_cast<int64_t>(bytes.size()) * 8) {
+    return Failure{"JPEG claims " + SizeText(fullWidth, fullHeight) + " pixels, more than its " +
+                   std::to_string(bytes.size()) + " bytes can hold"};
+  }
+  const tjscalingfactor scale = ScaleFor(fullWidth, fullHeight, wanted);
+  const int width = TJSCALED(fullWidth, scale), height = TJSCALED(fullHeight, scale);
   if (!DimensionsAllowed(width, height)) {
-    return Failure{"JPEG of " + SizeText(width, height) + " is outside the allowed size"};
+    return Failure{"JPEG of " + SizeText(fullWidth, fullHeight) + " is outside the allowed size"};
   }
   std::vector<Rgba8> pixels(static_cast<size_t>(width) * height);
   // TurboJPEG does not turn CMYK into RGB itself; such files (from print workflows) are decoded
@@ -80,6 +145,7 @@ Result<Texture> DecodeJpeg(std::span<const uint8_t> bytes) {
 }
 
 Result<Texture> DecodePng(std::span<const uint8_t> bytes) {
+  if (std::string why; !PngFitsItsBytes(bytes, why)) return Failure{why};
   // libpng's simplified interface keeps its setjmp/longjmp error handling inside libpng and
   // reports failures as a return value and a message, so nothing unwinds through our frames.
   png_image image;
@@ -104,8 +170,8 @@ Result<Texture> DecodePng(std::span<const uint8_t> bytes) {
 
 }  // namespace
 
-Result<Texture> DecodeImage(std::span<const uint8_t> bytes) {
-  if (IsJpeg(bytes)) return DecodeJpeg(bytes);
+Result<Texture> DecodeImage(std::span<const uint8_t> bytes, Vec2i wantedSize) {
+  if (IsJpeg(bytes)) return DecodeJpeg(bytes, wantedSize);
   if (IsPng(bytes)) return DecodePng(bytes);
   if (bytes.empty()) return Failure{"no image bytes"};
   return Failure{"bytes are neither a JPEG nor a PNG image"};

@@ -9,15 +9,22 @@
 #include <span>
 #include <vector>
 
+#include "engine/core/math.h"
 #include "engine/io/result.h"
 #include "engine/render/texture.h"
 
 namespace jig {
 
-// Pictures larger than this in either direction are refused before any pixel memory is taken.
+// Pictures larger than this in either direction, or with more pixels than kMaxImagePixels, are
+// refused before any pixel memory is taken; so are files whose claimed size their bytes could not
+// possibly hold (a few hundred bytes claiming 8192 x 8192).
 constexpr int kMaxImageDimension = 8192;
+constexpr int64_t kMaxImagePixels = int64_t{32} * 1024 * 1024;  // 128 MiB of RGBA
 
-Result<Texture> DecodeImage(std::span<const uint8_t> bytes);
+// wantedSize: the size the caller needs (0 x 0: the picture's own). A JPEG larger than that in both
+// directions is decoded at the smallest of TurboJPEG's scales (1/8 .. 7/8) that still covers it,
+// which takes a fraction of the time and memory; the caps above apply to the decoded size.
+Result<Texture> DecodeImage(std::span<const uint8_t> bytes, Vec2i wantedSize = {});
 
 // Alpha is dropped (JPEG has none). Quality is clamped to 1..100.
 Result<std::vector<uint8_t>> EncodeJpeg(const Texture& texture, int quality);

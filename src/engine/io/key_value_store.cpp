@@ -1,7 +1,10 @@
 #include "engine/io/key_value_store.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -32,7 +35,7 @@ constexpr const char* kCreateSchema =
     "PRAGMA user_version = 1;"
     "COMMIT;";
 
-enum class Outcome { Ready, Damaged, Failed };
+enum class Outcome { Ready, Damaged, ReadOnly, Failed };
 
 struct Attempt {
   Outcome outcome = Outcome::Failed;
@@ -59,17 +62,27 @@ class ResetOnExit {
   sqlite3_stmt* statement;
 };
 
-// Codes that say the file itself is not a usable store, as opposed to a busy lock, a full disk
-// or a failing device, where moving the file aside would only hide the real problem.
+// Codes that say the file itself is not a usable store, as opposed to a busy lock, a full disk,
+// a failing device or a file we may not open, where moving it aside would only hide the real
+// problem (and lose the progress of a player who merely lacks the rights this run).
 bool MeansDamaged(int code) {
   const int primary = code & 0xFF;
-  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_CANTOPEN;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// Codes that say the file may be read but not written: the store is then read into memory.
+bool MeansNoWriting(int code) {
+  const int primary = code & 0xFF;
+  return primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM || primary == SQLITE_AUTH;
 }
 
 std::string ErrorText(sqlite3* db, int code) { return db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code); }
 
 Attempt FromCode(sqlite3* db, int code, std::string_view doing) {
-  return {MeansDamaged(code) ? Outcome::Damaged : Outcome::Failed, std::string(doing) + ": " + ErrorText(db, code)};
+  const Outcome outcome = MeansDamaged(code)     ? Outcome::Damaged
+                          : MeansNoWriting(code) ? Outcome::ReadOnly
+                                                 : Outcome::Failed;
+  return {outcome, std::string(doing) + ": " + ErrorText(db, code)};
 }
 
 // Runs a statement that yields rows of one text column; collects them.
@@ -125,7 +138,7 @@ Attempt Configure(sqlite3* db, const std::string& path, int busyTimeoutMs) {
   // While the file is unproven, closing must not checkpoint a WAL into it: a damaged file is
   // moved aside exactly as it was found.
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-  if (sqlite3_db_readonly(db, "main") == 1) return {Outcome::Failed, "the file is read-only"};
+  if (sqlite3_db_readonly(db, "main") == 1) return {Outcome::ReadOnly, "the file is read-only"};
 
   bool fresh = false;
   Attempt checked = CheckContents(db, fresh);
@@ -181,6 +194,71 @@ Result<std::string> MoveAside(const std::string& path) {
   return target;
 }
 
+// "file:" URI of a path, so that query parameters can be added without a name being read as one.
+std::string FileUri(const std::string& path) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (const unsigned char c : fs::absolute(path).string()) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+      uri += static_cast<char>(c);
+    } else {
+      uri += '%';
+      uri += kHex[c >> 4];
+      uri += kHex[c & 15];
+    }
+  }
+  return uri;
+}
+
+// Reads a store that may not be written into a new in-memory database, leaving the file exactly as
+// it is. Without a journal beside it the file is opened as immutable: read without locks, so no
+// companion files are created next to it. With one, the journal holds committed writes that only a
+// normal read-only connection sees; immutable is the fall-back when that cannot open.
+Result<std::unique_ptr<sqlite3, void (*)(sqlite3*)>> CopyIntoMemory(const std::string& path, int busyTimeoutMs) {
+  using Db = std::unique_ptr<sqlite3, void (*)(sqlite3*)>;
+  const auto close = [](sqlite3* db) { sqlite3_close_v2(db); };
+  std::error_code ec;
+  const bool journal = fs::file_size(path + "-wal", ec) > 0 && !ec;
+  std::vector<const char*> queries;
+  if (journal) queries.push_back("?mode=ro");
+  queries.push_back("?mode=ro&immutable=1");
+  std::string reason;
+  for (const char* query : queries) {
+    sqlite3* raw = nullptr;
+    const int rc =
+        sqlite3_open_v2((FileUri(path) + query).c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    Db source(raw, close);
+    if (rc != SQLITE_OK) {
+      reason = "opening it to read: " + ErrorText(raw, rc);
+      continue;
+    }
+    sqlite3_extended_result_codes(raw, 1);
+    sqlite3_busy_timeout(raw, busyTimeoutMs);
+    bool fresh = false;
+    const Attempt checked = CheckContents(raw, fresh);
+    if (checked.outcome != Outcome::Ready) {
+      reason = checked.reason;
+      if (checked.outcome == Outcome::Damaged) break;
+      continue;
+    }
+    sqlite3* memRaw = nullptr;
+    if (sqlite3_open_v2(":memory:", &memRaw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+      close(memRaw);
+      return Failure{"no memory for a copy"};
+    }
+    Db memory(memRaw, close);
+    sqlite3_backup* backup = sqlite3_backup_init(memRaw, "main", raw, "main");
+    const int stepped = backup ? sqlite3_backup_step(backup, -1) : SQLITE_ERROR;
+    const int finished = backup ? sqlite3_backup_finish(backup) : SQLITE_ERROR;
+    if (stepped != SQLITE_DONE || finished != SQLITE_OK) {
+      reason = "copying it: " + ErrorText(memRaw, finished);
+      continue;
+    }
+    return memory;
+  }
+  return Failure{reason};
+}
+
 }  // namespace
 
 struct KeyValueStore::Statements {
@@ -205,11 +283,19 @@ KeyValueStore::~KeyValueStore() {
 
 Result<KeyValueStore> KeyValueStore::Open(const std::string& path, int busyTimeoutMs) {
   const bool inMemory = path == kInMemory;
+  std::error_code ec;
   if (!inMemory) {
     const fs::path parent = fs::path(path).parent_path();
-    std::error_code ec;
     if (!parent.empty()) fs::create_directories(parent, ec);
     if (ec) return Failure{"Key-value store " + path + ": could not create its folder: " + ec.message()};
+    // A folder (or a device) of that name is someone's, not a damaged store: leave it be.
+    if (fs::exists(path, ec) && !fs::is_regular_file(path, ec)) {
+      return Failure{"Key-value store " + path + " could not be opened (it is not a file)"};
+    }
+    // Opening a file we may not write for writing would still leave journal files beside it.
+    if (fs::exists(path, ec) && faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
+      return OpenReadOnly(path, "the file may not be written", busyTimeoutMs);
+    }
   }
 
   std::string movedAside;
@@ -218,7 +304,6 @@ Result<KeyValueStore> KeyValueStore::Open(const std::string& path, int busyTimeo
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
     const int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
     std::unique_ptr<sqlite3, DbClose> db(raw);
-    std::error_code ec;
     Attempt result = rc == SQLITE_OK ? Configure(raw, path, busyTimeoutMs) : FromCode(raw, rc, "opening");
     if (rc != SQLITE_OK && !fs::exists(path, ec)) result.outcome = Outcome::Failed;
 
@@ -227,6 +312,10 @@ Result<KeyValueStore> KeyValueStore::Open(const std::string& path, int busyTimeo
       if (!store.Prepare()) return Failure{"Key-value store " + path + ": could not prepare its statements"};
       store.movedAside = movedAside;
       return store;
+    }
+    if (result.outcome == Outcome::ReadOnly && !inMemory) {
+      db.reset();
+      return OpenReadOnly(path, result.reason, busyTimeoutMs);
     }
     if (result.outcome == Outcome::Failed || attempt > 0 || inMemory) {
       return Failure{"Key-value store " + path + " could not be opened (" + result.reason + ")"};
@@ -244,6 +333,25 @@ Result<KeyValueStore> KeyValueStore::Open(const std::string& path, int busyTimeo
                " and a new empty store was created in its place");
   }
   return Failure{"Key-value store " + path + " could not be opened"};
+}
+
+Result<KeyValueStore> KeyValueStore::OpenReadOnly(const std::string& path, const std::string& why, int busyTimeoutMs) {
+  auto copy = CopyIntoMemory(path, busyTimeoutMs);
+  if (!copy) {
+    return Failure{"Key-value store " + path + " could not be opened for writing (" + why + ") nor read (" +
+                   copy.Error() + ")"};
+  }
+  sqlite3* memory = copy->release();
+  std::unique_ptr<sqlite3, DbClose> db(memory);
+  if (const Attempt ready = Configure(memory, std::string(kInMemory), busyTimeoutMs); ready.outcome != Outcome::Ready) {
+    return Failure{"Key-value store " + path + ": its copy in memory could not be set up (" + ready.reason + ")"};
+  }
+  KeyValueStore store(path, std::move(db));
+  if (!store.Prepare()) return Failure{"Key-value store " + path + ": could not prepare its statements"};
+  store.readOnlyReason = why;
+  Log::Warning("Key-value store " + path + " cannot be written (" + why +
+               "); its values were read and changes this run are kept in memory only");
+  return store;
 }
 
 bool KeyValueStore::Prepare() {
@@ -299,13 +407,23 @@ int ColumnInt(sqlite3_stmt* statement, int column) {
 
 }  // namespace
 
+void KeyValueStore::WarnWrongKind(std::string_view key, std::string_view wanted) const {
+  if (!wrongKindKeys.emplace(key).second) return;
+  Log::Warning("Key-value store " + path + ": \"" + std::string(key) + "\" does not hold " + std::string(wanted) +
+               "; its default is used");
+}
+
 int KeyValueStore::GetInt(std::string_view key, int defaultValue) const {
   if (!db) return defaultValue;
   sqlite3_stmt* s = statements->get.get();
   ResetOnExit reset(s);
   BindKey(s, key);
   const int rc = sqlite3_step(s);
-  if (rc == SQLITE_ROW) return sqlite3_column_int(s, 0) == kKindInt ? ColumnInt(s, 1) : defaultValue;
+  if (rc == SQLITE_ROW) {
+    if (sqlite3_column_int(s, 0) == kKindInt && sqlite3_column_type(s, 1) == SQLITE_INTEGER) return ColumnInt(s, 1);
+    WarnWrongKind(key, "a whole number");
+    return defaultValue;
+  }
   if (rc != SQLITE_DONE) LogFailure("reading \"" + std::string(key) + "\"");
   return defaultValue;
 }
@@ -316,8 +434,12 @@ std::string KeyValueStore::GetString(std::string_view key, std::string_view defa
   ResetOnExit reset(s);
   BindKey(s, key);
   const int rc = sqlite3_step(s);
-  if (rc == SQLITE_ROW && sqlite3_column_int(s, 0) == kKindString) return ColumnText(s, 2);
-  if (rc != SQLITE_ROW && rc != SQLITE_DONE) LogFailure("reading \"" + std::string(key) + "\"");
+  if (rc == SQLITE_ROW) {
+    if (sqlite3_column_int(s, 0) == kKindString && sqlite3_column_type(s, 2) == SQLITE_TEXT) return ColumnText(s, 2);
+    WarnWrongKind(key, "a text");
+    return std::string(defaultValue);
+  }
+  if (rc != SQLITE_DONE) LogFailure("reading \"" + std::string(key) + "\"");
   return std::string(defaultValue);
 }
 

@@ -1,11 +1,14 @@
 // KeyValueStore: the game's persistent integer and string values per key, in one SQLite file.
 // Every write is its own committed transaction (WAL journal, synchronous=FULL), so a crash or a
 // kill never loses a write that returned, and reads always go to the file. Open() never silently
-// discards data: a corrupt or unreadable file is moved aside as "<name>.corrupt-<time>", logged,
-// and a fresh store takes its place. ":memory:" gives a store that lives only as long as the object.
+// discards data: a file SQLite calls corrupt or not a database is moved aside as
+// "<name>.corrupt-<time>", logged, and a fresh store takes its place; a file that may be read but
+// not written is copied into memory (Persistent() is false) and never touched. ":memory:" gives a
+// store that lives only as long as the object.
 #pragma once
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -21,14 +24,16 @@ class KeyValueStore {
   static constexpr std::string_view kInMemory = ":memory:";
 
   // Creates the parent directory when missing. Fails only when no usable store can be had at the
-  // path at all (the folder cannot be written, the file is locked by another process, ...).
+  // path at all (the folder cannot be written, the file may not be read, a folder has its name,
+  // the file is locked by another process, ...); the file is then left as it was.
   static Result<KeyValueStore> Open(const std::string& path, int busyTimeoutMs = 2000);
 
   KeyValueStore(KeyValueStore&&) noexcept;
   KeyValueStore& operator=(KeyValueStore&&) noexcept;
   ~KeyValueStore();
 
-  // A key holds one value: an int or a string. Reading it as the other kind gives the default.
+  // A key holds one value: an int or a string. Reading it as the other kind (or a row a hand edit
+  // left without a proper value) gives the default, with one warning per key.
   int GetInt(std::string_view key, int defaultValue = 0) const;
   std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
   bool HasKey(std::string_view key) const;
@@ -45,6 +50,10 @@ class KeyValueStore {
   std::map<std::string, std::string> AllStrings() const;
 
   const std::string& Path() const { return path; }
+  // False when writes only live as long as this object: ":memory:" or a file that cannot be written.
+  bool Persistent() const { return path != kInMemory && readOnlyReason.empty(); }
+  // Why the file at Path() could not be opened for writing; empty when it could.
+  const std::string& ReadOnlyReason() const { return readOnlyReason; }
   // Where a damaged file found at Open() was moved to; empty when none was.
   const std::string& RecoveredFrom() const { return movedAside; }
 
@@ -55,14 +64,18 @@ class KeyValueStore {
   };
 
   KeyValueStore(std::string path, std::unique_ptr<sqlite3, DbClose> db);
+  static Result<KeyValueStore> OpenReadOnly(const std::string& path, const std::string& why, int busyTimeoutMs);
   bool Prepare();
   bool Run(sqlite3_stmt* statement, std::string_view what) const;
   void LogFailure(std::string_view what) const;
+  void WarnWrongKind(std::string_view key, std::string_view wanted) const;
 
   std::string path;
   std::string movedAside;
+  std::string readOnlyReason;
   std::unique_ptr<sqlite3, DbClose> db;
   std::unique_ptr<Statements> statements;
+  mutable std::set<std::string, std::less<>> wrongKindKeys;
 };
 
 }  // namespace jig

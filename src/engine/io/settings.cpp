@@ -74,10 +74,11 @@ void HideSecrets(json& node, const std::string& path, const Settings& settings) 
 
 Settings::Settings() : values(json::object()) {}
 
-Settings Settings::Load(const std::filesystem::path& defaultsFile, const std::filesystem::path& userFile) {
+Settings Settings::Load(const std::filesystem::path& defaultsFile, const std::filesystem::path& userFile,
+                        bool userFileNamed) {
   Settings settings;
   settings.MergeFile(defaultsFile, true);
-  if (!userFile.empty()) settings.MergeFile(userFile, false);
+  if (!userFile.empty()) settings.MergeFile(userFile, userFileNamed);
   return settings;
 }
 
@@ -107,8 +108,19 @@ bool Settings::MergeText(std::string_view text, std::string_view source) {
 
 bool Settings::MergeFile(const std::filesystem::path& file, bool required) {
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) {
-    if (required) Log::Warning("Settings file " + file.string() + " was not found; built-in defaults are used");
+  const auto status = std::filesystem::status(file, ec);
+  if (!std::filesystem::exists(status)) {
+    if (required) Log::Warning("Settings file " + file.string() + " does not exist; the defaults are used instead");
+    return false;
+  }
+  // A folder or a device where a settings file should be is a mistake worth naming, asked for or not.
+  if (!std::filesystem::is_regular_file(status)) {
+    Log::Warning("Settings file " + file.string() + " is not a file; the defaults are used instead");
+    return false;
+  }
+  if (const auto size = std::filesystem::file_size(file, ec); !ec && size > kMaxFileBytes) {
+    Log::Warning("Settings file " + file.string() + " is larger than " + std::to_string(kMaxFileBytes) +
+                 " bytes, far more than settings need; its values are ignored");
     return false;
   }
   std::ifstream in(file, std::ios::binary);

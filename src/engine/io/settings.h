@@ -5,6 +5,7 @@
 // reach the log: Describe() prints "<hidden>" for every secret path (MarkSecret, or a name ending
 // in "key"/"keys" or containing "secret", "token" or "password").
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -18,17 +19,21 @@ class Settings {
  public:
   // Documents nested deeper than this are refused as malformed.
   static constexpr int kMaxDepth = 64;
+  // Settings are a few hundred bytes; a bigger file is a mistake, not something to parse.
+  static constexpr uintmax_t kMaxFileBytes = 1 << 20;
 
   Settings();
 
   // Defaults, then the user's file over them. A missing defaults file is logged; a missing user
-  // file is normal. A malformed file is logged (naming the file) and contributes nothing.
-  static Settings Load(const std::filesystem::path& defaultsFile, const std::filesystem::path& userFile);
+  // file is normal unless the player named it (userFileNamed: --settings FILE), when it is logged.
+  // A malformed file, or a folder in a file's place, is logged (naming it) and contributes nothing.
+  static Settings Load(const std::filesystem::path& defaultsFile, const std::filesystem::path& userFile,
+                       bool userFileNamed = false);
 
   // Merges one document over the current values; false (and a warning naming `source`) when the
   // text is not a JSON object.
   bool MergeText(std::string_view text, std::string_view source);
-  // As MergeText for a file; a missing file is logged only when `required`.
+  // As MergeText for a file; a missing file is logged only when `required`, anything else always.
   bool MergeFile(const std::filesystem::path& file, bool required);
 
   bool Has(std::string_view path) const;

@@ -221,6 +221,7 @@ struct GlBackend::Impl {
   GLuint ResolveTexture(const Texture* texture);
   const GpuMesh* ResolveMesh(const Mesh& mesh);
   void EvictUnused();
+  void TrimTextures();
 
   void Record(const DrawList& list);
   void Replay();
@@ -567,7 +568,33 @@ void GlBackend::Impl::UploadMeshStream() {
   meshStreamDirty = false;
 }
 
+void GlBackend::Impl::TrimTextures() {
+  if (options.textureBudgetBytes == 0) return;
+  // Mipmaps add a third to the base level.
+  const auto bytesOf = [](const GpuTexture& t) {
+    const size_t base = static_cast<size_t>(t.width) * t.height * 4;
+    return t.mipmaps ? base + base / 3 : base;
+  };
+  size_t total = 0;
+  for (const auto& [handle, t] : textures) total += bytesOf(t);
+  if (total <= options.textureBudgetBytes) return;
+  // Only textures this frame did not draw may go: the least recently drawn first.
+  std::vector<decltype(textures)::iterator> idle;
+  for (auto it = textures.begin(); it != textures.end(); ++it) {
+    if (it->second.lastUsedFrame < frame) idle.push_back(it);
+  }
+  std::sort(idle.begin(), idle.end(), [](auto a, auto b) { return a->second.lastUsedFrame < b->second.lastUsedFrame; });
+  for (auto it : idle) {
+    if (total <= options.textureBudgetBytes) break;
+    total -= bytesOf(it->second);
+    glDeleteTextures(1, &it->second.name);
+    if (applied.texture == it->second.name) applied.texture = ~0u;
+    textures.erase(it);
+  }
+}
+
 void GlBackend::Impl::EvictUnused() {
+  TrimTextures();
   if (frame % kEvictionInterval != 0 || options.evictAfterFrames <= 0) return;
   const auto limit = static_cast<uint64_t>(options.evictAfterFrames);
   for (auto it = textures.begin(); it != textures.end();) {

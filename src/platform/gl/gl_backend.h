@@ -30,6 +30,10 @@ struct GlBackendOptions {
   // With Framebuffer off screen, false skips Present's copy into the window surface nobody sees
   // (a recording reads the framebuffer object itself).
   bool copyToOffscreenWindow = true;
+  // While the GL copies of all textures take more than this, those not drawn in the latest frame
+  // are freed, least recently drawn first: pictures of levels long gone do not pile up on the GPU.
+  // 0: no budget.
+  size_t textureBudgetBytes = size_t{256} << 20;
 };
 
 class GlBackend;

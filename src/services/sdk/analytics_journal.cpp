@@ -179,7 +179,13 @@ bool AnalyticsJournal::Append(const JournalRow& row) {
     rc = sqlite3_step(s.get());
     if (rc == SQLITE_DONE) return true;
   }
-  Log::Error(std::string("Analytics journal: a row could not be recorded: ") + sqlite3_errmsg(db.get()));
+  // A journal that cannot be written refuses every row alike: say why once, not once per event.
+  const std::string why = sqlite3_errmsg(db.get());
+  if (why != lastFailure) {
+    Log::Error("Analytics journal: a row could not be recorded: " + why +
+               (lastFailure.empty() ? "; further rows refused for the same reason are not logged" : ""));
+    lastFailure = why;
+  }
   return false;
 }
 

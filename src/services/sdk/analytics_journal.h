@@ -63,6 +63,7 @@ class AnalyticsJournal {
 
   std::string path;
   std::string movedAside;
+  std::string lastFailure;  // the latest reason a row was refused, logged once
   std::unique_ptr<sqlite3, DbClose> db;
 };
 

@@ -102,6 +102,35 @@ TEST_F(IoAssets, LoadAllKeepsADamagedPictureAsAPlaceholderAtItsOwnIndex) {
   EXPECT_TRUE(log.ContainsAny("Mixed/1.png"));
 }
 
+TEST_F(IoAssets, TheCacheLetsGoOfTheLeastRecentlyUsedPicturesNobodyHoldsPastItsBudget) {
+  Assets assets(root.Path());
+  const size_t one = assets.LoadTexture("Frames/0")->Pixels().size() * sizeof(Rgba8);
+  assets.ClearCache();
+  assets.SetCacheBudget(2 * one);
+
+  const TexturePtr held = assets.LoadTexture("Frames/0");  // on screen: never let go
+  const Texture* second = assets.LoadTexture("Frames/2").get();
+  assets.LoadTexture("Frames/1");
+  EXPECT_EQ(assets.CachedCount(), 3u);
+  assets.LoadTexture("Frames/2");  // used again: now Frames/1 is the least recent
+  assets.LoadTexture("Frames/3");
+  EXPECT_EQ(assets.CachedCount(), 3u);
+  EXPECT_EQ(assets.CachedBytes(), 3 * one);
+  EXPECT_EQ(assets.LoadTexture("Frames/0"), held);
+  EXPECT_EQ(assets.LoadTexture("Frames/2").get(), second);  // kept
+  EXPECT_EQ(assets.CachedCount(), 3u);
+
+  // A picture that was let go loads again, the same as before.
+  const TexturePtr again = assets.LoadTexture("Frames/1");
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->GetPixel(0, 0), (Rgba8{1, 2, 3, 255}));
+  EXPECT_EQ(again->name, "Frames/1");
+
+  assets.SetCacheBudget(0);
+  EXPECT_EQ(assets.CachedCount(), 2u);  // the two still held here
+  EXPECT_EQ(assets.LoadTexture("Frames/0"), held);
+}
+
 TEST_F(IoAssets, MissingAndBrokenPicturesAreLoggedErrors) {
   Assets assets(root.Path());
   LogCapture log;

@@ -254,5 +254,73 @@ TEST(IoImageCodec, WritesPngFilesAndNamesTheFileItCannotWrite) {
   EXPECT_NE(failed.Error().find(bad.string()), std::string::npos) << failed.Error();
 }
 
+std::vector<uint8_t> ReadSeed(const std::string& name) {
+  std::ifstream in(std::string(JIGSWAP_SOURCE_DIR) + "/fuzz/corpus/fuzz_image_decode/" + name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Peak resident memory since the last reset, in MiB (the kernel's high-water mark, reset by clear_refs).
+long PeakRssMib() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10) / 1024;
+  }
+  return -1;
+}
+
+TEST(IoImageCodec, FilesClaimingMorePixelsThanTheirBytesCanHoldAreRefusedBeforeAllocating) {
+  for (const char* name : {"overclaiming_8192x8192.png", "overclaiming_8192x8192.jpg"}) {
+    SCOPED_TRACE(name);
+    const std::vector<uint8_t> bytes = ReadSeed(name);
+    ASSERT_FALSE(bytes.empty());
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const long before = PeakRssMib();
+    const auto result = DecodeImage(bytes);
+    const long peak = PeakRssMib();
+    EXPECT_FALSE(result.Ok());
+    EXPECT_NE(result.Error().find("more than its " + std::to_string(bytes.size()) + " bytes can hold"),
+              std::string::npos)
+        << result.Error();
+    // 8192 x 8192 RGBA would be 256 MiB; the process must not grow by anything like it.
+    EXPECT_LT(peak - before, 8) << "peak " << peak << " MiB, " << before << " MiB before";
+#if !defined(__SANITIZE_ADDRESS__)
+    EXPECT_LT(peak, 60);  // the sanitizer's shadow memory alone is more than that
+#endif
+  }
+  EXPECT_EQ(ReadSeed("overclaiming_8192x8192.png").size(), 397u);
+  // The small honest files beside them still decode.
+  for (const char* name : {"rgba_4x3.png", "palette_5x2.png", "baseline_16x12.jpg", "progressive_24x16.jpg"}) {
+    EXPECT_TRUE(DecodeImage(ReadSeed(name)).Ok()) << name;
+  }
+}
+
+TEST(IoImageCodec, BigJpegsDecodeAtTheSmallestScaleThatCoversTheWantedSize) {
+  std::vector<uint8_t> rgb(1600 * 1200 * 3);
+  for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = static_cast<uint8_t>(i * 7 / 3);
+  tjhandle tj = tjInitCompress();
+  unsigned char* jpeg = nullptr;
+  unsigned long size = 0;
+  ASSERT_EQ(tjCompress2(tj, rgb.data(), 1600, 0, 1200, TJPF_RGB, &jpeg, &size, TJSAMP_420, 75, 0), 0);
+  const std::vector<uint8_t> bytes(jpeg, jpeg + size);
+  tjFree(jpeg);
+  tjDestroy(tj);
+
+  struct Case {
+    Vec2i wanted, decoded;
+  } cases[] = {
+      {{0, 0}, {1600, 1200}},       {{400, 300}, {400, 300}},     {{401, 300}, {600, 450}}, {{200, 1000}, {1400, 1050}},
+      {{1600, 1200}, {1600, 1200}}, {{4000, 4000}, {1600, 1200}}, {{100, 50}, {200, 150}},  // 1/8 is the smallest scale
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.wanted.x) + " x " + std::to_string(c.wanted.y));
+    const auto decoded = DecodeImage(bytes, c.wanted);
+    ASSERT_TRUE(decoded.Ok()) << decoded.Error();
+    EXPECT_EQ(decoded->Width(), c.decoded.x);
+    EXPECT_EQ(decoded->Height(), c.decoded.y);
+    EXPECT_EQ(decoded->Pixels().size(), static_cast<size_t>(c.decoded.x) * c.decoded.y);
+  }
+}
+
 }  // namespace
 }  // namespace jig

@@ -7,6 +7,7 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "engine/core/log.h"
 #include "engine/io/key_value_store.h"
 #include "support/temp_dir.h"
+#include "support/unprivileged.h"
 
 namespace jig {
 namespace {
@@ -235,8 +237,6 @@ void MakeOverwrittenStore(const std::string& path) {
   WriteAll(path, bytes);
 }
 
-void MakeFolder(const std::string& path) { fs::create_directories(fs::path(path) / "inside"); }
-
 class IoKeyValueStoreDamaged : public ::testing::TestWithParam<DamagedFile> {};
 
 TEST_P(IoKeyValueStoreDamaged, IsMovedAsideLoggedAndReplacedByAFreshStore) {
@@ -289,8 +289,7 @@ INSTANTIATE_TEST_SUITE_P(Files, IoKeyValueStoreDamaged,
                          ::testing::Values(DamagedFile{"Garbage", MakeGarbage},
                                            DamagedFile{"ForeignDatabase", MakeForeignDatabase},
                                            DamagedFile{"Truncated", MakeTruncatedStore},
-                                           DamagedFile{"OverwrittenPages", MakeOverwrittenStore},
-                                           DamagedFile{"FolderInItsPlace", MakeFolder}),
+                                           DamagedFile{"OverwrittenPages", MakeOverwrittenStore}),
                          [](const auto& info) { return info.param.name; });
 
 TEST(IoKeyValueStore, ALockedStoreIsReportedButNeverMovedAside) {
@@ -324,6 +323,88 @@ TEST(IoKeyValueStore, FailsCleanlyWhereNoFolderCanBeMade) {
   EXPECT_NE(store.Error().find("plain-file"), std::string::npos) << store.Error();
   EXPECT_EQ(ReadAll(dir.Path() / "plain-file"), "x");
 }
+
+// A listing of a folder: every name with a digest of its bytes and its mode, to show that nothing
+// in it changed (and to name what did, without printing whole files).
+std::map<std::string, std::string> Snapshot(const fs::path& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    const std::string bytes = entry.is_regular_file() ? ReadAll(entry.path()) : "<folder>";
+    files[entry.path().filename().string()] = std::to_string(bytes.size()) + " bytes, digest " +
+                                              std::to_string(std::hash<std::string>{}(bytes)) + ", mode " +
+                                              std::to_string(static_cast<int>(entry.status().permissions()));
+  }
+  return files;
+}
+
+TEST(IoKeyValueStore, AFolderOfThatNameIsNotAStoreAndIsLeftAlone) {
+  test::TempDir dir;
+  const std::string path = dir.File("store.db");
+  fs::create_directories(fs::path(path) / "inside");
+  const auto before = Snapshot(dir.Path());
+  const auto store = KeyValueStore::Open(path);
+  EXPECT_FALSE(store.Ok());
+  EXPECT_NE(store.Error().find("not a file"), std::string::npos) << store.Error();
+  EXPECT_EQ(Snapshot(dir.Path()), before);
+  EXPECT_TRUE(fs::exists(fs::path(path) / "inside"));
+}
+
+// A store the player may not write (or not even read): never moved aside or changed. What can be
+// read is copied into memory, so this run shows the progress and keeps its own changes.
+struct UnwritableCase {
+  const char* name;
+  fs::perms fileMode, folderMode;
+  bool readable;
+};
+
+class IoKeyValueStoreUnwritable : public ::testing::TestWithParam<UnwritableCase> {};
+
+TEST_P(IoKeyValueStoreUnwritable, IsReadIntoMemoryOrLeftAloneButNeverTouched) {
+  const UnwritableCase& c = GetParam();
+  test::TempDir dir;
+  const std::string path = dir.File("progress.db");
+  {
+    auto store = KeyValueStore::Open(path);
+    ASSERT_TRUE(store.Ok());
+    ASSERT_TRUE(store->SetInt("Money", 77));
+    ASSERT_TRUE(store->SetString("note", "kept"));
+  }
+  fs::permissions(path, c.fileMode);
+  fs::permissions(dir.Path(), c.folderMode);
+  const auto before = Snapshot(dir.Path());
+
+  // Codes: 0 as expected; 1 opened when it should not; 2 failed when it should open; 3 the values
+  // are not there; 4 a change was not kept in memory; 5 it claims to be persistent.
+  const int code = test::RunWherePermissionsBind([&] {
+    auto store = KeyValueStore::Open(path, 50);
+    if (!c.readable) return store.Ok() ? 1 : 0;
+    if (!store.Ok()) return 2;
+    if (store->GetInt("Money") != 77 || store->GetString("note") != "kept") return 3;
+    if (!store->SetInt("Money", 107) || store->GetInt("Money") != 107) return 4;
+    return store->Persistent() || store->ReadOnlyReason().empty() ? 5 : 0;
+  });
+  fs::permissions(dir.Path(), fs::perms::owner_all);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(Snapshot(dir.Path()), before) << "the folder changed";
+  EXPECT_TRUE(CorruptCopies(dir.Path()).empty());
+
+  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+  auto again = KeyValueStore::Open(path);
+  ASSERT_TRUE(again.Ok()) << again.Error();
+  EXPECT_EQ(again->GetInt("Money"), 77);
+}
+
+constexpr fs::perms kReadOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+constexpr fs::perms kOpenFolder = fs::perms::all;
+constexpr fs::perms kClosedFolder = fs::perms::all & ~(fs::perms::group_write | fs::perms::others_write);
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, IoKeyValueStoreUnwritable,
+    ::testing::Values(UnwritableCase{"ReadOnlyFile", kReadOnly, kOpenFolder, true},
+                      UnwritableCase{"ReadOnlyFileInAReadOnlyFolder", kReadOnly, kClosedFolder, true},
+                      UnwritableCase{"UnreadableFile", fs::perms::none, kOpenFolder, false},
+                      UnwritableCase{"UnreadableFileInAReadOnlyFolder", fs::perms::none, kClosedFolder, false}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace jig

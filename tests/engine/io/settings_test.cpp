@@ -145,6 +145,35 @@ TEST_F(IoSettings, MissingUserFileIsSilentMissingDefaultsAreNot) {
   EXPECT_EQ(settings.GetString("jigsaw.listUrl", "fallback"), "fallback");
 }
 
+TEST_F(IoSettings, ANamedSettingsFileThatIsMissingOrNotAFileIsNamedAndTheDefaultsKept) {
+  const auto defaults = Write("defaults.json", kDefaults);
+  std::filesystem::create_directories(dir.Path() / "a-folder.json");
+  struct Case {
+    std::filesystem::path user;
+    bool named;
+    const char* said;  // nullptr: nothing to say
+  } cases[] = {
+      {dir.Path() / "typo.json", true, "does not exist"},
+      {dir.Path() / "a-folder.json", true, "is not a file"},
+      {dir.Path() / "a-folder.json", false, "is not a file"},
+      {dir.Path() / "typo.json", false, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.user.string() + (c.named ? " named" : " default"));
+    LogCapture log;
+    const Settings settings = Settings::Load(defaults, c.user, c.named);
+    EXPECT_EQ(settings.GetInt("window.height"), 960);
+    if (c.said == nullptr) {
+      EXPECT_TRUE(log.Lines().empty());
+    } else {
+      ASSERT_EQ(log.Lines().size(), 1u);
+      EXPECT_EQ(log.Lines()[0].level, LogLevel::Warning);
+      EXPECT_NE(log.Lines()[0].text.find(c.user.string()), std::string::npos);
+      EXPECT_NE(log.Lines()[0].text.find(c.said), std::string::npos) << log.Lines()[0].text;
+    }
+  }
+}
+
 TEST_F(IoSettings, DescribeHidesSecretsByNameAndByMark) {
   Settings settings;
   ASSERT_TRUE(settings.MergeText(kDefaults, "defaults"));

@@ -257,6 +257,36 @@ TEST_F(GlBackendTest, UnusedTexturesAreFreedAndComeBackWhenDrawnAgain) {
   EXPECT_EQ(backend->LastFrameStats().textureUploads, 1);
 }
 
+TEST_F(GlBackendTest, PastTheTextureBudgetTheLeastRecentlyDrawnGoFirstButNeverThisFramesOnes) {
+  GlBackendOptions options;
+  options.evictAfterFrames = 0;                    // only the budget frees textures here
+  options.textureBudgetBytes = 3 * 8 * 8 * 4 + 1;  // three 8 x 8 textures without mipmaps
+  Open(options);
+  std::vector<Texture> pictures;
+  for (int i = 0; i < 5; ++i) {
+    pictures.push_back(Solid(8, 8, i % 2 ? kRed : kGreen));
+    pictures.back().mipmaps = false;
+  }
+  for (Texture& picture : pictures) {  // one level after another, each drawing its own picture
+    DrawList list = NewList();
+    list.commands.emplace_back(Quad(0, 0, 64, 64, &picture));
+    Draw(list);
+  }
+  EXPECT_EQ(backend->ResidentTextureCount(), 3u);
+
+  // A frame that needs more than the budget still draws everything it asks for.
+  DrawList all = NewList();
+  for (int i = 0; i < 5; ++i) all.commands.emplace_back(Quad(i * 12.0f, 0, i * 12.0f + 12, 64, &pictures[i]));
+  const Texture frame = Draw(all);
+  EXPECT_EQ(backend->ResidentTextureCount(), 5u);
+  EXPECT_PIXEL(frame, 6, 32, kGreen);
+  EXPECT_PIXEL(frame, 18, 32, kRed);
+  DrawList one = NewList();
+  one.commands.emplace_back(Quad(0, 0, 64, 64, &pictures[4]));
+  Draw(one);
+  EXPECT_EQ(backend->ResidentTextureCount(), 3u);
+}
+
 TEST_F(GlBackendTest, EmptyAndOversizedInputsDrawNothing) {
   LogCapture log;
   Texture empty;
