@@ -15,6 +15,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/pointer.h"
+#include "engine/input/wheel.h"
 #include "engine/io/assets.h"
 #include "engine/io/image_codec.h"
 #include "engine/io/key_value_store.h"
@@ -161,6 +162,10 @@ bool GameApp::Start(std::string& error) {
   launch.jigsawDifficulty = options.jigsawDifficulty;
   launch.jigsawPicture = options.jigsawPicture;
   launch.pictureListUrl = options.pictureListUrl;
+  launch.photoFile = options.photoFile;
+  launch.photoPieces = options.photoPieces;
+  launch.photoResume = options.photoResume;
+  launch.photoSeed = options.seed.value_or(0);
 
   const int first = options.scene.value_or(0);
   if (!world->HasScene(first)) {
@@ -264,6 +269,18 @@ bool GameApp::PumpEvents() {
       case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;
         pointer.QueueEvent({PointerEventType::Move, {e.motion.x * sx, e.motion.y * sy}});
+        break;
+      case SDL_MOUSEWHEEL: {
+        int mx = 0, my = 0;
+        SDL_GetMouseState(&mx, &my);
+        Wheel::Of(*world).Queue(e.wheel.preciseY, {mx * sx, my * sy});
+        break;
+      }
+      case SDL_MULTIGESTURE:
+        // Pinch: a relative change of finger spread, as zoom steps about the fingers' centre.
+        if (e.mgesture.numFingers >= 2 && e.mgesture.dDist != 0) {
+          Wheel::Of(*world).Queue(e.mgesture.dDist * 20, {e.mgesture.x * drawable.x, e.mgesture.y * drawable.y});
+        }
         break;
       case SDL_FINGERDOWN:
       case SDL_FINGERUP:

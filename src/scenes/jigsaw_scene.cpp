@@ -24,6 +24,7 @@
 #include "jigsaw/language_manager.h"
 #include "jigsaw/move_pieces.h"
 #include "jigsaw/puzzle_template.h"
+#include "scenes/jigsaw_photo_scene.h"
 #include "scenes/jigsaw_table.h"
 #include "scenes/ui_kit.h"
 #include "shared/launch_request.h"
@@ -493,6 +494,9 @@ class JigsawQuickStart final : public Component {
 }  // namespace
 
 void BuildJigsawScene(World& world) {
+  // Own-photo puzzles have a table and panels of their own.
+  if (LaunchRequest::Of(world).WantsPhoto()) return BuildJigsawPhotoScene(world);
+
   const JigsawTable table = BuildJigsawTable(world);
 
   SceneObject* controller = world.CreateObject("Controller");
