@@ -42,8 +42,7 @@ TEST(PhotoSource, RefusedFilesSayWhy) {
       {test::WriteBytes(dir, "empty.jpg", {}), "The file is empty."},
       {test::WriteBytes(dir, "notes.jpg", {'h', 'e', 'l', 'l', 'o'}), "The file is not a JPEG or PNG picture."},
       {dir.File("big.jpg"), "The photo is larger than 20 MB."},
-      {test::WriteBytes(dir, "wide.jpg", WideJpeg()),
-       "The photo is larger than 8192 pixels on a side."},
+      {test::WriteBytes(dir, "wide.jpg", WideJpeg()), "The photo is larger than 8192 pixels on a side."},
       {test::WriteBytes(dir, "cut.jpg", {0xFF, 0xD8, 0xFF, 0xE0, 0, 0x10}), "The picture cannot be read"},
   };
   for (const Case& c : cases) {

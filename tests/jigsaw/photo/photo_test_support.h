@@ -24,8 +24,9 @@ inline Texture MakePhotoTexture(int w, int h) {
   Texture t(w, h);
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
-      t.SetPixel(x, y, {static_cast<uint8_t>(x * 255 / w), static_cast<uint8_t>(y * 255 / h),
-                        static_cast<uint8_t>(((x / 16) ^ (y / 16)) & 1 ? 200 : 40), 255});
+      t.SetPixel(x, y,
+                 {static_cast<uint8_t>(x * 255 / w), static_cast<uint8_t>(y * 255 / h),
+                  static_cast<uint8_t>(((x / 16) ^ (y / 16)) & 1 ? 200 : 40), 255});
     }
   }
   return t;
