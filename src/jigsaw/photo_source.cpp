@@ -61,7 +61,8 @@ Result<Texture> DecodePhoto(std::span<const uint8_t> bytes) {
   if (bytes.empty()) return Failure{"The file is empty."};
   if (bytes.size() > kPhotoMaxFileBytes) return Failure{"The photo is larger than 20 MB."};
   if (!LooksLikePicture(bytes)) return Failure{"The file is not a JPEG or PNG picture."};
-  auto decoded = DecodeImage(bytes);
+  // Reduced in the decoder where it can be: a 4000 × 3000 photo decodes straight to 2000 × 1500.
+  auto decoded = DecodeImage(bytes, kPhotoPlayMaxSide * 3 / 4);
   if (!decoded) {
     if (decoded.Error().find("outside the allowed size") != std::string::npos) {
       return Failure{"The photo is larger than 8192 pixels on a side."};

@@ -44,7 +44,7 @@ const unsigned char* PixelBytes(const Texture& texture) {
   return reinterpret_cast<const unsigned char*>(texture.Pixels().data());
 }
 
-Result<Texture> DecodeJpeg(std::span<const uint8_t> bytes) {
+Result<Texture> DecodeJpeg(std::span<const uint8_t> bytes, int reduceToward) {
   TjHandle tj(tjInitDecompress());
   if (!tj) return Failure{"JPEG decoder could not start"};
   // TurboJPEG takes an unsigned long size.
@@ -56,6 +56,18 @@ Result<Texture> DecodeJpeg(std::span<const uint8_t> bytes) {
   if (width <= 0 || height <= 0) return Failure{"not a readable JPEG: it has no picture size"};
   if (!DimensionsAllowed(width, height)) {
     return Failure{"JPEG of " + SizeText(width, height) + " is outside the allowed size"};
+  }
+  // The decoder's own 1/2, 1/4 and 1/8 reductions cost less than decoding whole and shrinking after:
+  // take the smallest that keeps the longer side at least `reduceToward`.
+  if (reduceToward > 0) {
+    for (const int denom : {8, 4, 2}) {
+      const tjscalingfactor f{1, denom};
+      if (std::max(TJSCALED(width, f), TJSCALED(height, f)) >= reduceToward) {
+        width = TJSCALED(width, f);
+        height = TJSCALED(height, f);
+        break;
+      }
+    }
   }
   std::vector<Rgba8> pixels(static_cast<size_t>(width) * height);
   // TurboJPEG does not turn CMYK into RGB itself; such files (from print workflows) are decoded
@@ -104,8 +116,8 @@ Result<Texture> DecodePng(std::span<const uint8_t> bytes) {
 
 }  // namespace
 
-Result<Texture> DecodeImage(std::span<const uint8_t> bytes) {
-  if (IsJpeg(bytes)) return DecodeJpeg(bytes);
+Result<Texture> DecodeImage(std::span<const uint8_t> bytes, int reduceToward) {
+  if (IsJpeg(bytes)) return DecodeJpeg(bytes, reduceToward);
   if (IsPng(bytes)) return DecodePng(bytes);
   if (bytes.empty()) return Failure{"no image bytes"};
   return Failure{"bytes are neither a JPEG nor a PNG image"};

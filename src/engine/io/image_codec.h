@@ -17,7 +17,9 @@ namespace jig {
 // Pictures larger than this in either direction are refused before any pixel memory is taken.
 constexpr int kMaxImageDimension = 8192;
 
-Result<Texture> DecodeImage(std::span<const uint8_t> bytes);
+// reduceToward > 0: a JPEG may come back reduced by 2, 4 or 8 as long as its longer side stays at
+// least that many pixels (a big photo wanted smaller decodes several times faster); PNGs come whole.
+Result<Texture> DecodeImage(std::span<const uint8_t> bytes, int reduceToward = 0);
 
 // Alpha is dropped (JPEG has none). Quality is clamped to 1..100.
 Result<std::vector<uint8_t>> EncodeJpeg(const Texture& texture, int quality);

@@ -54,14 +54,21 @@ TEST(PhotoSource, RefusedFilesSayWhy) {
 
 TEST(PhotoSource, ABigPhotoBecomesAPlayCopyOfTheSamePicture) {
   test::TempDir dir;
-  const auto r = LoadPhotoFile(test::WritePhoto(dir, "p.jpg", 4000, 3000));
-  ASSERT_TRUE(r) << r.Error();
-  EXPECT_EQ(r->Width(), kPhotoPlayMaxSide);
-  EXPECT_EQ(r->Height(), 1536);
-  // The gradient survives the shrink: left dark red, right bright red, at the same height.
-  EXPECT_LT(r->GetPixel(10, 700).r, 10);
-  EXPECT_GT(r->GetPixel(2030, 700).r, 245);
-  EXPECT_NEAR(r->GetPixel(1024, 1500).g, 249, 8);
+  struct Case {
+    int w, h, playW, playH;
+  };
+  // Reduced by the decoder alone (4000 × 3000), by the decoder and then averaged (5000 × 2500), kept.
+  for (const Case c : {Case{4000, 3000, 2000, 1500}, Case{5000, 2500, 2048, 1024}, Case{1200, 900, 1200, 900}}) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    const auto r = LoadPhotoFile(test::WritePhoto(dir, "p.jpg", c.w, c.h));
+    ASSERT_TRUE(r) << r.Error();
+    EXPECT_EQ(r->Width(), c.playW);
+    EXPECT_EQ(r->Height(), c.playH);
+    // The gradients survive: red grows to the right, green downwards.
+    EXPECT_LT(r->GetPixel(4, c.playH / 2).r, 10);
+    EXPECT_GT(r->GetPixel(c.playW - 4, c.playH / 2).r, 245);
+    EXPECT_NEAR(r->GetPixel(c.playW / 2, c.playH * 3 / 4).g, 191, 8);
+  }
 }
 
 }  // namespace
