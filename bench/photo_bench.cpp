@@ -6,19 +6,24 @@
 // - PhotoAttachPass1000: one drop's attachment pass for a lone piece; goal < 0.5 ms.
 // - PhotoAutosaveCapture1000 (the frame's share) and PhotoAutosaveWrite1000 (the worker's
 //   transaction); goal < 5 ms together.
+// - PhotoPickIndex1000 / PhotoPickFullScan1000: one press's pick through the table's index, and
+//   through Physics3D's scan of every collider, for comparison.
 // - PhotoResume1000: read the save, decode its picture, rebuild and put the table back; goal < 200 ms.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <variant>
 
+#include "engine/core/random.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
+#include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/world_draw_list.h"
 #include "jigsaw/jigsaw_names.h"
 #include "jigsaw/move_pieces.h"
 #include "jigsaw/photo/photo_test_support.h"
+#include "jigsaw/photo_piece_index.h"
 #include "jigsaw/photo_puzzle.h"
 #include "jigsaw/photo_save_store.h"
 #include "jigsaw/photo_source.h"
@@ -97,6 +102,7 @@ void BM_PhotoDragFrame200Group(benchmark::State& state) {
     a.ReadjustPieces(cell->column, cell->row);
   }
   w.t.Step();
+  w.Play()->RefreshPieceIndex();
   const Vec2 grab = w.t.ScreenOf(members[105]->GetTransform().Position());
   w.t.Down(grab);
   w.t.Step();
@@ -130,6 +136,34 @@ void BM_PhotoAttachPass1000(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PhotoAttachPass1000)->Unit(benchmark::kMicrosecond);
+
+void PickBench(benchmark::State& state, bool indexed) {
+  Table table;
+  Camera* cam = Camera::Main(table.w->t.world);
+  Random random(4);
+  std::vector<Ray> rays;
+  for (int n = 0; n < 256; ++n)
+    rays.push_back(cam->ScreenPointToRay({random.Range(0.0f, 1080.0f), random.Range(0.0f, 1920.0f)}));
+  PhotoPieceIndex index;
+  index.Rebuild(*table.w->Attach());
+  Physics3D& physics = Physics3D::Of(table.w->t.world);
+  size_t n = 0;
+  for (auto _ : state) {
+    const Ray& ray = rays[n++ % rays.size()];
+    benchmark::DoNotOptimize(indexed ? index.Pick(ray) : physics.Raycast(ray));
+  }
+}
+void BM_PhotoPickIndex1000(benchmark::State& state) { PickBench(state, true); }
+void BM_PhotoPickFullScan1000(benchmark::State& state) { PickBench(state, false); }
+BENCHMARK(BM_PhotoPickIndex1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhotoPickFullScan1000)->Unit(benchmark::kMicrosecond);
+
+void BM_PhotoIndexRebuild1000(benchmark::State& state) {
+  Table table;
+  PhotoPieceIndex index;
+  for (auto _ : state) index.Rebuild(*table.w->Attach());
+}
+BENCHMARK(BM_PhotoIndexRebuild1000)->Unit(benchmark::kMicrosecond);
 
 void BM_PhotoAutosaveCapture1000(benchmark::State& state) {
   Table table;

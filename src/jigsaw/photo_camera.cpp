@@ -48,8 +48,13 @@ void PhotoCameraControl::OnUpdate() {
   const Pointer& pointer = Pointer::Of(world);
   if (pointer.PressedThisFrame()) {
     const Vec2 at = pointer.PressPosition();
-    const auto hit = Physics3D::Of(world).Raycast(cam->ScreenPointToRay(at));
-    const bool onPiece = hit && hit->collider->Object().CompareTag(kTagLoosePiece);
+    bool onPiece = false;
+    if (pieceUnder) {
+      onPiece = pieceUnder(at);
+    } else {
+      const auto hit = Physics3D::Of(world).Raycast(cam->ScreenPointToRay(at));
+      onPiece = hit && hit->collider->Object().CompareTag(kTagLoosePiece);
+    }
     panning = !onPiece && !UiEventSystem::Of(world).IsPointerOverUi(at) && !(movePieces && movePieces->isSelected);
     lastPointer = at;
   }

@@ -3,6 +3,8 @@
 // Fit() frames a rectangle of the table (the board and the scatter around it) on screen.
 //   auto* view = camera->AddComponent<PhotoCameraControl>();  view->Fit(center, extent);
 #pragma once
+#include <functional>
+
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 
@@ -20,6 +22,8 @@ class PhotoCameraControl final : public Component {
   float zoomPerStep = 1.15f;
   Ref<MovePieces> movePieces;  // no pan while it holds a piece
   bool panning = false;
+  // Whether a loose piece lies under a screen point (a press there picks it rather than pans).
+  std::function<bool(Vec2)> pieceUnder;
 
   void OnUpdate() override;
   void Describe(Inspector& in) override;

@@ -7,6 +7,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/io/image_codec.h"
+#include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/run/engine_context.h"
 #include "engine/ui/text.h"
@@ -152,6 +153,10 @@ void PhotoPlay::LayOut() {
     movePieces->attachPieces = attachPieces;
     movePieces->zPos = 0;
     movePieces->isPuzzlePlaying = true;
+    Ref<PhotoPlay> self(this);
+    movePieces->pick = [self](const Ray& ray) -> std::optional<RaycastHit> {
+      return self ? self->PickRay(ray) : std::nullopt;
+    };
   }
   if (!resume && store) {
     // The first save holds the picture and the scattered table; each drop then rewrites the table.
@@ -165,6 +170,12 @@ void PhotoPlay::LayOut() {
     newSave = {};
   }
   if (store && saveId) autosaver = std::make_shared<PhotoAutosaver>(*store, saveId);
+  index->Rebuild(attach);
+  indexStale = false;
+  if (cameraControl) {
+    Ref<PhotoPlay> self(this);
+    cameraControl->pieceUnder = [self](Vec2 screen) { return self && self->PickAt(screen).has_value(); };
+  }
   FitView();
   UpdateProgress();
   stage = Stage::Playing;
@@ -187,6 +198,13 @@ void PhotoPlay::OnUpdate() {
       lastSaved = std::move(now);
     }
     UpdateProgress();
+  }
+  if (wasHolding && !holding && attachPieces) {
+    // After the drop's attachment pass, so the next press finds every piece where it now lies.
+    index->Rebuild(*attachPieces);
+    indexStale = false;
+  } else if (holding) {
+    indexStale = true;  // the held pieces move; a press during the hold rebuilds first
   }
   wasHolding = holding;
 }
@@ -229,6 +247,25 @@ void PhotoPlay::FitView() {
   cameraControl->Fit({c.x, c.y}, ScatterExtent(spec.BoardSize(), spec.grid.Pieces(), spec.pieceAspect));
 }
 
+void PhotoPlay::RefreshPieceIndex() {
+  if (!attachPieces) return;
+  index->Rebuild(*attachPieces);
+  indexStale = false;
+}
+
+std::optional<RaycastHit> PhotoPlay::PickRay(const Ray& ray) {
+  if (indexStale && attachPieces) {
+    index->Rebuild(*attachPieces);
+    indexStale = false;
+  }
+  return index->Pick(ray);
+}
+
+std::optional<RaycastHit> PhotoPlay::PickAt(Vec2 screen) {
+  Camera* cam = Camera::Main(GetWorld());
+  return cam ? PickRay(cam->ScreenPointToRay(screen)) : std::nullopt;
+}
+
 void PhotoPlay::ToggleEdgeFilter() { SetEdgeFilter(!edgesOnly); }
 
 void PhotoPlay::SetEdgeFilter(bool on) {
@@ -244,6 +281,8 @@ void PhotoPlay::SetEdgeFilter(bool on) {
       piece->SetActive(!on || piece->CompareTag(kTagPlacedPiece));
     }
   }
+  index->Rebuild(a);
+  indexStale = false;
 }
 
 void PhotoPlay::FlushSave() {

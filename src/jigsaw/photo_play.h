@@ -10,6 +10,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/render/material.h"
+#include "jigsaw/photo_piece_index.h"
 #include "jigsaw/photo_puzzle.h"
 #include "jigsaw/photo_save_store.h"
 
@@ -67,10 +68,15 @@ class PhotoPlay final : public Component {
   void ToggleEdgeFilter();
   // Hides or shows every loose piece that is not on the picture's border.
   void SetEdgeFilter(bool on);
+  // Re-reads where the loose pieces lie for picking (after moving pieces outside a drop).
+  void RefreshPieceIndex();
   // Waits for the autosave worker (tests, and before leaving the scene).
   void FlushSave();
 
   PhotoPuzzleSpec Spec() const { return spec; }
+  // The loose piece under a screen point, through the table's index.
+  std::optional<RaycastHit> PickAt(Vec2 screen);
+  std::optional<RaycastHit> PickRay(const Ray& ray);
 
  private:
   bool Open();
@@ -89,6 +95,8 @@ class PhotoPlay final : public Component {
   std::shared_ptr<PhotoSaveStore> store;
   std::shared_ptr<PhotoAutosaver> autosaver;
   bool wasHolding = false;
+  std::shared_ptr<PhotoPieceIndex> index = std::make_shared<PhotoPieceIndex>();
+  bool indexStale = true;
 };
 
 }  // namespace jig
