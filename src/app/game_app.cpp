@@ -14,6 +14,7 @@
 #include "engine/audio/audio_device.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/input/file_drop.h"
 #include "engine/input/pointer.h"
 #include "engine/input/wheel.h"
 #include "engine/io/assets.h"
@@ -276,6 +277,12 @@ bool GameApp::PumpEvents() {
         Wheel::Of(*world).Queue(e.wheel.preciseY, {mx * sx, my * sy});
         break;
       }
+      case SDL_DROPFILE:
+        if (e.drop.file) {
+          FileDrop::Of(*world).Queue(e.drop.file);
+          SDL_free(e.drop.file);
+        }
+        break;
       case SDL_MULTIGESTURE:
         // Pinch: a relative change of finger spread, as zoom steps about the fingers' centre.
         if (e.mgesture.numFingers >= 2 && e.mgesture.dDist != 0) {

@@ -57,12 +57,12 @@ Texture ScaleToFit(const Texture& picture, int maxSide) {
   return t;
 }
 
-Result<Texture> DecodePhoto(std::span<const uint8_t> bytes) {
+Result<Texture> DecodePhoto(std::span<const uint8_t> bytes, int maxSide) {
   if (bytes.empty()) return Failure{"The file is empty."};
   if (bytes.size() > kPhotoMaxFileBytes) return Failure{"The photo is larger than 20 MB."};
   if (!LooksLikePicture(bytes)) return Failure{"The file is not a JPEG or PNG picture."};
   // Reduced in the decoder where it can be: a 4000 × 3000 photo decodes straight to 2000 × 1500.
-  auto decoded = DecodeImage(bytes, kPhotoPlayMaxSide * 3 / 4);
+  auto decoded = DecodeImage(bytes, maxSide * 3 / 4);
   if (!decoded) {
     if (decoded.Error().find("outside the allowed size") != std::string::npos) {
       return Failure{"The photo is larger than 8192 pixels on a side."};
@@ -70,12 +70,12 @@ Result<Texture> DecodePhoto(std::span<const uint8_t> bytes) {
     return Failure{"The picture cannot be read (" + decoded.Error() + ")."};
   }
   if (decoded->Width() < 16 || decoded->Height() < 16) return Failure{"The photo is too small to cut."};
-  Texture play = ScaleToFit(*decoded, kPhotoPlayMaxSide);
+  Texture play = ScaleToFit(*decoded, maxSide);
   play.name = "Photo";
   return play;
 }
 
-Result<Texture> LoadPhotoFile(const std::filesystem::path& path) {
+Result<Texture> LoadPhotoFile(const std::filesystem::path& path, int maxSide) {
   std::error_code ec;
   const auto status = std::filesystem::status(path, ec);
   if (ec || !std::filesystem::exists(status))
@@ -91,7 +91,7 @@ Result<Texture> LoadPhotoFile(const std::filesystem::path& path) {
   if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
     return Failure{"The photo " + path.filename().string() + " cannot be read."};
   }
-  return DecodePhoto(bytes);
+  return DecodePhoto(bytes, maxSide);
 }
 
 }  // namespace jig

@@ -18,8 +18,9 @@ inline constexpr uintmax_t kPhotoMaxFileBytes = 20u * 1024 * 1024;
 inline constexpr int kPhotoPlayMaxSide = 2048;
 
 // Bytes of a photo (from a file or a save) to its play copy; refusals as messages.
-Result<Texture> DecodePhoto(std::span<const uint8_t> bytes);
-Result<Texture> LoadPhotoFile(const std::filesystem::path& path);
+// `maxSide`: the copy's longest side at most (thumbnails ask for less).
+Result<Texture> DecodePhoto(std::span<const uint8_t> bytes, int maxSide = kPhotoPlayMaxSide);
+Result<Texture> LoadPhotoFile(const std::filesystem::path& path, int maxSide = kPhotoPlayMaxSide);
 // Area-averaged copy with neither side above maxSide (the same picture when it already fits).
 Texture ScaleToFit(const Texture& picture, int maxSide);
 // Whether the bytes start like a JPEG or a PNG file.

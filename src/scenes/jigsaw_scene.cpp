@@ -24,6 +24,7 @@
 #include "jigsaw/language_manager.h"
 #include "jigsaw/move_pieces.h"
 #include "jigsaw/puzzle_template.h"
+#include "scenes/jigsaw_photo_library.h"
 #include "scenes/jigsaw_photo_scene.h"
 #include "scenes/jigsaw_table.h"
 #include "scenes/ui_kit.h"
@@ -529,6 +530,7 @@ void BuildJigsawScene(World& world) {
   BuildInGamePanel(world, canvas, *ui, *lang);
   BuildCompletePanel(world, canvas, *ui, *lang);
   BuildPopUps(world, canvas, *ui, *lang);
+  BuildPhotoLibrary(world, canvas, ui->panelMain.Get());
 
   const LaunchRequest& launch = LaunchRequest::Of(world);
   if (launch.jigsawDifficulty) {
