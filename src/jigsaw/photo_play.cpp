@@ -125,6 +125,10 @@ bool PhotoPlay::Open() {
         r->SetSize({size.x + rim, size.y + rim});
       }
     }
+    if (preview) {
+      preview->sprite = Sprite::Create(texture);
+      preview->SetSize(size);
+    }
   }
   Log::Info("Photo puzzle: " + std::to_string(spec.grid.columns) + " x " + std::to_string(spec.grid.rows) +
             " pieces, seed " + std::to_string(seed));
@@ -264,6 +268,13 @@ std::optional<RaycastHit> PhotoPlay::PickRay(const Ray& ray) {
 std::optional<RaycastHit> PhotoPlay::PickAt(Vec2 screen) {
   Camera* cam = Camera::Main(GetWorld());
   return cam ? PickRay(cam->ScreenPointToRay(screen)) : std::nullopt;
+}
+
+void PhotoPlay::TogglePreview() {
+  if (!preview || !picture) return;
+  const bool on = !preview->Enabled();
+  preview->SetEnabled(on);
+  if (previewTick) previewTick->SetActive(on);
 }
 
 void PhotoPlay::ToggleEdgeFilter() { SetEdgeFilter(!edgesOnly); }

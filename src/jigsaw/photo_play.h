@@ -22,6 +22,7 @@ class PhotoAutosaver;
 class PhotoCameraControl;
 class PhotoSaveStore;
 class SceneObject;
+class SpriteRenderer;
 class Text;
 
 class PhotoPlay final : public Component {
@@ -48,6 +49,8 @@ class PhotoPlay final : public Component {
   Ref<Text> messageText;
   Ref<Text> progressText;  // "placed / total"
   Ref<SceneObject> edgeTick;
+  Ref<SpriteRenderer> preview;  // the photo behind the board
+  Ref<SceneObject> previewTick;
 
   // State.
   Ref<SceneObject> puzzleRoot;
@@ -66,6 +69,7 @@ class PhotoPlay final : public Component {
   // Buttons.
   void FitView();
   void ToggleEdgeFilter();
+  void TogglePreview();
   // Hides or shows every loose piece that is not on the picture's border.
   void SetEdgeFilter(bool on);
   // Re-reads where the loose pieces lie for picking (after moving pieces outside a drop).

@@ -30,6 +30,7 @@ namespace {
 constexpr Vec2 kTop{0.5f, 1};
 constexpr float kCameraDepth = -10;
 constexpr float kBoardDepth = 1.008f;  // behind placed pieces (1.0), like the templates' board
+constexpr float kPreviewDepth = 1.004f;
 constexpr float kFarClip = 50;
 constexpr float kTopBarHeight = 170;
 
@@ -102,6 +103,13 @@ void BuildJigsawPhotoScene(World& world) {
   auto* feltRenderer = felt->AddComponent<SpriteRenderer>();
   feltRenderer->sprite = Sprite::Create(SolidTexture("BoardFelt", {30, 42, 38, 255}));
   feltRenderer->sortingOrder = -19;
+  // The photo itself, faint behind the board while the preview is on (free in this mode).
+  SceneObject* preview = world.CreateObject("Preview", &board->GetTransform());
+  preview->GetTransform().SetLocalPosition({0, 0, kPreviewDepth});
+  auto* previewRenderer = preview->AddComponent<SpriteRenderer>();
+  previewRenderer->color = Color{1, 1, 1, 0.45f};
+  previewRenderer->sortingOrder = -18;
+  previewRenderer->SetEnabled(false);
 
   SceneObject* controller = world.CreateObject("Controller");
   auto* ui = controller->AddComponent<ControlUI>();
@@ -127,15 +135,22 @@ void BuildJigsawPhotoScene(World& world) {
   SceneObject* back = MakeIconButton(world, bar, "BackButton", {-450, 0}, 120, Palette::Orange, "next");
   back->GetTransform().Find("Icon")->SetLocalEulerAngles({0, 0, 180});
   OnTap(back, [&world, play] { BackToJigsawMenu(world, *play); });
-  SceneObject* fit = MakeButton(world, bar, "FitButton", {-200, 0}, {240, 120}, Palette::SkyDeep, "FIT", 52);
+  SceneObject* fit = MakeButton(world, bar, "FitButton", {-275, 0}, {190, 116}, Palette::SkyDeep, "FIT", 42);
   OnTap(fit, [play] { play->FitView(); });
-  SceneObject* edges = MakeButton(world, bar, "EdgeButton", {90, 0}, {300, 120}, Palette::Purple, "EDGES", 52);
+  SceneObject* edges = MakeButton(world, bar, "EdgeButton", {-60, 0}, {220, 116}, Palette::Purple, "EDGES", 42);
   OnTap(edges, [play] { play->ToggleEdgeFilter(); });
-  SceneObject* tick = MakeRect(world, edges, "Tick", {0, -52}, {220, 10});
+  SceneObject* tick = MakeRect(world, edges, "Tick", {0, -52}, {170, 10});
   AddImage(*tick, nullptr, Palette::Gold);
   tick->SetActive(false);
   play->edgeTick = tick;
-  play->progressText = MakeLabel(world, bar, "Progress", "", {380, 0}, {300, 120}, 52, Color::White());
+  SceneObject* look = MakeButton(world, bar, "PreviewButton", {175, 0}, {230, 116}, Palette::Green, "PHOTO", 42);
+  OnTap(look, [play] { play->TogglePreview(); });
+  SceneObject* lookTick = MakeRect(world, look, "Tick", {0, -52}, {170, 10});
+  AddImage(*lookTick, nullptr, Palette::Gold);
+  lookTick->SetActive(false);
+  play->previewTick = lookTick;
+  play->preview = previewRenderer;
+  play->progressText = MakeLabel(world, bar, "Progress", "", {410, 0}, {240, 120}, 44, Color::White());
 
   SceneObject* done = MakeFill(world, canvas, "PhotoComplete");
   SceneObject* card = MakePanel(world, done, "Card", {0, -300}, {880, 560}, Palette::Cream, kTop);
