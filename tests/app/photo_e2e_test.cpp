@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,101 @@ TEST(PhotoEndToEnd, ATwentyFourPiecePhotoIsSolvedByDragsThroughTheDriver) {
   EXPECT_TRUE(message["roots"][0]["activeInHierarchy"].get<bool>());
   EXPECT_EQ(again.Ask("quit"), json({{"ok", true}}));
   EXPECT_EQ(again.Finish(), 0);
+}
+
+}  // namespace
+}  // namespace jig
+
+namespace jig {
+namespace {
+
+// Placed pieces and every loose piece's position, from a dump of the puzzle root.
+struct TableView {
+  std::map<std::string, std::vector<float>> loose;
+  std::vector<std::string> placed;
+};
+
+void CollectAll(const json& object, TableView& out) {
+  if (object["tag"] == "PiezaPuzzle") out.loose[object["name"]] = object["position"].get<std::vector<float>>();
+  if (object["tag"] == "PiezaColocada") out.placed.push_back(object["name"]);
+  for (const json& child : object["children"]) CollectAll(child, out);
+}
+
+TableView ReadTable(test::DriverProcess& game, const std::string& root) {
+  TableView t;
+  CollectAll(game.Ask("dump " + root)["roots"][0], t);
+  std::sort(t.placed.begin(), t.placed.end());
+  return t;
+}
+
+bool SameTable(const TableView& a, const TableView& b) {
+  if (a.placed != b.placed || a.loose.size() != b.loose.size()) return false;
+  for (const auto& [name, p] : a.loose) {
+    auto it = b.loose.find(name);
+    if (it == b.loose.end()) return false;
+    for (int i = 0; i < 2; ++i) {
+      if (std::fabs(p[static_cast<size_t>(i)] - it->second[static_cast<size_t>(i)]) > 1e-4f) return false;
+    }
+  }
+  return true;
+}
+
+TEST(PhotoEndToEnd, KilledMidPlayTheGameContinuesWithTheTableAsItWasAndZoomsAboutThePointer) {
+  test::TempDir dir;
+  const std::string photo = WritePhoto(dir);
+  const std::string root = "Board12x8";
+  std::vector<TableView> afterDrops;
+  {
+    test::DriverProcess game(
+        JIGSWAP_BINARY,
+        {"--headless", "--photo", photo, "--pieces", "96", "--seed", "8", "--data-dir", dir.Path().string()},
+        dir.File("game.log"));
+    game.Ask("frames 10");
+    const json cameraDump = game.Ask("dump Main Camera");
+    const float size = (*Fields(cameraDump["roots"][0], "Camera"))["orthographicSize"];
+    const float pixelsPerUnit = 1920.0f / (2 * size);
+    for (int drop = 0; drop < 3; ++drop) {
+      const json dump = game.Ask("dump " + root);
+      ASSERT_TRUE(dump.contains("roots")) << dump.dump();
+      const json* attach = Fields(dump["roots"][0], "AttachPieces");
+      const std::string path = root + "/Piece_" + std::to_string(drop) + "x3";
+      const json piece = game.Ask("dump " + path)["roots"][0];
+      const std::vector<float> p = piece["position"];
+      const std::vector<float> home = (*attach)["initialPiecePosArray"][3][drop];
+      const json at = game.Ask("screen-of " + path);
+      const float sx = at["x"], sy = at["y"];
+      const float tx = sx + (home[0] - p[0]) * pixelsPerUnit, ty = sy - (home[1] - p[1]) * pixelsPerUnit;
+      game.Ask("down " + Num(sx) + " " + Num(sy));
+      game.Ask("frames 1");
+      game.Ask("move " + Num(tx) + " " + Num(ty));
+      game.Ask("frames 1");
+      game.Ask("up " + Num(tx) + " " + Num(ty));
+      game.Ask("frames 2");
+      afterDrops.push_back(ReadTable(game, root));
+    }
+    EXPECT_EQ(afterDrops.back().placed.size(), 3u);
+    game.Kill();
+  }
+
+  test::DriverProcess resumed(JIGSWAP_BINARY, {"--headless", "--resume", "--data-dir", dir.Path().string()},
+                              dir.File("resumed.log"));
+  resumed.Ask("frames 5");
+  const TableView now = ReadTable(resumed, root);
+  // At most the drop in flight is lost.
+  EXPECT_TRUE(SameTable(now, afterDrops[2]) || SameTable(now, afterDrops[1]))
+      << now.placed.size() << " placed after resuming";
+
+  // The wheel zooms about the pointer: the piece under it stays under it.
+  const std::string piece = root + "/" + now.loose.begin()->first;
+  const json before = resumed.Ask("screen-of " + piece);
+  ASSERT_EQ(resumed.Ask("wheel " + Num(before["x"]) + " " + Num(before["y"]) + " 3"), json({{"ok", true}}));
+  resumed.Ask("frames 1");
+  const json after = resumed.Ask("screen-of " + piece);
+  EXPECT_NEAR(after["x"].get<float>(), before["x"].get<float>(), 1.5f);
+  EXPECT_NEAR(after["y"].get<float>(), before["y"].get<float>(), 1.5f);
+  EXPECT_TRUE(resumed.Ask("wheel 1 2")["error"].is_string());
+  EXPECT_EQ(resumed.Ask("quit"), json({{"ok", true}}));
+  EXPECT_EQ(resumed.Finish(), 0);
 }
 
 }  // namespace
