@@ -143,7 +143,10 @@ class PhotoLibrary final : public Component {
           }
         }
         const int64_t id = s.id;
-        if (cell) OnTap(cell, [this, id] { Continue(id); });
+        if (cell)
+          OnTap(cell, [self = Ref<PhotoLibrary>(this), id] {
+            if (self) self->Continue(id);
+          });
       }
     }
     const std::vector<std::filesystem::path> photos = ListPhotos(folder);
@@ -151,7 +154,9 @@ class PhotoLibrary final : public Component {
       SceneObject* cell = makeCell(slot++, p.filename().string(), {});
       if (!cell) continue;
       const std::string path = p.string();
-      OnTap(cell, [this, path] { StartPhoto(path); });
+      OnTap(cell, [self = Ref<PhotoLibrary>(this), path] {
+        if (self) self->StartPhoto(path);
+      });
       if (Transform* thumb = cell->GetTransform().Find("Thumbnail")) {
         waiting[path] = thumb->Object().GetComponent<Image>();
         thumbnails->Request(p);
@@ -180,14 +185,18 @@ void BuildPhotoLibrary(World& world, SceneObject* canvas, SceneObject* mainPanel
 
   SceneObject* entry =
       MakeButton(world, mainPanel, "YourPhotosButton", {412, -100}, {236, 110}, Palette::Pink, "PHOTOS", 42, {}, kTop);
-  OnTap(entry, [library] { library->Open(); });
+  OnTap(entry, [library = Ref<PhotoLibrary>(library)] {
+    if (library) library->Open();
+  });
 
   SceneObject* panel = MakeFill(world, canvas, "PanelPhotos");
   library->panel = panel;
   AddImage(*MakeFill(world, panel, "Background"), nullptr, Palette::Sky);
   SceneObject* back = MakeIconButton(world, panel, "BackButton", {-440, -100}, 130, Palette::Orange, "next", kTop);
   back->GetTransform().Find("Icon")->SetLocalEulerAngles({0, 0, 180});
-  OnTap(back, [library] { library->Close(); });
+  OnTap(back, [library = Ref<PhotoLibrary>(library)] {
+    if (library) library->Close();
+  });
   Text* title = MakeLabel(world, panel, "Title", "YOUR PHOTOS", {40, -100}, {760, 140}, 84, Color::White(),
                           TextAnchor::MiddleCenter, kTop);
   title->outline = true;
@@ -202,7 +211,9 @@ void BuildPhotoLibrary(World& world, SceneObject* canvas, SceneObject* mainPanel
     const float x = (static_cast<float>(i) - 3.5f) * (kCountButtonWidth + 8);
     SceneObject* b = MakeButton(world, panel, "Pieces" + std::to_string(n), {x, -310}, {kCountButtonWidth, 100},
                                 Palette::SkyDeep, std::to_string(n), n >= 1000 ? 36 : 42, {}, kTop);
-    OnTap(b, [library, n] { library->ChooseCount(n); });
+    OnTap(b, [library = Ref<PhotoLibrary>(library), n] {
+      if (library) library->ChooseCount(n);
+    });
     SceneObject* mark = MakeRect(world, b, "Chosen", {0, -56}, {kCountButtonWidth - 20, 10});
     library->countMarks.push_back(AddImage(*mark, nullptr, Palette::Gold));
   }
@@ -224,7 +235,10 @@ void BuildPhotoLibrary(World& world, SceneObject* canvas, SceneObject* mainPanel
   scroll->content = rect;
   library->content = rect;
 
-  library->makeCell = [&world, content](int slot, const std::string& caption, const std::string& badge) {
+  library->makeCell = [&world, grid = Ref<SceneObject>(content)](int slot, const std::string& caption,
+                                                                 const std::string& badge) -> SceneObject* {
+    SceneObject* content = grid.Get();
+    if (!content) return nullptr;
     const int column = slot % kColumns, row = slot / kColumns;
     const Vec2 at{(static_cast<float>(column) - 1) * kPitch, -(20 + kCell / 2 + static_cast<float>(row) * kPitch)};
     SceneObject* cell =

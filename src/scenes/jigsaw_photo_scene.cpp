@@ -134,17 +134,25 @@ void BuildJigsawPhotoScene(World& world) {
   AddImage(*bar, nullptr, Color{0.08f, 0.11f, 0.10f, 0.75f});
   SceneObject* back = MakeIconButton(world, bar, "BackButton", {-450, 0}, 120, Palette::Orange, "next");
   back->GetTransform().Find("Icon")->SetLocalEulerAngles({0, 0, 180});
-  OnTap(back, [&world, play] { BackToJigsawMenu(world, *play); });
+  OnTap(back, [&world, play = Ref<PhotoPlay>(play)] {
+    if (play) BackToJigsawMenu(world, *play);
+  });
   SceneObject* fit = MakeButton(world, bar, "FitButton", {-275, 0}, {190, 116}, Palette::SkyDeep, "FIT", 42);
-  OnTap(fit, [play] { play->FitView(); });
+  OnTap(fit, [play = Ref<PhotoPlay>(play)] {
+    if (play) play->FitView();
+  });
   SceneObject* edges = MakeButton(world, bar, "EdgeButton", {-60, 0}, {220, 116}, Palette::Purple, "EDGES", 42);
-  OnTap(edges, [play] { play->ToggleEdgeFilter(); });
+  OnTap(edges, [play = Ref<PhotoPlay>(play)] {
+    if (play) play->ToggleEdgeFilter();
+  });
   SceneObject* tick = MakeRect(world, edges, "Tick", {0, -52}, {170, 10});
   AddImage(*tick, nullptr, Palette::Gold);
   tick->SetActive(false);
   play->edgeTick = tick;
   SceneObject* look = MakeButton(world, bar, "PreviewButton", {175, 0}, {230, 116}, Palette::Green, "PHOTO", 42);
-  OnTap(look, [play] { play->TogglePreview(); });
+  OnTap(look, [play = Ref<PhotoPlay>(play)] {
+    if (play) play->TogglePreview();
+  });
   SceneObject* lookTick = MakeRect(world, look, "Tick", {0, -52}, {170, 10});
   AddImage(*lookTick, nullptr, Palette::Gold);
   lookTick->SetActive(false);
@@ -157,7 +165,9 @@ void BuildJigsawPhotoScene(World& world) {
   MakeLabel(world, card, "Title", "COMPLETE!", {0, 190}, {820, 120}, 90, Palette::Pink);
   play->completeInfo = MakeLabel(world, card, "CompleteInfo", "", {0, 20}, {820, 220}, 56, Palette::Ink);
   SceneObject* menu = MakeButton(world, card, "BackButton", {0, -190}, {560, 130}, Palette::Green, "BACK TO MENU", 52);
-  OnTap(menu, [&world, play] { BackToJigsawMenu(world, *play); });
+  OnTap(menu, [&world, play = Ref<PhotoPlay>(play)] {
+    if (play) BackToJigsawMenu(world, *play);
+  });
   play->completePanel = done;
 
   SceneObject* refused = MakeFill(world, canvas, "PhotoMessage");
@@ -165,7 +175,9 @@ void BuildJigsawPhotoScene(World& world) {
   SceneObject* box = MakePanel(world, refused, "Card", {0, 0}, {900, 620}, Palette::Cream);
   play->messageText = MakeLabel(world, box, "Message", "", {0, 80}, {820, 360}, 52, Palette::Ink);
   SceneObject* ok = MakeButton(world, box, "OkButton", {0, -210}, {400, 130}, Palette::Orange, "OK", 56);
-  OnTap(ok, [&world, play] { BackToJigsawMenu(world, *play); });
+  OnTap(ok, [&world, play = Ref<PhotoPlay>(play)] {
+    if (play) BackToJigsawMenu(world, *play);
+  });
   play->messagePanel = refused;
 }
 
