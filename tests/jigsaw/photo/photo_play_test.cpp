@@ -14,6 +14,7 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/render/camera.h"
+#include "engine/ui/text.h"
 #include "jigsaw/jigsaw_names.h"
 #include "jigsaw/photo_autosaver.h"
 #include "jigsaw/photo_camera.h"
@@ -254,6 +255,40 @@ TEST(PhotoSaveStore, AMangledTableIsRefusedNotRead) {
   std::vector<uint8_t> huge = bytes;
   huge[4] = 0xFF, huge[5] = 0xFF;  // columns 65535
   EXPECT_FALSE(DecodePhotoTable(huge));
+}
+
+}  // namespace
+}  // namespace jig
+
+namespace jig {
+namespace {
+
+TEST(PhotoPlay, ARefusedPhotoShowsItsMessageAndBuildsNothing) {
+  test::TempDir dir;
+  test::PhotoWorld w(dir, {.photo = test::WriteBytes(dir, "notes.jpg", {'h', 'i'}), .pieces = 24});
+  w.t.Step(3);
+  EXPECT_EQ(w.Attach(), nullptr);
+  EXPECT_EQ(w.t.world.FindWithTag(kTagPuzzleRoot), nullptr);
+  SceneObject* panel = w.t.world.Find("Canvas/PhotoMessage");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(panel->ActiveInHierarchy());
+  EXPECT_EQ(w.t.world.Find("Canvas/PhotoMessage/Card/Message")->GetComponent<Text>()->text,
+            "The file is not a JPEG or PNG picture.");
+  EXPECT_TRUE(w.t.log.ContainsAny("Photo puzzle: The file is not a JPEG or PNG picture."));
+}
+
+TEST(PhotoSaveStore, ADamagedFileIsMovedAsideAndANewOneMade) {
+  test::TempDir dir;
+  const std::filesystem::path file = dir.Path() / kPhotoSaveFile;
+  test::WriteBytes(dir, kPhotoSaveFile, std::vector<uint8_t>(4096, 0x5A));
+  auto store = PhotoSaveStore::Open(file);
+  ASSERT_TRUE(store) << store.Error();
+  EXPECT_TRUE((*store)->List().empty());
+  int aside = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir.Path())) {
+    if (e.path().filename().string().rfind(std::string(kPhotoSaveFile) + ".damaged-", 0) == 0) ++aside;
+  }
+  EXPECT_EQ(aside, 1);
 }
 
 }  // namespace
