@@ -297,7 +297,10 @@ void PhotoPlay::SetEdgeFilter(bool on) {
 }
 
 void PhotoPlay::FlushSave() {
-  if (autosaver) autosaver->Flush();
+  if (!autosaver) return;
+  // Leaving mid-puzzle: the time played since the last drop counts too.
+  if (stage == Stage::Playing && attachPieces) autosaver->Submit(CapturePhotoTable(*attachPieces), elapsed);
+  autosaver->Flush();
 }
 
 void PhotoPlay::OnDestroy() {

@@ -74,7 +74,7 @@ class PhotoPlay final : public Component {
   void SetEdgeFilter(bool on);
   // Re-reads where the loose pieces lie for picking (after moving pieces outside a drop).
   void RefreshPieceIndex();
-  // Waits for the autosave worker (tests, and before leaving the scene).
+  // Saves the table and the time played now and waits for the write (before leaving the scene).
   void FlushSave();
 
   PhotoPuzzleSpec Spec() const { return spec; }
