@@ -41,10 +41,10 @@ void BM_PhotoCutAndBuild1000(benchmark::State& state) {
   const std::vector<uint8_t>& bytes = PhotoBytes();
   for (auto _ : state) {
     auto photo = DecodePhoto(bytes);
-    const PhotoPuzzleSpec spec = MakePhotoPuzzleSpec(photo->Width(), photo->Height(), 1000, 99);
+    const PhotoCutPlan plan = MakePhotoCutPlan(photo->Width(), photo->Height(), 1000, 99);
     auto material = std::make_shared<Material>();
     material->mainTexture = std::make_shared<Texture>(std::move(*photo));
-    SceneObject* root = BuildPhotoPuzzle(t.world, spec, material);
+    SceneObject* root = BuildPhotoPuzzle(t.world, plan, material);
     t.Step();
     benchmark::DoNotOptimize(root);
     state.PauseTiming();

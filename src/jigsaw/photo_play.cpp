@@ -92,8 +92,8 @@ bool PhotoPlay::Open() {
   }
 
   pieces = NearestPhotoPieceCount(pieces);
-  spec = MakePhotoPuzzleSpec(photo.Width(), photo.Height(), pieces, seed);
-  if (resume && (spec.grid.columns != restoreTable.columns || spec.grid.rows != restoreTable.rows)) {
+  plan = MakePhotoCutPlan(photo.Width(), photo.Height(), pieces, seed);
+  if (resume && (plan.grid.columns != restoreTable.columns || plan.grid.rows != restoreTable.rows)) {
     Refuse("The saved puzzle does not match its picture.");
     return false;
   }
@@ -111,14 +111,14 @@ bool PhotoPlay::Open() {
   picture = std::make_shared<Material>();
   picture->name = "PhotoPicture";
   picture->mainTexture = texture;
-  SceneObject* root = BuildPhotoPuzzle(world, spec, picture);
+  SceneObject* root = BuildPhotoPuzzle(world, plan, picture);
   puzzleRoot = root;
   attachPieces = root->GetComponent<AttachPieces>();
   attachPieces->onCompleted = [this] { Completed(); };
 
   if (!resume && store) newSave = std::move(save);
   if (board) {
-    const Vec2 size = spec.BoardSize();
+    const Vec2 size = plan.BoardSize();
     for (Transform* child : board->GetTransform().Children()) {
       if (auto* r = child->Object().GetComponent<SpriteRenderer>()) {
         const float rim = child->Object().Name() == "Frame" ? 0.12f : 0;
@@ -130,7 +130,7 @@ bool PhotoPlay::Open() {
       preview->SetSize(size);
     }
   }
-  Log::Info("Photo puzzle: " + std::to_string(spec.grid.columns) + " x " + std::to_string(spec.grid.rows) +
+  Log::Info("Photo puzzle: " + std::to_string(plan.grid.columns) + " x " + std::to_string(plan.grid.rows) +
             " pieces, seed " + std::to_string(seed));
   return true;
 }
@@ -151,7 +151,7 @@ void PhotoPlay::LayOut() {
     }
     lastSaved = restoreTable;
   } else {
-    ScatterAroundBoard(attach, spec.BoardSize(), seed);
+    ScatterAroundBoard(attach, plan.BoardSize(), seed);
   }
   if (movePieces) {
     movePieces->attachPieces = attachPieces;
@@ -215,7 +215,7 @@ void PhotoPlay::OnUpdate() {
 
 void PhotoPlay::UpdateProgress() {
   if (!progressText || !attachPieces) return;
-  const int total = spec.grid.Pieces();
+  const int total = plan.grid.Pieces();
   const int placed = total - static_cast<int>(attachPieces->unplacedPieces.size());
   progressText->text = std::to_string(placed) + " / " + std::to_string(total);
 }
@@ -238,17 +238,17 @@ void PhotoPlay::Completed() {
   UpdateProgress();
   const int t = ControlUI::RoundSeconds(elapsed);
   if (completeInfo) {
-    completeInfo->text = std::to_string(spec.grid.Pieces()) + " pieces\n\nTime " + ControlUI::FormatTiempo(t);
+    completeInfo->text = std::to_string(plan.grid.Pieces()) + " pieces\n\nTime " + ControlUI::FormatTiempo(t);
   }
   if (completePanel) completePanel->SetActive(true);
-  Log::Info("Photo puzzle complete: " + std::to_string(spec.grid.Pieces()) + " pieces in " +
+  Log::Info("Photo puzzle complete: " + std::to_string(plan.grid.Pieces()) + " pieces in " +
             ControlUI::FormatTiempo(t));
 }
 
 void PhotoPlay::FitView() {
   if (!cameraControl) return;
   const Vec3 c = puzzleRoot ? puzzleRoot->GetTransform().Position() : Vec3{};
-  cameraControl->Fit({c.x, c.y}, ScatterExtent(spec.BoardSize(), spec.grid.Pieces(), spec.pieceAspect));
+  cameraControl->Fit({c.x, c.y}, ScatterExtent(plan.BoardSize(), plan.grid.Pieces(), plan.pieceAspect));
 }
 
 void PhotoPlay::RefreshPieceIndex() {
@@ -318,8 +318,8 @@ void PhotoPlay::Describe(Inspector& in) {
   in.Field("attachPieces", attachPieces);
   in.Field("edgesOnly", edgesOnly);
   in.Field("completed", completed);
-  in.Field("columns", spec.grid.columns);
-  in.Field("rows", spec.grid.rows);
+  in.Field("columns", plan.grid.columns);
+  in.Field("rows", plan.grid.rows);
   in.Field("message", message);
   float e = static_cast<float>(elapsed);
   in.Field("elapsed", e);

@@ -77,7 +77,7 @@ class PhotoPlay final : public Component {
   // Saves the table and the time played now and waits for the write (before leaving the scene).
   void FlushSave();
 
-  PhotoPuzzleSpec Spec() const { return spec; }
+  PhotoCutPlan Plan() const { return plan; }
   // The loose piece under a screen point, through the table's index.
   std::optional<RaycastHit> PickAt(Vec2 screen);
   std::optional<RaycastHit> PickRay(const Ray& ray);
@@ -91,7 +91,7 @@ class PhotoPlay final : public Component {
 
   enum class Stage { Opening, WaitingForSetUp, Playing, Done, Refused };
   Stage stage = Stage::Opening;
-  PhotoPuzzleSpec spec;
+  PhotoCutPlan plan;
   PhotoTableState restoreTable;
   PhotoSave newSave;
   PhotoTableState lastSaved;

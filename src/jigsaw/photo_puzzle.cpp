@@ -37,23 +37,23 @@ int PhotoTableState::PlacedCount() const {
   return static_cast<int>(std::count(placed.begin(), placed.end(), uint8_t{1}));
 }
 
-PhotoPuzzleSpec MakePhotoPuzzleSpec(int photoWidth, int photoHeight, int pieces, uint64_t seed) {
-  PhotoPuzzleSpec spec;
-  spec.grid = ChoosePhotoGrid(photoWidth, photoHeight, pieces);
-  spec.seed = seed ? seed : 1;
+PhotoCutPlan MakePhotoCutPlan(int photoWidth, int photoHeight, int pieces, uint64_t seed) {
+  PhotoCutPlan plan;
+  plan.grid = ChoosePhotoGrid(photoWidth, photoHeight, pieces);
+  plan.seed = seed ? seed : 1;
   const float aspect = static_cast<float>(std::max(photoWidth, 1)) / static_cast<float>(std::max(photoHeight, 1));
-  spec.pieceAspect = aspect * static_cast<float>(spec.grid.rows) / static_cast<float>(spec.grid.columns);
-  return spec;
+  plan.pieceAspect = aspect * static_cast<float>(plan.grid.rows) / static_cast<float>(plan.grid.columns);
+  return plan;
 }
 
-SceneObject* BuildPhotoPuzzle(World& world, const PhotoPuzzleSpec& spec, MaterialPtr picture) {
+SceneObject* BuildPhotoPuzzle(World& world, const PhotoCutPlan& plan, MaterialPtr picture) {
   PuzzleTemplateOptions options;
-  options.boardSize = spec.BoardSize();
-  options.seed = spec.seed;
+  options.boardSize = plan.BoardSize();
+  options.seed = plan.seed;
   options.pictureMaterial = std::move(picture);
-  SceneObject* root = BuildPuzzle(world, {spec.grid.rows, spec.grid.columns}, nullptr, options);
+  SceneObject* root = BuildPuzzle(world, {plan.grid.rows, plan.grid.columns}, nullptr, options);
   if (auto* attach = root->GetComponent<AttachPieces>()) {
-    attach->snapMarginOverride = kPhotoSnapFraction * kPhotoCellHeight * spec.pieceAspect;
+    attach->snapMarginOverride = kPhotoSnapFraction * kPhotoCellHeight * plan.pieceAspect;
   }
   return root;
 }

@@ -2,7 +2,7 @@
 // grid (so MovePieces and AttachPieces treat it as theirs), its scatter in rings around the board,
 // and the table's state as values (positions, groups, placed pieces) captured for the save and put
 // back on resume. The board is centred on the root; one piece is about kPhotoCellHeight tall.
-//   SceneObject* root = BuildPhotoPuzzle(world, spec, material);  ... ApplyPhotoTable(*attach, state);
+//   SceneObject* root = BuildPhotoPuzzle(world, plan, material);  ... ApplyPhotoTable(*attach, state);
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -22,18 +22,18 @@ inline constexpr float kPhotoCellHeight = 1.0f;
 // allows (0.16 on 0.9-wide pieces), whatever the count.
 inline constexpr float kPhotoSnapFraction = 0.18f;
 
-struct PhotoPuzzleSpec {
+struct PhotoCutPlan {
   PhotoGrid grid;
   uint64_t seed = 1;
   float pieceAspect = 1;  // piece width / height: the photo's aspect × rows / columns
   Vec2 BoardSize() const { return {grid.columns * kPhotoCellHeight * pieceAspect, grid.rows * kPhotoCellHeight}; }
 };
 
-PhotoPuzzleSpec MakePhotoPuzzleSpec(int photoWidth, int photoHeight, int pieces, uint64_t seed);
+PhotoCutPlan MakePhotoCutPlan(int photoWidth, int photoHeight, int pieces, uint64_t seed);
 
 // The root "Board<W>x<H>" with its pieces at their solved places; the picture goes on `picture`'s
 // main texture. Its AttachPieces uses the photo tolerance and runs onCompleted when set by the caller.
-SceneObject* BuildPhotoPuzzle(World& world, const PhotoPuzzleSpec& spec, MaterialPtr picture);
+SceneObject* BuildPhotoPuzzle(World& world, const PhotoCutPlan& plan, MaterialPtr picture);
 
 // The table as values, pieces in row-major order (index = row × columns + column).
 struct PhotoTableState {

@@ -133,7 +133,7 @@ TEST(PhotoLibrary, ThePanelListsSavesAndPhotosAndContinuesOrStartsThem) {
   play = t.world.FindObjectOfType<PhotoPlay>();
   ASSERT_NE(play, nullptr);
   EXPECT_EQ(play->photoPath, (pictures / "hill.jpg").string());
-  EXPECT_EQ(play->Spec().grid.Pieces(), 96);
+  EXPECT_EQ(play->Plan().grid.Pieces(), 96);
 }
 
 }  // namespace

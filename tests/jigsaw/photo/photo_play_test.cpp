@@ -41,8 +41,8 @@ TEST(PhotoPlay, PiecesScatterAroundTheBoardAndADropHomePlacesAndSaves) {
   ASSERT_TRUE(w.StepUntilPlaying());
   AttachPieces& a = *w.Attach();
   ASSERT_EQ(a.puzzleWidth * a.puzzleHeight, 24);
-  EXPECT_NEAR(a.snapMargin, kPhotoSnapFraction * w.Play()->Spec().pieceAspect, 1e-5);
-  const Vec2 board = w.Play()->Spec().BoardSize();
+  EXPECT_NEAR(a.snapMargin, kPhotoSnapFraction * w.Play()->Plan().pieceAspect, 1e-5);
+  const Vec2 board = w.Play()->Plan().BoardSize();
   for (int i = 0; i < a.puzzleHeight; ++i) {
     for (int k = 0; k < a.puzzleWidth; ++k) {
       const Vec3 p = Piece(a, i, k)->GetTransform().Position();
