@@ -3,6 +3,7 @@
 //   objects, and the root's first frame (the attachment set-up); goal < 150 ms.
 // - PhotoDragFrame200Group: one frame (update, then the world draw list) dragging a 200-piece group
 //   on the 1000-piece table; goal < 1 ms (also under `taskset -c 0,1`). Counters: draw calls.
+// - PhotoDropFrame200Group: the frame that drops that group (200 passes, capture, index).
 // - PhotoAttachPass1000: one drop's attachment pass for a lone piece; goal < 0.5 ms.
 // - PhotoAutosaveCapture1000 (the frame's share) and PhotoAutosaveWrite1000 (the worker's
 //   transaction); goal < 5 ms together.
@@ -124,6 +125,39 @@ void BM_PhotoDragFrame200Group(benchmark::State& state) {
   state.counters["drawCalls"] = DrawCalls(list);
 }
 BENCHMARK(BM_PhotoDragFrame200Group)->Unit(benchmark::kMicrosecond);
+
+// The frame of a drop of that group: 200 attachment passes, the table captured and compared with the
+// last save, the picking index rebuilt. A tap (press and release in one frame) picks and drops it.
+void BM_PhotoDropFrame200Group(benchmark::State& state) {
+  Table table;
+  test::PhotoWorld& w = *table.w;
+  AttachPieces& a = *w.Attach();
+  std::vector<SceneObject*> members;
+  for (int i = 5; i < 15; ++i) {
+    for (int k = 5; k < 25; ++k) {
+      SceneObject* p = a.piecesArray[k][i].Get();
+      p->GetTransform().SetPosition(a.initialPiecePosArray[k][i] + Vec3{0.3f, 0.4f, -0.02f});
+      members.push_back(p);
+    }
+  }
+  for (SceneObject* p : members) {
+    const auto cell = PieceCellFromName(p->Name());
+    a.ReadjustPieces(cell->column, cell->row);
+  }
+  w.t.Step();
+  w.Play()->RefreshPieceIndex();
+  const Vec2 grab = w.t.ScreenOf(members[105]->GetTransform().Position());
+  auto* move = w.t.world.FindObjectOfType<MovePieces>();
+  for (auto _ : state) {
+    w.t.Down(grab);
+    w.t.Up(grab);
+    w.t.world.Step(1.0f / 60);
+  }
+  if (move->isSelected || members[0]->GetTransform().Parent()->ChildCount() != 200) {
+    state.SkipWithError("the group was not dropped whole");
+  }
+}
+BENCHMARK(BM_PhotoDropFrame200Group)->Unit(benchmark::kMicrosecond);
 
 void BM_PhotoAttachPass1000(benchmark::State& state) {
   Table table;
