@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "jigsaw/photo_grid.h"
 #include "platform/ffmpeg/mp4_video_sink.h"
 
 namespace jig {
@@ -28,7 +29,8 @@ const char* CommandLineUsage() {
   return "usage: jigswap [--scene N] [--data-dir DIR] [--settings FILE] [--seed N] [--headless]\n"
          "               [--driver] [--frames N] [--screenshot FILE] [--demo [N]]\n"
          "               [--demo-shots DIR] [--verbose] [--record FILE.mp4 [--record-fps 30|60]]\n"
-         "               [--jigsaw D [--picture N]] [--pictures URL]\n";
+         "               [--jigsaw D [--picture N]] [--pictures URL]\n"
+         "               [--photo FILE [--pieces N]] [--resume]\n";
 }
 
 std::string DefaultDataDir() {
@@ -112,6 +114,16 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         o.jigsawPicture = n;
     } else if (a == "--pictures") {
       if (const std::string* v = value(i, a)) o.pictureListUrl = *v;
+    } else if (a == "--photo") {
+      if (const std::string* v = value(i, a)) o.photoFile = *v;
+    } else if (a == "--pieces") {
+      int n = 0;
+      if (const std::string* v = value(i, a); v && !(ParseNumber(*v, n) && IsPhotoPieceCount(n)))
+        r.error = "--pieces needs one of 24, 48, 96, 150, 300, 500, 750, 1000";
+      else if (v)
+        o.photoPieces = n;
+    } else if (a == "--resume") {
+      o.photoResume = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else {
@@ -122,6 +134,11 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
   // The jigsaw lives in scene 2; --jigsaw alone means it.
   if (r.error.empty() && o.jigsawDifficulty && !o.scene) o.scene = 2;
   if (r.error.empty() && o.jigsawDifficulty && o.scene != 2) r.error = "--jigsaw plays in scene 2";
+  const bool photo = !o.photoFile.empty() || o.photoResume;
+  if (r.error.empty() && photo && o.jigsawDifficulty) r.error = "--photo and --resume do not go with --jigsaw";
+  if (r.error.empty() && !o.photoFile.empty() && o.photoResume) r.error = "--photo and --resume do not go together";
+  if (r.error.empty() && photo && !o.scene) o.scene = 2;
+  if (r.error.empty() && photo && o.scene != 2) r.error = "--photo and --resume play in scene 2";
   if (r.error.empty() && !o.screenshot.empty() && !o.frames && !o.demoLevels) {
     r.error = "--screenshot needs --frames N (the frame to capture)";
   }

@@ -2,7 +2,7 @@
 //   jigswap [--scene N] [--data-dir DIR] [--settings FILE] [--seed N] [--headless] [--driver]
 //           [--frames N] [--screenshot FILE] [--demo [N]] [--demo-shots DIR] [--verbose]
 //           [--record FILE.mp4 [--record-fps 30|60]]
-//           [--jigsaw D [--picture N]] [--pictures URL]
+//           [--jigsaw D [--picture N]] [--pictures URL] [--photo FILE [--pieces N]] [--resume]
 // Parsing never exits the process: errors come back as text for main() to print with the usage.
 #pragma once
 #include <cstdint>
@@ -29,6 +29,9 @@ struct CommandLine {
   std::optional<int> jigsawDifficulty;  // --jigsaw D (0..4): scene 2 straight into play
   int jigsawPicture = 0;                // --picture N: the picture of that puzzle
   std::string pictureListUrl;           // --pictures URL: the jigsaw's picture list address
+  std::string photoFile;                // --photo FILE: an own-photo puzzle, straight into play
+  int photoPieces = 96;                 // --pieces N: 24, 48, 96, 150, 300, 500, 750 or 1000
+  bool photoResume = false;             // --resume: continue the latest own-photo puzzle
   bool help = false;
 };
 

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "app/json_inspector.h"
+#include "engine/input/wheel.h"
 
 namespace jig {
 namespace {
@@ -95,6 +96,17 @@ json Driver::Dispatch(const std::vector<std::string>& w) {
   if (cmd == "move") return Pointer(PointerAction::Move, w);
   if (cmd == "up") return Pointer(PointerAction::Up, w);
   if (cmd == "tap") return Tap(w);
+  if (cmd == "wheel") {
+    // Mouse-wheel steps at a point (positive: zoom in), applied at the start of the next frame.
+    float x = 0, y = 0, steps = 0;
+    if (w.size() != 4 || !ParseFloat(w[1], x) || !ParseFloat(w[2], y) || !ParseFloat(w[3], steps) ||
+        std::fabs(steps) > 100) {
+      return Error("usage: wheel X Y STEPS (-100..100)");
+    }
+    const Vec2 scale = host.DriverToScreenScale();
+    Wheel::Of(host.GetWorld()).Queue(steps, {x * scale.x, y * scale.y});
+    return Ok();
+  }
   if (cmd == "tap-object") return TapObject(w);
   if (cmd == "screen-of") return ScreenOf(w);
   if (cmd == "dump") return Dump(w);

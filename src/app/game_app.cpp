@@ -209,6 +209,10 @@ bool GameApp::Start(std::string& error) {
   launch.jigsawDifficulty = options.jigsawDifficulty;
   launch.jigsawPicture = options.jigsawPicture;
   launch.pictureListUrl = options.pictureListUrl;
+  launch.photoFile = options.photoFile;
+  launch.photoPieces = options.photoPieces;
+  launch.photoResume = options.photoResume;
+  launch.photoSeed = options.seed.value_or(0);
 
   const int first = options.scene.value_or(0);
   if (!world->HasScene(first)) {
@@ -304,7 +308,8 @@ std::optional<std::string> GameApp::SetReachability(const std::string& mode) {
   return std::nullopt;
 }
 
-bool GameApp::PumpEvents() { return !events || events->Pump(Pointer::Of(*world)); }
+
+bool GameApp::PumpEvents() { return !events || events->Pump(*world); }
 
 int GameApp::RunDriver() {
   Driver driver(*this, startupLog ? startupLog->Take() : std::vector<LogLine>{});

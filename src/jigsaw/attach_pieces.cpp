@@ -81,6 +81,7 @@ void AttachPieces::SetUp() {
   initialPiecePosArray.assign(w, std::vector<Vec3>(h));
   distanceBetweenPieces.assign(w, std::vector<DistanceBetweenPieces>(h));
   snapMargin = static_cast<float>(w) * -0.01f + 0.2f;
+  if (snapMarginOverride > 0) snapMargin = snapMarginOverride;
 
   for (int i = 0; i < h; ++i) {
     for (int k = 0; k < w; ++k) {
@@ -237,6 +238,11 @@ void AttachPieces::SnapPieceToGrid() {
 
 void AttachPieces::CheckIfCompleted() {
   if (!unplacedPieces.empty()) return;
+  if (onCompleted) {
+    if (controlUI && controlUI->completeSFX) controlUI->completeSFX->Play();
+    onCompleted();
+    return;
+  }
   const int level = LevelForRows(puzzleHeight);
   const int picture = controlUI ? controlUI->preselectedPuzzle : 0;
   if (level > 0) {

@@ -3,6 +3,7 @@
 // solved neighbour distances; after each drop MovePieces calls ReadjustPieces(k, i) per moved piece,
 // which aligns and joins neighbours, places pieces close to home and records a completed puzzle.
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,12 @@ class AttachPieces final : public Component {
   Ref<MovePieces> movePieces;
   Ref<ControlUI> controlUI;
   std::vector<std::vector<DistanceBetweenPieces>> distanceBetweenPieces;
+
+  // Own-photo puzzles (up to 1000 pieces) bring their own tolerance, since the template formula turns
+  // negative past 19 columns (0: the formula), and their own completion: when set, onCompleted runs
+  // instead of the difficulty record and ControlUI's panel (the completion sound still plays).
+  float snapMarginOverride = 0;
+  std::function<void()> onCompleted;
 
   void OnStart() override;
   void Describe(Inspector& in) override;

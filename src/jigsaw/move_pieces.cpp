@@ -41,7 +41,8 @@ void MovePieces::PositionClick() {
   const Vec2 screen = Pointer::Of(world).PressPosition();
   // A press on a button or an open panel is meant for the interface, not for the piece under it.
   if (UiEventSystem::Of(world).IsPointerOverUi(screen)) return;
-  const auto hit = Physics3D::Of(world).Raycast(cam->ScreenPointToRay(screen));
+  const Ray ray = cam->ScreenPointToRay(screen);
+  const auto hit = pick ? pick(ray) : Physics3D::Of(world).Raycast(ray);
   if (!hit || !hit->collider->Object().CompareTag(kTagLoosePiece)) return;
 
   zPos -= 0.01f;

@@ -3,10 +3,13 @@
 // ray cast, a hold drags it at depth zPos, and a release drops it and runs the attachment pass of
 // AttachPieces once for every moved piece. ControlUI sets attachPieces and isPuzzlePlaying.
 #pragma once
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/physics/physics_3d.h"
 
 namespace jig {
 
@@ -25,6 +28,8 @@ class MovePieces final : public Component {
   float zPos = -0.001f;
   bool isPuzzlePlaying = false;
   Vec3 offset;
+  // Big tables pick through an index of their own (own-photo puzzles); unset: Physics3D's ray cast.
+  std::function<std::optional<RaycastHit>(const Ray&)> pick;
 
   void OnUpdate() override;
   void Describe(Inspector& in) override;

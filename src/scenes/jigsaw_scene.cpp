@@ -27,6 +27,8 @@
 #include "jigsaw/language_manager.h"
 #include "jigsaw/move_pieces.h"
 #include "jigsaw/puzzle_template.h"
+#include "scenes/jigsaw_photo_library.h"
+#include "scenes/jigsaw_photo_scene.h"
 #include "scenes/jigsaw_table.h"
 #include "scenes/ui_kit.h"
 #include "shared/launch_request.h"
@@ -536,6 +538,9 @@ class JigsawQuickStart final : public Component {
 }  // namespace
 
 void BuildJigsawScene(World& world) {
+  // Own-photo puzzles have a table and panels of their own.
+  if (LaunchRequest::Of(world).WantsPhoto()) return BuildJigsawPhotoScene(world);
+
   const JigsawTable table = BuildJigsawTable(world);
 
   SceneObject* controller = world.CreateObject("Controller");
@@ -574,6 +579,7 @@ void BuildJigsawScene(World& world) {
   BuildInGamePanel(world, canvas, *ui, *lang);
   BuildCompletePanel(world, canvas, *ui, *lang);
   BuildPopUps(world, canvas, *ui, *lang);
+  BuildPhotoLibrary(world, canvas, ui->panelMain.Get());
 
   for (LoadingSpinner* spinner : canvas->GetComponentsInChildren<LoadingSpinner>(true))
     spinner->downloader = downloader;

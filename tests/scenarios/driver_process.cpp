@@ -63,6 +63,13 @@ DriverProcess::~DriverProcess() {
   if (fromChild >= 0) close(fromChild);
 }
 
+void DriverProcess::Kill() {
+  if (pid <= 0) return;
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  pid = -1;
+}
+
 nlohmann::json DriverProcess::Ask(const std::string& command, int timeoutMs) {
   if (pid <= 0) return {{"error", "the game is not running"}};
   const std::string line = command + "\n";

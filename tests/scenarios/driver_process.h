@@ -25,6 +25,8 @@ class DriverProcess {
   nlohmann::json Ask(const std::string& command, int timeoutMs = 30000);
   // Waits for the process to end after "quit"; its exit code, or -1.
   int Finish();
+  // Ends the game the hard way (SIGKILL), as a crash or the system would.
+  void Kill();
 
  private:
   int pid = -1;

@@ -18,6 +18,13 @@ bool Doomed(Handleable* target) {
   return o && o->IsDestroyPending();
 }
 
+// A finished tween lets go of its callbacks: one that captured a handle of its own tween (a chain,
+// a shake that restarts itself) would otherwise keep the two alive for ever.
+void Forget(Tween::State& s) {
+  s.apply = nullptr;
+  s.onComplete = nullptr;
+}
+
 }  // namespace
 
 Tween& Tween::OnComplete(std::function<void()> callback) {
@@ -89,7 +96,15 @@ void Tweens::Update(float dt) {
       s->apply(Evaluate(s->ease, static_cast<float>(s->elapsed / s->duration)));
     }
   }
-  std::erase_if(active, [](const auto& s) { return s->killed || s->completed; });
+  std::erase_if(active, [](const std::shared_ptr<Tween::State>& s) {
+    if (!s->killed && !s->completed) return false;
+    Forget(*s);
+    return true;
+  });
+}
+
+Tweens::~Tweens() {
+  for (auto& s : active) Forget(*s);
 }
 
 void Tweens::KillTweensOf(const Handleable* target, bool complete) {

@@ -48,6 +48,7 @@ class Tween {
 class Tweens final : public WorldService {
  public:
   explicit Tweens(World& world) : WorldService(world) {}
+  ~Tweens() override;
   static Tweens& Of(World& world) { return world.Service<Tweens>(); }
   void AfterUpdate() override;
 

@@ -2,13 +2,17 @@
 
 #include <SDL.h>
 
+#include "engine/core/world.h"
+#include "engine/input/file_drop.h"
 #include "engine/input/pointer.h"
+#include "engine/input/wheel.h"
 #include "platform/sdl/sdl_audio_output.h"
 #include "platform/sdl/sdl_window.h"
 
 namespace jig {
 
-bool SdlEventPump::Pump(Pointer& pointer) {
+bool SdlEventPump::Pump(World& world) {
+  Pointer& pointer = Pointer::Of(world);
   SDL_Event e;
   const Vec2i drawable = window.DrawableSize();
   const Vec2i win = window.WindowSize();
@@ -27,6 +31,24 @@ bool SdlEventPump::Pump(Pointer& pointer) {
       case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;
         pointer.QueueEvent({PointerEventType::Move, {e.motion.x * sx, e.motion.y * sy}});
+        break;
+      case SDL_MOUSEWHEEL: {
+        int mx = 0, my = 0;
+        SDL_GetMouseState(&mx, &my);
+        Wheel::Of(world).Queue(e.wheel.preciseY, {mx * sx, my * sy});
+        break;
+      }
+      case SDL_DROPFILE:
+        if (e.drop.file) {
+          FileDrop::Of(world).Queue(e.drop.file);
+          SDL_free(e.drop.file);
+        }
+        break;
+      case SDL_MULTIGESTURE:
+        // Pinch: a relative change of finger spread, as zoom steps about the fingers' centre.
+        if (e.mgesture.numFingers >= 2 && e.mgesture.dDist != 0) {
+          Wheel::Of(world).Queue(e.mgesture.dDist * 20, {e.mgesture.x * drawable.x, e.mgesture.y * drawable.y});
+        }
         break;
       case SDL_FINGERDOWN:
       case SDL_FINGERUP:

@@ -49,7 +49,7 @@ class SdlEventPumpTest : public ::testing::Test {
 
   // Pumps what was pushed and returns the events the pointer applies on the next frame.
   std::vector<PointerEvent> PumpAndStep(SdlEventPump& pump, bool* open = nullptr) {
-    const bool stillOpen = pump.Pump(Pointer::Of(world));
+    const bool stillOpen = pump.Pump(world);
     if (open) *open = stillOpen;
     world.Step(1.0f / 60.0f);
     return Pointer::Of(world).RawEventsThisFrame();

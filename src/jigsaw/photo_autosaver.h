@@ -1,0 +1,49 @@
+// Writes an own-photo puzzle's table to its save off the main thread: the frame that ends a drop only
+// hands over a copy of the table; a worker writes it in one transaction. Tables handed over while a
+// write is running are never lost: the newest waits and is written next (older waiting ones are
+// superseded, since a table is the whole state). Flush() waits for everything handed over.
+//   PhotoAutosaver saver(store, id);  saver.Submit(CapturePhotoTable(attach), elapsed);
+#pragma once
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "jigsaw/photo_puzzle.h"
+#include "jigsaw/photo_save_store.h"
+
+namespace jig {
+
+class PhotoAutosaver {
+ public:
+  PhotoAutosaver(PhotoSaveStore& store, int64_t saveId);
+  ~PhotoAutosaver();  // writes what is still waiting
+  PhotoAutosaver(const PhotoAutosaver&) = delete;
+  PhotoAutosaver& operator=(const PhotoAutosaver&) = delete;
+
+  void Submit(PhotoTableState table, double elapsed);
+  void Flush();
+  int WritesDone() const;
+  // Runs on the worker just before each write (tests hold a write open with it).
+  std::function<void()> beforeWrite;
+
+ private:
+  struct Job {
+    PhotoTableState table;
+    double elapsed = 0;
+  };
+  void Work();
+
+  PhotoSaveStore& store;
+  const int64_t saveId;
+  mutable std::mutex mutex;
+  std::condition_variable wake, idle;
+  std::optional<Job> pending;
+  bool writing = false;
+  bool stopping = false;
+  int writesDone = 0;
+  std::thread worker;
+};
+
+}  // namespace jig

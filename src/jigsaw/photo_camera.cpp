@@ -1,0 +1,80 @@
+#include "jigsaw/photo_camera.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+#include "engine/input/pointer.h"
+#include "engine/input/wheel.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/physics_3d.h"
+#include "engine/render/camera.h"
+#include "engine/ui/ui_event_system.h"
+#include "jigsaw/jigsaw_names.h"
+#include "jigsaw/move_pieces.h"
+
+namespace jig {
+
+Camera* PhotoCameraControl::Cam() const { return Object().GetComponent<Camera>(); }
+
+void PhotoCameraControl::Fit(Vec2 center, Vec2 extent) {
+  Camera* cam = Cam();
+  if (!cam) return;
+  const float aspect = std::max(cam->Aspect(), 0.01f);
+  const float half = std::max(extent.y / 2, extent.x / 2 / aspect) * 1.04f;
+  cam->orthographicSize = std::clamp(half, minOrthographicSize, std::max(maxOrthographicSize, half));
+  const Vec3 p = GetTransform().Position();
+  GetTransform().SetPosition({center.x, center.y, p.z});
+}
+
+void PhotoCameraControl::ZoomAbout(Vec2 screen, float factor) {
+  Camera* cam = Cam();
+  if (!cam || factor <= 0) return;
+  const Vec3 before = cam->ScreenToWorldPoint({screen.x, screen.y, 10});
+  cam->orthographicSize = std::clamp(cam->orthographicSize / factor, minOrthographicSize, maxOrthographicSize);
+  const Vec3 after = cam->ScreenToWorldPoint({screen.x, screen.y, 10});
+  const Vec3 p = GetTransform().Position();
+  GetTransform().SetPosition({p.x + before.x - after.x, p.y + before.y - after.y, p.z});
+}
+
+void PhotoCameraControl::OnUpdate() {
+  World& world = GetWorld();
+  Camera* cam = Cam();
+  if (!cam) return;
+  const Wheel& wheel = Wheel::Of(world);
+  if (wheel.StepsThisFrame() != 0) ZoomAbout(wheel.Position(), std::pow(zoomPerStep, wheel.StepsThisFrame()));
+
+  const Pointer& pointer = Pointer::Of(world);
+  if (pointer.PressedThisFrame()) {
+    const Vec2 at = pointer.PressPosition();
+    bool onPiece = false;
+    if (pieceUnder) {
+      onPiece = pieceUnder(at);
+    } else {
+      const auto hit = Physics3D::Of(world).Raycast(cam->ScreenPointToRay(at));
+      onPiece = hit && hit->collider->Object().CompareTag(kTagLoosePiece);
+    }
+    panning = !onPiece && !UiEventSystem::Of(world).IsPointerOverUi(at) && !(movePieces && movePieces->isSelected);
+    lastPointer = at;
+  }
+  if (panning && pointer.Held()) {
+    const Vec2 now = pointer.Position();
+    const Vec3 a = cam->ScreenToWorldPoint({lastPointer.x, lastPointer.y, 10});
+    const Vec3 b = cam->ScreenToWorldPoint({now.x, now.y, 10});
+    const Vec3 p = GetTransform().Position();
+    GetTransform().SetPosition({p.x - (b.x - a.x), p.y - (b.y - a.y), p.z});
+    lastPointer = now;
+  }
+  if (pointer.ReleasedThisFrame() || !pointer.Held()) panning = false;
+}
+
+void PhotoCameraControl::Describe(Inspector& in) {
+  in.Field("minOrthographicSize", minOrthographicSize);
+  in.Field("maxOrthographicSize", maxOrthographicSize);
+  in.Field("zoomPerStep", zoomPerStep);
+  in.Field("movePieces", movePieces);
+  in.Field("panning", panning);
+}
+
+}  // namespace jig

@@ -1,0 +1,43 @@
+#include "jigsaw/photo_grid.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace jig {
+
+bool IsPhotoPieceCount(int pieces) {
+  return std::find(kPhotoPieceCounts.begin(), kPhotoPieceCounts.end(), pieces) != kPhotoPieceCounts.end();
+}
+
+int NearestPhotoPieceCount(int pieces) {
+  int best = kPhotoPieceCounts.front();
+  for (int n : kPhotoPieceCounts) {
+    if (std::abs(n - pieces) < std::abs(best - pieces)) best = n;
+  }
+  return best;
+}
+
+PhotoGrid ChoosePhotoGrid(int width, int height, int pieces) {
+  const double aspect = static_cast<double>(std::max(width, 1)) / std::max(height, 1);
+  const double n = std::max(pieces, 4);
+  // Near-square pieces: columns / rows ≈ aspect. Try every row count around the ideal one and keep
+  // the grid that misses the count and the square shape least (both measured as log ratios, the
+  // count weighted double: players notice 1000 turning into 900 more than a slightly long piece).
+  const double idealRows = std::sqrt(n / aspect);
+  PhotoGrid best;
+  double bestCost = 1e30;
+  const int lo = std::max(2, static_cast<int>(idealRows * 0.6)), hi = static_cast<int>(idealRows * 1.6) + 2;
+  for (int rows = lo; rows <= hi; ++rows) {
+    for (int columns : {static_cast<int>(std::floor(n / rows)), static_cast<int>(std::ceil(n / rows))}) {
+      if (columns < 2) continue;
+      const double count = static_cast<double>(columns) * rows;
+      const double pieceAspect = (aspect / columns) * rows;  // piece width / height
+      const double cost = 2 * std::fabs(std::log(count / n)) + std::fabs(std::log(pieceAspect));
+      if (cost < bestCost) bestCost = cost, best = {columns, rows};
+    }
+  }
+  return best;
+}
+
+}  // namespace jig

@@ -1,0 +1,330 @@
+#include "jigsaw/photo_play.h"
+
+#include <filesystem>
+#include <random>
+
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+#include "engine/io/image_codec.h"
+#include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/run/engine_context.h"
+#include "engine/ui/text.h"
+#include "jigsaw/attach_pieces.h"
+#include "jigsaw/control_ui.h"
+#include "jigsaw/jigsaw_names.h"
+#include "jigsaw/move_pieces.h"
+#include "jigsaw/photo_autosaver.h"
+#include "jigsaw/photo_camera.h"
+#include "jigsaw/photo_save_store.h"
+#include "jigsaw/photo_source.h"
+
+namespace jig {
+namespace {
+
+constexpr int kThumbnailSide = 256;
+constexpr int kPictureQuality = 88;
+
+}  // namespace
+
+PhotoPlay::PhotoPlay() = default;
+PhotoPlay::~PhotoPlay() = default;
+
+void PhotoPlay::Refuse(const std::string& text) {
+  message = text;
+  stage = Stage::Refused;
+  Log::Error("Photo puzzle: " + text);
+  if (messageText) messageText->text = text;
+  if (messagePanel) messagePanel->SetActive(true);
+}
+
+bool PhotoPlay::Open() {
+  World& world = GetWorld();
+  const EngineContext& ctx = EngineContext::Of(world);
+  const std::filesystem::path dir =
+      ctx.dataDir.empty() ? std::filesystem::path(".") : std::filesystem::path(ctx.dataDir);
+  auto opened = PhotoSaveStore::Open(dir / kPhotoSaveFile);
+  if (opened) {
+    store = std::move(*opened);
+  } else {
+    Log::Error(opened.Error());  // play on without saving rather than refuse the photo
+  }
+
+  Texture photo;
+  PhotoSave save;
+  if (resume) {
+    if (!store) {
+      Refuse("There is no puzzle in progress to continue.");
+      return false;
+    }
+    const std::optional<int64_t> id = resumeId ? std::optional<int64_t>(resumeId) : store->Latest();
+    if (!id) {
+      Refuse("There is no puzzle in progress to continue.");
+      return false;
+    }
+    auto loaded = store->Load(*id);
+    if (!loaded) {
+      Refuse("The saved puzzle cannot be continued: " + loaded.Error() + ".");
+      return false;
+    }
+    save = std::move(*loaded);
+    auto decoded = DecodeImage(save.picture);
+    if (!decoded) {
+      Refuse("The saved puzzle's picture cannot be read.");
+      return false;
+    }
+    photo = std::move(*decoded);
+    saveId = save.id;
+    photoPath = save.photoPath;
+    pieces = save.pieces;
+    seed = save.seed;
+    elapsed = save.elapsed;
+    restoreTable = save.table;
+  } else {
+    auto loaded = LoadPhotoFile(photoPath);
+    if (!loaded) {
+      Refuse(loaded.Error());
+      return false;
+    }
+    photo = std::move(*loaded);
+    if (seed == 0) seed = std::random_device{}() | 1u;
+  }
+
+  pieces = NearestPhotoPieceCount(pieces);
+  plan = MakePhotoCutPlan(photo.Width(), photo.Height(), pieces, seed);
+  if (resume && (plan.grid.columns != restoreTable.columns || plan.grid.rows != restoreTable.rows)) {
+    Refuse("The saved puzzle does not match its picture.");
+    return false;
+  }
+
+  if (!resume && store) {
+    save.photoPath = std::filesystem::absolute(photoPath).string();
+    if (auto jpeg = EncodeJpeg(photo, kPictureQuality)) save.picture = std::move(*jpeg);
+    if (auto thumb = EncodeJpeg(ScaleToFit(photo, kThumbnailSide), 80)) save.thumbnail = std::move(*thumb);
+    save.pieces = pieces;
+    save.seed = seed;
+  }
+
+  auto texture = std::make_shared<Texture>(std::move(photo));
+  texture->name = "Photo";
+  picture = std::make_shared<Material>();
+  picture->name = "PhotoPicture";
+  picture->mainTexture = texture;
+  SceneObject* root = BuildPhotoPuzzle(world, plan, picture);
+  puzzleRoot = root;
+  attachPieces = root->GetComponent<AttachPieces>();
+  attachPieces->onCompleted = [this] { Completed(); };
+
+  if (!resume && store) newSave = std::move(save);
+  if (board) {
+    const Vec2 size = plan.BoardSize();
+    for (Transform* child : board->GetTransform().Children()) {
+      if (auto* r = child->Object().GetComponent<SpriteRenderer>()) {
+        const float rim = child->Object().Name() == "Frame" ? 0.12f : 0;
+        r->SetSize({size.x + rim, size.y + rim});
+      }
+    }
+    if (preview) {
+      preview->sprite = Sprite::Create(texture);
+      preview->SetSize(size);
+    }
+  }
+  Log::Info("Photo puzzle: " + std::to_string(plan.grid.columns) + " x " + std::to_string(plan.grid.rows) +
+            " pieces, seed " + std::to_string(seed));
+  return true;
+}
+
+void PhotoPlay::OnStart() {
+  if (!movePieces) movePieces = Object().GetComponent<MovePieces>();
+  if (completePanel) completePanel->SetActive(false);
+  if (messagePanel) messagePanel->SetActive(false);
+  if (Open()) stage = Stage::WaitingForSetUp;
+}
+
+void PhotoPlay::LayOut() {
+  AttachPieces& attach = *attachPieces;
+  if (resume) {
+    if (!ApplyPhotoTable(attach, restoreTable)) {
+      Refuse("The saved puzzle does not match its picture.");
+      return;
+    }
+    lastSaved = restoreTable;
+  } else {
+    ScatterAroundBoard(attach, plan.BoardSize(), seed);
+  }
+  if (movePieces) {
+    movePieces->attachPieces = attachPieces;
+    movePieces->zPos = 0;
+    movePieces->isPuzzlePlaying = true;
+    Ref<PhotoPlay> self(this);
+    movePieces->pick = [self](const Ray& ray) -> std::optional<RaycastHit> {
+      return self ? self->PickRay(ray) : std::nullopt;
+    };
+  }
+  if (!resume && store) {
+    // The first save holds the picture and the scattered table; each drop then rewrites the table.
+    newSave.table = CapturePhotoTable(attach);
+    lastSaved = newSave.table;
+    if (auto id = store->Create(newSave)) {
+      saveId = *id;
+    } else {
+      Log::Error("Photo puzzle: it will not be saved (" + id.Error() + ")");
+    }
+    newSave = {};
+  }
+  if (store && saveId) autosaver = std::make_shared<PhotoAutosaver>(*store, saveId);
+  index->Rebuild(attach);
+  indexStale = false;
+  if (cameraControl) {
+    Ref<PhotoPlay> self(this);
+    cameraControl->pieceUnder = [self](Vec2 screen) { return self && self->PickAt(screen).has_value(); };
+  }
+  FitView();
+  UpdateProgress();
+  stage = Stage::Playing;
+  if (attach.unplacedPieces.empty()) Completed();
+}
+
+void PhotoPlay::OnUpdate() {
+  if (stage == Stage::WaitingForSetUp) {
+    // AttachPieces records the solved layout on the root's first frame; scatter only after that.
+    if (attachPieces && attachPieces->puzzleWidth > 0) LayOut();
+    return;
+  }
+  if (stage != Stage::Playing) return;
+  elapsed += GetWorld().GetTime().deltaTime;
+  const bool holding = movePieces && movePieces->isSelected;
+  if (wasHolding && !holding && stage == Stage::Playing && attachPieces) {
+    PhotoTableState now = CapturePhotoTable(*attachPieces);
+    if (!(now == lastSaved)) {
+      if (autosaver) autosaver->Submit(now, elapsed);
+      lastSaved = std::move(now);
+    }
+    UpdateProgress();
+  }
+  if (wasHolding && !holding && attachPieces) {
+    // After the drop's attachment pass, so the next press finds every piece where it now lies.
+    index->Rebuild(*attachPieces);
+    indexStale = false;
+  } else if (holding) {
+    indexStale = true;  // the held pieces move; a press during the hold rebuilds first
+  }
+  wasHolding = holding;
+}
+
+void PhotoPlay::UpdateProgress() {
+  if (!progressText || !attachPieces) return;
+  const int total = plan.grid.Pieces();
+  const int placed = total - static_cast<int>(attachPieces->unplacedPieces.size());
+  progressText->text = std::to_string(placed) + " / " + std::to_string(total);
+}
+
+void PhotoPlay::Completed() {
+  // The pass runs once per moved piece, so the last drop of a group reaches here several times.
+  if (completed) return;
+  completed = true;
+  stage = Stage::Done;
+  if (movePieces) movePieces->isPuzzlePlaying = false;
+  if (autosaver) {
+    autosaver->Flush();
+    autosaver.reset();
+  }
+  if (store && saveId) {
+    if (auto removed = store->Remove(saveId); !removed) Log::Error("Photo puzzle: " + removed.Error());
+  }
+  saveId = 0;
+  SetEdgeFilter(false);
+  UpdateProgress();
+  const int t = ControlUI::RoundSeconds(elapsed);
+  if (completeInfo) {
+    completeInfo->text = std::to_string(plan.grid.Pieces()) + " pieces\n\nTime " + ControlUI::FormatTiempo(t);
+  }
+  if (completePanel) completePanel->SetActive(true);
+  Log::Info("Photo puzzle complete: " + std::to_string(plan.grid.Pieces()) + " pieces in " +
+            ControlUI::FormatTiempo(t));
+}
+
+void PhotoPlay::FitView() {
+  if (!cameraControl) return;
+  const Vec3 c = puzzleRoot ? puzzleRoot->GetTransform().Position() : Vec3{};
+  cameraControl->Fit({c.x, c.y}, ScatterExtent(plan.BoardSize(), plan.grid.Pieces(), plan.pieceAspect));
+}
+
+void PhotoPlay::RefreshPieceIndex() {
+  if (!attachPieces) return;
+  index->Rebuild(*attachPieces);
+  indexStale = false;
+}
+
+std::optional<RaycastHit> PhotoPlay::PickRay(const Ray& ray) {
+  if (indexStale && attachPieces) {
+    index->Rebuild(*attachPieces);
+    indexStale = false;
+  }
+  return index->Pick(ray);
+}
+
+std::optional<RaycastHit> PhotoPlay::PickAt(Vec2 screen) {
+  Camera* cam = Camera::Main(GetWorld());
+  return cam ? PickRay(cam->ScreenPointToRay(screen)) : std::nullopt;
+}
+
+void PhotoPlay::TogglePreview() {
+  if (!preview || !picture) return;
+  const bool on = !preview->Enabled();
+  preview->SetEnabled(on);
+  if (previewTick) previewTick->SetActive(on);
+}
+
+void PhotoPlay::ToggleEdgeFilter() { SetEdgeFilter(!edgesOnly); }
+
+void PhotoPlay::SetEdgeFilter(bool on) {
+  edgesOnly = on;
+  if (edgeTick) edgeTick->SetActive(on);
+  if (!attachPieces) return;
+  AttachPieces& a = *attachPieces;
+  for (int k = 0; k < a.puzzleWidth; ++k) {
+    for (int i = 0; i < a.puzzleHeight; ++i) {
+      SceneObject* piece = a.piecesArray[k][i].Get();
+      if (!piece || IsEdgeCell(i, k, a.puzzleHeight, a.puzzleWidth)) continue;
+      // Placed pieces are part of the picture on the board; only loose inner ones step aside.
+      piece->SetActive(!on || piece->CompareTag(kTagPlacedPiece));
+    }
+  }
+  index->Rebuild(a);
+  indexStale = false;
+}
+
+void PhotoPlay::FlushSave() {
+  if (!autosaver) return;
+  // Leaving mid-puzzle: the time played since the last drop counts too.
+  if (stage == Stage::Playing && attachPieces) autosaver->Submit(CapturePhotoTable(*attachPieces), elapsed);
+  autosaver->Flush();
+}
+
+void PhotoPlay::OnDestroy() {
+  autosaver.reset();  // writes what is waiting
+  store.reset();
+}
+
+void PhotoPlay::Describe(Inspector& in) {
+  in.Field("photoPath", photoPath);
+  in.Field("pieces", pieces);
+  in.Field("resume", resume);
+  in.Field("movePieces", movePieces);
+  in.Field("cameraControl", cameraControl);
+  in.Field("puzzleRoot", puzzleRoot);
+  in.Field("attachPieces", attachPieces);
+  in.Field("edgesOnly", edgesOnly);
+  in.Field("completed", completed);
+  in.Field("columns", plan.grid.columns);
+  in.Field("rows", plan.grid.rows);
+  in.Field("message", message);
+  float e = static_cast<float>(elapsed);
+  in.Field("elapsed", e);
+  int id = static_cast<int>(saveId);
+  in.Field("saveId", id);
+}
+
+}  // namespace jig

@@ -1,0 +1,29 @@
+// Reading the player's own photo for a jigsaw: the file is checked before it is decoded (readable,
+// at most 20 MB, a JPEG or PNG signature, at most 8192 px a side) and every refusal comes back as a
+// message a player can read. The decoded picture is scaled down to a play copy (at most
+// kPhotoPlayMaxSide a side) that the table draws and the save keeps.
+//   auto photo = LoadPhotoFile(path);  if (!photo) ShowMessage(photo.Error());
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <vector>
+
+#include "engine/io/result.h"
+#include "engine/render/texture.h"
+
+namespace jig {
+
+inline constexpr uintmax_t kPhotoMaxFileBytes = 20u * 1024 * 1024;
+inline constexpr int kPhotoPlayMaxSide = 2048;
+
+// Bytes of a photo (from a file or a save) to its play copy; refusals as messages.
+// `maxSide`: the copy's longest side at most (thumbnails ask for less).
+Result<Texture> DecodePhoto(std::span<const uint8_t> bytes, int maxSide = kPhotoPlayMaxSide);
+Result<Texture> LoadPhotoFile(const std::filesystem::path& path, int maxSide = kPhotoPlayMaxSide);
+// Area-averaged copy with neither side above maxSide (the same picture when it already fits).
+Texture ScaleToFit(const Texture& picture, int maxSide);
+// Whether the bytes start like a JPEG or a PNG file.
+bool LooksLikePicture(std::span<const uint8_t> bytes);
+
+}  // namespace jig

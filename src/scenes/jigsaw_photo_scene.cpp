@@ -1,0 +1,184 @@
+#include "scenes/jigsaw_photo_scene.h"
+
+#include <map>
+#include <memory>
+
+#include "engine/audio/audio_device.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+#include "engine/io/assets.h"
+#include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/texture.h"
+#include "engine/run/engine_context.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_rect.h"
+#include "jigsaw/control_ui.h"
+#include "jigsaw/move_pieces.h"
+#include "jigsaw/photo_camera.h"
+#include "jigsaw/photo_play.h"
+#include "scenes/ui_kit.h"
+#include "shared/launch_request.h"
+#include "shared/scene_numbers.h"
+
+namespace jig {
+namespace {
+
+constexpr Vec2 kTop{0.5f, 1};
+constexpr float kCameraDepth = -10;
+constexpr float kBoardDepth = 1.008f;  // behind placed pieces (1.0), like the templates' board
+constexpr float kPreviewDepth = 1.004f;
+constexpr float kFarClip = 50;
+constexpr float kTopBarHeight = 170;
+
+class PhotoClips final : public WorldService {
+ public:
+  explicit PhotoClips(World& w) : WorldService(w) {}
+  AudioClipPtr Get(const std::string& file) {
+    if (auto it = clips.find(file); it != clips.end()) return it->second;
+    const EngineContext& ctx = EngineContext::Of(world);
+    AudioClipPtr clip;
+    if (ctx.audio && ctx.assets) clip = ctx.audio->LoadClip((ctx.assets->Root() / "Sounds" / file).string());
+    clips.emplace(file, clip);
+    return clip;
+  }
+
+ private:
+  std::map<std::string, AudioClipPtr> clips;
+};
+
+AudioSource* AddSound(World& world, SceneObject* parent, std::string name, const std::string& file, float volume = 1) {
+  SceneObject* o = world.CreateObject(std::move(name), &parent->GetTransform());
+  auto* source = o->AddComponent<AudioSource>(world.Service<PhotoClips>().Get(file));
+  source->volume = volume;
+  return source;
+}
+
+Button* OnTap(SceneObject* object, std::function<void()> action) {
+  auto* button = object->GetComponent<Button>();
+  if (!button) button = object->AddComponent<Button>();
+  button->onClick.AddListener(std::move(action));
+  return button;
+}
+
+TexturePtr SolidTexture(const char* name, Rgba8 color) {
+  auto t = std::make_shared<Texture>(4, 4, color);
+  t->name = name;
+  return t;
+}
+
+void BackToJigsawMenu(World& world, PhotoPlay& play) {
+  play.FlushSave();
+  LaunchRequest::Of(world).ClearPhoto();
+  world.LoadScene(kJigsawScene);
+}
+
+}  // namespace
+
+void BuildJigsawPhotoScene(World& world) {
+  const LaunchRequest& launch = LaunchRequest::Of(world);
+
+  SceneObject* cameraObject = world.CreateObject("Main Camera");
+  cameraObject->SetTag("MainCamera");
+  cameraObject->GetTransform().SetPosition({0, 0, kCameraDepth});
+  auto* camera = cameraObject->AddComponent<Camera>();
+  camera->orthographic = true;
+  camera->orthographicSize = 6;
+  camera->farClip = kFarClip;
+  camera->backgroundColor = Color::Rgb(46, 64, 58);
+  auto* view = cameraObject->AddComponent<PhotoCameraControl>();
+
+  // The board: darker felt where the picture goes inside a thin lighter frame; PhotoPlay sizes both.
+  SceneObject* board = world.CreateObject("Board");
+  SceneObject* frame = world.CreateObject("Frame", &board->GetTransform());
+  frame->GetTransform().SetLocalPosition({0, 0, kBoardDepth + 0.001f});
+  auto* frameRenderer = frame->AddComponent<SpriteRenderer>();
+  frameRenderer->sprite = Sprite::Create(SolidTexture("BoardFrame", {120, 140, 128, 255}));
+  frameRenderer->sortingOrder = -20;
+  SceneObject* felt = world.CreateObject("Felt", &board->GetTransform());
+  felt->GetTransform().SetLocalPosition({0, 0, kBoardDepth});
+  auto* feltRenderer = felt->AddComponent<SpriteRenderer>();
+  feltRenderer->sprite = Sprite::Create(SolidTexture("BoardFelt", {30, 42, 38, 255}));
+  feltRenderer->sortingOrder = -19;
+  // The photo itself, faint behind the board while the preview is on (free in this mode).
+  SceneObject* preview = world.CreateObject("Preview", &board->GetTransform());
+  preview->GetTransform().SetLocalPosition({0, 0, kPreviewDepth});
+  auto* previewRenderer = preview->AddComponent<SpriteRenderer>();
+  previewRenderer->color = Color{1, 1, 1, 0.45f};
+  previewRenderer->sortingOrder = -18;
+  previewRenderer->SetEnabled(false);
+
+  SceneObject* controller = world.CreateObject("Controller");
+  auto* ui = controller->AddComponent<ControlUI>();
+  auto* move = controller->AddComponent<MovePieces>();
+  ui->clickSFX = AddSound(world, controller, "ClickSFX", "click.wav");
+  ui->completeSFX = AddSound(world, controller, "CompleteSFX", "complete.wav");
+  ui->fixFondoSFX = AddSound(world, controller, "FixFondoSFX", "settle.wav", 0.8f);
+  ui->fixGrupoSFX = AddSound(world, controller, "FixGrupoSFX", "snap.wav", 0.8f);
+  auto* play = controller->AddComponent<PhotoPlay>();
+  play->photoPath = launch.photoFile;
+  play->pieces = launch.photoPieces;
+  play->resume = launch.photoResume;
+  play->resumeId = launch.photoResumeId;
+  play->movePieces = move;
+  play->cameraControl = view;
+  play->board = board;
+  view->movePieces = move;
+  play->seed = launch.photoSeed;
+
+  SceneObject* canvas = MakeCanvas(world, "Canvas");
+  SceneObject* bar = MakeRect(world, canvas, "TopBar", {0, -kTopBarHeight / 2}, {1080, kTopBarHeight}, kTop);
+  AddImage(*bar, nullptr, Color{0.08f, 0.11f, 0.10f, 0.75f});
+  SceneObject* back = MakeIconButton(world, bar, "BackButton", {-450, 0}, 120, Palette::Orange, "next");
+  back->GetTransform().Find("Icon")->SetLocalEulerAngles({0, 0, 180});
+  OnTap(back, [&world, play = Ref<PhotoPlay>(play)] {
+    if (play) BackToJigsawMenu(world, *play);
+  });
+  SceneObject* fit = MakeButton(world, bar, "FitButton", {-275, 0}, {190, 116}, Palette::SkyDeep, "FIT", 42);
+  OnTap(fit, [play = Ref<PhotoPlay>(play)] {
+    if (play) play->FitView();
+  });
+  SceneObject* edges = MakeButton(world, bar, "EdgeButton", {-60, 0}, {220, 116}, Palette::Purple, "EDGES", 42);
+  OnTap(edges, [play = Ref<PhotoPlay>(play)] {
+    if (play) play->ToggleEdgeFilter();
+  });
+  SceneObject* tick = MakeRect(world, edges, "Tick", {0, -52}, {170, 10});
+  AddImage(*tick, nullptr, Palette::Gold);
+  tick->SetActive(false);
+  play->edgeTick = tick;
+  SceneObject* look = MakeButton(world, bar, "PreviewButton", {175, 0}, {230, 116}, Palette::Green, "PHOTO", 42);
+  OnTap(look, [play = Ref<PhotoPlay>(play)] {
+    if (play) play->TogglePreview();
+  });
+  SceneObject* lookTick = MakeRect(world, look, "Tick", {0, -52}, {170, 10});
+  AddImage(*lookTick, nullptr, Palette::Gold);
+  lookTick->SetActive(false);
+  play->previewTick = lookTick;
+  play->preview = previewRenderer;
+  play->progressText = MakeLabel(world, bar, "Progress", "", {410, 0}, {240, 120}, 44, Color::White());
+
+  SceneObject* done = MakeFill(world, canvas, "PhotoComplete");
+  SceneObject* card = MakePanel(world, done, "Card", {0, -300}, {880, 560}, Palette::Cream, kTop);
+  MakeLabel(world, card, "Title", "COMPLETE!", {0, 190}, {820, 120}, 90, Palette::Pink);
+  play->completeInfo = MakeLabel(world, card, "CompleteInfo", "", {0, 20}, {820, 220}, 56, Palette::Ink);
+  SceneObject* menu = MakeButton(world, card, "BackButton", {0, -190}, {560, 130}, Palette::Green, "BACK TO MENU", 52);
+  OnTap(menu, [&world, play = Ref<PhotoPlay>(play)] {
+    if (play) BackToJigsawMenu(world, *play);
+  });
+  play->completePanel = done;
+
+  SceneObject* refused = MakeFill(world, canvas, "PhotoMessage");
+  AddImage(*refused, nullptr, Palette::Shade);
+  SceneObject* box = MakePanel(world, refused, "Card", {0, 0}, {900, 620}, Palette::Cream);
+  play->messageText = MakeLabel(world, box, "Message", "", {0, 80}, {820, 360}, 52, Palette::Ink);
+  SceneObject* ok = MakeButton(world, box, "OkButton", {0, -210}, {400, 130}, Palette::Orange, "OK", 56);
+  OnTap(ok, [&world, play = Ref<PhotoPlay>(play)] {
+    if (play) BackToJigsawMenu(world, *play);
+  });
+  play->messagePanel = refused;
+}
+
+}  // namespace jig

@@ -1,0 +1,233 @@
+// End to end: the jigswap binary, headless, started with --photo on a 24-piece cut and solved
+// through its driver by drags alone (read the pieces from `dump`, press on the front-most loose
+// piece, glide to the screen point of its home, release) until the completion card shows; the
+// finished puzzle's save is gone, so --resume then has nothing to continue.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/io/image_codec.h"
+#include "scenarios/driver_process.h"
+#include "support/temp_dir.h"
+
+namespace jig {
+namespace {
+
+using nlohmann::json;
+
+struct Piece {
+  std::string path, name;
+  std::vector<float> position;
+};
+
+void Collect(const json& object, std::vector<Piece>& out) {
+  if (object["tag"] == "PiezaPuzzle") {
+    out.push_back({object["path"], object["name"], object["position"].get<std::vector<float>>()});
+  }
+  for (const json& child : object["children"]) Collect(child, out);
+}
+
+const json* Fields(const json& object, const std::string& type) {
+  for (const json& c : object["components"]) {
+    if (c["type"] == type) return &c["fields"];
+  }
+  return nullptr;
+}
+
+std::string Num(float v) { return std::to_string(static_cast<int>(std::lround(v))); }
+
+std::string WritePhoto(const test::TempDir& dir) {
+  Texture t(900, 600);
+  for (int y = 0; y < 600; ++y) {
+    for (int x = 0; x < 900; ++x) t.SetPixel(x, y, {static_cast<uint8_t>(x / 4), static_cast<uint8_t>(y / 3), 90, 255});
+  }
+  const std::vector<uint8_t> bytes = *EncodeJpeg(t, 90);
+  FILE* f = std::fopen(dir.File("photo.jpg").c_str(), "wb");
+  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::fclose(f);
+  return dir.File("photo.jpg");
+}
+
+TEST(PhotoEndToEnd, ATwentyFourPiecePhotoIsSolvedByDragsThroughTheDriver) {
+  test::TempDir dir;
+  const std::string photo = WritePhoto(dir);
+  test::DriverProcess game(
+      JIGSWAP_BINARY,
+      {"--headless", "--photo", photo, "--pieces", "24", "--seed", "5", "--data-dir", dir.Path().string()},
+      dir.File("game.log"));
+  ASSERT_TRUE(game.Running());
+  ASSERT_EQ(game.Ask("frames 10")["scene"], 2);
+  const json cameraDump = game.Ask("dump Main Camera");
+  const json* camera = Fields(cameraDump["roots"][0], "Camera");
+  ASSERT_NE(camera, nullptr) << cameraDump.dump();
+  const float pixelsPerUnit = 1920.0f / (2 * (*camera)["orthographicSize"].get<float>());
+
+  int drags = 0;
+  bool solved = false;
+  std::string root;
+  for (; drags < 40 && !solved; ++drags) {
+    const json all = game.Ask("dump");
+    for (const json& r : all["roots"]) {
+      if (r["tag"] == "MatrizPuzzle") root = r["name"];
+    }
+    ASSERT_EQ(root, "Board6x4");
+    const json dump = game.Ask("dump " + root);
+    const json& rootObject = dump["roots"][0];
+    const json* attach = Fields(rootObject, "AttachPieces");
+    ASSERT_NE(attach, nullptr);
+    const std::vector<std::string> unplaced = (*attach)["unplacedPieces"];
+    if (unplaced.empty()) {
+      solved = true;
+      break;
+    }
+    std::vector<Piece> pieces;
+    Collect(rootObject, pieces);
+    const Piece* front = nullptr;
+    for (const Piece& p : pieces) {
+      if (!front || p.position[2] < front->position[2]) front = &p;
+    }
+    ASSERT_NE(front, nullptr);
+    const std::string cell = front->name.substr(6);
+    const size_t x = cell.find('x');
+    const int row = std::stoi(cell.substr(0, x)), column = std::stoi(cell.substr(x + 1));
+    const std::vector<float> home = (*attach)["initialPiecePosArray"][column][row];
+    const json at = game.Ask("screen-of " + front->path);
+    const float sx = at["x"], sy = at["y"];
+    const float tx = sx + (home[0] - front->position[0]) * pixelsPerUnit;
+    const float ty = sy - (home[1] - front->position[1]) * pixelsPerUnit;
+    ASSERT_EQ(game.Ask("down " + Num(sx) + " " + Num(sy)), json({{"ok", true}}));
+    game.Ask("frames 1");
+    for (int step = 1; step <= 5; ++step) {
+      const float f = step / 5.0f;
+      game.Ask("move " + Num(sx + (tx - sx) * f) + " " + Num(sy + (ty - sy) * f));
+      game.Ask("frames 1");
+    }
+    game.Ask("up " + Num(tx) + " " + Num(ty));
+    game.Ask("frames 2");
+  }
+  ASSERT_TRUE(solved) << "after " << drags << " drags";
+  EXPECT_LE(drags, 24);
+  const json panel = game.Ask("dump Canvas/PhotoComplete");
+  ASSERT_TRUE(panel.contains("roots")) << panel.dump();
+  EXPECT_TRUE(panel["roots"][0]["activeInHierarchy"].get<bool>());
+  const json info = game.Ask("dump Canvas/PhotoComplete/Card/CompleteInfo");
+  const json* text = Fields(info["roots"][0], "Text");
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ((*text)["text"].get<std::string>().rfind("24 pieces\n\nTime ", 0), 0u) << (*text)["text"];
+  EXPECT_EQ(game.Ask("quit"), json({{"ok", true}}));
+  EXPECT_EQ(game.Finish(), 0);
+
+  // Nothing left to continue: the finished puzzle's save was removed.
+  test::DriverProcess again(JIGSWAP_BINARY, {"--headless", "--resume", "--data-dir", dir.Path().string()},
+                            dir.File("game2.log"));
+  again.Ask("frames 5");
+  const json message = again.Ask("dump Canvas/PhotoMessage");
+  ASSERT_TRUE(message.contains("roots")) << message.dump();
+  EXPECT_TRUE(message["roots"][0]["activeInHierarchy"].get<bool>());
+  EXPECT_EQ(again.Ask("quit"), json({{"ok", true}}));
+  EXPECT_EQ(again.Finish(), 0);
+}
+
+}  // namespace
+}  // namespace jig
+
+namespace jig {
+namespace {
+
+// Placed pieces and every loose piece's position, from a dump of the puzzle root.
+struct TableView {
+  std::map<std::string, std::vector<float>> loose;
+  std::vector<std::string> placed;
+};
+
+void CollectAll(const json& object, TableView& out) {
+  if (object["tag"] == "PiezaPuzzle") out.loose[object["name"]] = object["position"].get<std::vector<float>>();
+  if (object["tag"] == "PiezaColocada") out.placed.push_back(object["name"]);
+  for (const json& child : object["children"]) CollectAll(child, out);
+}
+
+TableView ReadTable(test::DriverProcess& game, const std::string& root) {
+  TableView t;
+  CollectAll(game.Ask("dump " + root)["roots"][0], t);
+  std::sort(t.placed.begin(), t.placed.end());
+  return t;
+}
+
+bool SameTable(const TableView& a, const TableView& b) {
+  if (a.placed != b.placed || a.loose.size() != b.loose.size()) return false;
+  for (const auto& [name, p] : a.loose) {
+    auto it = b.loose.find(name);
+    if (it == b.loose.end()) return false;
+    for (int i = 0; i < 2; ++i) {
+      if (std::fabs(p[static_cast<size_t>(i)] - it->second[static_cast<size_t>(i)]) > 1e-4f) return false;
+    }
+  }
+  return true;
+}
+
+TEST(PhotoEndToEnd, KilledMidPlayTheGameContinuesWithTheTableAsItWasAndZoomsAboutThePointer) {
+  test::TempDir dir;
+  const std::string photo = WritePhoto(dir);
+  const std::string root = "Board12x8";
+  std::vector<TableView> afterDrops;
+  {
+    test::DriverProcess game(
+        JIGSWAP_BINARY,
+        {"--headless", "--photo", photo, "--pieces", "96", "--seed", "8", "--data-dir", dir.Path().string()},
+        dir.File("game.log"));
+    game.Ask("frames 10");
+    const json cameraDump = game.Ask("dump Main Camera");
+    const float size = (*Fields(cameraDump["roots"][0], "Camera"))["orthographicSize"];
+    const float pixelsPerUnit = 1920.0f / (2 * size);
+    for (int drop = 0; drop < 3; ++drop) {
+      const json dump = game.Ask("dump " + root);
+      ASSERT_TRUE(dump.contains("roots")) << dump.dump();
+      const json* attach = Fields(dump["roots"][0], "AttachPieces");
+      const std::string path = root + "/Piece_" + std::to_string(drop) + "x3";
+      const json piece = game.Ask("dump " + path)["roots"][0];
+      const std::vector<float> p = piece["position"];
+      const std::vector<float> home = (*attach)["initialPiecePosArray"][3][drop];
+      const json at = game.Ask("screen-of " + path);
+      const float sx = at["x"], sy = at["y"];
+      const float tx = sx + (home[0] - p[0]) * pixelsPerUnit, ty = sy - (home[1] - p[1]) * pixelsPerUnit;
+      game.Ask("down " + Num(sx) + " " + Num(sy));
+      game.Ask("frames 1");
+      game.Ask("move " + Num(tx) + " " + Num(ty));
+      game.Ask("frames 1");
+      game.Ask("up " + Num(tx) + " " + Num(ty));
+      game.Ask("frames 2");
+      afterDrops.push_back(ReadTable(game, root));
+    }
+    EXPECT_EQ(afterDrops.back().placed.size(), 3u);
+    game.Kill();
+  }
+
+  test::DriverProcess resumed(JIGSWAP_BINARY, {"--headless", "--resume", "--data-dir", dir.Path().string()},
+                              dir.File("resumed.log"));
+  resumed.Ask("frames 5");
+  const TableView now = ReadTable(resumed, root);
+  // At most the drop in flight is lost.
+  EXPECT_TRUE(SameTable(now, afterDrops[2]) || SameTable(now, afterDrops[1]))
+      << now.placed.size() << " placed after resuming";
+
+  // The wheel zooms about the pointer: the piece under it stays under it.
+  const std::string piece = root + "/" + now.loose.begin()->first;
+  const json before = resumed.Ask("screen-of " + piece);
+  ASSERT_EQ(resumed.Ask("wheel " + Num(before["x"]) + " " + Num(before["y"]) + " 3"), json({{"ok", true}}));
+  resumed.Ask("frames 1");
+  const json after = resumed.Ask("screen-of " + piece);
+  EXPECT_NEAR(after["x"].get<float>(), before["x"].get<float>(), 1.5f);
+  EXPECT_NEAR(after["y"].get<float>(), before["y"].get<float>(), 1.5f);
+  EXPECT_TRUE(resumed.Ask("wheel 1 2")["error"].is_string());
+  EXPECT_EQ(resumed.Ask("quit"), json({{"ok", true}}));
+  EXPECT_EQ(resumed.Finish(), 0);
+}
+
+}  // namespace
+}  // namespace jig

@@ -1,0 +1,52 @@
+#include "jigsaw/photo_grid.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace jig {
+namespace {
+
+struct GridCase {
+  int width, height, pieces;
+  int columns, rows;
+};
+
+TEST(PhotoGrid, FollowsThePhotosAspectWithNearSquarePieces) {
+  const GridCase cases[] = {
+      {4000, 3000, 1000, 37, 27}, {3000, 4000, 1000, 27, 37}, {1000, 1000, 24, 5, 5},    {1920, 1080, 24, 6, 4},
+      {1080, 1920, 48, 5, 9},     {4000, 3000, 96, 12, 8},    {4000, 3000, 150, 14, 11}, {6000, 2000, 300, 30, 10},
+      {800, 600, 500, 26, 19},    {800, 600, 750, 32, 24},    {2000, 6000, 24, 3, 8},    {8192, 16, 24, 12, 2},
+  };
+  for (const GridCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " / " + std::to_string(c.pieces));
+    const PhotoGrid g = ChoosePhotoGrid(c.width, c.height, c.pieces);
+    EXPECT_EQ(g.columns, c.columns);
+    EXPECT_EQ(g.rows, c.rows);
+    EXPECT_GE(g.columns, 2);
+    EXPECT_GE(g.rows, 2);
+  }
+}
+
+TEST(PhotoGrid, EveryListedCountIsMetClosely) {
+  for (const auto& [w, h] : {std::pair{4000, 3000}, {3000, 3000}, {1080, 1920}, {1920, 1080}, {3000, 1000}}) {
+    for (int n : kPhotoPieceCounts) {
+      const PhotoGrid g = ChoosePhotoGrid(w, h, n);
+      const double pieceAspect = (static_cast<double>(w) / g.columns) / (static_cast<double>(h) / g.rows);
+      EXPECT_NEAR(g.Pieces(), n, n * 0.12) << w << "x" << h << " " << n;
+      EXPECT_LT(std::fabs(std::log(pieceAspect)), 0.3) << w << "x" << h << " " << n;
+    }
+  }
+}
+
+TEST(PhotoGrid, UnlistedCountsRoundToTheNearestListedOne) {
+  EXPECT_TRUE(IsPhotoPieceCount(300));
+  EXPECT_FALSE(IsPhotoPieceCount(301));
+  EXPECT_EQ(NearestPhotoPieceCount(0), 24);
+  EXPECT_EQ(NearestPhotoPieceCount(36), 24);  // a tie goes to the smaller
+  EXPECT_EQ(NearestPhotoPieceCount(620), 500);
+  EXPECT_EQ(NearestPhotoPieceCount(99999), 1000);
+}
+
+}  // namespace
+}  // namespace jig

@@ -1,0 +1,75 @@
+#include "jigsaw/photo_source.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "photo_test_support.h"
+
+namespace jig {
+namespace {
+
+// A real JPEG whose frame header claims 9000 px across: refused before any pixel memory is taken.
+std::vector<uint8_t> WideJpeg() {
+  std::vector<uint8_t> bytes = *EncodeJpeg(Texture(16, 16, {9, 9, 9, 255}), 50);
+  for (size_t i = 0; i + 8 < bytes.size(); ++i) {
+    if (bytes[i] == 0xFF && (bytes[i + 1] == 0xC0 || bytes[i + 1] == 0xC2)) {
+      bytes[i + 7] = 9000 >> 8;  // width, after length (2), precision (1) and height (2)
+      bytes[i + 8] = 9000 & 0xFF;
+      break;
+    }
+  }
+  return bytes;
+}
+
+TEST(PhotoSource, RefusedFilesSayWhy) {
+  test::TempDir dir;
+  std::filesystem::create_directory(dir.Path() / "folder");
+  {
+    // Over 20 MB without writing 20 MB: a sparse file.
+    std::ofstream big(dir.File("big.jpg"), std::ios::binary);
+    big.seekp(21 * 1024 * 1024);
+    big.put('\0');
+  }
+  struct Case {
+    std::string file;
+    std::string message;
+  };
+  const Case cases[] = {
+      {dir.File("missing.jpg"), "The photo missing.jpg was not found."},
+      {dir.File("folder"), "The photo folder is not a file."},
+      {test::WriteBytes(dir, "empty.jpg", {}), "The file is empty."},
+      {test::WriteBytes(dir, "notes.jpg", {'h', 'e', 'l', 'l', 'o'}), "The file is not a JPEG or PNG picture."},
+      {dir.File("big.jpg"), "The photo is larger than 20 MB."},
+      {test::WriteBytes(dir, "wide.jpg", WideJpeg()), "The photo is larger than 8192 pixels on a side."},
+      {test::WriteBytes(dir, "cut.jpg", {0xFF, 0xD8, 0xFF, 0xE0, 0, 0x10}), "The picture cannot be read"},
+  };
+  for (const Case& c : cases) {
+    const auto r = LoadPhotoFile(c.file);
+    ASSERT_FALSE(r) << c.file;
+    EXPECT_EQ(r.Error().rfind(c.message, 0), 0u) << c.file << ": " << r.Error();
+  }
+}
+
+TEST(PhotoSource, ABigPhotoBecomesAPlayCopyOfTheSamePicture) {
+  test::TempDir dir;
+  struct Case {
+    int w, h, playW, playH;
+  };
+  // Reduced by the decoder alone (4000 × 3000), by the decoder and then averaged (5000 × 2500), kept.
+  for (const Case c : {Case{4000, 3000, 2000, 1500}, Case{5000, 2500, 2048, 1024}, Case{1200, 900, 1200, 900}}) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    const auto r = LoadPhotoFile(test::WritePhoto(dir, "p.jpg", c.w, c.h));
+    ASSERT_TRUE(r) << r.Error();
+    EXPECT_EQ(r->Width(), c.playW);
+    EXPECT_EQ(r->Height(), c.playH);
+    // The gradients survive: red grows to the right, green downwards.
+    EXPECT_LT(r->GetPixel(4, c.playH / 2).r, 10);
+    EXPECT_GT(r->GetPixel(c.playW - 4, c.playH / 2).r, 245);
+    EXPECT_NEAR(r->GetPixel(c.playW / 2, c.playH * 3 / 4).g, 191, 8);
+  }
+}
+
+}  // namespace
+}  // namespace jig
