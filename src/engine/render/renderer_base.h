@@ -46,6 +46,8 @@ class Renderer : public Component {
 
   // World box of what it draws (without a material's offset).
   virtual Aabb Bounds() const = 0;
+  // World box of the commands it appends, a material's offset included: what masks must meet to act on it.
+  virtual Aabb DrawnBounds() const { return Bounds(); }
   // False when there is nothing to draw (no sprite, no mesh, no live particle).
   virtual bool HasSomethingToDraw() const = 0;
   // Meshes are drawn with the depth test; a camera's pass turns it on when it draws one.
@@ -57,6 +59,9 @@ class Renderer : public Component {
   void OnEnable() override;
   void OnDisable() override;
 };
+
+// The box moved by a material's world offset.
+Aabb OffsetBounds(Aabb box, Vec2 offset);
 
 // The renderer bounds of an object and its active descendants; none when nothing there draws.
 std::optional<Aabb> WorldBoundsOf(const SceneObject& object);

@@ -22,7 +22,9 @@ class World;
 //   the depth test when it draws at least one mesh (meshes write depth; quads drawn there are then
 //   depth tested too, which painter's order already satisfies within one sorting order).
 // - Masks: for a renderer with maskInteraction != None, the acting masks are the active enabled
-//   SpriteMasks with a sprite whose range holds its order (back < o <= front, or no custom range).
+//   SpriteMasks with a sprite whose range holds its order (back < o <= front, or no custom range) and
+//   whose quad's screen box overlaps the renderer's drawn box (a mask elsewhere cannot touch its pixels;
+//   masks are found through a grid over the screen, so a puzzle's pieces each meet only their neighbours).
 //   Inside with no acting mask draws nothing; Outside with none draws with StencilTest::None. Otherwise
 //   a StencilPassCmd with the acting masks (in creation order) precedes the renderer unless the last
 //   pass of this camera had exactly the same masks; renderers without mask interaction never break

@@ -139,6 +139,36 @@ TEST_F(RenderWorld, SpriteQuadCornersUvsAndColour) {
   }
 }
 
+TEST_F(RenderWorld, ADrawRectCutsTheQuadAndItsTextureCoordinates) {
+  // A 4 x 2 drawing (pivot in the middle) of a whole texture, cut to its part over x in [0, 3], y in [-2, 0.5].
+  auto* r = AddSprite("r", 0, {10, 20, 0});
+  r->SetSize({4, 2});
+  r->SetDrawRect({0, -2, 3, 2.5f});
+  {
+    const QuadCmd& q = OnlyQuad(Build());
+    EXPECT_TRUE(NearlyEqual(q.corners[0], {10, 19, 0}));  // clamped to the drawing's own bottom
+    EXPECT_TRUE(NearlyEqual(q.corners[2], {12, 20.5f, 0}));
+    EXPECT_TRUE(NearlyEqual(Vec3{q.uvs[0], 0}, {0.5f, 0, 0}));
+    EXPECT_TRUE(NearlyEqual(Vec3{q.uvs[2], 0}, {1, 0.75f, 0}));
+    const Aabb box = r->Bounds();
+    EXPECT_TRUE(NearlyEqual(box.min, {10, 19, 0}));
+    EXPECT_TRUE(NearlyEqual(box.max, {12, 20.5f, 0}));
+  }
+  // Flipped, the cut part keeps showing the texels it covers.
+  r->flipX = true;
+  {
+    const QuadCmd& q = OnlyQuad(Build());
+    EXPECT_TRUE(NearlyEqual(Vec3{q.uvs[0], 0}, {0.5f, 0, 0}));
+    EXPECT_TRUE(NearlyEqual(Vec3{q.uvs[1], 0}, {0, 0, 0}));
+  }
+  // A rect beside the drawing leaves nothing to draw; clearing it draws the whole drawing again.
+  r->SetDrawRect({5, 0, 1, 1});
+  EXPECT_FALSE(r->HasSomethingToDraw());
+  EXPECT_TRUE(Flatten(Build()).empty());
+  r->ClearDrawRect();
+  EXPECT_TRUE(NearlyEqual(OnlyQuad(Build()).corners[0], {8, 19, 0}));
+}
+
 TEST_F(RenderWorld, ShadowMaterialDrawsAnOffsetSilhouette) {
   auto* r = AddSprite("shadow", -1, {0, 0, 0});
   r->material = Material::Shadow();
