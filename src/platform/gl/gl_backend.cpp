@@ -767,6 +767,11 @@ void GlBackend::Present() {
     glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, s.fbo);
   }
+  if (s.window.IsOffscreen()) {
+    // A pbuffer is never swapped, and nothing else ends the frame: the driver would keep queueing
+    // every frame's commands (and their memory) for good. Finishing ends each frame as a swap would.
+    glFinish();
+  }
   s.window.SwapBuffers();
 }
 
