@@ -170,8 +170,12 @@ void PuzzleGrid::AddOnePiece(int x, int y) {
   auto* single = piece->AddComponent<PuzzleSinglePiece>();
 
   auto* collider = piece->AddComponent<PolygonCollider2D>();
-  const std::vector<Vec2> outline = collider->GetPath(0);
-  collider->SetPath(0, DouglasPeucker(outline, kColliderTolerance, true));
+  std::vector<Vec2> outline = collider->GetPath(0);
+  if (outline != lastTracedOutline || lastSimplifiedOutline.empty()) {
+    lastSimplifiedOutline = DouglasPeucker(outline, kColliderTolerance, true);
+    lastTracedOutline = std::move(outline);
+  }
+  collider->SetPath(0, lastSimplifiedOutline);
 
   spriteBG->maskInteraction = SpriteMaskInteraction::VisibleInsideMask;
   SceneObject* copy = world.Clone(spriteBG->Object(), &t, true);

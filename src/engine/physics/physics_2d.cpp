@@ -68,7 +68,8 @@ void Physics2D::Sync(Tracked& t) {
   Collider2D& c = *t.collider;
   const uint64_t id = c.InstanceId();
   SceneObject& object = c.Object();
-  Rigidbody2D* body = object.GetComponent<Rigidbody2D>();
+  if (!t.placed) t.body = object.GetComponent<Rigidbody2D>();
+  Rigidbody2D* body = t.body.Get();
   const bool hasBody = body && body->IsActiveAndEnabled();
   const BodyType type = hasBody ? body->bodyType : BodyType::Static;
   const float gravity = hasBody ? body->gravityScale : 1.0f;
