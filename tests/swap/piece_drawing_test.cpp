@@ -3,6 +3,7 @@
 // cells around it, so a larger grid costs in proportion to its pieces, not to their square.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <variant>
 
@@ -16,6 +17,20 @@
 
 namespace jig {
 namespace {
+
+bool BoxesMeet(const std::array<Vec3, 4>& a, const std::array<Vec3, 4>& b) {
+  auto lo = [](const std::array<Vec3, 4>& c, int axis) {
+    float v = 1e30f;
+    for (const Vec3& p : c) v = std::min(v, axis == 0 ? p.x : p.y);
+    return v;
+  };
+  auto hi = [](const std::array<Vec3, 4>& c, int axis) {
+    float v = -1e30f;
+    for (const Vec3& p : c) v = std::max(v, axis == 0 ? p.x : p.y);
+    return v;
+  };
+  return lo(a, 0) <= hi(b, 0) && lo(b, 0) <= hi(a, 0) && lo(a, 1) <= hi(b, 1) && lo(b, 1) <= hi(a, 1);
+}
 
 float QuadArea(const std::array<Vec3, 4>& c) {
   const Vec3 a = c[1] - c[0], b = c[3] - c[0];
@@ -39,17 +54,23 @@ TEST(PieceDrawing, PictureCopiesCoverTheirCellAndMeetOnlyTheirNeighboursMasks) {
 
     DrawList list;
     BuildWorldDrawList(t.world, list);
-    size_t copies = 0, maskQuads = 0, lastPass = 0;
+    size_t copies = 0, maskQuads = 0;
+    const StencilPassCmd* lastPass = nullptr;
     for (const DrawCommand& command : list.commands) {
       if (const auto* pass = std::get_if<StencilPassCmd>(&command)) {
-        lastPass = pass->masks.size();
-        maskQuads += lastPass;
+        lastPass = pass;
+        maskQuads += pass->masks.size();
       } else if (const auto* q = std::get_if<QuadCmd>(&command)) {
         if (q->texture != picture || q->stencil != StencilTest::Inside) continue;
         ++copies;
         EXPECT_LE(QuadArea(q->corners), cellArea * 1.1f) << "copy at order " << q->sortingOrder;
-        // Its own mask and those of the cells around it (a triangle's box meets more of them).
-        EXPECT_LE(lastPass, 12u) << "copy at order " << q->sortingOrder;
+        // Of the pass it is drawn through (which pieces far apart may share), only its own mask and
+        // those of the cells around it reach it (a triangle's box meets more of them).
+        ASSERT_NE(lastPass, nullptr);
+        size_t meeting = 0;
+        for (const MaskQuad& m : lastPass->masks) meeting += BoxesMeet(m.corners, q->corners) ? 1 : 0;
+        EXPECT_GE(meeting, 1u) << "copy at order " << q->sortingOrder;
+        EXPECT_LE(meeting, 12u) << "copy at order " << q->sortingOrder;
       }
     }
     EXPECT_EQ(copies, pieces);

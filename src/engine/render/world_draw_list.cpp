@@ -4,6 +4,9 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <span>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "engine/core/scene_object.h"
@@ -113,6 +116,39 @@ struct RendererEntry {
   const Renderer* renderer;
 };
 
+// What batching needs to know of a quad to draw it in the same call as another one.
+struct QuadKey {
+  const Texture* texture = nullptr;
+  ShadeMode shade = ShadeMode::Textured;
+  BlendMode blend = BlendMode::Alpha;
+  StencilTest stencil = StencilTest::None;
+  bool operator==(const QuadKey&) const = default;
+};
+
+// One renderer's commands and what it needs from the stencil.
+struct DrawUnit {
+  uint32_t firstCommand = 0, commandCount = 0;  // in the staged list
+  uint32_t firstMask = 0, maskCount = 0;        // in unitMasks; none for StencilTest::None
+  ScreenBox box{};
+  StencilTest stencil = StencilTest::None;
+  bool batchable = false;  // all its commands are quads of one key
+  QuadKey key;
+  uint32_t nextInGroup = ~0u;
+};
+
+// Units drawn together at one place of the frame: one stencil pass (the union of their masks) and
+// their quads back to back, which the backend then draws in a call per texture and state.
+struct DrawGroup {
+  uint32_t firstUnit = 0, lastUnit = 0, unitCount = 0;
+  ScreenBox box{};
+  StencilTest stencil = StencilTest::None;
+  bool batchable = false;
+  QuadKey key;
+  bool sharesPreviousPass = false;  // draws against the pass of the stencil group before it
+  bool sealed = false;              // its pass is shared as it is: nothing more may join it
+  bool merged = false;              // a second stencil unit joined, so its pass is a union
+};
+
 // Scratch vectors kept by the world between frames so a steady frame allocates nothing.
 class WorldDrawScratch final : public WorldService {
  public:
@@ -121,11 +157,15 @@ class WorldDrawScratch final : public WorldService {
   std::vector<MaskEntry> masks;
   std::vector<RendererEntry> entries;
   std::vector<uint32_t> acting;      // mask indices acting on the current renderer
-  std::vector<uint32_t> lastPass;    // mask indices of the pass the stencil holds now
   std::vector<ScreenBox> maskBoxes;  // per mask, through the current camera
   std::vector<uint32_t> seenStamp;   // per mask: the query that last found it
   uint32_t stamp = 0;
   MaskGrid grid;
+  // Batching: the renderers' commands go to `staged` first and reach the frame grouped (see Schedule).
+  DrawList staged;
+  std::vector<DrawUnit> units;
+  std::vector<uint32_t> unitMasks;  // acting mask indices of every unit, by range
+  std::vector<DrawGroup> groups;
 };
 
 bool Visible(const Component& c) { return c.IsActiveAndEnabled() && !c.Object().IsDestroyPending(); }
@@ -145,6 +185,123 @@ void CollectMasks(const RenderRegistry& registry, std::vector<MaskEntry>& out) {
     e.front = mask->frontSortingOrder;
     e.back = mask->backSortingOrder;
     out.push_back(e);
+  }
+}
+
+// How far back a unit looks for a group to join, and how large a stencil group may grow: enough for
+// a scattered puzzle to fall into a few calls, small enough that a frame stays linear in its pieces.
+constexpr size_t kGroupsLookedBack = 8;
+constexpr uint32_t kMaxStencilGroupUnits = 48;
+
+std::span<const uint32_t> MasksOf(const WorldDrawScratch& s, const DrawUnit& u) {
+  return {s.unitMasks.data() + u.firstMask, u.maskCount};
+}
+
+bool SameMasks(const WorldDrawScratch& s, const DrawUnit& a, const DrawUnit& b) {
+  const auto ma = MasksOf(s, a), mb = MasksOf(s, b);
+  return std::equal(ma.begin(), ma.end(), mb.begin(), mb.end());
+}
+
+// A stencil unit may share a group's pass only when neither reaches the other: its quads stay clear of
+// the group's quads and of their masks, and its masks stay clear of the group's quads. Each then sees,
+// inside its own box, exactly the masks that act on it.
+bool StencilCanJoin(const WorldDrawScratch& s, const DrawGroup& g, const DrawUnit& u) {
+  if (g.unitCount >= kMaxStencilGroupUnits) return false;
+  for (uint32_t k = g.firstUnit; k != ~0u; k = s.units[k].nextInGroup) {
+    const DrawUnit& m = s.units[k];
+    if (m.box.Overlaps(u.box)) return false;
+    for (uint32_t i : MasksOf(s, u)) {
+      if (s.maskBoxes[i].Overlaps(m.box)) return false;
+    }
+    for (uint32_t i : MasksOf(s, m)) {
+      if (s.maskBoxes[i].Overlaps(u.box)) return false;
+    }
+  }
+  return true;
+}
+
+void AddToGroup(WorldDrawScratch& s, DrawGroup& g, uint32_t unitIndex) {
+  const DrawUnit& u = s.units[unitIndex];
+  s.units[g.lastUnit].nextInGroup = unitIndex;
+  g.lastUnit = unitIndex;
+  ++g.unitCount;
+  g.box = {std::min(g.box.minX, u.box.minX), std::min(g.box.minY, u.box.minY), std::max(g.box.maxX, u.box.maxX),
+           std::max(g.box.maxY, u.box.maxY)};
+}
+
+// Puts the units into groups in drawing order. A unit joins an earlier group of the same key when
+// nothing drawn in between overlaps it on screen (so moving it there changes no pixel); otherwise it
+// starts a group at the end. Consecutive units with the same masks share one pass, as before.
+void Schedule(WorldDrawScratch& s) {
+  s.groups.clear();
+  size_t lastStencilGroup = ~size_t{0};
+  for (uint32_t ui = 0; ui < s.units.size(); ++ui) {
+    DrawUnit& u = s.units[ui];
+    u.nextInGroup = ~0u;
+    const bool stencil = u.stencil != StencilTest::None;
+    bool placed = false;
+    bool sharePass = false;
+    if (stencil && lastStencilGroup != ~size_t{0}) {
+      // No pass is drawn after the last stencil group's, so the stencil still holds it: when it is
+      // exactly these masks, it serves this unit too.
+      const DrawGroup& last = s.groups[lastStencilGroup];
+      sharePass = !last.merged && SameMasks(s, s.units[last.firstUnit], u);
+    }
+    if (sharePass) {
+      DrawGroup& last = s.groups[lastStencilGroup];
+      last.sealed = true;
+      if (lastStencilGroup + 1 == s.groups.size() && last.batchable && u.batchable && last.key == u.key) {
+        AddToGroup(s, last, ui);
+        placed = true;
+      }
+    } else if (u.batchable) {
+      const size_t stop = s.groups.size() > kGroupsLookedBack ? s.groups.size() - kGroupsLookedBack : 0;
+      for (size_t gi = s.groups.size(); gi-- > stop;) {
+        DrawGroup& g = s.groups[gi];
+        if (g.batchable && g.key == u.key && !g.sealed && (!stencil || StencilCanJoin(s, g, u))) {
+          AddToGroup(s, g, ui);
+          if (stencil) g.merged = true;
+          placed = true;
+          break;
+        }
+        if (g.box.Overlaps(u.box)) break;  // it must stay drawn after this group
+      }
+    }
+    if (placed) continue;
+    DrawGroup g;
+    g.firstUnit = g.lastUnit = ui;
+    g.unitCount = 1;
+    g.box = u.box;
+    g.stencil = u.stencil;
+    g.batchable = u.batchable;
+    g.key = u.key;
+    g.sharesPreviousPass = sharePass;
+    g.sealed = sharePass;
+    s.groups.push_back(g);
+    if (stencil && !sharePass) lastStencilGroup = s.groups.size() - 1;
+  }
+}
+
+void Emit(WorldDrawScratch& s, DrawListWriter& out) {
+  for (const DrawGroup& g : s.groups) {
+    if (g.stencil != StencilTest::None && !g.sharesPreviousPass) {
+      s.acting.clear();
+      for (uint32_t k = g.firstUnit; k != ~0u; k = s.units[k].nextInGroup) {
+        const auto masks = MasksOf(s, s.units[k]);
+        s.acting.insert(s.acting.end(), masks.begin(), masks.end());
+      }
+      std::sort(s.acting.begin(), s.acting.end());
+      s.acting.erase(std::unique(s.acting.begin(), s.acting.end()), s.acting.end());
+      StencilPassCmd& pass = out.Next<StencilPassCmd>();
+      for (uint32_t i : s.acting) pass.masks.push_back(s.masks[i].quad);
+    }
+    for (uint32_t k = g.firstUnit; k != ~0u; k = s.units[k].nextInGroup) {
+      const DrawUnit& u = s.units[k];
+      for (uint32_t c = 0; c < u.commandCount; ++c) {
+        std::visit([&](const auto& command) { out.Next<std::decay_t<decltype(command)>>() = command; },
+                   s.staged.commands[u.firstCommand + c]);
+      }
+    }
   }
 }
 
@@ -186,42 +343,63 @@ void DrawCamera(const Camera& camera, const RenderRegistry& registry, WorldDrawS
     s.stamp = 0;
   }
 
-  // The stencil is written through this camera's matrix, so no pass is shared across cameras.
-  bool havePass = false;
-  s.lastPass.clear();
+  // Every renderer becomes a unit: its commands (staged) and the masks acting on it.
+  DrawListWriter staged(s.staged);
+  s.units.clear();
+  s.unitMasks.clear();
   for (const RendererEntry& e : s.entries) {
     const SpriteMaskInteraction interaction = e.renderer->maskInteraction;
-    if (interaction == SpriteMaskInteraction::None) {
-      e.renderer->AppendCommands(out, StencilTest::None);
-      continue;
-    }
-    if (++s.stamp == 0) {  // the stamps wrapped: forget every earlier query
-      std::fill(s.seenStamp.begin(), s.seenStamp.end(), 0);
-      s.stamp = 1;
-    }
-    const ScreenBox box = ScreenBoxOf(viewProjection, CornersOf(e.renderer->DrawnBounds()));
-    s.acting.clear();
-    s.grid.ForCandidates(box, [&](uint32_t i) {
-      if (s.seenStamp[i] == s.stamp) return;
-      s.seenStamp[i] = s.stamp;
-      if (s.masks[i].ActsOn(e.order) && s.maskBoxes[i].Overlaps(box)) s.acting.push_back(i);
-    });
-    std::sort(s.acting.begin(), s.acting.end());  // creation order
-    if (s.acting.empty()) {
-      if (interaction == SpriteMaskInteraction::VisibleOutsideMask) {
-        e.renderer->AppendCommands(out, StencilTest::None);
+    DrawUnit unit;
+    StencilTest test = StencilTest::None;
+    if (interaction != SpriteMaskInteraction::None) {
+      if (++s.stamp == 0) {  // the stamps wrapped: forget every earlier query
+        std::fill(s.seenStamp.begin(), s.seenStamp.end(), 0);
+        s.stamp = 1;
       }
-      continue;  // inside no mask at all: nothing to show
+      unit.box = ScreenBoxOf(viewProjection, CornersOf(e.renderer->DrawnBounds()));
+      const ScreenBox box = unit.box;
+      s.acting.clear();
+      s.grid.ForCandidates(box, [&](uint32_t i) {
+        if (s.seenStamp[i] == s.stamp) return;
+        s.seenStamp[i] = s.stamp;
+        if (s.masks[i].ActsOn(e.order) && s.maskBoxes[i].Overlaps(box)) s.acting.push_back(i);
+      });
+      if (s.acting.empty()) {
+        // Inside no mask at all: nothing to show; outside of none: drawn plainly.
+        if (interaction == SpriteMaskInteraction::VisibleInsideMask) continue;
+      } else {
+        std::sort(s.acting.begin(), s.acting.end());  // creation order
+        test = interaction == SpriteMaskInteraction::VisibleInsideMask ? StencilTest::Inside : StencilTest::Outside;
+        unit.firstMask = static_cast<uint32_t>(s.unitMasks.size());
+        unit.maskCount = static_cast<uint32_t>(s.acting.size());
+        s.unitMasks.insert(s.unitMasks.end(), s.acting.begin(), s.acting.end());
+      }
     }
-    if (!havePass || s.acting != s.lastPass) {
-      StencilPassCmd& pass = out.Next<StencilPassCmd>();
-      for (uint32_t i : s.acting) pass.masks.push_back(s.masks[i].quad);
-      s.lastPass.assign(s.acting.begin(), s.acting.end());
-      havePass = true;
+    unit.firstCommand = static_cast<uint32_t>(staged.Count());
+    e.renderer->AppendCommands(staged, test);
+    unit.commandCount = static_cast<uint32_t>(staged.Count()) - unit.firstCommand;
+    if (unit.commandCount == 0) continue;
+    unit.stencil = test;
+    if (interaction == SpriteMaskInteraction::None) {
+      unit.box = ScreenBoxOf(viewProjection, CornersOf(e.renderer->DrawnBounds()));
     }
-    e.renderer->AppendCommands(
-        out, interaction == SpriteMaskInteraction::VisibleInsideMask ? StencilTest::Inside : StencilTest::Outside);
+    unit.batchable = !anyDepth;
+    for (uint32_t c = 0; c < unit.commandCount && unit.batchable; ++c) {
+      const auto* q = std::get_if<QuadCmd>(&s.staged.commands[unit.firstCommand + c]);
+      if (!q) {
+        unit.batchable = false;
+        break;
+      }
+      const QuadKey key{q->texture, q->shade, q->blend, q->stencil};
+      if (c == 0) unit.key = key;
+      unit.batchable = key == unit.key;
+    }
+    s.units.push_back(unit);
   }
+  staged.Finish();
+
+  Schedule(s);
+  Emit(s, out);
 }
 
 }  // namespace
