@@ -132,6 +132,15 @@ TEST_F(LevelReferenceImageTest, SeededLevelsOfEveryShapeDrawAsTheReference) {
   }
 }
 
+// The stress grid: 320 small pieces, most of them far from their neighbours in drawing order.
+TEST_F(LevelReferenceImageTest, ALargeShuffledGridDrawsAsTheReference) {
+  test::GameTestWorld t(kSeed);
+  t.world.SetScreenSize(backend->ScreenSize());
+  test::BuildStagedLevel(t.world, {16, 20}, MasksType::Square);
+  t.Step(2);
+  ExpectMatchesReference(Draw(t), "level_16x20_square");
+}
+
 TEST_F(LevelReferenceImageTest, APieceLiftedOverTheOthersDrawsAsTheReference) {
   test::GameTestWorld t(kSeed);
   t.world.SetScreenSize(backend->ScreenSize());

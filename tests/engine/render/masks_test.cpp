@@ -312,6 +312,43 @@ TEST_F(RenderWorld, AMaskActsOnlyOnRenderersItsQuadOverlapsOnScreen) {
   }
 }
 
+TEST_F(RenderWorld, RenderersFarApartShareAPassAndADrawOnlyWhenNothingBetweenMeetsThem) {
+  // Two masked pictures of one texture far apart (orders 1 and 3), each with its own mask, and a
+  // renderer of another texture at order 2.
+  SpriteMask* leftMask = AddMask("leftMask", 1, 0, {-3, 0, 0});
+  SpriteMask* rightMask = AddMask("rightMask", 3, 2, {3, 0, 0});
+  SpriteRenderer* left = AddSprite("left", 1, {-3, 0, 0}, Interaction::VisibleInsideMask);
+  SpriteRenderer* right = AddSprite("right", 3, {3, 0, 0}, Interaction::VisibleInsideMask);
+  SpriteRenderer* between = AddSprite("between", 2, {0, 3, 0});
+  between->sprite = MakeSprite(10, 10, 10, "other");
+  {
+    const auto drawn = Flatten(Build());
+    EXPECT_EQ(list.StencilPassCount(), 1u) << "one pass writes both masks";
+    ASSERT_EQ(drawn.size(), 3u);
+    EXPECT_EQ(Sources(drawn), Ids({&left->Object(), &right->Object(), &between->Object()}));
+    EXPECT_EQ(drawn[1].masks, Ids({&leftMask->Object(), &rightMask->Object()}));
+  }
+  // Over the right picture, the renderer between must stay under it: no reordering past it.
+  between->GetTransform().SetPosition({3, 0.2f, 0});
+  {
+    const auto drawn = Flatten(Build());
+    EXPECT_EQ(list.StencilPassCount(), 2u);
+    EXPECT_EQ(Sources(drawn), Ids({&left->Object(), &between->Object(), &right->Object()}));
+    EXPECT_EQ(drawn[2].masks, Ids({&rightMask->Object()}));
+  }
+  // Back out of the way, but the left mask now reaches the right picture (a neighbour): it would show
+  // the right picture inside it, so the two keep passes of their own.
+  between->GetTransform().SetPosition({0, 3, 0});
+  leftMask->GetTransform().SetLocalScale({14, 1, 1});
+  leftMask->SetRange(1, 0);
+  {
+    const auto drawn = Flatten(Build());
+    EXPECT_EQ(list.StencilPassCount(), 2u);
+    EXPECT_EQ(drawn[0].masks, Ids({&leftMask->Object()}));
+    EXPECT_EQ(drawn.back().masks, Ids({&rightMask->Object()}));
+  }
+}
+
 TEST_F(RenderWorld, StencilPassesAreNotSharedAcrossCameras) {
   SceneObject* second = world.CreateObject("Second Camera");
   second->GetTransform().SetPosition({3, 0, -10});
