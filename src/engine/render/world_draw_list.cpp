@@ -147,6 +147,7 @@ struct DrawGroup {
   bool sharesPreviousPass = false;  // draws against the pass of the stencil group before it
   bool sealed = false;              // its pass is shared as it is: nothing more may join it
   bool merged = false;              // a second stencil unit joined, so its pass is a union
+  ScreenBox passBox{};              // where the quads drawn through its pass lie, sharers included
 };
 
 // Scratch vectors kept by the world between frames so a steady frame allocates nothing.
@@ -166,6 +167,11 @@ class WorldDrawScratch final : public WorldService {
   std::vector<DrawUnit> units;
   std::vector<uint32_t> unitMasks;  // acting mask indices of every unit, by range
   std::vector<DrawGroup> groups;
+  // The current camera, for cutting mask quads down to where they are read.
+  Mat4 viewProjection;
+  bool cutMasks = false;
+  float padX = 0, padY = 0;  // two pixels, in device units
+  std::vector<std::pair<uint32_t, MaskQuad>> cutPass;
 };
 
 bool Visible(const Component& c) { return c.IsActiveAndEnabled() && !c.Object().IsDestroyPending(); }
@@ -220,6 +226,54 @@ bool StencilCanJoin(const WorldDrawScratch& s, const DrawGroup& g, const DrawUni
   return true;
 }
 
+ScreenBox Union(const ScreenBox& a, const ScreenBox& b) {
+  return {std::min(a.minX, b.minX), std::min(a.minY, b.minY), std::max(a.maxX, b.maxX), std::max(a.maxY, b.maxY)};
+}
+
+Vec2 DeviceXY(const Mat4& vp, Vec3 p) {
+  const auto& m = vp.m;
+  return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13]};
+}
+
+// The part of a mask quad that lies over `box` (device units, grown by the padding): only there is
+// its stencil ever read. Cut along the quad's own sides, so this needs an orthographic view and a quad
+// whose sides run along the screen's axes (any quarter turn); any other quad is kept whole. False when
+// nothing of it is left.
+bool CutMask(const WorldDrawScratch& s, MaskQuad& q, const ScreenBox& box) {
+  if (!s.cutMasks) return true;
+  const Vec2 a = DeviceXY(s.viewProjection, q.corners[0]);
+  const Vec2 es = DeviceXY(s.viewProjection, q.corners[1]) - a;
+  const Vec2 et = DeviceXY(s.viewProjection, q.corners[3]) - a;
+  constexpr float kSkew = 1e-4f;
+  float s0, s1, t0, t1;
+  auto range = [](float lo, float hi, float origin, float step, float& r0, float& r1) {
+    r0 = (lo - origin) / step;
+    r1 = (hi - origin) / step;
+    if (r0 > r1) std::swap(r0, r1);
+    r0 = std::max(r0, 0.0f);
+    r1 = std::min(r1, 1.0f);
+  };
+  const float x0 = box.minX - s.padX, x1 = box.maxX + s.padX, y0 = box.minY - s.padY, y1 = box.maxY + s.padY;
+  if (std::abs(es.y) <= kSkew * std::abs(es.x) && std::abs(et.x) <= kSkew * std::abs(et.y)) {
+    range(x0, x1, a.x, es.x, s0, s1);
+    range(y0, y1, a.y, et.y, t0, t1);
+  } else if (std::abs(es.x) <= kSkew * std::abs(es.y) && std::abs(et.y) <= kSkew * std::abs(et.x)) {
+    range(y0, y1, a.y, es.y, s0, s1);
+    range(x0, x1, a.x, et.x, t0, t1);
+  } else {
+    return true;
+  }
+  if (!(s0 < s1 && t0 < t1)) return false;
+  if (s0 == 0 && t0 == 0 && s1 == 1 && t1 == 1) return true;
+  const auto c = q.corners;
+  const auto uv = q.uvs;
+  auto at = [&](float u, float v) { return c[0] + (c[1] - c[0]) * u + (c[3] - c[0]) * v; };
+  auto uvAt = [&](float u, float v) { return uv[0] + (uv[1] - uv[0]) * u + (uv[3] - uv[0]) * v; };
+  q.corners = {at(s0, t0), at(s1, t0), at(s1, t1), at(s0, t1)};
+  q.uvs = {uvAt(s0, t0), uvAt(s1, t0), uvAt(s1, t1), uvAt(s0, t1)};
+  return true;
+}
+
 void AddToGroup(WorldDrawScratch& s, DrawGroup& g, uint32_t unitIndex) {
   const DrawUnit& u = s.units[unitIndex];
   s.units[g.lastUnit].nextInGroup = unitIndex;
@@ -250,6 +304,7 @@ void Schedule(WorldDrawScratch& s) {
     if (sharePass) {
       DrawGroup& last = s.groups[lastStencilGroup];
       last.sealed = true;
+      last.passBox = Union(last.passBox, u.box);
       if (lastStencilGroup + 1 == s.groups.size() && last.batchable && u.batchable && last.key == u.key) {
         AddToGroup(s, last, ui);
         placed = true;
@@ -272,6 +327,7 @@ void Schedule(WorldDrawScratch& s) {
     g.firstUnit = g.lastUnit = ui;
     g.unitCount = 1;
     g.box = u.box;
+    g.passBox = u.box;
     g.stencil = u.stencil;
     g.batchable = u.batchable;
     g.key = u.key;
@@ -285,15 +341,21 @@ void Schedule(WorldDrawScratch& s) {
 void Emit(WorldDrawScratch& s, DrawListWriter& out) {
   for (const DrawGroup& g : s.groups) {
     if (g.stencil != StencilTest::None && !g.sharesPreviousPass) {
-      s.acting.clear();
+      // Each mask is cut to the quads that read it: in a merged pass (units far apart, masks apart
+      // from each other's quads) to its own unit's box, otherwise to everything drawn through the pass.
+      s.cutPass.clear();
       for (uint32_t k = g.firstUnit; k != ~0u; k = s.units[k].nextInGroup) {
-        const auto masks = MasksOf(s, s.units[k]);
-        s.acting.insert(s.acting.end(), masks.begin(), masks.end());
+        const DrawUnit& u = s.units[k];
+        for (uint32_t i : MasksOf(s, u)) {
+          MaskQuad q = s.masks[i].quad;
+          if (CutMask(s, q, g.merged ? u.box : g.passBox)) s.cutPass.emplace_back(i, q);
+        }
+        if (!g.merged) break;  // the others read the same masks
       }
-      std::sort(s.acting.begin(), s.acting.end());
-      s.acting.erase(std::unique(s.acting.begin(), s.acting.end()), s.acting.end());
+      std::sort(s.cutPass.begin(), s.cutPass.end(),
+                [](const auto& a, const auto& b) { return a.first < b.first; });  // creation order
       StencilPassCmd& pass = out.Next<StencilPassCmd>();
-      for (uint32_t i : s.acting) pass.masks.push_back(s.masks[i].quad);
+      for (const auto& [i, q] : s.cutPass) pass.masks.push_back(q);
     }
     for (uint32_t k = g.firstUnit; k != ~0u; k = s.units[k].nextInGroup) {
       const DrawUnit& u = s.units[k];
@@ -398,6 +460,8 @@ void DrawCamera(const Camera& camera, const RenderRegistry& registry, WorldDrawS
   }
   staged.Finish();
 
+  s.viewProjection = viewProjection;
+  s.cutMasks = ortho;
   Schedule(s);
   Emit(s, out);
 }
@@ -420,6 +484,9 @@ void BuildWorldDrawList(World& world, DrawListWriter& out) {
   if (!s.cameras.empty()) out.List().clearColor = s.cameras.front()->backgroundColor;
 
   CollectMasks(*registry, s.masks);
+  const Vec2i screen = world.ScreenSize();
+  s.padX = screen.x > 0 ? 4.0f / static_cast<float>(screen.x) : 0.01f;
+  s.padY = screen.y > 0 ? 4.0f / static_cast<float>(screen.y) : 0.01f;
   for (const Camera* camera : s.cameras) DrawCamera(*camera, *registry, s, out);
 }
 

@@ -364,7 +364,7 @@ TEST_F(RenderWorld, MaskQuadFollowsTheMaskObjectAndItsCutoff) {
   SpriteMask* mask = AddMask("mask", 1, 0, {2, 3, 0});
   mask->GetTransform().SetLocalScale({2, 2, 1});
   mask->alphaCutoff = 0.5f;
-  AddSprite("a", 1, {2, 3, 0}, Interaction::VisibleInsideMask);
+  AddSprite("a", 1, {2, 3, 0}, Interaction::VisibleInsideMask)->SetSize({4, 4});  // over all of the mask
   const DrawList& out = Build();
   const auto* pass = std::get_if<StencilPassCmd>(&out.commands[1]);
   ASSERT_NE(pass, nullptr);
@@ -374,6 +374,28 @@ TEST_F(RenderWorld, MaskQuadFollowsTheMaskObjectAndItsCutoff) {
   EXPECT_TRUE(NearlyEqual(q.corners[2], {3, 4, 0}));
   EXPECT_EQ(q.texture, square->texture.get());
   EXPECT_FLOAT_EQ(q.alphaCutoff, 0.5f);
+}
+
+TEST_F(RenderWorld, AMaskQuadIsCutToTheQuadsThatReadIt) {
+  // A 4 x 4 mask (whole texture) over a 1 x 1 renderer at its upper-right quarter.
+  SpriteMask* mask = AddMask("mask", 1, 0);
+  mask->GetTransform().SetLocalScale({4, 4, 1});
+  AddSprite("a", 1, {1.5f, 1.5f, 0}, Interaction::VisibleInsideMask);
+  const DrawList& out = Build();
+  const auto* pass = std::get_if<StencilPassCmd>(&out.commands[1]);
+  ASSERT_NE(pass, nullptr);
+  ASSERT_EQ(pass->masks.size(), 1u);
+  const MaskQuad& q = pass->masks[0];
+  // Cut to [1, 2] x [1, 2] and a hair (two pixels) around it; the texture follows the cut.
+  const float pixel = 10.0f / static_cast<float>(world.ScreenSize().y);
+  EXPECT_NEAR(q.corners[0].x, 1, 2.5f * pixel);
+  EXPECT_NEAR(q.corners[0].y, 1, 2.5f * pixel);
+  EXPECT_NEAR(q.corners[2].x, 2, 1e-4f) << "clamped to the mask's own edge";
+  EXPECT_NEAR(q.corners[2].y, 2, 1e-4f);
+  EXPECT_NEAR(q.uvs[0].x, (q.corners[0].x + 2) / 4, 1e-4f);
+  EXPECT_NEAR(q.uvs[0].y, (q.corners[0].y + 2) / 4, 1e-4f);
+  EXPECT_NEAR(q.uvs[2].x, 1, 1e-4f);
+  EXPECT_NEAR(q.uvs[2].y, 1, 1e-4f);
 }
 
 }  // namespace
