@@ -57,12 +57,18 @@ ScreenBox ScreenBoxOf(const Mat4& viewProjection, const std::array<Vec3, N>& poi
   return box;
 }
 
-std::array<Vec3, 8> CornersOf(const Aabb& b) {
+// The screen box of a world box; a flat one (every sprite) needs only its four corners.
+ScreenBox ScreenBoxOfBox(const Mat4& viewProjection, const Aabb& b) {
+  if (b.min.z == b.max.z) {
+    const std::array<Vec3, 4> c{Vec3{b.min.x, b.min.y, b.min.z}, Vec3{b.max.x, b.min.y, b.min.z},
+                                Vec3{b.max.x, b.max.y, b.min.z}, Vec3{b.min.x, b.max.y, b.min.z}};
+    return ScreenBoxOf(viewProjection, c);
+  }
   std::array<Vec3, 8> c;
   for (int i = 0; i < 8; ++i) {
     c[i] = {(i & 1) ? b.max.x : b.min.x, (i & 2) ? b.max.y : b.min.y, (i & 4) ? b.max.z : b.min.z};
   }
-  return c;
+  return ScreenBoxOf(viewProjection, c);
 }
 
 // A uniform grid over the screen holding the masks by the cells their boxes touch, so a renderer finds
@@ -418,7 +424,7 @@ void DrawCamera(const Camera& camera, const RenderRegistry& registry, WorldDrawS
         std::fill(s.seenStamp.begin(), s.seenStamp.end(), 0);
         s.stamp = 1;
       }
-      unit.box = ScreenBoxOf(viewProjection, CornersOf(e.renderer->DrawnBounds()));
+      unit.box = ScreenBoxOfBox(viewProjection, e.renderer->DrawnBounds());
       const ScreenBox box = unit.box;
       s.acting.clear();
       s.grid.ForCandidates(box, [&](uint32_t i) {
@@ -443,7 +449,7 @@ void DrawCamera(const Camera& camera, const RenderRegistry& registry, WorldDrawS
     if (unit.commandCount == 0) continue;
     unit.stencil = test;
     if (interaction == SpriteMaskInteraction::None) {
-      unit.box = ScreenBoxOf(viewProjection, CornersOf(e.renderer->DrawnBounds()));
+      unit.box = ScreenBoxOfBox(viewProjection, e.renderer->DrawnBounds());
     }
     unit.batchable = !anyDepth;
     for (uint32_t c = 0; c < unit.commandCount && unit.batchable; ++c) {
