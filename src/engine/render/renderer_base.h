@@ -50,6 +50,9 @@ class Renderer : public Component {
   virtual Aabb DrawnBounds() const { return Bounds(); }
   // False when there is nothing to draw (no sprite, no mesh, no live particle).
   virtual bool HasSomethingToDraw() const = 0;
+  // The sprite it draws plainly, whose opaque texels then hide what lies under them; null when it has
+  // none (the draw-list builder still checks colour, blend and shade on the quad itself).
+  virtual SpritePtr OccludingSprite() const { return nullptr; }
   // Meshes are drawn with the depth test; a camera's pass turns it on when it draws one.
   virtual bool UsesDepthTest() const { return false; }
   // Appends this renderer's commands; `stencil` is the test against the current mask pass.

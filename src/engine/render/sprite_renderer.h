@@ -48,6 +48,7 @@ class SpriteRenderer final : public Renderer {
   Aabb Bounds() const override;
   Aabb DrawnBounds() const override { return OffsetBounds(Bounds(), EffectiveMaterial().offset); }
   bool HasSomethingToDraw() const override;
+  SpritePtr OccludingSprite() const override { return sprite; }
   void AppendCommands(DrawListWriter& out, StencilTest stencil) const override;
   void Describe(Inspector& in) override;
 };

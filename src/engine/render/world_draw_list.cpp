@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <type_traits>
 #include <variant>
@@ -13,6 +14,7 @@
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_list_writer.h"
+#include "engine/render/opaque_rects.h"
 #include "engine/render/render_registry.h"
 #include "engine/render/renderer_base.h"
 #include "engine/render/sprite_mask.h"
@@ -140,6 +142,10 @@ struct DrawUnit {
   bool batchable = false;  // all its commands are quads of one key
   QuadKey key;
   uint32_t nextInGroup = ~0u;
+  const Renderer* renderer = nullptr;
+  bool occludes = false;  // its quad hides everything drawn before it inside `hidden`
+  ScreenBox hidden{};
+  uint32_t emitIndex = 0;
 };
 
 // Units drawn together at one place of the frame: one stencil pass (the union of their masks) and
@@ -178,6 +184,9 @@ class WorldDrawScratch final : public WorldService {
   bool cutMasks = false;
   float padX = 0, padY = 0;  // two pixels, in device units
   std::vector<std::pair<uint32_t, MaskQuad>> cutPass;
+  float screenW = 1080, screenH = 1920;
+  bool cullHidden = false;
+  std::vector<std::pair<uint32_t, ScreenBox>> occluders;  // (emission index, hidden box)
 };
 
 bool Visible(const Component& c) { return c.IsActiveAndEnabled() && !c.Object().IsDestroyPending(); }
@@ -239,6 +248,122 @@ ScreenBox Union(const ScreenBox& a, const ScreenBox& b) {
 Vec2 DeviceXY(const Mat4& vp, Vec3 p) {
   const auto& m = vp.m;
   return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13]};
+}
+
+// A quad whose sides run along the screen's axes (any quarter turn), as corner 0 plus the two sides
+// in device units: s runs from corner 0 to 1, t from corner 0 to 3.
+struct QuadFrame {
+  Vec2 a, es, et;
+  bool sAlongX = true;
+};
+
+std::optional<QuadFrame> FrameOf(const Mat4& vp, const std::array<Vec3, 4>& corners) {
+  QuadFrame f;
+  f.a = DeviceXY(vp, corners[0]);
+  f.es = DeviceXY(vp, corners[1]) - f.a;
+  f.et = DeviceXY(vp, corners[3]) - f.a;
+  constexpr float kSkew = 1e-4f;
+  if (std::abs(f.es.y) <= kSkew * std::abs(f.es.x) && std::abs(f.et.x) <= kSkew * std::abs(f.et.y)) {
+    f.sAlongX = true;
+  } else if (std::abs(f.es.x) <= kSkew * std::abs(f.es.y) && std::abs(f.et.y) <= kSkew * std::abs(f.et.x)) {
+    f.sAlongX = false;
+  } else {
+    return std::nullopt;
+  }
+  if ((f.sAlongX ? f.es.x : f.es.y) == 0 || (f.sAlongX ? f.et.y : f.et.x) == 0) return std::nullopt;
+  return f;
+}
+
+// The (s, t) ranges of the quad over a device box, clamped to the quad.
+void ParamRanges(const QuadFrame& f, float x0, float x1, float y0, float y1, float& s0, float& s1, float& t0,
+                 float& t1) {
+  auto range = [](float lo, float hi, float origin, float step, float& r0, float& r1) {
+    r0 = (lo - origin) / step;
+    r1 = (hi - origin) / step;
+    if (r0 > r1) std::swap(r0, r1);
+    r0 = std::max(r0, 0.0f);
+    r1 = std::min(r1, 1.0f);
+  };
+  if (f.sAlongX) {
+    range(x0, x1, f.a.x, f.es.x, s0, s1);
+    range(y0, y1, f.a.y, f.et.y, t0, t1);
+  } else {
+    range(y0, y1, f.a.y, f.es.y, s0, s1);
+    range(x0, x1, f.a.x, f.et.x, t0, t1);
+  }
+}
+
+template <typename Q>
+void SetPart(Q& q, const std::array<Vec3, 4>& c, const std::array<Vec2, 4>& uv, float s0, float t0, float s1,
+             float t1) {
+  auto at = [&](float u, float v) { return c[0] + (c[1] - c[0]) * u + (c[3] - c[0]) * v; };
+  auto uvAt = [&](float u, float v) { return uv[0] + (uv[1] - uv[0]) * u + (uv[3] - uv[0]) * v; };
+  q.corners = {at(s0, t0), at(s1, t0), at(s1, t1), at(s0, t1)};
+  q.uvs = {uvAt(s0, t0), uvAt(s1, t0), uvAt(s1, t1), uvAt(s0, t1)};
+}
+
+// Where a plainly drawn opaque quad hides what is under it: the part of it over the sprite's opaque
+// texels, less a margin for the texture filter's reach (one texel when magnified, a mip level's texel
+// and one more when shrunk), so every pixel there is replaced outright.
+std::optional<ScreenBox> HiddenBoxOf(const WorldDrawScratch& s, const QuadCmd& q, const Rect& opaque) {
+  const auto f = FrameOf(s.viewProjection, q.corners);
+  if (!f || !q.texture) return std::nullopt;
+  const Vec2 du = q.uvs[1] - q.uvs[0], dv = q.uvs[3] - q.uvs[0];
+  if (du.y != 0 || dv.x != 0 || du.x == 0 || dv.y == 0) return std::nullopt;
+  float s0 = (opaque.x - q.uvs[0].x) / du.x, s1 = (opaque.xMax() - q.uvs[0].x) / du.x;
+  float t0 = (opaque.y - q.uvs[0].y) / dv.y, t1 = (opaque.yMax() - q.uvs[0].y) / dv.y;
+  if (s0 > s1) std::swap(s0, s1);
+  if (t0 > t1) std::swap(t0, t1);
+  const float texelsS = std::abs(du.x) * static_cast<float>(q.texture->Width());
+  const float texelsT = std::abs(dv.y) * static_cast<float>(q.texture->Height());
+  const float pixelsS = std::abs(f->sAlongX ? f->es.x * s.screenW : f->es.y * s.screenH) * 0.5f;
+  const float pixelsT = std::abs(f->sAlongX ? f->et.y * s.screenH : f->et.x * s.screenW) * 0.5f;
+  if (texelsS <= 0 || texelsT <= 0 || pixelsS <= 0 || pixelsT <= 0) return std::nullopt;
+  const float shrink = std::max(texelsS / pixelsS, texelsT / pixelsT);
+  const float margin = shrink <= 1 ? 1.0f : std::exp2(std::ceil(std::log2(shrink))) + 1.0f;
+  s0 = std::max(s0, 0.0f) + margin / texelsS;
+  s1 = std::min(s1, 1.0f) - margin / texelsS;
+  t0 = std::max(t0, 0.0f) + margin / texelsT;
+  t1 = std::min(t1, 1.0f) - margin / texelsT;
+  if (!(s0 < s1 && t0 < t1)) return std::nullopt;
+  const Vec2 p0 = f->a + f->es * s0 + f->et * t0, p1 = f->a + f->es * s1 + f->et * t1;
+  return ScreenBox{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::max(p0.x, p1.x), std::max(p0.y, p1.y)};
+}
+
+// Appends the quad less the part an occluder drawn later hides: the eight cells around the hidden one
+// on a 3 x 3 grid of the quad (cells share whole edges, so no pixel is drawn twice or missed).
+void AppendVisiblePart(const WorldDrawScratch& s, const QuadCmd& q, uint32_t emitIndex, DrawListWriter& out) {
+  const ScreenBox* best = nullptr;
+  const auto f = FrameOf(s.viewProjection, q.corners);
+  float bs0 = 0, bs1 = 0, bt0 = 0, bt1 = 0, bestArea = 0;
+  if (f) {
+    for (const auto& [index, box] : s.occluders) {
+      if (index <= emitIndex) continue;
+      float s0, s1, t0, t1;
+      ParamRanges(*f, box.minX, box.maxX, box.minY, box.maxY, s0, s1, t0, t1);
+      if (!(s0 < s1 && t0 < t1)) continue;
+      const float area = (s1 - s0) * (t1 - t0);
+      if (area > bestArea) {
+        best = &box;
+        bestArea = area;
+        bs0 = s0, bs1 = s1, bt0 = t0, bt1 = t1;
+      }
+    }
+  }
+  if (!best) {
+    out.Next<QuadCmd>() = q;
+    return;
+  }
+  const float ss[4] = {0, bs0, bs1, 1}, ts[4] = {0, bt0, bt1, 1};
+  for (int j = 0; j < 3; ++j) {
+    for (int i = 0; i < 3; ++i) {
+      if (i == 1 && j == 1) continue;  // hidden
+      if (!(ss[i] < ss[i + 1] && ts[j] < ts[j + 1])) continue;
+      QuadCmd& part = out.Next<QuadCmd>();
+      part = q;
+      SetPart(part, q.corners, q.uvs, ss[i], ts[j], ss[i + 1], ts[j + 1]);
+    }
+  }
 }
 
 // The part of a mask quad that lies over `box` (device units, grown by the padding): only there is
@@ -345,6 +470,17 @@ void Schedule(WorldDrawScratch& s) {
 }
 
 void Emit(WorldDrawScratch& s, DrawListWriter& out) {
+  s.occluders.clear();
+  if (s.cullHidden) {
+    uint32_t n = 0;
+    for (const DrawGroup& g : s.groups) {
+      for (uint32_t k = g.firstUnit; k != ~0u; k = s.units[k].nextInGroup) {
+        DrawUnit& u = s.units[k];
+        u.emitIndex = n++;
+        if (u.occludes) s.occluders.emplace_back(u.emitIndex, u.hidden);
+      }
+    }
+  }
   for (const DrawGroup& g : s.groups) {
     if (g.stencil != StencilTest::None && !g.sharesPreviousPass) {
       // Each mask is cut to the quads that read it: in a merged pass (units far apart, masks apart
@@ -366,14 +502,19 @@ void Emit(WorldDrawScratch& s, DrawListWriter& out) {
     for (uint32_t k = g.firstUnit; k != ~0u; k = s.units[k].nextInGroup) {
       const DrawUnit& u = s.units[k];
       for (uint32_t c = 0; c < u.commandCount; ++c) {
-        std::visit([&](const auto& command) { out.Next<std::decay_t<decltype(command)>>() = command; },
-                   s.staged.commands[u.firstCommand + c]);
+        const DrawCommand& command = s.staged.commands[u.firstCommand + c];
+        if (const auto* q = std::get_if<QuadCmd>(&command); q && !s.occluders.empty()) {
+          AppendVisiblePart(s, *q, u.emitIndex, out);
+          continue;
+        }
+        std::visit([&](const auto& cmd) { out.Next<std::decay_t<decltype(cmd)>>() = cmd; }, command);
       }
     }
   }
 }
 
-void DrawCamera(const Camera& camera, const RenderRegistry& registry, WorldDrawScratch& s, DrawListWriter& out) {
+void DrawCamera(World& world, const Camera& camera, const RenderRegistry& registry, WorldDrawScratch& s,
+                DrawListWriter& out) {
   const Vec3 eye = camera.Position();
   const Vec3 forward = camera.Forward();
   const bool ortho = camera.orthographic;
@@ -403,6 +544,7 @@ void DrawCamera(const Camera& camera, const RenderRegistry& registry, WorldDrawS
   // Masks meet a renderer only where their screen boxes overlap its own: a mask elsewhere on screen
   // cannot change a pixel it draws, so leaving it out of the pass keeps the frame and saves its fill.
   const Mat4 viewProjection = camera.ViewProjection();
+  s.viewProjection = viewProjection;
   s.maskBoxes.clear();
   for (const MaskEntry& m : s.masks) s.maskBoxes.push_back(ScreenBoxOf(viewProjection, m.quad.corners));
   s.grid.Build(s.maskBoxes);
@@ -462,11 +604,29 @@ void DrawCamera(const Camera& camera, const RenderRegistry& registry, WorldDrawS
       if (c == 0) unit.key = key;
       unit.batchable = key == unit.key;
     }
+    unit.renderer = e.renderer;
     s.units.push_back(unit);
   }
   staged.Finish();
 
-  s.viewProjection = viewProjection;
+  s.cullHidden = camera.cullHiddenQuads && ortho && !anyDepth;
+  if (s.cullHidden) {
+    OpaqueRects& opaque = OpaqueRects::Of(world);
+    for (DrawUnit& u : s.units) {
+      if (u.commandCount != 1 || u.stencil != StencilTest::None) continue;
+      const auto* q = std::get_if<QuadCmd>(&s.staged.commands[u.firstCommand]);
+      if (!q || q->blend != BlendMode::Alpha || q->shade != ShadeMode::Textured || q->color.a != 1) continue;
+      const SpritePtr sprite = u.renderer->OccludingSprite();
+      if (!sprite || sprite->texture.get() != q->texture) continue;
+      const auto rect = opaque.Get(sprite);
+      if (!rect) continue;
+      if (auto hidden = HiddenBoxOf(s, *q, *rect)) {
+        u.occludes = true;
+        u.hidden = *hidden;
+      }
+    }
+  }
+
   s.cutMasks = ortho;
   Schedule(s);
   Emit(s, out);
@@ -491,9 +651,11 @@ void BuildWorldDrawList(World& world, DrawListWriter& out) {
 
   CollectMasks(*registry, s.masks);
   const Vec2i screen = world.ScreenSize();
+  s.screenW = static_cast<float>(std::max(screen.x, 1));
+  s.screenH = static_cast<float>(std::max(screen.y, 1));
   s.padX = screen.x > 0 ? 4.0f / static_cast<float>(screen.x) : 0.01f;
   s.padY = screen.y > 0 ? 4.0f / static_cast<float>(screen.y) : 0.01f;
-  for (const Camera* camera : s.cameras) DrawCamera(*camera, *registry, s, out);
+  for (const Camera* camera : s.cameras) DrawCamera(world, *camera, *registry, s, out);
 }
 
 void BuildWorldDrawList(World& world, DrawList& list) {
