@@ -1,8 +1,13 @@
-// Start-up to the first frame: the whole binary, headless, from exec until the driver answers its
-// first `frames 1` (so start-up, the first scene and one frame); quitting is not timed. Each run
-// starts from a fresh data folder, as a new installation does. And quitting: from the `quit` after
-// the last frame until the process is gone, headless and drawing off screen (the level, whose
-// sounds are loaded).
+// The whole binary as a player or a script runs it, each run from a fresh data folder as a new
+// installation does:
+// - StartupToFirstFrameHeadless: exec until the driver answers its first `frames 1` (start-up, the
+//   first scene and one frame); quitting is not timed.
+// - StartupToFirstLevelFrameOffscreen: the same for scene 1 drawn by GL off screen; goal < 250 ms.
+// - HeadlessOneFrameProcess: `--headless --frames 1` from exec to exit, quitting included; goal < 60 ms.
+// - OffscreenRssOverFrames/N: resident memory of scene N off screen after 100 and after 3,000 frames
+//   (rssRatio = after 3,000 / after 100; flat is 1.0). A run that passes 3 GB stops early.
+// - QuitAfterTheLastFrame: from the `quit` after the last frame until the process is gone,
+//   headless and drawing off screen (the level, whose sounds are loaded).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -12,6 +17,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -24,10 +30,10 @@ struct Child {
   int in = -1, out = -1;
 };
 
-Child Spawn(const std::string& dataDir, std::vector<std::string> extra = {"--headless"}) {
+Child Spawn(const std::string& dataDir, std::vector<std::string> extra = {"--headless", "--driver"}) {
   int toChild[2], fromChild[2];
   if (pipe(toChild) != 0 || pipe(fromChild) != 0) return {};
-  std::vector<std::string> args = {JIGSWAP_BINARY, "--driver", "--data-dir", dataDir};
+  std::vector<std::string> args = {JIGSWAP_BINARY, "--data-dir", dataDir};
   args.insert(args.end(), extra.begin(), extra.end());
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
@@ -90,7 +96,7 @@ void BM_QuitAfterTheLastFrame(benchmark::State& state) {
   }
   const auto dir = std::filesystem::temp_directory_path() / "jigswap-bench-quit";
   std::filesystem::remove_all(dir);
-  std::vector<std::string> extra = {"--scene", "1"};
+  std::vector<std::string> extra = {"--driver", "--scene", "1"};
   if (!offscreen) extra.push_back("--headless");
   for (auto _ : state) {
     Child c = Spawn(dir.string(), extra);
@@ -106,5 +112,93 @@ void BM_QuitAfterTheLastFrame(benchmark::State& state) {
   std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_QuitAfterTheLastFrame)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_StartupToFirstLevelFrameOffscreen(benchmark::State& state) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  const auto dir = std::filesystem::temp_directory_path() / "jigswap-bench-startup-gl";
+  int run = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::filesystem::remove_all(dir);
+    state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
+    Child c = Spawn((dir / std::to_string(run++)).string(), {"--driver", "--scene", "1"});
+    const bool answered = c.pid > 0 && Say(c.in, "frames 1\n") && ReadLine(c.out);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(seconds);
+    state.PauseTiming();
+    Say(c.in, "quit\n");
+    close(c.in);
+    close(c.out);
+    if (c.pid > 0) waitpid(c.pid, nullptr, 0);
+    if (!answered) state.SkipWithError("the game did not answer its first frame");
+    state.ResumeTiming();
+  }
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_StartupToFirstLevelFrameOffscreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_HeadlessOneFrameProcess(benchmark::State& state) {
+  const auto dir = std::filesystem::temp_directory_path() / "jigswap-bench-oneframe";
+  int run = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::filesystem::remove_all(dir);
+    state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
+    Child c = Spawn((dir / std::to_string(run++)).string(), {"--headless", "--frames", "1"});
+    close(c.in);
+    int status = -1;
+    if (c.pid > 0) waitpid(c.pid, &status, 0);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    close(c.out);
+    state.SetIterationTime(seconds);
+    if (c.pid <= 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("the run did not exit 0");
+  }
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_HeadlessOneFrameProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// VmRSS of a process in kB; 0 when it cannot be read.
+long long ResidentKb(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::atoll(line.c_str() + 6);
+  }
+  return 0;
+}
+
+void BM_OffscreenRssOverFrames(benchmark::State& state) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  const auto dir = std::filesystem::temp_directory_path() / "jigswap-bench-rss";
+  constexpr long long kStopKb = 3LL * 1024 * 1024;
+  for (auto _ : state) {
+    std::filesystem::remove_all(dir);
+    Child c = Spawn(dir.string(), {"--driver", "--scene", std::to_string(state.range(0))});
+    bool ok = c.pid > 0 && Say(c.in, "frames 100\n") && ReadLine(c.out);
+    const long long after100 = ok ? ResidentKb(c.pid) : 0;
+    long long last = after100;
+    int frames = 100;
+    while (ok && frames < 3000 && last < kStopKb) {
+      ok = Say(c.in, "frames 100\n") && ReadLine(c.out);
+      frames += 100;
+      last = ResidentKb(c.pid);
+    }
+    Say(c.in, "quit\n");
+    close(c.in);
+    close(c.out);
+    if (c.pid > 0) waitpid(c.pid, nullptr, 0);
+    if (!ok || after100 == 0) state.SkipWithError("the game did not answer its frames");
+    state.counters["rss100MB"] = static_cast<double>(after100) / 1024;
+    state.counters["rssEndMB"] = static_cast<double>(last) / 1024;
+    state.counters["framesRun"] = frames;
+    state.counters["rssRatio"] = after100 > 0 ? static_cast<double>(last) / static_cast<double>(after100) : 0;
+  }
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_OffscreenRssOverFrames)->Arg(0)->Arg(1)->Arg(3)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

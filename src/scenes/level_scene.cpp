@@ -148,6 +148,9 @@ PuzzleStage BuildPuzzleStage(World& world, const PuzzleStageLayout& layout) {
   camera->orthographic = true;
   camera->orthographicSize = layout.cameraSize;
   camera->backgroundColor = Color::Rgb(222, 214, 255);
+  // The stage stacks full-size layers (backdrop, frame shadow, frame, slots): skip what the opaque
+  // ones hide.
+  camera->cullHiddenQuads = true;
   auto* cursor = st.camera->AddComponent<CameraOptions>();
   if (assets) {
     cursor->releasedCursorState = assets->LoadTexture("Sprites/cursor_released");

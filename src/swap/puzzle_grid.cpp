@@ -1,18 +1,45 @@
 #include "swap/puzzle_grid.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
-#include "engine/physics/collider_2d.h"
 #include "engine/geometry/douglas_peucker.h"
+#include "engine/physics/collider_2d.h"
 #include "engine/render/sprite_mask.h"
 #include "engine/render/sprite_renderer.h"
 #include "swap/puzzle_single_piece.h"
 #include "swap/puzzles_group.h"
 
 namespace jig {
+
+namespace {
+
+// The picture copy moves with its piece, so the part of it its own mask can reveal never changes: draw
+// only that part (the mask's box in the copy's space, a little wider so no edge pixel is lost to
+// rounding) instead of the whole picture once per piece. Wherever the neighbours' masks reach past it,
+// their own pieces' pictures are drawn over it anyway.
+void ClipToMask(SpriteRenderer& picture, const SpriteMask& mask) {
+  const Mat4 toLocal = picture.GetTransform().WorldToLocal();
+  const auto corners = mask.WorldCorners();
+  Vec2 lo{corners[0].x, corners[0].y}, hi = lo;
+  bool first = true;
+  for (const Vec3& c : corners) {
+    const Vec3 p = toLocal.TransformPoint(c);
+    if (first) {
+      lo = hi = {p.x, p.y};
+      first = false;
+    }
+    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+  }
+  const float pad = 0.02f * std::max(hi.x - lo.x, hi.y - lo.y);
+  picture.SetDrawRect({lo.x - pad, lo.y - pad, hi.x - lo.x + 2 * pad, hi.y - lo.y + 2 * pad});
+}
+
+}  // namespace
 
 void PuzzleGrid::Initialize(Vec2i size, MasksType shape, SpritePtr picture, float scale) {
   gridSize = size;
@@ -143,8 +170,12 @@ void PuzzleGrid::AddOnePiece(int x, int y) {
   auto* single = piece->AddComponent<PuzzleSinglePiece>();
 
   auto* collider = piece->AddComponent<PolygonCollider2D>();
-  const std::vector<Vec2> outline = collider->GetPath(0);
-  collider->SetPath(0, DouglasPeucker(outline, kColliderTolerance, true));
+  std::vector<Vec2> outline = collider->GetPath(0);
+  if (outline != lastTracedOutline || lastSimplifiedOutline.empty()) {
+    lastSimplifiedOutline = DouglasPeucker(outline, kColliderTolerance, true);
+    lastTracedOutline = std::move(outline);
+  }
+  collider->SetPath(0, lastSimplifiedOutline);
 
   spriteBG->maskInteraction = SpriteMaskInteraction::VisibleInsideMask;
   SceneObject* copy = world.Clone(spriteBG->Object(), &t, true);
@@ -159,7 +190,10 @@ void PuzzleGrid::AddOnePiece(int x, int y) {
   outlineObject->GetTransform().SetParent(&t, false);
 
   copy->GetTransform().SetPosition(spriteBG->GetTransform().Position());
-  if (picture) picture->sortingOrder = k;
+  if (picture) {
+    picture->sortingOrder = k;
+    ClipToMask(*picture, *cellMask);
+  }
   spriteBG->maskInteraction = SpriteMaskInteraction::VisibleOutsideMask;
 }
 

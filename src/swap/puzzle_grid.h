@@ -6,6 +6,7 @@
 #pragma once
 #include <map>
 #include <utility>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
@@ -60,6 +61,11 @@ class PuzzleGrid final : public Component {
   void AddOnePiece(int x, int y);
 
   void Describe(Inspector& in) override;
+
+ private:
+  // Every piece is cut from the same mask, so its traced outline is simplified once per build.
+  std::vector<Vec2> lastTracedOutline;
+  std::vector<Vec2> lastSimplifiedOutline;
 };
 
 }  // namespace jig

@@ -137,5 +137,16 @@ TEST_F(SwapRenderTest, ALiftedPieceShowsOnlyItsOwnPictureOverTheOthers) {
   ExpectEveryPieceShowsItsHome(stage, frame, under);
 }
 
+// A large shuffled grid is drawn in few calls, its pieces batched wherever they do not meet; every piece
+// must still show its own home part.
+TEST_F(SwapRenderTest, ABatchedLargeGridShowsEveryPieceItsHomePart) {
+  PuzzleStage stage = BuildPuzzleStage(t.world);
+  stage.grid->Initialize({16, 20}, MasksType::Square, RampPicture(), 0.7f);
+  t.Step();
+  const Texture frame = Draw();
+  EXPECT_LT(backend->LastFrameStats().drawCalls, 400) << "320 pieces, batched";
+  ExpectEveryPieceShowsItsHome(stage, frame);
+}
+
 }  // namespace
 }  // namespace jig

@@ -3,9 +3,9 @@
 #include <functional>
 
 #include "engine/core/scene_object.h"
-#include "engine/geometry/outline.h"
-#include "engine/physics/physics_2d.h"
 #include "engine/geometry/polygon.h"
+#include "engine/physics/physics_2d.h"
+#include "engine/physics/sprite_outlines.h"
 #include "engine/render/sprite_mask.h"
 #include "engine/render/sprite_renderer.h"
 
@@ -75,7 +75,7 @@ void PolygonCollider2D::OnCreate() {
     sprite = r->sprite;
   else if (auto* m = Object().GetComponent<SpriteMask>(); m && m->sprite)
     sprite = m->sprite;
-  if (sprite) paths = TraceOutline(*sprite);
+  if (sprite) paths = SpriteOutlines::Of(GetWorld()).Get(sprite);
   ++pathVersion;
   if (paths.empty()) {
     // Nothing to trace: a unit square, so the object can still be picked.

@@ -37,7 +37,9 @@ bool Physics2D::LayersCollide(int a, int b) const { return (layerMasks[a & 15] &
 void Physics2D::Register(Collider2D& c) {
   const uint64_t id = c.InstanceId();
   if (colliders.count(id)) return;
-  Tracked t{&c, c.Slot()};
+  Tracked t;
+  t.collider = &c;
+  t.slot = c.Slot();
   colliders.emplace(id, t);
   BodyDef def;
   physics.CreateBody(id, def);
@@ -68,7 +70,8 @@ void Physics2D::Sync(Tracked& t) {
   Collider2D& c = *t.collider;
   const uint64_t id = c.InstanceId();
   SceneObject& object = c.Object();
-  Rigidbody2D* body = object.GetComponent<Rigidbody2D>();
+  if (!t.placed) t.body = object.GetComponent<Rigidbody2D>();
+  Rigidbody2D* body = t.body.Get();
   const bool hasBody = body && body->IsActiveAndEnabled();
   const BodyType type = hasBody ? body->bodyType : BodyType::Static;
   const float gravity = hasBody ? body->gravityScale : 1.0f;

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/handle.h"
 #include "engine/core/world.h"
 #include "engine/core/world_service.h"
 #include "engine/physics/physics_world_2d.h"
@@ -18,6 +19,7 @@
 namespace jig {
 
 class Collider2D;
+class Rigidbody2D;
 
 class Physics2D final : public WorldService {
  public:
@@ -43,7 +45,7 @@ class Physics2D final : public WorldService {
   friend class Collider2D;
   friend class Rigidbody2D;
   struct Tracked {
-    Collider2D* collider;
+    Collider2D* collider = nullptr;
     std::shared_ptr<Handleable*> slot;
     Vec2 position{};
     float angle = 0;
@@ -52,6 +54,9 @@ class Physics2D final : public WorldService {
     BodyType type = BodyType::Static;
     float gravityScale = 1;
     bool placed = false;
+    // The object's body settings, looked up again whenever the body is refreshed (a Rigidbody2D
+    // enabled or disabled), not on every sync.
+    Ref<Rigidbody2D> body;
   };
   void Register(Collider2D& collider);
   void Unregister(Collider2D& collider);

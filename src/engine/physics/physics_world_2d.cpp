@@ -144,6 +144,35 @@ struct PhysicsWorld2D::Impl {
   std::vector<Body*> ordered;  // creation order
   uint64_t nextSerial = 1;
 
+  // Convex pieces by outline: the pieces of one puzzle share one outline, so it is decomposed once.
+  struct Decomposed {
+    std::vector<Vec2> path;
+    std::vector<std::vector<Vec2>> pieces;
+  };
+  static constexpr size_t kMaxDecomposed = 256;
+  std::unordered_multimap<size_t, Decomposed> decomposed;
+
+  static size_t HashPath(const std::vector<Vec2>& path) {
+    size_t h = path.size();
+    for (const Vec2& p : path) {
+      h ^= std::hash<float>{}(p.x) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+      h ^= std::hash<float>{}(p.y) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    }
+    return h;
+  }
+
+  const std::vector<std::vector<Vec2>>& DecomposeOnce(const std::vector<Vec2>& path) {
+    const size_t h = HashPath(path);
+    const auto [first, last] = decomposed.equal_range(h);
+    for (auto it = first; it != last; ++it) {
+      if (it->second.path == path) return it->second.pieces;
+    }
+    // Outlines come and go with levels; a bounded cache is rebuilt rather than left to grow.
+    if (decomposed.size() >= kMaxDecomposed) decomposed.clear();
+    auto it = decomposed.emplace(h, Decomposed{path, ConvexDecompose(path, b2_maxPolygonVertices)});
+    return it->second.pieces;
+  }
+
   std::map<std::pair<uint64_t, uint64_t>, int> touching;
   std::vector<ContactPair> touchingLastStep;
   std::vector<ContactPair> began, ended;
@@ -344,7 +373,7 @@ bool PhysicsWorld2D::SetShapes(uint64_t ownerId, std::vector<ShapeDef> shapes) {
   for (const ShapeDef& shape : shapes) {
     std::vector<std::vector<Vec2>> pieces;
     if (shape.kind == ShapeKind::Polygon) {
-      pieces = ConvexDecompose(shape.path, b2_maxPolygonVertices);
+      pieces = impl->DecomposeOnce(shape.path);
       if (pieces.empty() && shape.path.size() >= 3) {
         Log::Warning("Polygon collider outline encloses no area; the shape is ignored");
       }

@@ -113,6 +113,7 @@ void Camera::Describe(Inspector& in) {
   in.Field("farClip", farClip);
   in.Field("backgroundColor", backgroundColor);
   in.Field("depth", depth);
+  in.Field("cullHiddenQuads", cullHiddenQuads);
 }
 
 void Camera::OnEnable() { GetWorld().Service<RenderRegistry>().Add(*this); }

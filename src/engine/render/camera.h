@@ -20,6 +20,10 @@ class Camera final : public Component {
   float farClip = 1000;
   Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
   float depth = 0;  // cameras draw in increasing depth
+  // Leaves out the parts of quads that a later, plainly drawn opaque sprite hides completely (orthographic
+  // cameras without meshes): the frame looks the same for less fill. Off by default, so draw lists of
+  // stacked test sprites stay as they are written.
+  bool cullHiddenQuads = false;
 
   // The first active enabled camera whose object is tagged "MainCamera", else the first active enabled
   // camera (creation order); null when there is none.

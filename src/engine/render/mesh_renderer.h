@@ -21,6 +21,7 @@ class MeshRenderer final : public Renderer {
   const Material& EffectiveMaterial() const { return material ? *material : Material::Fallback(); }
 
   Aabb Bounds() const override;
+  Aabb DrawnBounds() const override { return OffsetBounds(Bounds(), EffectiveMaterial().offset); }
   bool HasSomethingToDraw() const override { return mesh && !mesh->indices.empty(); }
   bool UsesDepthTest() const override { return true; }
   void AppendCommands(DrawListWriter& out, StencilTest stencil) const override;

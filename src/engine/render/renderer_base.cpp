@@ -32,6 +32,12 @@ Aabb Aabb::Around(const Vec3* points, int count) {
   return box;
 }
 
+Aabb OffsetBounds(Aabb box, Vec2 offset) {
+  box.min += Vec3{offset, 0};
+  box.max += Vec3{offset, 0};
+  return box;
+}
+
 void Renderer::OnEnable() { GetWorld().Service<RenderRegistry>().Add(*this); }
 
 void Renderer::OnDisable() {

@@ -46,8 +46,13 @@ class Renderer : public Component {
 
   // World box of what it draws (without a material's offset).
   virtual Aabb Bounds() const = 0;
+  // World box of the commands it appends, a material's offset included: what masks must meet to act on it.
+  virtual Aabb DrawnBounds() const { return Bounds(); }
   // False when there is nothing to draw (no sprite, no mesh, no live particle).
   virtual bool HasSomethingToDraw() const = 0;
+  // The sprite it draws plainly, whose opaque texels then hide what lies under them; null when it has
+  // none (the draw-list builder still checks colour, blend and shade on the quad itself).
+  virtual SpritePtr OccludingSprite() const { return nullptr; }
   // Meshes are drawn with the depth test; a camera's pass turns it on when it draws one.
   virtual bool UsesDepthTest() const { return false; }
   // Appends this renderer's commands; `stencil` is the test against the current mask pass.
@@ -57,6 +62,9 @@ class Renderer : public Component {
   void OnEnable() override;
   void OnDisable() override;
 };
+
+// The box moved by a material's world offset.
+Aabb OffsetBounds(Aabb box, Vec2 offset);
 
 // The renderer bounds of an object and its active descendants; none when nothing there draws.
 std::optional<Aabb> WorldBoundsOf(const SceneObject& object);

@@ -1,13 +1,20 @@
 #include "engine/render/world_draw_list.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdint>
+#include <optional>
+#include <span>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_list_writer.h"
+#include "engine/render/opaque_rects.h"
 #include "engine/render/render_registry.h"
 #include "engine/render/renderer_base.h"
 #include "engine/render/sprite_mask.h"
@@ -23,11 +30,136 @@ struct MaskEntry {
   bool ActsOn(int order) const { return !custom || (back < order && order <= front); }
 };
 
+// A box in the camera's normalised device coordinates (x, y in -1..1 on screen).
+struct ScreenBox {
+  float minX, minY, maxX, maxY;
+  bool Overlaps(const ScreenBox& o) const {
+    return minX <= o.maxX && o.minX <= maxX && minY <= o.maxY && o.minY <= maxY;
+  }
+};
+
+constexpr float kUnbounded = 1e30f;
+
+// The screen box of world points under a camera's matrix. A point at or behind the eye of a perspective
+// camera has no place on screen, so the box then covers everything: it may meet any mask.
+template <size_t N>
+ScreenBox ScreenBoxOf(const Mat4& viewProjection, const std::array<Vec3, N>& points) {
+  const auto& m = viewProjection.m;
+  ScreenBox box{kUnbounded, kUnbounded, -kUnbounded, -kUnbounded};
+  for (const Vec3& p : points) {
+    const float w = m[3] * p.x + m[7] * p.y + m[11] * p.z + m[15];
+    if (!(w > 1e-6f)) return {-kUnbounded, -kUnbounded, kUnbounded, kUnbounded};
+    const float x = (m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12]) / w;
+    const float y = (m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13]) / w;
+    box.minX = std::min(box.minX, x);
+    box.maxX = std::max(box.maxX, x);
+    box.minY = std::min(box.minY, y);
+    box.maxY = std::max(box.maxY, y);
+  }
+  return box;
+}
+
+// The screen box of a world box; a flat one (every sprite) needs only its four corners.
+ScreenBox ScreenBoxOfBox(const Mat4& viewProjection, const Aabb& b) {
+  if (b.min.z == b.max.z) {
+    const std::array<Vec3, 4> c{Vec3{b.min.x, b.min.y, b.min.z}, Vec3{b.max.x, b.min.y, b.min.z},
+                                Vec3{b.max.x, b.max.y, b.min.z}, Vec3{b.min.x, b.max.y, b.min.z}};
+    return ScreenBoxOf(viewProjection, c);
+  }
+  std::array<Vec3, 8> c;
+  for (int i = 0; i < 8; ++i) {
+    c[i] = {(i & 1) ? b.max.x : b.min.x, (i & 2) ? b.max.y : b.min.y, (i & 4) ? b.max.z : b.min.z};
+  }
+  return ScreenBoxOf(viewProjection, c);
+}
+
+// A uniform grid over the screen holding the masks by the cells their boxes touch, so a renderer finds
+// the masks it overlaps without looking at every mask: for a puzzle grid that is its few neighbours.
+// Boxes reaching past the screen are held by the edge cells, so overlapping boxes always share a cell.
+class MaskGrid {
+ public:
+  void Build(const std::vector<ScreenBox>& boxes) {
+    const size_t n = boxes.size();
+    cellsPerSide = std::clamp(static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n)))), 1, 64);
+    const size_t cellCount = static_cast<size_t>(cellsPerSide) * cellsPerSide;
+    start.assign(cellCount + 1, 0);
+    for (const ScreenBox& b : boxes) ForCells(b, [&](size_t cell) { ++start[cell + 1]; });
+    for (size_t i = 1; i <= cellCount; ++i) start[i] += start[i - 1];
+    entries.resize(start[cellCount]);
+    fill.assign(start.begin(), start.end() - 1);
+    for (uint32_t i = 0; i < n; ++i) ForCells(boxes[i], [&](size_t cell) { entries[fill[cell]++] = i; });
+  }
+  // Calls f(maskIndex) for every mask sharing a cell with `box`; a mask may come more than once.
+  template <typename F>
+  void ForCandidates(const ScreenBox& box, F f) const {
+    ForCells(box, [&](size_t cell) {
+      for (uint32_t k = start[cell]; k < start[cell + 1]; ++k) f(entries[k]);
+    });
+  }
+
+ private:
+  int CellOf(float ndc) const {
+    const float c =
+        std::clamp((ndc + 1.0f) * 0.5f * static_cast<float>(cellsPerSide), 0.0f, static_cast<float>(cellsPerSide - 1));
+    return static_cast<int>(c);
+  }
+  template <typename F>
+  void ForCells(const ScreenBox& b, F f) const {
+    const int x0 = CellOf(b.minX), x1 = CellOf(b.maxX), y0 = CellOf(b.minY), y1 = CellOf(b.maxY);
+    for (int y = y0; y <= y1; ++y) {
+      for (int x = x0; x <= x1; ++x) f(static_cast<size_t>(y) * cellsPerSide + x);
+    }
+  }
+
+  int cellsPerSide = 1;
+  std::vector<uint32_t> start;
+  std::vector<uint32_t> fill;
+  std::vector<uint32_t> entries;
+};
+
 struct RendererEntry {
   int order;
   float distance;
   uint64_t id;
   const Renderer* renderer;
+};
+
+// What batching needs to know of a quad to draw it in the same call as another one.
+struct QuadKey {
+  const Texture* texture = nullptr;
+  ShadeMode shade = ShadeMode::Textured;
+  BlendMode blend = BlendMode::Alpha;
+  StencilTest stencil = StencilTest::None;
+  bool operator==(const QuadKey&) const = default;
+};
+
+// One renderer's commands and what it needs from the stencil.
+struct DrawUnit {
+  uint32_t firstCommand = 0, commandCount = 0;  // in the staged list
+  uint32_t firstMask = 0, maskCount = 0;        // in unitMasks; none for StencilTest::None
+  ScreenBox box{};
+  StencilTest stencil = StencilTest::None;
+  bool batchable = false;  // all its commands are quads of one key
+  QuadKey key;
+  uint32_t nextInGroup = ~0u;
+  const Renderer* renderer = nullptr;
+  bool occludes = false;  // its quad hides everything drawn before it inside `hidden`
+  ScreenBox hidden{};
+  uint32_t emitIndex = 0;
+};
+
+// Units drawn together at one place of the frame: one stencil pass (the union of their masks) and
+// their quads back to back, which the backend then draws in a call per texture and state.
+struct DrawGroup {
+  uint32_t firstUnit = 0, lastUnit = 0, unitCount = 0;
+  ScreenBox box{};
+  StencilTest stencil = StencilTest::None;
+  bool batchable = false;
+  QuadKey key;
+  bool sharesPreviousPass = false;  // draws against the pass of the stencil group before it
+  bool sealed = false;              // its pass is shared as it is: nothing more may join it
+  bool merged = false;              // a second stencil unit joined, so its pass is a union
+  ScreenBox passBox{};              // where the quads drawn through its pass lie, sharers included
 };
 
 // Scratch vectors kept by the world between frames so a steady frame allocates nothing.
@@ -37,8 +169,24 @@ class WorldDrawScratch final : public WorldService {
   std::vector<Camera*> cameras;
   std::vector<MaskEntry> masks;
   std::vector<RendererEntry> entries;
-  std::vector<uint32_t> acting;    // mask indices acting on the current renderer
-  std::vector<uint32_t> lastPass;  // mask indices of the pass the stencil holds now
+  std::vector<uint32_t> acting;      // mask indices acting on the current renderer
+  std::vector<ScreenBox> maskBoxes;  // per mask, through the current camera
+  std::vector<uint32_t> seenStamp;   // per mask: the query that last found it
+  uint32_t stamp = 0;
+  MaskGrid grid;
+  // Batching: the renderers' commands go to `staged` first and reach the frame grouped (see Schedule).
+  DrawList staged;
+  std::vector<DrawUnit> units;
+  std::vector<uint32_t> unitMasks;  // acting mask indices of every unit, by range
+  std::vector<DrawGroup> groups;
+  // The current camera, for cutting mask quads down to where they are read.
+  Mat4 viewProjection;
+  bool cutMasks = false;
+  float padX = 0, padY = 0;  // two pixels, in device units
+  std::vector<std::pair<uint32_t, MaskQuad>> cutPass;
+  float screenW = 1080, screenH = 1920;
+  bool cullHidden = false;
+  std::vector<std::pair<uint32_t, ScreenBox>> occluders;  // (emission index, hidden box)
 };
 
 bool Visible(const Component& c) { return c.IsActiveAndEnabled() && !c.Object().IsDestroyPending(); }
@@ -61,7 +209,312 @@ void CollectMasks(const RenderRegistry& registry, std::vector<MaskEntry>& out) {
   }
 }
 
-void DrawCamera(const Camera& camera, const RenderRegistry& registry, WorldDrawScratch& s, DrawListWriter& out) {
+// How far back a unit looks for a group to join, and how large a stencil group may grow: enough for
+// a scattered puzzle to fall into a few calls, small enough that a frame stays linear in its pieces.
+constexpr size_t kGroupsLookedBack = 8;
+constexpr uint32_t kMaxStencilGroupUnits = 48;
+
+std::span<const uint32_t> MasksOf(const WorldDrawScratch& s, const DrawUnit& u) {
+  return {s.unitMasks.data() + u.firstMask, u.maskCount};
+}
+
+bool SameMasks(const WorldDrawScratch& s, const DrawUnit& a, const DrawUnit& b) {
+  const auto ma = MasksOf(s, a), mb = MasksOf(s, b);
+  return std::equal(ma.begin(), ma.end(), mb.begin(), mb.end());
+}
+
+// A stencil unit may share a group's pass only when neither reaches the other: its quads stay clear of
+// the group's quads and of their masks, and its masks stay clear of the group's quads. Each then sees,
+// inside its own box, exactly the masks that act on it.
+bool StencilCanJoin(const WorldDrawScratch& s, const DrawGroup& g, const DrawUnit& u) {
+  if (g.unitCount >= kMaxStencilGroupUnits) return false;
+  for (uint32_t k = g.firstUnit; k != ~0u; k = s.units[k].nextInGroup) {
+    const DrawUnit& m = s.units[k];
+    if (m.box.Overlaps(u.box)) return false;
+    for (uint32_t i : MasksOf(s, u)) {
+      if (s.maskBoxes[i].Overlaps(m.box)) return false;
+    }
+    for (uint32_t i : MasksOf(s, m)) {
+      if (s.maskBoxes[i].Overlaps(u.box)) return false;
+    }
+  }
+  return true;
+}
+
+ScreenBox Union(const ScreenBox& a, const ScreenBox& b) {
+  return {std::min(a.minX, b.minX), std::min(a.minY, b.minY), std::max(a.maxX, b.maxX), std::max(a.maxY, b.maxY)};
+}
+
+Vec2 DeviceXY(const Mat4& vp, Vec3 p) {
+  const auto& m = vp.m;
+  return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13]};
+}
+
+// A quad whose sides run along the screen's axes (any quarter turn), as corner 0 plus the two sides
+// in device units: s runs from corner 0 to 1, t from corner 0 to 3.
+struct QuadFrame {
+  Vec2 a, es, et;
+  bool sAlongX = true;
+};
+
+std::optional<QuadFrame> FrameOf(const Mat4& vp, const std::array<Vec3, 4>& corners) {
+  QuadFrame f;
+  f.a = DeviceXY(vp, corners[0]);
+  f.es = DeviceXY(vp, corners[1]) - f.a;
+  f.et = DeviceXY(vp, corners[3]) - f.a;
+  constexpr float kSkew = 1e-4f;
+  if (std::abs(f.es.y) <= kSkew * std::abs(f.es.x) && std::abs(f.et.x) <= kSkew * std::abs(f.et.y)) {
+    f.sAlongX = true;
+  } else if (std::abs(f.es.x) <= kSkew * std::abs(f.es.y) && std::abs(f.et.y) <= kSkew * std::abs(f.et.x)) {
+    f.sAlongX = false;
+  } else {
+    return std::nullopt;
+  }
+  if ((f.sAlongX ? f.es.x : f.es.y) == 0 || (f.sAlongX ? f.et.y : f.et.x) == 0) return std::nullopt;
+  return f;
+}
+
+// The (s, t) ranges of the quad over a device box, clamped to the quad.
+void ParamRanges(const QuadFrame& f, float x0, float x1, float y0, float y1, float& s0, float& s1, float& t0,
+                 float& t1) {
+  auto range = [](float lo, float hi, float origin, float step, float& r0, float& r1) {
+    r0 = (lo - origin) / step;
+    r1 = (hi - origin) / step;
+    if (r0 > r1) std::swap(r0, r1);
+    r0 = std::max(r0, 0.0f);
+    r1 = std::min(r1, 1.0f);
+  };
+  if (f.sAlongX) {
+    range(x0, x1, f.a.x, f.es.x, s0, s1);
+    range(y0, y1, f.a.y, f.et.y, t0, t1);
+  } else {
+    range(y0, y1, f.a.y, f.es.y, s0, s1);
+    range(x0, x1, f.a.x, f.et.x, t0, t1);
+  }
+}
+
+template <typename Q>
+void SetPart(Q& q, const std::array<Vec3, 4>& c, const std::array<Vec2, 4>& uv, float s0, float t0, float s1,
+             float t1) {
+  auto at = [&](float u, float v) { return c[0] + (c[1] - c[0]) * u + (c[3] - c[0]) * v; };
+  auto uvAt = [&](float u, float v) { return uv[0] + (uv[1] - uv[0]) * u + (uv[3] - uv[0]) * v; };
+  q.corners = {at(s0, t0), at(s1, t0), at(s1, t1), at(s0, t1)};
+  q.uvs = {uvAt(s0, t0), uvAt(s1, t0), uvAt(s1, t1), uvAt(s0, t1)};
+}
+
+// Where a plainly drawn opaque quad hides what is under it: the part of it over the sprite's opaque
+// texels, less a margin for the texture filter's reach (one texel when magnified, a mip level's texel
+// and one more when shrunk), so every pixel there is replaced outright.
+std::optional<ScreenBox> HiddenBoxOf(const WorldDrawScratch& s, const QuadCmd& q, const Rect& opaque) {
+  const auto f = FrameOf(s.viewProjection, q.corners);
+  if (!f || !q.texture) return std::nullopt;
+  const Vec2 du = q.uvs[1] - q.uvs[0], dv = q.uvs[3] - q.uvs[0];
+  if (du.y != 0 || dv.x != 0 || du.x == 0 || dv.y == 0) return std::nullopt;
+  float s0 = (opaque.x - q.uvs[0].x) / du.x, s1 = (opaque.xMax() - q.uvs[0].x) / du.x;
+  float t0 = (opaque.y - q.uvs[0].y) / dv.y, t1 = (opaque.yMax() - q.uvs[0].y) / dv.y;
+  if (s0 > s1) std::swap(s0, s1);
+  if (t0 > t1) std::swap(t0, t1);
+  const float texelsS = std::abs(du.x) * static_cast<float>(q.texture->Width());
+  const float texelsT = std::abs(dv.y) * static_cast<float>(q.texture->Height());
+  const float pixelsS = std::abs(f->sAlongX ? f->es.x * s.screenW : f->es.y * s.screenH) * 0.5f;
+  const float pixelsT = std::abs(f->sAlongX ? f->et.y * s.screenH : f->et.x * s.screenW) * 0.5f;
+  if (texelsS <= 0 || texelsT <= 0 || pixelsS <= 0 || pixelsT <= 0) return std::nullopt;
+  const float shrink = std::max(texelsS / pixelsS, texelsT / pixelsT);
+  const float margin = shrink <= 1 ? 1.0f : std::exp2(std::ceil(std::log2(shrink))) + 1.0f;
+  s0 = std::max(s0, 0.0f) + margin / texelsS;
+  s1 = std::min(s1, 1.0f) - margin / texelsS;
+  t0 = std::max(t0, 0.0f) + margin / texelsT;
+  t1 = std::min(t1, 1.0f) - margin / texelsT;
+  if (!(s0 < s1 && t0 < t1)) return std::nullopt;
+  const Vec2 p0 = f->a + f->es * s0 + f->et * t0, p1 = f->a + f->es * s1 + f->et * t1;
+  return ScreenBox{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::max(p0.x, p1.x), std::max(p0.y, p1.y)};
+}
+
+// Appends the quad less the part an occluder drawn later hides: the eight cells around the hidden one
+// on a 3 x 3 grid of the quad (cells share whole edges, so no pixel is drawn twice or missed).
+void AppendVisiblePart(const WorldDrawScratch& s, const QuadCmd& q, uint32_t emitIndex, DrawListWriter& out) {
+  const ScreenBox* best = nullptr;
+  const auto f = FrameOf(s.viewProjection, q.corners);
+  float bs0 = 0, bs1 = 0, bt0 = 0, bt1 = 0, bestArea = 0;
+  if (f) {
+    for (const auto& [index, box] : s.occluders) {
+      if (index <= emitIndex) continue;
+      float s0, s1, t0, t1;
+      ParamRanges(*f, box.minX, box.maxX, box.minY, box.maxY, s0, s1, t0, t1);
+      if (!(s0 < s1 && t0 < t1)) continue;
+      const float area = (s1 - s0) * (t1 - t0);
+      if (area > bestArea) {
+        best = &box;
+        bestArea = area;
+        bs0 = s0, bs1 = s1, bt0 = t0, bt1 = t1;
+      }
+    }
+  }
+  if (!best) {
+    out.Next<QuadCmd>() = q;
+    return;
+  }
+  const float ss[4] = {0, bs0, bs1, 1}, ts[4] = {0, bt0, bt1, 1};
+  for (int j = 0; j < 3; ++j) {
+    for (int i = 0; i < 3; ++i) {
+      if (i == 1 && j == 1) continue;  // hidden
+      if (!(ss[i] < ss[i + 1] && ts[j] < ts[j + 1])) continue;
+      QuadCmd& part = out.Next<QuadCmd>();
+      part = q;
+      SetPart(part, q.corners, q.uvs, ss[i], ts[j], ss[i + 1], ts[j + 1]);
+    }
+  }
+}
+
+// The part of a mask quad that lies over `box` (device units, grown by the padding): only there is
+// its stencil ever read. Cut along the quad's own sides, so this needs an orthographic view and a quad
+// whose sides run along the screen's axes (any quarter turn); any other quad is kept whole. False when
+// nothing of it is left.
+bool CutMask(const WorldDrawScratch& s, MaskQuad& q, const ScreenBox& box) {
+  if (!s.cutMasks) return true;
+  const Vec2 a = DeviceXY(s.viewProjection, q.corners[0]);
+  const Vec2 es = DeviceXY(s.viewProjection, q.corners[1]) - a;
+  const Vec2 et = DeviceXY(s.viewProjection, q.corners[3]) - a;
+  constexpr float kSkew = 1e-4f;
+  float s0, s1, t0, t1;
+  auto range = [](float lo, float hi, float origin, float step, float& r0, float& r1) {
+    r0 = (lo - origin) / step;
+    r1 = (hi - origin) / step;
+    if (r0 > r1) std::swap(r0, r1);
+    r0 = std::max(r0, 0.0f);
+    r1 = std::min(r1, 1.0f);
+  };
+  const float x0 = box.minX - s.padX, x1 = box.maxX + s.padX, y0 = box.minY - s.padY, y1 = box.maxY + s.padY;
+  if (std::abs(es.y) <= kSkew * std::abs(es.x) && std::abs(et.x) <= kSkew * std::abs(et.y)) {
+    range(x0, x1, a.x, es.x, s0, s1);
+    range(y0, y1, a.y, et.y, t0, t1);
+  } else if (std::abs(es.x) <= kSkew * std::abs(es.y) && std::abs(et.y) <= kSkew * std::abs(et.x)) {
+    range(y0, y1, a.y, es.y, s0, s1);
+    range(x0, x1, a.x, et.x, t0, t1);
+  } else {
+    return true;
+  }
+  if (!(s0 < s1 && t0 < t1)) return false;
+  if (s0 == 0 && t0 == 0 && s1 == 1 && t1 == 1) return true;
+  const auto c = q.corners;
+  const auto uv = q.uvs;
+  auto at = [&](float u, float v) { return c[0] + (c[1] - c[0]) * u + (c[3] - c[0]) * v; };
+  auto uvAt = [&](float u, float v) { return uv[0] + (uv[1] - uv[0]) * u + (uv[3] - uv[0]) * v; };
+  q.corners = {at(s0, t0), at(s1, t0), at(s1, t1), at(s0, t1)};
+  q.uvs = {uvAt(s0, t0), uvAt(s1, t0), uvAt(s1, t1), uvAt(s0, t1)};
+  return true;
+}
+
+void AddToGroup(WorldDrawScratch& s, DrawGroup& g, uint32_t unitIndex) {
+  const DrawUnit& u = s.units[unitIndex];
+  s.units[g.lastUnit].nextInGroup = unitIndex;
+  g.lastUnit = unitIndex;
+  ++g.unitCount;
+  g.box = {std::min(g.box.minX, u.box.minX), std::min(g.box.minY, u.box.minY), std::max(g.box.maxX, u.box.maxX),
+           std::max(g.box.maxY, u.box.maxY)};
+}
+
+// Puts the units into groups in drawing order. A unit joins an earlier group of the same key when
+// nothing drawn in between overlaps it on screen (so moving it there changes no pixel); otherwise it
+// starts a group at the end. Consecutive units with the same masks share one pass, as before.
+void Schedule(WorldDrawScratch& s) {
+  s.groups.clear();
+  size_t lastStencilGroup = ~size_t{0};
+  for (uint32_t ui = 0; ui < s.units.size(); ++ui) {
+    DrawUnit& u = s.units[ui];
+    u.nextInGroup = ~0u;
+    const bool stencil = u.stencil != StencilTest::None;
+    bool placed = false;
+    bool sharePass = false;
+    if (stencil && lastStencilGroup != ~size_t{0}) {
+      // No pass is drawn after the last stencil group's, so the stencil still holds it: when it is
+      // exactly these masks, it serves this unit too.
+      const DrawGroup& last = s.groups[lastStencilGroup];
+      sharePass = !last.merged && SameMasks(s, s.units[last.firstUnit], u);
+    }
+    if (sharePass) {
+      DrawGroup& last = s.groups[lastStencilGroup];
+      last.sealed = true;
+      last.passBox = Union(last.passBox, u.box);
+      if (lastStencilGroup + 1 == s.groups.size() && last.batchable && u.batchable && last.key == u.key) {
+        AddToGroup(s, last, ui);
+        placed = true;
+      }
+    } else if (u.batchable) {
+      const size_t stop = s.groups.size() > kGroupsLookedBack ? s.groups.size() - kGroupsLookedBack : 0;
+      for (size_t gi = s.groups.size(); gi-- > stop;) {
+        DrawGroup& g = s.groups[gi];
+        if (g.batchable && g.key == u.key && !g.sealed && (!stencil || StencilCanJoin(s, g, u))) {
+          AddToGroup(s, g, ui);
+          if (stencil) g.merged = true;
+          placed = true;
+          break;
+        }
+        if (g.box.Overlaps(u.box)) break;  // it must stay drawn after this group
+      }
+    }
+    if (placed) continue;
+    DrawGroup g;
+    g.firstUnit = g.lastUnit = ui;
+    g.unitCount = 1;
+    g.box = u.box;
+    g.passBox = u.box;
+    g.stencil = u.stencil;
+    g.batchable = u.batchable;
+    g.key = u.key;
+    g.sharesPreviousPass = sharePass;
+    g.sealed = sharePass;
+    s.groups.push_back(g);
+    if (stencil && !sharePass) lastStencilGroup = s.groups.size() - 1;
+  }
+}
+
+void Emit(WorldDrawScratch& s, DrawListWriter& out) {
+  s.occluders.clear();
+  if (s.cullHidden) {
+    uint32_t n = 0;
+    for (const DrawGroup& g : s.groups) {
+      for (uint32_t k = g.firstUnit; k != ~0u; k = s.units[k].nextInGroup) {
+        DrawUnit& u = s.units[k];
+        u.emitIndex = n++;
+        if (u.occludes) s.occluders.emplace_back(u.emitIndex, u.hidden);
+      }
+    }
+  }
+  for (const DrawGroup& g : s.groups) {
+    if (g.stencil != StencilTest::None && !g.sharesPreviousPass) {
+      // Each mask is cut to the quads that read it: in a merged pass (units far apart, masks apart
+      // from each other's quads) to its own unit's box, otherwise to everything drawn through the pass.
+      s.cutPass.clear();
+      for (uint32_t k = g.firstUnit; k != ~0u; k = s.units[k].nextInGroup) {
+        const DrawUnit& u = s.units[k];
+        for (uint32_t i : MasksOf(s, u)) {
+          MaskQuad q = s.masks[i].quad;
+          if (CutMask(s, q, g.merged ? u.box : g.passBox)) s.cutPass.emplace_back(i, q);
+        }
+        if (!g.merged) break;  // the others read the same masks
+      }
+      std::sort(s.cutPass.begin(), s.cutPass.end(),
+                [](const auto& a, const auto& b) { return a.first < b.first; });  // creation order
+      StencilPassCmd& pass = out.Next<StencilPassCmd>();
+      for (const auto& [i, q] : s.cutPass) pass.masks.push_back(q);
+    }
+    for (uint32_t k = g.firstUnit; k != ~0u; k = s.units[k].nextInGroup) {
+      const DrawUnit& u = s.units[k];
+      for (uint32_t c = 0; c < u.commandCount; ++c) {
+        const DrawCommand& command = s.staged.commands[u.firstCommand + c];
+        if (const auto* q = std::get_if<QuadCmd>(&command); q && !s.occluders.empty()) {
+          AppendVisiblePart(s, *q, u.emitIndex, out);
+          continue;
+        }
+        std::visit([&](const auto& cmd) { out.Next<std::decay_t<decltype(cmd)>>() = cmd; }, command);
+      }
+    }
+  }
+}
+
+void DrawCamera(World& world, const Camera& camera, const RenderRegistry& registry, WorldDrawScratch& s,
+                DrawListWriter& out) {
   const Vec3 eye = camera.Position();
   const Vec3 forward = camera.Forward();
   const bool ortho = camera.orthographic;
@@ -88,41 +541,95 @@ void DrawCamera(const Camera& camera, const RenderRegistry& registry, WorldDrawS
   view.clearDepth = true;
   view.label = "world";
 
-  // The stencil is written through this camera's matrix, so no pass is shared across cameras.
-  bool havePass = false;
-  bool haveActing = false;
-  int actingOrder = 0;
-  s.lastPass.clear();
+  // Masks meet a renderer only where their screen boxes overlap its own: a mask elsewhere on screen
+  // cannot change a pixel it draws, so leaving it out of the pass keeps the frame and saves its fill.
+  const Mat4 viewProjection = camera.ViewProjection();
+  s.viewProjection = viewProjection;
+  s.maskBoxes.clear();
+  for (const MaskEntry& m : s.masks) s.maskBoxes.push_back(ScreenBoxOf(viewProjection, m.quad.corners));
+  s.grid.Build(s.maskBoxes);
+  if (s.seenStamp.size() != s.masks.size()) {
+    s.seenStamp.assign(s.masks.size(), 0);
+    s.stamp = 0;
+  }
+
+  // Every renderer becomes a unit: its commands (staged) and the masks acting on it.
+  DrawListWriter staged(s.staged);
+  s.units.clear();
+  s.unitMasks.clear();
   for (const RendererEntry& e : s.entries) {
     const SpriteMaskInteraction interaction = e.renderer->maskInteraction;
-    if (interaction == SpriteMaskInteraction::None) {
-      e.renderer->AppendCommands(out, StencilTest::None);
-      continue;
-    }
-    // The acting set depends only on the order, and entries come sorted by order.
-    if (!haveActing || actingOrder != e.order) {
+    DrawUnit unit;
+    StencilTest test = StencilTest::None;
+    if (interaction != SpriteMaskInteraction::None) {
+      if (++s.stamp == 0) {  // the stamps wrapped: forget every earlier query
+        std::fill(s.seenStamp.begin(), s.seenStamp.end(), 0);
+        s.stamp = 1;
+      }
+      unit.box = ScreenBoxOfBox(viewProjection, e.renderer->DrawnBounds());
+      const ScreenBox box = unit.box;
       s.acting.clear();
-      for (uint32_t i = 0; i < s.masks.size(); ++i) {
-        if (s.masks[i].ActsOn(e.order)) s.acting.push_back(i);
+      s.grid.ForCandidates(box, [&](uint32_t i) {
+        if (s.seenStamp[i] == s.stamp) return;
+        s.seenStamp[i] = s.stamp;
+        if (s.masks[i].ActsOn(e.order) && s.maskBoxes[i].Overlaps(box)) s.acting.push_back(i);
+      });
+      if (s.acting.empty()) {
+        // Inside no mask at all: nothing to show; outside of none: drawn plainly.
+        if (interaction == SpriteMaskInteraction::VisibleInsideMask) continue;
+      } else {
+        std::sort(s.acting.begin(), s.acting.end());  // creation order
+        test = interaction == SpriteMaskInteraction::VisibleInsideMask ? StencilTest::Inside : StencilTest::Outside;
+        unit.firstMask = static_cast<uint32_t>(s.unitMasks.size());
+        unit.maskCount = static_cast<uint32_t>(s.acting.size());
+        s.unitMasks.insert(s.unitMasks.end(), s.acting.begin(), s.acting.end());
       }
-      haveActing = true;
-      actingOrder = e.order;
     }
-    if (s.acting.empty()) {
-      if (interaction == SpriteMaskInteraction::VisibleOutsideMask) {
-        e.renderer->AppendCommands(out, StencilTest::None);
+    unit.firstCommand = static_cast<uint32_t>(staged.Count());
+    e.renderer->AppendCommands(staged, test);
+    unit.commandCount = static_cast<uint32_t>(staged.Count()) - unit.firstCommand;
+    if (unit.commandCount == 0) continue;
+    unit.stencil = test;
+    if (interaction == SpriteMaskInteraction::None) {
+      unit.box = ScreenBoxOfBox(viewProjection, e.renderer->DrawnBounds());
+    }
+    unit.batchable = !anyDepth;
+    for (uint32_t c = 0; c < unit.commandCount && unit.batchable; ++c) {
+      const auto* q = std::get_if<QuadCmd>(&s.staged.commands[unit.firstCommand + c]);
+      if (!q) {
+        unit.batchable = false;
+        break;
       }
-      continue;  // inside no mask at all: nothing to show
+      const QuadKey key{q->texture, q->shade, q->blend, q->stencil};
+      if (c == 0) unit.key = key;
+      unit.batchable = key == unit.key;
     }
-    if (!havePass || s.acting != s.lastPass) {
-      StencilPassCmd& pass = out.Next<StencilPassCmd>();
-      for (uint32_t i : s.acting) pass.masks.push_back(s.masks[i].quad);
-      s.lastPass.assign(s.acting.begin(), s.acting.end());
-      havePass = true;
-    }
-    e.renderer->AppendCommands(
-        out, interaction == SpriteMaskInteraction::VisibleInsideMask ? StencilTest::Inside : StencilTest::Outside);
+    unit.renderer = e.renderer;
+    s.units.push_back(unit);
   }
+  staged.Finish();
+
+  s.cullHidden = camera.cullHiddenQuads && ortho && !anyDepth;
+  if (s.cullHidden) {
+    OpaqueRects& opaque = OpaqueRects::Of(world);
+    for (DrawUnit& u : s.units) {
+      if (u.commandCount != 1 || u.stencil != StencilTest::None) continue;
+      const auto* q = std::get_if<QuadCmd>(&s.staged.commands[u.firstCommand]);
+      if (!q || q->blend != BlendMode::Alpha || q->shade != ShadeMode::Textured || q->color.a != 1) continue;
+      const SpritePtr sprite = u.renderer->OccludingSprite();
+      if (!sprite || sprite->texture.get() != q->texture) continue;
+      const auto rect = opaque.Get(sprite);
+      if (!rect) continue;
+      if (auto hidden = HiddenBoxOf(s, *q, *rect)) {
+        u.occludes = true;
+        u.hidden = *hidden;
+      }
+    }
+  }
+
+  s.cutMasks = ortho;
+  Schedule(s);
+  Emit(s, out);
 }
 
 }  // namespace
@@ -143,7 +650,12 @@ void BuildWorldDrawList(World& world, DrawListWriter& out) {
   if (!s.cameras.empty()) out.List().clearColor = s.cameras.front()->backgroundColor;
 
   CollectMasks(*registry, s.masks);
-  for (const Camera* camera : s.cameras) DrawCamera(*camera, *registry, s, out);
+  const Vec2i screen = world.ScreenSize();
+  s.screenW = static_cast<float>(std::max(screen.x, 1));
+  s.screenH = static_cast<float>(std::max(screen.y, 1));
+  s.padX = screen.x > 0 ? 4.0f / static_cast<float>(screen.x) : 0.01f;
+  s.padY = screen.y > 0 ? 4.0f / static_cast<float>(screen.y) : 0.01f;
+  for (const Camera* camera : s.cameras) DrawCamera(world, *camera, *registry, s, out);
 }
 
 void BuildWorldDrawList(World& world, DrawList& list) {

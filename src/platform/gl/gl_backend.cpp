@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <unordered_map>
@@ -401,6 +402,58 @@ void GlBackend::Impl::EnsureQuadIndices(uint32_t quads) {
   indexCapacityQuads = capacity;
 }
 
+namespace {
+
+// The mip levels below level 0, made here and uploaded level by level. A software GL runs
+// glGenerateMipmap as blits whose shaders it compiles first, which made the first frame of a level wait
+// on the compiler. Each texel of a level is the bilinear sample of the level above at its centre, as
+// those blits take it: the 2 x 2 average for even sizes, weighted neighbours where a size is odd.
+void UploadMipLevels(const Texture& texture) {
+  struct Tap {
+    int i0, i1;
+    float f;
+  };
+  auto taps = [](int from, int to, std::vector<Tap>& out) {
+    out.resize(static_cast<size_t>(to));
+    for (int x = 0; x < to; ++x) {
+      const float p = (static_cast<float>(x) + 0.5f) * static_cast<float>(from) / static_cast<float>(to) - 0.5f;
+      const int i0 = static_cast<int>(std::floor(p));
+      const float f = p - static_cast<float>(i0);
+      out[static_cast<size_t>(x)] = {std::clamp(i0, 0, from - 1), std::clamp(i0 + 1, 0, from - 1), f};
+    }
+  };
+  int w = texture.Width(), h = texture.Height();
+  std::vector<Rgba8> above(texture.Pixels().begin(), texture.Pixels().begin() + static_cast<ptrdiff_t>(w) * h);
+  std::vector<Rgba8> level;
+  std::vector<Tap> tx, ty;
+  for (int l = 1; w > 1 || h > 1; ++l) {
+    const int nw = std::max(w / 2, 1), nh = std::max(h / 2, 1);
+    taps(w, nw, tx);
+    taps(h, nh, ty);
+    level.resize(static_cast<size_t>(nw) * nh);
+    for (int y = 0; y < nh; ++y) {
+      const Tap& v = ty[static_cast<size_t>(y)];
+      const Rgba8* r0 = &above[static_cast<size_t>(v.i0) * w];
+      const Rgba8* r1 = &above[static_cast<size_t>(v.i1) * w];
+      for (int x = 0; x < nw; ++x) {
+        const Tap& u = tx[static_cast<size_t>(x)];
+        const float w00 = (1 - u.f) * (1 - v.f), w10 = u.f * (1 - v.f), w01 = (1 - u.f) * v.f, w11 = u.f * v.f;
+        auto mix = [&](uint8_t Rgba8::*c) {
+          const float value = w00 * (r0[u.i0].*c) + w10 * (r0[u.i1].*c) + w01 * (r1[u.i0].*c) + w11 * (r1[u.i1].*c);
+          return static_cast<uint8_t>(std::clamp(value + 0.5f, 0.0f, 255.0f));
+        };
+        level[static_cast<size_t>(y) * nw + x] = {mix(&Rgba8::r), mix(&Rgba8::g), mix(&Rgba8::b), mix(&Rgba8::a)};
+      }
+    }
+    glTexImage2D(GL_TEXTURE_2D, l, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+    above.swap(level);
+    w = nw;
+    h = nh;
+  }
+}
+
+}  // namespace
+
 // The GL texture for `texture`, uploading it when it is new or stale; 0 when it cannot be drawn.
 GLuint GlBackend::Impl::ResolveTexture(const Texture* texture) {
   if (!texture) return whiteTexture;
@@ -450,7 +503,7 @@ GLuint GlBackend::Impl::ResolveTexture(const Texture* texture) {
     ++stats.textureUploads;
   }
   const bool nearest = texture->filter == TextureFilter::Nearest;
-  if (texture->mipmaps && (stale || !entry->mipmaps)) glGenerateMipmap(GL_TEXTURE_2D);
+  if (texture->mipmaps && (stale || !entry->mipmaps)) UploadMipLevels(*texture);
   GLint minFilter = nearest ? GL_NEAREST : GL_LINEAR;
   if (texture->mipmaps) minFilter = nearest ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
@@ -888,6 +941,11 @@ void GlBackend::Present() {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, s.fbo);
+  }
+  if (s.window.IsOffscreen()) {
+    // A pbuffer is never swapped, and nothing else ends the frame: the driver would keep queueing
+    // every frame's commands (and their memory) for good. Finishing ends each frame as a swap would.
+    glFinish();
   }
   s.window.SwapBuffers();
   // At most one frame in flight: a software GPU that falls behind would otherwise queue frame after

@@ -7,6 +7,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/physics_2d.h"
+#include "engine/physics/sprite_outlines.h"
 #include "engine/render/sprite_mask.h"
 
 namespace jig {
@@ -58,6 +59,36 @@ TEST(PhysicsComponents, PolygonColliderFollowsTheSpriteOutlineAndItsObject) {
 
   piece->SetActive(false);
   EXPECT_EQ(physics.OverlapPoint({3 + 0.5f, 1 + 0.5f}), nullptr);
+}
+
+TEST(PhysicsComponents, CollidersCutFromOneSpriteShareOneTracingUntilItsPixelsChange) {
+  World world;
+  const SpritePtr sprite = LShapeSprite();
+  std::vector<PolygonCollider2D*> colliders;
+  for (int i = 0; i < 8; ++i) {
+    SceneObject* piece = world.CreateObject("Piece" + std::to_string(i));
+    piece->GetTransform().SetPosition({i * 3.0f, 0, 0});
+    piece->AddComponent<SpriteMask>()->sprite = sprite;
+    colliders.push_back(piece->AddComponent<PolygonCollider2D>());
+  }
+  SpriteOutlines& outlines = SpriteOutlines::Of(world);
+  EXPECT_EQ(outlines.TraceCount(), 1u);
+  for (PolygonCollider2D* c : colliders) EXPECT_EQ(c->GetPath(0), colliders[0]->GetPath(0));
+  Physics2D& physics = Physics2D::Of(world);
+  EXPECT_EQ(physics.OverlapPoint({7 * 3.0f - 0.25f, -0.25f}), colliders[7]);
+  EXPECT_EQ(physics.OverlapPoint({7 * 3.0f + 0.25f, 0.25f}), nullptr) << "the last one has the notch too";
+
+  // Filled in, the sprite is a square: a collider made now follows the new pixels.
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 32; x < 64; ++x) sprite->texture->SetPixel(x, y, {255, 255, 255, 255});
+  }
+  sprite->texture->Apply();
+  SceneObject* square = world.CreateObject("Square");
+  square->GetTransform().SetPosition({-5, 0, 0});
+  square->AddComponent<SpriteMask>()->sprite = sprite;
+  auto* filled = square->AddComponent<PolygonCollider2D>();
+  EXPECT_EQ(outlines.TraceCount(), 2u);
+  EXPECT_EQ(physics.OverlapPoint({-5 + 0.25f, 0.25f}), filled);
 }
 
 TEST(PhysicsComponents, SetPathReplacesTheShape) {

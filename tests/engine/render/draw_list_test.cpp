@@ -7,6 +7,7 @@
 #include "engine/render/draw_list_writer.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/opaque_rects.h"
 #include "platform/headless/null_backend.h"
 #include "support/render_test_support.h"
 
@@ -137,6 +138,103 @@ TEST_F(RenderWorld, SpriteQuadCornersUvsAndColour) {
     EXPECT_TRUE(NearlyEqual(box.min, {0, 2, 0}));
     EXPECT_TRUE(NearlyEqual(box.max, {1, 6, 0}));
   }
+}
+
+TEST_F(RenderWorld, ADrawRectCutsTheQuadAndItsTextureCoordinates) {
+  // A 4 x 2 drawing (pivot in the middle) of a whole texture, cut to its part over x in [0, 3], y in [-2, 0.5].
+  auto* r = AddSprite("r", 0, {10, 20, 0});
+  r->SetSize({4, 2});
+  r->SetDrawRect({0, -2, 3, 2.5f});
+  {
+    const QuadCmd& q = OnlyQuad(Build());
+    EXPECT_TRUE(NearlyEqual(q.corners[0], {10, 19, 0}));  // clamped to the drawing's own bottom
+    EXPECT_TRUE(NearlyEqual(q.corners[2], {12, 20.5f, 0}));
+    EXPECT_TRUE(NearlyEqual(Vec3{q.uvs[0], 0}, {0.5f, 0, 0}));
+    EXPECT_TRUE(NearlyEqual(Vec3{q.uvs[2], 0}, {1, 0.75f, 0}));
+    const Aabb box = r->Bounds();
+    EXPECT_TRUE(NearlyEqual(box.min, {10, 19, 0}));
+    EXPECT_TRUE(NearlyEqual(box.max, {12, 20.5f, 0}));
+  }
+  // Flipped, the cut part keeps showing the texels it covers.
+  r->flipX = true;
+  {
+    const QuadCmd& q = OnlyQuad(Build());
+    EXPECT_TRUE(NearlyEqual(Vec3{q.uvs[0], 0}, {0.5f, 0, 0}));
+    EXPECT_TRUE(NearlyEqual(Vec3{q.uvs[1], 0}, {0, 0, 0}));
+  }
+  // A rect beside the drawing leaves nothing to draw; clearing it draws the whole drawing again.
+  r->SetDrawRect({5, 0, 1, 1});
+  EXPECT_FALSE(r->HasSomethingToDraw());
+  EXPECT_TRUE(Flatten(Build()).empty());
+  r->ClearDrawRect();
+  EXPECT_TRUE(NearlyEqual(OnlyQuad(Build()).corners[0], {8, 19, 0}));
+}
+
+TEST(OpaqueRects, TheLargestRectangleOfFullyOpaqueTexels) {
+  struct Case {
+    const char* label;
+    std::vector<std::string> rows;  // '#' opaque, '.' translucent; row 0 on top
+    std::optional<TexelRect> expected;
+  };
+  const Case cases[] = {
+      {"all opaque", {"###", "###"}, TexelRect{0, 0, 3, 2}},
+      {"a translucent corner", {"###.", "####", "####"}, TexelRect{0, 0, 3, 3}},
+      {"a ring", {"#####", "#...#", "#####"}, TexelRect{0, 0, 5, 1}},
+      {"nothing opaque", {"...", "..."}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const int w = static_cast<int>(c.rows[0].size()), h = static_cast<int>(c.rows.size());
+    Texture t(w, h);
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) t.SetPixel(x, y, {9, 9, 9, static_cast<uint8_t>(c.rows[y][x] == '#' ? 255 : 254)});
+    }
+    const auto got = LargestOpaqueRect(t, {0, 0, w, h});
+    ASSERT_EQ(got.has_value(), c.expected.has_value());
+    if (!got) continue;
+    EXPECT_EQ(got->Area(), c.expected->Area());
+    EXPECT_EQ(got->x0, c.expected->x0);
+    EXPECT_EQ(got->y0, c.expected->y0);
+  }
+}
+
+TEST_F(RenderWorld, QuadsHiddenUnderALaterOpaqueSpriteAreCutAroundIt) {
+  // A 4 x 4 backdrop under a 2 x 2 opaque card at the centre (a 64 px texture: magnified, so the
+  // margin is one texel of the card).
+  SpriteRenderer* backdrop = AddSprite("backdrop", 0, {0, 0, 0});
+  backdrop->SetSize({4, 4});
+  SpriteRenderer* card = AddSprite("card", 1, {0, 0, 0});
+  card->sprite = MakeSprite(64, 64, 32, "card");
+  auto area = [](const QuadCmd& q) { return (q.corners[2].x - q.corners[0].x) * (q.corners[2].y - q.corners[0].y); };
+  auto drawnArea = [&](const DrawList& list, const SpriteRenderer* r) {
+    float sum = 0;
+    for (const DrawCommand& c : list.commands) {
+      if (const auto* q = std::get_if<QuadCmd>(&c); q && q->sourceId == r->Object().InstanceId()) sum += area(*q);
+    }
+    return sum;
+  };
+  EXPECT_FLOAT_EQ(drawnArea(Build(), backdrop), 16) << "off unless the camera asks for it";
+
+  camera->cullHiddenQuads = true;
+  {
+    const DrawList& out = Build();
+    const float margin = 2.0f / 64;  // one card texel each side
+    EXPECT_NEAR(drawnArea(out, backdrop), 16 - (2 - 2 * margin) * (2 - 2 * margin), 1e-3f);
+    EXPECT_FLOAT_EQ(drawnArea(out, card), 4);
+    // The eight parts keep the backdrop's texture where they lie.
+    for (const DrawCommand& c : out.commands) {
+      const auto* q = std::get_if<QuadCmd>(&c);
+      if (!q || q->sourceId != backdrop->Object().InstanceId()) continue;
+      EXPECT_NEAR(q->uvs[0].x, (q->corners[0].x + 2) / 4, 1e-5f);
+      EXPECT_NEAR(q->uvs[2].y, (q->corners[2].y + 2) / 4, 1e-5f);
+    }
+  }
+  // A card that lets the backdrop through, or one drawn first, hides nothing.
+  card->color.a = 0.99f;
+  EXPECT_FLOAT_EQ(drawnArea(Build(), backdrop), 16);
+  card->color.a = 1;
+  card->sortingOrder = -1;
+  EXPECT_FLOAT_EQ(drawnArea(Build(), backdrop), 16);
 }
 
 TEST_F(RenderWorld, ShadowMaterialDrawsAnOffsetSilhouette) {

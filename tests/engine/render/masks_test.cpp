@@ -1,7 +1,8 @@
 // The sprite mask rule of the world draw list: which masks act on a renderer (back < order <= front,
 // or every renderer without a custom range), what Inside/Outside do with and without acting masks,
 // the swap puzzle's piece layout including a raised piece and the cell stencils, and the sharing of
-// one stencil pass between consecutive renderers with the same acting masks.
+// one stencil pass between consecutive renderers with the same acting masks, and that a mask acts only
+// on renderers its quad overlaps on screen.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -148,7 +149,9 @@ class RenderSwapPieces : public RenderWorld {
       shadow->material = shadowMaterial;
       shadow->sortingOrder = -1;
       stencils.push_back(AddMask("stencil" + std::to_string(k), -1, -2, cell));
+      // A copy of the whole picture, as the grid builder makes it, so every cell mask meets it.
       copies.push_back(AddSprite("picture", k, {}, Interaction::VisibleInsideMask, &piece.GetTransform()));
+      copies.back()->SetSize({6, 10});
       borders.push_back(AddSprite("border", k + 1, cell, Interaction::None, &piece.GetTransform()));
       masks.push_back(mask);
       shadows.push_back(shadow);
@@ -221,6 +224,7 @@ TEST_F(RenderSwapPieces, ARaisedPieceShowsOnlyItsOwnPicture) {
 
 TEST_F(RenderSwapPieces, CellStencilsActOnlyOnOrderMinusOne) {
   auto* probe = AddSprite("probe", -1, {}, Interaction::VisibleInsideMask);
+  probe->SetSize({6, 10});  // over every cell
   auto* below = AddSprite("below", -2, {}, Interaction::VisibleInsideMask);
   const auto drawn = Flatten(Build());
   std::vector<uint64_t> stencilIds;
@@ -268,6 +272,83 @@ TEST_F(RenderWorld, ConsecutiveRenderersWithTheSameMasksShareOnePass) {
   EXPECT_EQ(again[5].masks, Ids({&wide->Object()}));
 }
 
+TEST_F(RenderWorld, AMaskActsOnlyOnRenderersItsQuadOverlapsOnScreen) {
+  struct Case {
+    const char* label;
+    Vec3 position;  // of the 1 x 1 renderer; the 1 x 1 mask sits at the origin
+    Vec2 materialOffset;
+    bool meets;
+  };
+  const Case cases[] = {
+      {"overlapping", {0.5f, 0.5f, 0}, {}, true},
+      {"edges touching", {1, 0, 0}, {}, true},
+      {"apart", {1.5f, 0, 0}, {}, false},
+      {"nearer the camera over the same place", {0, 0, -5}, {}, true},
+      {"moved onto it by its material", {3, 0, 0}, {-3, 0}, true},
+      {"moved off it by its material", {0, 0, 0}, {0, 2}, false},
+  };
+  SpriteMask* mask = AddMask("mask", 5, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    SpriteRenderer* inside = AddSprite("inside", 1, c.position, Interaction::VisibleInsideMask);
+    SpriteRenderer* outside = AddSprite("outside", 1, c.position, Interaction::VisibleOutsideMask);
+    auto material = Material::DefaultSprite();
+    material->offset = c.materialOffset;
+    inside->material = outside->material = material;
+    const auto drawn = Flatten(Build());
+    if (c.meets) {
+      ASSERT_EQ(drawn.size(), 2u);
+      EXPECT_EQ(drawn[0].masks, Ids({&mask->Object()}));
+      EXPECT_EQ(drawn[1].stencil, StencilTest::Outside);
+    } else {
+      // Inside a mask that is elsewhere: nothing to show; outside it: everything, without a pass.
+      ASSERT_EQ(drawn.size(), 1u);
+      EXPECT_EQ(drawn[0].source, outside->Object().InstanceId());
+      EXPECT_EQ(drawn[0].stencil, StencilTest::None);
+      EXPECT_EQ(list.StencilPassCount(), 0u);
+    }
+    world.Destroy(&inside->Object());
+    world.Destroy(&outside->Object());
+  }
+}
+
+TEST_F(RenderWorld, RenderersFarApartShareAPassAndADrawOnlyWhenNothingBetweenMeetsThem) {
+  // Two masked pictures of one texture far apart (orders 1 and 3), each with its own mask, and a
+  // renderer of another texture at order 2.
+  SpriteMask* leftMask = AddMask("leftMask", 1, 0, {-3, 0, 0});
+  SpriteMask* rightMask = AddMask("rightMask", 3, 2, {3, 0, 0});
+  SpriteRenderer* left = AddSprite("left", 1, {-3, 0, 0}, Interaction::VisibleInsideMask);
+  SpriteRenderer* right = AddSprite("right", 3, {3, 0, 0}, Interaction::VisibleInsideMask);
+  SpriteRenderer* between = AddSprite("between", 2, {0, 3, 0});
+  between->sprite = MakeSprite(10, 10, 10, "other");
+  {
+    const auto drawn = Flatten(Build());
+    EXPECT_EQ(list.StencilPassCount(), 1u) << "one pass writes both masks";
+    ASSERT_EQ(drawn.size(), 3u);
+    EXPECT_EQ(Sources(drawn), Ids({&left->Object(), &right->Object(), &between->Object()}));
+    EXPECT_EQ(drawn[1].masks, Ids({&leftMask->Object(), &rightMask->Object()}));
+  }
+  // Over the right picture, the renderer between must stay under it: no reordering past it.
+  between->GetTransform().SetPosition({3, 0.2f, 0});
+  {
+    const auto drawn = Flatten(Build());
+    EXPECT_EQ(list.StencilPassCount(), 2u);
+    EXPECT_EQ(Sources(drawn), Ids({&left->Object(), &between->Object(), &right->Object()}));
+    EXPECT_EQ(drawn[2].masks, Ids({&rightMask->Object()}));
+  }
+  // Back out of the way, but the left mask now reaches the right picture (a neighbour): it would show
+  // the right picture inside it, so the two keep passes of their own.
+  between->GetTransform().SetPosition({0, 3, 0});
+  leftMask->GetTransform().SetLocalScale({14, 1, 1});
+  leftMask->SetRange(1, 0);
+  {
+    const auto drawn = Flatten(Build());
+    EXPECT_EQ(list.StencilPassCount(), 2u);
+    EXPECT_EQ(drawn[0].masks, Ids({&leftMask->Object()}));
+    EXPECT_EQ(drawn.back().masks, Ids({&rightMask->Object()}));
+  }
+}
+
 TEST_F(RenderWorld, StencilPassesAreNotSharedAcrossCameras) {
   SceneObject* second = world.CreateObject("Second Camera");
   second->GetTransform().SetPosition({3, 0, -10});
@@ -283,7 +364,7 @@ TEST_F(RenderWorld, MaskQuadFollowsTheMaskObjectAndItsCutoff) {
   SpriteMask* mask = AddMask("mask", 1, 0, {2, 3, 0});
   mask->GetTransform().SetLocalScale({2, 2, 1});
   mask->alphaCutoff = 0.5f;
-  AddSprite("a", 1, {}, Interaction::VisibleInsideMask);
+  AddSprite("a", 1, {2, 3, 0}, Interaction::VisibleInsideMask)->SetSize({4, 4});  // over all of the mask
   const DrawList& out = Build();
   const auto* pass = std::get_if<StencilPassCmd>(&out.commands[1]);
   ASSERT_NE(pass, nullptr);
@@ -293,6 +374,28 @@ TEST_F(RenderWorld, MaskQuadFollowsTheMaskObjectAndItsCutoff) {
   EXPECT_TRUE(NearlyEqual(q.corners[2], {3, 4, 0}));
   EXPECT_EQ(q.texture, square->texture.get());
   EXPECT_FLOAT_EQ(q.alphaCutoff, 0.5f);
+}
+
+TEST_F(RenderWorld, AMaskQuadIsCutToTheQuadsThatReadIt) {
+  // A 4 x 4 mask (whole texture) over a 1 x 1 renderer at its upper-right quarter.
+  SpriteMask* mask = AddMask("mask", 1, 0);
+  mask->GetTransform().SetLocalScale({4, 4, 1});
+  AddSprite("a", 1, {1.5f, 1.5f, 0}, Interaction::VisibleInsideMask);
+  const DrawList& out = Build();
+  const auto* pass = std::get_if<StencilPassCmd>(&out.commands[1]);
+  ASSERT_NE(pass, nullptr);
+  ASSERT_EQ(pass->masks.size(), 1u);
+  const MaskQuad& q = pass->masks[0];
+  // Cut to [1, 2] x [1, 2] and a hair (two pixels) around it; the texture follows the cut.
+  const float pixel = 10.0f / static_cast<float>(world.ScreenSize().y);
+  EXPECT_NEAR(q.corners[0].x, 1, 2.5f * pixel);
+  EXPECT_NEAR(q.corners[0].y, 1, 2.5f * pixel);
+  EXPECT_NEAR(q.corners[2].x, 2, 1e-4f) << "clamped to the mask's own edge";
+  EXPECT_NEAR(q.corners[2].y, 2, 1e-4f);
+  EXPECT_NEAR(q.uvs[0].x, (q.corners[0].x + 2) / 4, 1e-4f);
+  EXPECT_NEAR(q.uvs[0].y, (q.corners[0].y + 2) / 4, 1e-4f);
+  EXPECT_NEAR(q.uvs[2].x, 1, 1e-4f);
+  EXPECT_NEAR(q.uvs[2].y, 1, 1e-4f);
 }
 
 }  // namespace

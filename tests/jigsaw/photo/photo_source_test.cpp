@@ -57,8 +57,8 @@ TEST(PhotoSource, ABigPhotoBecomesAPlayCopyOfTheSamePicture) {
   struct Case {
     int w, h, playW, playH;
   };
-  // Reduced by the decoder alone (4000 × 3000), by the decoder and then averaged (5000 × 2500), kept.
-  for (const Case c : {Case{4000, 3000, 2000, 1500}, Case{5000, 2500, 2048, 1024}, Case{1200, 900, 1200, 900}}) {
+  // Reduced by the decoder and then averaged to the play size (4000 × 3000, 5000 × 2500), kept.
+  for (const Case c : {Case{4000, 3000, 2048, 1536}, Case{5000, 2500, 2048, 1024}, Case{1200, 900, 1200, 900}}) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
     const auto r = LoadPhotoFile(test::WritePhoto(dir, "p.jpg", c.w, c.h));
     ASSERT_TRUE(r) << r.Error();

@@ -426,3 +426,24 @@ TEST_F(GlBackendTest, ScreenshotOfAMaskedFrameAtFullSize) {
 
 }  // namespace
 }  // namespace jig::test
+
+namespace jig::test {
+namespace {
+
+// Shrunk to a quarter, a one-texel checkerboard must come out grey: the mip levels are made from it,
+// not left undefined or aliased.
+TEST_F(GlFixture, AShrunkTextureShowsTheAverageOfItsTexels) {
+  Texture checker(64, 64);
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x) checker.SetPixel(x, y, (x + y) % 2 ? kWhite : kBlack);
+  }
+  DrawList list = NewList();
+  list.commands.emplace_back(Quad(8, 8, 24, 24, &checker));
+  const Texture frame = Draw(list);
+  for (int y = 10; y < 22; y += 3) {
+    for (int x = 10; x < 22; x += 3) EXPECT_PIXEL(frame, x, y, (Rgba8{128, 128, 128, 255}));
+  }
+}
+
+}  // namespace
+}  // namespace jig::test

@@ -1,0 +1,224 @@
+// What drawing a swap level costs, on the GPU side and in the draw list that feeds it:
+// - GlFrameLevelScene4x5: one whole frame of the real level scene (4 x 5 triangles, interface included) at
+//   1080 x 1920 off screen, built, executed and finished (glFinish); goal < 8 ms on 15 cores, < 40 ms on 2.
+// - GlFrameStaged/{2x3,4x5,16x20}: the staged puzzle alone at those grids, with the draw calls, the
+//   screens of pixels the quads cover (fill) and the mask quads per frame as counters.
+// - Build16x20Level: PuzzleGrid::Initialize of a 16 x 20 square grid; goal < 10 ms.
+// Fill is measured on the draw list (each quad's screen area, clipped to the screen), so it counts what
+// the rasteriser is asked to cover whether or not the stencil then rejects it.
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/text_raster.h"
+#include "engine/render/world_draw_list.h"
+#include "engine/run/engine_context.h"
+#include "engine/ui/ui_draw_list.h"
+#include "platform/gl/gl_backend.h"
+#include "platform/sdl/sdl_window.h"
+#include "progress/user_data.h"
+#include "scenarios/game_test_world.h"
+#include "scenarios/swap_scenarios.h"
+#include "swap/puzzle_grid.h"
+#include "swap/puzzles_group.h"
+
+namespace jig {
+namespace {
+
+constexpr int kScreenW = 1080, kScreenH = 1920;
+constexpr int kEmptyScene = 90;
+
+// Area in NDC units of a quad under `vp`, clipped to the [-1, 1] square.
+double ClippedNdcArea(const Mat4& vp, const std::array<Vec3, 4>& corners) {
+  std::vector<Vec2> poly;
+  for (const Vec3& c : corners) {
+    const Vec3 p = vp.TransformPoint(c);
+    poly.push_back({p.x, p.y});
+  }
+  auto clip = [&](auto inside, auto cross) {
+    std::vector<Vec2> out;
+    for (size_t i = 0; i < poly.size(); ++i) {
+      const Vec2 a = poly[i], b = poly[(i + 1) % poly.size()];
+      const bool ia = inside(a), ib = inside(b);
+      if (ia) out.push_back(a);
+      if (ia != ib) out.push_back(cross(a, b));
+    }
+    poly = std::move(out);
+  };
+  for (int axis = 0; axis < 2; ++axis) {
+    for (float bound : {-1.0f, 1.0f}) {
+      auto coord = [axis](Vec2 p) { return axis == 0 ? p.x : p.y; };
+      clip([&](Vec2 p) { return bound < 0 ? coord(p) >= bound : coord(p) <= bound; },
+           [&](Vec2 a, Vec2 b) {
+             const float t = (bound - coord(a)) / (coord(b) - coord(a));
+             return Vec2{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+           });
+    }
+  }
+  double area = 0;
+  for (size_t i = 0; i < poly.size(); ++i) {
+    const Vec2 a = poly[i], b = poly[(i + 1) % poly.size()];
+    area += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
+  }
+  return std::abs(area) * 0.5;
+}
+
+struct Fill {
+  double quadScreens = 0;  // colour quads, in screens (4 NDC units each)
+  double maskScreens = 0;  // stencil-writing mask quads
+  long long maskQuads = 0;
+  long long stencilPasses = 0;
+};
+
+Fill MeasureFill(const DrawList& list) {
+  Fill f;
+  Mat4 vp;
+  for (const DrawCommand& c : list.commands) {
+    if (const auto* view = std::get_if<ViewCmd>(&c)) {
+      vp = view->viewProjection;
+    } else if (const auto* pass = std::get_if<StencilPassCmd>(&c)) {
+      ++f.stencilPasses;
+      for (const MaskQuad& m : pass->masks) {
+        f.maskScreens += ClippedNdcArea(vp, m.corners) / 4;
+        ++f.maskQuads;
+      }
+    } else if (const auto* quad = std::get_if<QuadCmd>(&c)) {
+      f.quadScreens += ClippedNdcArea(vp, quad->corners) / 4;
+    }
+  }
+  return f;
+}
+
+struct Gl {
+  std::unique_ptr<SdlWindow> window;
+  std::unique_ptr<GlBackend> backend;
+  std::string error;
+};
+
+Gl OpenGl() {
+  Gl gl;
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  WindowOptions options;
+  options.width = kScreenW;
+  options.height = kScreenH;
+  options.offscreen = true;
+  WindowResult w = SdlWindow::Create(options);
+  if (!w.Ok()) {
+    gl.error = w.error;
+    return gl;
+  }
+  gl.window = std::move(w.window);
+  GlBackendResult b = GlBackend::Create(*gl.window);
+  if (!b.Ok()) {
+    gl.error = b.error;
+    return gl;
+  }
+  gl.backend = std::move(b.backend);
+  return gl;
+}
+
+void ReportFrame(benchmark::State& state, const GlBackend& backend, const DrawList& list) {
+  const Fill fill = MeasureFill(list);
+  const auto& stats = backend.LastFrameStats();
+  state.counters["drawCalls"] = stats.drawCalls;
+  state.counters["quads"] = stats.quads;
+  state.counters["uploads"] = stats.textureUploads;
+  state.counters["stencilPasses"] = static_cast<double>(fill.stencilPasses);
+  state.counters["maskQuads"] = static_cast<double>(fill.maskQuads);
+  state.counters["fillScreens"] = fill.quadScreens;
+  state.counters["maskFillScreens"] = fill.maskScreens;
+}
+
+void BM_GlFrameLevelScene4x5(benchmark::State& state) {
+  Gl gl = OpenGl();
+  if (!gl.backend) {
+    state.SkipWithError(gl.error.c_str());
+    return;
+  }
+  {
+    test::GameTestWorld t(21);
+    FontLibrary fonts;
+    EngineContext::Of(t.world).fonts = &fonts;
+    t.world.SetScreenSize(gl.backend->ScreenSize());
+    t.world.RegisterScene(1, BuildLevelScene);
+    // A restarted level keeps its picture and shape: the triangles, the largest 4 x 5 level.
+    UserData::SetRestart(1);
+    UserData::SetPreviousCollection(0);
+    UserData::SetPreviousImage(0);
+    UserData::SetPreviousMask(static_cast<int>(MasksType::Triangle));
+    UserData::CurrentLevelDifficulty = 3;
+    t.world.LoadSceneNow(1);
+    t.Step(3);
+    DrawList list;
+    auto frame = [&] {
+      t.world.Step(test::GameTestWorld::kFrame);
+      list.Clear();
+      BuildWorldDrawList(t.world, list);
+      BuildUiDrawList(t.world, list);
+      gl.backend->Execute(list);
+      glFinish();
+    };
+    frame();  // uploads the textures
+    for (auto _ : state) frame();
+    ReportFrame(state, *gl.backend, list);
+  }
+}
+BENCHMARK(BM_GlFrameLevelScene4x5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_GlFrameStaged(benchmark::State& state) {
+  Gl gl = OpenGl();
+  if (!gl.backend) {
+    state.SkipWithError(gl.error.c_str());
+    return;
+  }
+  const Vec2i grid{static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
+  {
+    test::GameTestWorld t(21);
+    t.world.SetScreenSize(gl.backend->ScreenSize());
+    const MasksType type = grid.x == 4 ? MasksType::Triangle : MasksType::Square;
+    test::BuildStagedLevel(t.world, grid, type);
+    t.Step(2);
+    DrawList list;
+    auto frame = [&] {
+      BuildWorldDrawList(t.world, list);
+      gl.backend->Execute(list);
+      glFinish();
+    };
+    frame();
+    for (auto _ : state) frame();
+    ReportFrame(state, *gl.backend, list);
+  }
+}
+BENCHMARK(BM_GlFrameStaged)
+    ->Args({2, 3})
+    ->Args({4, 5})
+    ->Args({16, 20})
+    ->ArgNames({"w", "h"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_Build16x20Level(benchmark::State& state) {
+  test::GameTestWorld t(5);
+  t.world.RegisterScene(kEmptyScene, [](World&) {});
+  const SpritePtr picture = test::TestPicture(t.world);
+  for (auto _ : state) {
+    state.PauseTiming();
+    t.world.LoadSceneNow(kEmptyScene);
+    PuzzleStage stage = BuildPuzzleStage(t.world);
+    state.ResumeTiming();
+    stage.grid->Initialize({16, 20}, MasksType::Square, picture, 0.7f);
+    benchmark::DoNotOptimize(stage.group->puzzlesInGroup.data());
+  }
+}
+BENCHMARK(BM_Build16x20Level)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace jig

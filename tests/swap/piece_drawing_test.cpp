@@ -1,0 +1,110 @@
+// What a level asks the GPU to do, read off the world draw list: each piece's picture copy covers only
+// its own cell (not the whole picture), and the stencil pass before it holds only the masks of the
+// cells around it, so a larger grid costs in proportion to its pieces, not to their square.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <variant>
+
+#include "engine/render/draw_list.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/world_draw_list.h"
+#include "scenarios/game_test_world.h"
+#include "scenarios/swap_scenarios.h"
+#include "swap/puzzle_grid.h"
+#include "swap/puzzle_single_piece.h"
+
+namespace jig {
+namespace {
+
+bool BoxesMeet(const std::array<Vec3, 4>& a, const std::array<Vec3, 4>& b) {
+  auto lo = [](const std::array<Vec3, 4>& c, int axis) {
+    float v = 1e30f;
+    for (const Vec3& p : c) v = std::min(v, axis == 0 ? p.x : p.y);
+    return v;
+  };
+  auto hi = [](const std::array<Vec3, 4>& c, int axis) {
+    float v = -1e30f;
+    for (const Vec3& p : c) v = std::max(v, axis == 0 ? p.x : p.y);
+    return v;
+  };
+  return lo(a, 0) <= hi(b, 0) && lo(b, 0) <= hi(a, 0) && lo(a, 1) <= hi(b, 1) && lo(b, 1) <= hi(a, 1);
+}
+
+float QuadArea(const std::array<Vec3, 4>& c) {
+  const Vec3 a = c[1] - c[0], b = c[3] - c[0];
+  return std::abs(a.x * b.y - a.y * b.x);
+}
+
+TEST(PieceDrawing, PictureCopiesCoverTheirCellAndMeetOnlyTheirNeighboursMasks) {
+  struct Case {
+    Vec2i grid;
+    MasksType type;
+  };
+  for (const Case& c :
+       {Case{{4, 5}, MasksType::Triangle}, Case{{4, 5}, MasksType::Circle}, Case{{16, 20}, MasksType::Square}}) {
+    SCOPED_TRACE(std::string(EnumName(c.type)) + " " + std::to_string(c.grid.x) + "x" + std::to_string(c.grid.y));
+    test::GameTestWorld t;
+    PuzzleStage stage = test::BuildStagedLevel(t.world, c.grid, c.type);
+    t.Step(2);
+    const size_t pieces = test::Pieces(stage).size();
+    const Texture* picture = stage.spriteBG->sprite->texture.get();
+    const float cellArea = stage.grid->scaledMaskSize.x * stage.grid->scaledMaskSize.y;
+
+    DrawList list;
+    BuildWorldDrawList(t.world, list);
+    size_t copies = 0, maskQuads = 0;
+    const StencilPassCmd* lastPass = nullptr;
+    for (const DrawCommand& command : list.commands) {
+      if (const auto* pass = std::get_if<StencilPassCmd>(&command)) {
+        lastPass = pass;
+        maskQuads += pass->masks.size();
+      } else if (const auto* q = std::get_if<QuadCmd>(&command)) {
+        if (q->texture != picture || q->stencil != StencilTest::Inside) continue;
+        ++copies;
+        EXPECT_LE(QuadArea(q->corners), cellArea * 1.1f) << "copy at order " << q->sortingOrder;
+        // Of the pass it is drawn through (which pieces far apart may share), only its own mask and
+        // those of the cells around it reach it (a triangle's box meets more of them).
+        ASSERT_NE(lastPass, nullptr);
+        size_t meeting = 0;
+        for (const MaskQuad& m : lastPass->masks) meeting += BoxesMeet(m.corners, q->corners) ? 1 : 0;
+        EXPECT_GE(meeting, 1u) << "copy at order " << q->sortingOrder;
+        EXPECT_LE(meeting, 12u) << "copy at order " << q->sortingOrder;
+      }
+    }
+    EXPECT_EQ(copies, pieces);
+    // The background's pass holds every home stencil; beyond that the work grows with the pieces.
+    EXPECT_LE(maskQuads, pieces + 12 * pieces);
+  }
+}
+
+TEST(PieceDrawing, ALiftedPieceStillShowsItsWholeCell) {
+  test::GameTestWorld t;
+  PuzzleStage stage = test::BuildTriangleLevel4x5(t.world);
+  t.Step(2);
+  PuzzleSinglePiece* lifted = test::Pieces(stage)[3];
+  const float cellArea = stage.grid->scaledMaskSize.x * stage.grid->scaledMaskSize.y;
+  t.Down(t.ScreenOf(lifted->GetTransform().Position()));
+  t.Step(30);
+  ASSERT_TRUE(lifted->isDragging);
+  DrawList list;
+  BuildWorldDrawList(t.world, list);
+  const auto& copy = *lifted->spriteRenderer;
+  const QuadCmd* drawn = nullptr;
+  size_t pass = 0;
+  for (const DrawCommand& command : list.commands) {
+    if (const auto* p = std::get_if<StencilPassCmd>(&command)) pass = p->masks.size();
+    if (const auto* q = std::get_if<QuadCmd>(&command); q && q->sourceId == copy.Object().InstanceId()) drawn = q;
+    if (drawn) break;
+  }
+  ASSERT_NE(drawn, nullptr);
+  EXPECT_EQ(pass, 1u) << "raised, only its own mask acts on it";
+  // Picked up it grows by kPickUpScale; the cut part grows with it.
+  const float scale = PuzzleSinglePiece::kPickUpScale * PuzzleSinglePiece::kPickUpScale;
+  EXPECT_GE(QuadArea(drawn->corners), cellArea * scale);
+  EXPECT_LE(QuadArea(drawn->corners), cellArea * scale * 1.1f);
+}
+
+}  // namespace
+}  // namespace jig
