@@ -1,10 +1,9 @@
 #include "jigsaw/photo_save_store.h"
 
-#include <sqlite3.h>
-
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "engine/core/log.h"
 
@@ -15,15 +14,6 @@ namespace {
 constexpr uint32_t kTableMagic = 0x3157'534A;  // "JSW1"
 constexpr size_t kHeaderBytes = 12;
 constexpr size_t kPieceBytes = 4 * 4 + 1;
-
-struct Statement {
-  sqlite3_stmt* s = nullptr;
-  Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &s, nullptr); }
-  ~Statement() { sqlite3_finalize(s); }
-  Statement(const Statement&) = delete;
-  Statement& operator=(const Statement&) = delete;
-  explicit operator bool() const { return s != nullptr; }
-};
 
 template <typename T>
 void Put(std::vector<uint8_t>& out, T v) {
@@ -38,15 +28,14 @@ T Get(const uint8_t* p) {
   return v;
 }
 
-std::vector<uint8_t> Blob(sqlite3_stmt* s, int column) {
-  const auto* p = static_cast<const uint8_t*>(sqlite3_column_blob(s, column));
-  const int n = sqlite3_column_bytes(s, column);
-  return p && n > 0 ? std::vector<uint8_t>(p, p + n) : std::vector<uint8_t>{};
-}
-
-std::string Text(sqlite3_stmt* s, int column) {
-  const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
-  return p ? p : "";
+// No bytes are stored as NULL: a missing thumbnail reads as none, and a missing picture is refused by
+// its NOT NULL column rather than saved as a puzzle that cannot be continued.
+void BindBlobOrNull(SqliteStatement& s, int index, const std::vector<uint8_t>& bytes) {
+  if (bytes.empty()) {
+    s.BindNull(index);
+  } else {
+    s.BindBlob(index, bytes);
+  }
 }
 
 int64_t Now() {
@@ -59,37 +48,28 @@ const char* kSchema =
     " pieces INTEGER NOT NULL, seed INTEGER NOT NULL, state BLOB NOT NULL, elapsed REAL NOT NULL,"
     " placed INTEGER NOT NULL, updated INTEGER NOT NULL)";
 
-// Opens and proves the file; null with `damaged` set when it is not a usable database.
-sqlite3* TryOpen(const fs::path& path, bool& damaged, std::string& error) {
-  sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(path.string().c_str(), &db,
-                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
-  auto fail = [&](int code) {
-    const int primary = code & 0xFF;
-    damaged = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
-    error = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
-    sqlite3_close(db);
-    return nullptr;
+// Opens and proves the file; nothing with `damaged` set when it is not a usable database.
+std::optional<SqliteDatabase> TryOpen(const fs::path& path, bool& damaged, std::string& error) {
+  SqliteDatabase db = SqliteDatabase::Open(path, {.create = true, .serialized = true, .busyTimeoutMs = 2000});
+  auto fail = [&]() -> std::optional<SqliteDatabase> {
+    damaged = db.LastErrorMeansDamaged();
+    error = db.LastError();
+    return std::nullopt;
   };
-  if (rc != SQLITE_OK) return fail(rc);
-  sqlite3_busy_timeout(db, 2000);
+  if (!db.IsOpen()) return fail();
   {
-    Statement check(db, "PRAGMA quick_check(1)");
-    if (!check) return fail(sqlite3_errcode(db));
-    rc = sqlite3_step(check.s);
-    if (rc != SQLITE_ROW) return fail(rc);
-    if (Text(check.s, 0) != "ok") {
+    SqliteStatement check = db.Prepare("PRAGMA quick_check(1)");
+    if (!check || check.Step() != SqliteStep::Row) return fail();
+    if (check.ColumnText(0) != "ok") {
       damaged = true;
       error = "integrity check failed";
-      sqlite3_close(db);
-      return nullptr;
+      return std::nullopt;
     }
   }
   // WAL with NORMAL sync: a killed process never loses a committed transaction, and a save costs
   // no fsync on the frame that made it.
   for (const char* sql : {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL", kSchema}) {
-    rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return fail(rc);
+    if (!db.Exec(sql)) return fail();
   }
   return db;
 }
@@ -141,7 +121,7 @@ Result<std::unique_ptr<PhotoSaveStore>> PhotoSaveStore::Open(const fs::path& pat
   if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
   bool damaged = false;
   std::string error;
-  sqlite3* db = TryOpen(path, damaged, error);
+  std::optional<SqliteDatabase> db = TryOpen(path, damaged, error);
   if (!db && damaged) {
     const fs::path aside = path.string() + ".damaged-" + std::to_string(Now());
     fs::rename(path, aside, ec);
@@ -152,93 +132,91 @@ Result<std::unique_ptr<PhotoSaveStore>> PhotoSaveStore::Open(const fs::path& pat
     db = TryOpen(path, damaged, error);
   }
   if (!db) return Failure{"Photo saves " + path.string() + " could not be opened (" + error + ")"};
-  return std::unique_ptr<PhotoSaveStore>(new PhotoSaveStore(db));
+  return std::unique_ptr<PhotoSaveStore>(new PhotoSaveStore(std::move(*db)));
 }
 
-PhotoSaveStore::~PhotoSaveStore() { sqlite3_close(db); }
+PhotoSaveStore::~PhotoSaveStore() = default;
 
 Result<int64_t> PhotoSaveStore::Create(const PhotoSave& save) {
   std::lock_guard lock(mutex);
-  Statement s(db,
-              "INSERT INTO photo_puzzles (photo, picture, thumbnail, pieces, seed, state, elapsed, placed, updated)"
-              " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
-  if (!s) return Failure{std::string("saving the photo puzzle: ") + sqlite3_errmsg(db)};
-  const std::vector<uint8_t> state = EncodePhotoTable(save.table);
-  sqlite3_bind_text(s.s, 1, save.photoPath.c_str(), -1, SQLITE_TRANSIENT);
-  sqlite3_bind_blob(s.s, 2, save.picture.data(), static_cast<int>(save.picture.size()), SQLITE_STATIC);
-  sqlite3_bind_blob(s.s, 3, save.thumbnail.data(), static_cast<int>(save.thumbnail.size()), SQLITE_STATIC);
-  sqlite3_bind_int(s.s, 4, save.pieces);
-  sqlite3_bind_int64(s.s, 5, static_cast<int64_t>(save.seed));
-  sqlite3_bind_blob(s.s, 6, state.data(), static_cast<int>(state.size()), SQLITE_STATIC);
-  sqlite3_bind_double(s.s, 7, save.elapsed);
-  sqlite3_bind_int(s.s, 8, save.table.PlacedCount());
-  sqlite3_bind_int64(s.s, 9, Now());
-  if (sqlite3_step(s.s) != SQLITE_DONE) return Failure{std::string("saving the photo puzzle: ") + sqlite3_errmsg(db)};
-  return static_cast<int64_t>(sqlite3_last_insert_rowid(db));
+  SqliteStatement s = db.Prepare(
+      "INSERT INTO photo_puzzles (photo, picture, thumbnail, pieces, seed, state, elapsed, placed, updated)"
+      " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
+  if (!s) return Failure{"saving the photo puzzle: " + db.LastError()};
+  s.BindText(1, save.photoPath);
+  BindBlobOrNull(s, 2, save.picture);
+  BindBlobOrNull(s, 3, save.thumbnail);
+  s.BindInt64(4, save.pieces);
+  s.BindInt64(5, static_cast<int64_t>(save.seed));
+  s.BindBlob(6, EncodePhotoTable(save.table));
+  s.BindDouble(7, save.elapsed);
+  s.BindInt64(8, save.table.PlacedCount());
+  s.BindInt64(9, Now());
+  if (s.Step() != SqliteStep::Done) return Failure{"saving the photo puzzle: " + db.LastError()};
+  return db.LastInsertId();
 }
 
 Result<bool> PhotoSaveStore::Update(int64_t id, const PhotoTableState& table, double elapsed) {
   std::lock_guard lock(mutex);
-  Statement s(db, "UPDATE photo_puzzles SET state = ?2, elapsed = ?3, placed = ?4, updated = ?5 WHERE id = ?1");
-  if (!s) return Failure{std::string("saving the table: ") + sqlite3_errmsg(db)};
-  const std::vector<uint8_t> state = EncodePhotoTable(table);
-  sqlite3_bind_int64(s.s, 1, id);
-  sqlite3_bind_blob(s.s, 2, state.data(), static_cast<int>(state.size()), SQLITE_STATIC);
-  sqlite3_bind_double(s.s, 3, elapsed);
-  sqlite3_bind_int(s.s, 4, table.PlacedCount());
-  sqlite3_bind_int64(s.s, 5, Now());
-  if (sqlite3_step(s.s) != SQLITE_DONE) return Failure{std::string("saving the table: ") + sqlite3_errmsg(db)};
-  if (sqlite3_changes(db) != 1) return Failure{"saving the table: the puzzle's save is gone"};
+  SqliteStatement s =
+      db.Prepare("UPDATE photo_puzzles SET state = ?2, elapsed = ?3, placed = ?4, updated = ?5 WHERE id = ?1");
+  if (!s) return Failure{"saving the table: " + db.LastError()};
+  s.BindInt64(1, id);
+  s.BindBlob(2, EncodePhotoTable(table));
+  s.BindDouble(3, elapsed);
+  s.BindInt64(4, table.PlacedCount());
+  s.BindInt64(5, Now());
+  if (s.Step() != SqliteStep::Done) return Failure{"saving the table: " + db.LastError()};
+  if (db.Changes() != 1) return Failure{"saving the table: the puzzle's save is gone"};
   return true;
 }
 
 Result<PhotoSave> PhotoSaveStore::Load(int64_t id) {
   std::lock_guard lock(mutex);
-  Statement s(db, "SELECT photo, picture, thumbnail, pieces, seed, state, elapsed FROM photo_puzzles WHERE id = ?1");
-  if (!s) return Failure{std::string("reading the save: ") + sqlite3_errmsg(db)};
-  sqlite3_bind_int64(s.s, 1, id);
-  if (sqlite3_step(s.s) != SQLITE_ROW) return Failure{"there is no such puzzle in progress"};
+  SqliteStatement s =
+      db.Prepare("SELECT photo, picture, thumbnail, pieces, seed, state, elapsed FROM photo_puzzles WHERE id = ?1");
+  if (!s) return Failure{"reading the save: " + db.LastError()};
+  s.BindInt64(1, id);
+  if (s.Step() != SqliteStep::Row) return Failure{"there is no such puzzle in progress"};
   PhotoSave save;
   save.id = id;
-  save.photoPath = Text(s.s, 0);
-  save.picture = Blob(s.s, 1);
-  save.thumbnail = Blob(s.s, 2);
-  save.pieces = sqlite3_column_int(s.s, 3);
-  save.seed = static_cast<uint64_t>(sqlite3_column_int64(s.s, 4));
-  const std::vector<uint8_t> state = Blob(s.s, 5);
-  auto table = DecodePhotoTable(state);
+  save.photoPath = s.ColumnText(0);
+  save.picture = s.ColumnBlob(1);
+  save.thumbnail = s.ColumnBlob(2);
+  save.pieces = static_cast<int>(s.ColumnInt64(3));
+  save.seed = static_cast<uint64_t>(s.ColumnInt64(4));
+  auto table = DecodePhotoTable(s.ColumnBlob(5));
   if (!table) return Failure{"the saved table is unreadable"};
   save.table = std::move(*table);
-  save.elapsed = sqlite3_column_double(s.s, 6);
+  save.elapsed = s.ColumnDouble(6);
   return save;
 }
 
 std::optional<int64_t> PhotoSaveStore::Latest() {
   std::lock_guard lock(mutex);
-  Statement s(db, "SELECT id FROM photo_puzzles ORDER BY updated DESC, id DESC LIMIT 1");
-  if (!s || sqlite3_step(s.s) != SQLITE_ROW) return std::nullopt;
-  return sqlite3_column_int64(s.s, 0);
+  SqliteStatement s = db.Prepare("SELECT id FROM photo_puzzles ORDER BY updated DESC, id DESC LIMIT 1");
+  if (s.Step() != SqliteStep::Row) return std::nullopt;
+  return s.ColumnInt64(0);
 }
 
 std::vector<PhotoSaveSummary> PhotoSaveStore::List() {
   std::lock_guard lock(mutex);
   std::vector<PhotoSaveSummary> out;
-  Statement s(db,
-              "SELECT id, photo, pieces, placed, updated, thumbnail FROM photo_puzzles ORDER BY updated DESC, id DESC");
-  if (!s) return out;
-  while (sqlite3_step(s.s) == SQLITE_ROW) {
-    out.push_back({sqlite3_column_int64(s.s, 0), Text(s.s, 1), sqlite3_column_int(s.s, 2), sqlite3_column_int(s.s, 3),
-                   sqlite3_column_int64(s.s, 4), Blob(s.s, 5)});
+  SqliteStatement s = db.Prepare(
+      "SELECT id, photo, pieces, placed, updated, thumbnail FROM photo_puzzles ORDER BY updated DESC, id DESC");
+  while (s.Step() == SqliteStep::Row) {
+    out.push_back({s.ColumnInt64(0), s.ColumnText(1), static_cast<int>(s.ColumnInt64(2)),
+                   static_cast<int>(s.ColumnInt64(3)), s.ColumnInt64(4), s.ColumnBlob(5)});
   }
   return out;
 }
 
 Result<bool> PhotoSaveStore::Remove(int64_t id) {
   std::lock_guard lock(mutex);
-  Statement s(db, "DELETE FROM photo_puzzles WHERE id = ?1");
-  if (!s) return Failure{std::string("removing the save: ") + sqlite3_errmsg(db)};
-  sqlite3_bind_int64(s.s, 1, id);
-  if (sqlite3_step(s.s) != SQLITE_DONE) return Failure{std::string("removing the save: ") + sqlite3_errmsg(db)};
+  SqliteStatement s = db.Prepare("DELETE FROM photo_puzzles WHERE id = ?1");
+  if (!s) return Failure{"removing the save: " + db.LastError()};
+  s.BindInt64(1, id);
+  if (s.Step() != SqliteStep::Done) return Failure{"removing the save: " + db.LastError()};
   return true;
 }
 

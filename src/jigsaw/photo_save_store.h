@@ -14,9 +14,8 @@
 #include <vector>
 
 #include "engine/io/result.h"
+#include "engine/io/sqlite_database.h"
 #include "jigsaw/photo_puzzle.h"
-
-struct sqlite3;
 
 namespace jig {
 
@@ -65,8 +64,8 @@ class PhotoSaveStore {
   Result<bool> Remove(int64_t id);
 
  private:
-  explicit PhotoSaveStore(sqlite3* db) : db(db) {}
-  sqlite3* db;
+  explicit PhotoSaveStore(SqliteDatabase db) : db(std::move(db)) {}
+  SqliteDatabase db;
   std::mutex mutex;
 };
 
