@@ -244,7 +244,7 @@ void ControlUI::AcceptWifiDownload() {
   SetActive(downloadPopUp, false);
 }
 
-void ControlUI::DeclineWifiDownload() {
+void ControlUI::AbandonPackLoad() {
   cargandoNuevoPack = false;
   if (packsCargados > 0) {
     RestoreLoadButton(At(continueButton, packsCargados - 1));
@@ -252,18 +252,16 @@ void ControlUI::DeclineWifiDownload() {
     ReturnPlayButton();
     if (playButton) playButton->interactable = true;
   }
+}
+
+void ControlUI::DeclineWifiDownload() {
+  AbandonPackLoad();
   PlaySound(clickSFX);
   SetActive(downloadPopUp, false);
 }
 
 void ControlUI::ErrorWhileDownloading() {
-  cargandoNuevoPack = false;
-  if (packsCargados > 0) {
-    RestoreLoadButton(At(continueButton, packsCargados - 1));
-  } else {
-    ReturnPlayButton();
-    if (playButton) playButton->interactable = true;
-  }
+  AbandonPackLoad();
   PlaySound(errorSFX);
   SetActive(connectPopUp, true);
 }

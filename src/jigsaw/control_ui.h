@@ -182,6 +182,8 @@ class ControlUI final : public Component {
  private:
   void StartLoadingLook(SceneObject* button);
   void RestoreLoadButton(SceneObject* button);
+  // The load under way is given up: the flag cleared and the button that started it restored.
+  void AbandonPackLoad();
   void PlaySound(const Ref<AudioSource>& source) const;
   SceneObject* PuzzleRoot() const;
 };

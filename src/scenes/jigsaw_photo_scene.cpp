@@ -20,6 +20,7 @@
 #include "jigsaw/move_pieces.h"
 #include "jigsaw/photo_camera.h"
 #include "jigsaw/photo_play.h"
+#include "scenes/scene_sounds.h"
 #include "scenes/ui_kit.h"
 #include "shared/launch_request.h"
 #include "shared/scene_numbers.h"
@@ -33,29 +34,6 @@ constexpr float kBoardDepth = 1.008f;  // behind placed pieces (1.0), like the t
 constexpr float kPreviewDepth = 1.004f;
 constexpr float kFarClip = 50;
 constexpr float kTopBarHeight = 170;
-
-class PhotoClips final : public WorldService {
- public:
-  explicit PhotoClips(World& w) : WorldService(w) {}
-  AudioClipPtr Get(const std::string& file) {
-    if (auto it = clips.find(file); it != clips.end()) return it->second;
-    const EngineContext& ctx = EngineContext::Of(world);
-    AudioClipPtr clip;
-    if (ctx.audio && ctx.assets) clip = ctx.audio->LoadClip((ctx.assets->Root() / "Sounds" / file).string());
-    clips.emplace(file, clip);
-    return clip;
-  }
-
- private:
-  std::map<std::string, AudioClipPtr> clips;
-};
-
-AudioSource* AddSound(World& world, SceneObject* parent, std::string name, const std::string& file, float volume = 1) {
-  SceneObject* o = world.CreateObject(std::move(name), &parent->GetTransform());
-  auto* source = o->AddComponent<AudioSource>(world.Service<PhotoClips>().Get(file));
-  source->volume = volume;
-  return source;
-}
 
 Button* OnTap(SceneObject* object, std::function<void()> action) {
   auto* button = object->GetComponent<Button>();

@@ -30,6 +30,7 @@
 #include "scenes/jigsaw_photo_library.h"
 #include "scenes/jigsaw_photo_scene.h"
 #include "scenes/jigsaw_table.h"
+#include "scenes/scene_sounds.h"
 #include "scenes/ui_kit.h"
 #include "shared/launch_request.h"
 #include "shared/scene_numbers.h"
@@ -58,30 +59,6 @@ constexpr float kPackLead = 10;  // list units above the first pack (the control
 
 constexpr std::array<Color, 5> kDifficultyTones{Palette::Green, Palette::SkyDeep, Palette::Orange, Palette::Pink,
                                                 Palette::Purple};
-
-// Sound clips decoded once per world.
-class JigsawClips final : public WorldService {
- public:
-  explicit JigsawClips(World& w) : WorldService(w) {}
-  AudioClipPtr Get(const std::string& file) {
-    if (auto it = clips.find(file); it != clips.end()) return it->second;
-    const EngineContext& ctx = EngineContext::Of(world);
-    AudioClipPtr clip;
-    if (ctx.audio && ctx.assets) clip = ctx.audio->LoadClip((ctx.assets->Root() / "Sounds" / file).string());
-    clips.emplace(file, clip);
-    return clip;
-  }
-
- private:
-  std::map<std::string, AudioClipPtr> clips;
-};
-
-AudioSource* AddSound(World& world, SceneObject* parent, std::string name, const std::string& file, float volume = 1) {
-  SceneObject* o = world.CreateObject(std::move(name), &parent->GetTransform());
-  auto* source = o->AddComponent<AudioSource>(world.Service<JigsawClips>().Get(file));
-  source->volume = volume;
-  return source;
-}
 
 Text* Shadowed(Text* text) {
   text->shadow = true;

@@ -28,6 +28,7 @@
 #include "progress/ui_confetti.h"
 #include "progress/win_screen.h"
 #include "scenes/scene_builders.h"
+#include "scenes/scene_sounds.h"
 #include "scenes/ui_kit.h"
 #include "swap/camera_fit.h"
 #include "swap/camera_options.h"
@@ -40,38 +41,6 @@
 
 namespace jig {
 namespace {
-
-// Sound clips decoded once per world, so reloading the level does not decode them again.
-class LevelClips final : public WorldService {
- public:
-  explicit LevelClips(World& w) : WorldService(w) {}
-  AudioClipPtr Get(const std::string& file) {
-    if (auto it = clips.find(file); it != clips.end()) return it->second;
-    const EngineContext& ctx = EngineContext::Of(world);
-    AudioClipPtr clip;
-    if (ctx.audio && ctx.assets) {
-      const std::filesystem::path path = ctx.assets->Root() / "Sounds" / file;
-      std::error_code ec;
-      if (!std::filesystem::is_regular_file(path, ec)) {
-        Log::Error("The sound " + path.string() + " is missing; the level plays without it");
-        Notices::Of(world).Post(Notices::kMissingFiles);
-      }
-      clip = ctx.audio->LoadClip(path.string());
-    }
-    clips.emplace(file, clip);
-    return clip;
-  }
-
- private:
-  std::map<std::string, AudioClipPtr> clips;
-};
-
-AudioSource* AddSound(World& world, SceneObject* parent, std::string name, const std::string& file, float volume) {
-  SceneObject* o = world.CreateObject(std::move(name), &parent->GetTransform());
-  auto* source = o->AddComponent<AudioSource>(world.Service<LevelClips>().Get(file));
-  source->volume = volume;
-  return source;
-}
 
 // The "off" mark of a round toggle: a white bar across the icon, edged in the button's colour so it
 // stands apart from the icon under it. Hidden until the toggle is off.

@@ -12,31 +12,13 @@
 #include <nlohmann/json.hpp>
 
 #include "scenarios/driver_process.h"
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
 namespace jig::test {
 namespace {
 
 using nlohmann::json;
-
-// The child inherits the environment: set for the lifetime of one test.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name(name) {
-    if (const char* old = std::getenv(name)) previous = old;
-    setenv(name, value, 1);
-  }
-  ~ScopedEnv() {
-    if (previous)
-      setenv(name, previous->c_str(), 1);
-    else
-      unsetenv(name);
-  }
-
- private:
-  const char* name;
-  std::optional<std::string> previous;
-};
 
 // Whether the run said (on standard error, where start-up warnings go) that it plays without sound,
 // once the level, which loads its clips, is up.

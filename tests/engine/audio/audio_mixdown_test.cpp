@@ -16,7 +16,7 @@
 #include "engine/core/world.h"
 #include "engine/run/engine_context.h"
 #include "platform/sdl/sdl_audio_output.h"
-#include "support/wav_level.h"
+#include "support/wav_bytes.h"
 
 namespace jig {
 namespace {

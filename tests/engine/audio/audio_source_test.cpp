@@ -17,6 +17,7 @@
 #include "engine/core/world.h"
 #include "engine/run/engine_context.h"
 #include "platform/sdl/sdl_audio_output.h"
+#include "support/wav_bytes.h"
 
 namespace jig {
 namespace {
@@ -25,34 +26,9 @@ using namespace std::chrono_literals;
 
 // A mono 16-bit 44.1 kHz tone as WAV bytes.
 std::vector<uint8_t> Tone(double seconds) {
-  const auto samples = static_cast<uint32_t>(seconds * 44100);
-  std::vector<uint8_t> out;
-  auto put16 = [&](uint16_t v) {
-    out.push_back(static_cast<uint8_t>(v & 0xFF));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-  };
-  auto put32 = [&](uint32_t v) {
-    put16(static_cast<uint16_t>(v & 0xFFFF));
-    put16(static_cast<uint16_t>(v >> 16));
-  };
-  auto tag = [&](const char* t) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(t[i]));
-  };
-  tag("RIFF");
-  put32(36 + samples * 2);
-  tag("WAVE");
-  tag("fmt ");
-  put32(16);
-  put16(1);
-  put16(1);
-  put32(44100);
-  put32(44100 * 2);
-  put16(2);
-  put16(16);
-  tag("data");
-  put32(samples * 2);
-  for (uint32_t i = 0; i < samples; ++i) put16(static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(i * 0.05))));
-  return out;
+  std::vector<int16_t> samples(static_cast<size_t>(seconds * 44100));
+  for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<int16_t>(8000 * std::sin(i * 0.05));
+  return MonoWav(samples);
 }
 
 // Waits (real time) until the source stops playing; false when it is still playing after `limit`.

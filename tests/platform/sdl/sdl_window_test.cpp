@@ -6,31 +6,10 @@
 #include <string>
 
 #include "platform/sdl/sdl_window.h"
+#include "support/scoped_env.h"
 
 namespace jig {
 namespace {
-
-// Sets an environment variable for one scope and puts the old value back.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name(name) {
-    if (const char* old = std::getenv(name)) previous = old;
-    if (value)
-      setenv(name, value, 1);
-    else
-      unsetenv(name);
-  }
-  ~ScopedEnv() {
-    if (previous)
-      setenv(name, previous->c_str(), 1);
-    else
-      unsetenv(name);
-  }
-
- private:
-  const char* name;
-  std::optional<std::string> previous;
-};
 
 TEST(GlWindowTest, HasDisplayDecidesFromDriverAndDisplayVariables) {
   struct Case {

@@ -1,14 +1,17 @@
-// LevelWav: a mono 16-bit 44.1 kHz WAV file held in memory, every sample one value, so the clip is
-// easy to find again in a mix. Sound tests load it with AudioDevice::LoadClip(bytes, name).
+// WAV files held in memory for sound tests: MonoWav wraps 16-bit samples at 44.1 kHz in a WAV
+// header; LevelWav holds one value throughout, so the clip is easy to find again in a mix.
+// Load them with AudioDevice::LoadClip(bytes, name).
 #pragma once
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace jig {
 
-inline std::vector<uint8_t> LevelWav(int16_t value, uint32_t samples) {
+inline std::vector<uint8_t> MonoWav(std::span<const int16_t> samples) {
+  const auto count = static_cast<uint32_t>(samples.size());
   std::vector<uint8_t> out;
-  out.reserve(44 + static_cast<size_t>(samples) * 2);
+  out.reserve(44 + static_cast<size_t>(count) * 2);
   auto put16 = [&](uint16_t v) {
     out.push_back(static_cast<uint8_t>(v & 0xFF));
     out.push_back(static_cast<uint8_t>(v >> 8));
@@ -21,7 +24,7 @@ inline std::vector<uint8_t> LevelWav(int16_t value, uint32_t samples) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(t[i]));
   };
   tag("RIFF");
-  put32(36 + samples * 2);
+  put32(36 + count * 2);
   tag("WAVE");
   tag("fmt ");
   put32(16);
@@ -32,9 +35,13 @@ inline std::vector<uint8_t> LevelWav(int16_t value, uint32_t samples) {
   put16(2);
   put16(16);
   tag("data");
-  put32(samples * 2);
-  for (uint32_t i = 0; i < samples; ++i) put16(static_cast<uint16_t>(value));
+  put32(count * 2);
+  for (int16_t s : samples) put16(static_cast<uint16_t>(s));
   return out;
+}
+
+inline std::vector<uint8_t> LevelWav(int16_t value, uint32_t samples) {
+  return MonoWav(std::vector<int16_t>(samples, value));
 }
 
 }  // namespace jig
