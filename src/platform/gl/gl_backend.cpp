@@ -68,6 +68,25 @@ struct Vertex {
   float u, v;
   uint8_t r, g, b, a;
 };
+
+// A vertex array over a vertex and an index buffer of Vertex, the layout every draw here uses.
+void MakeVertexArray(GLuint& vao, GLuint& vbo, GLuint& ibo) {
+  glGenVertexArrays(1, &vao);
+  glGenBuffers(1, &vbo);
+  glGenBuffers(1, &ibo);
+  glBindVertexArray(vao);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+  glEnableVertexAttribArray(kPositionAttrib);
+  glVertexAttribPointer(kPositionAttrib, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                        reinterpret_cast<const void*>(offsetof(Vertex, x)));
+  glEnableVertexAttribArray(kUvAttrib);
+  glVertexAttribPointer(kUvAttrib, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                        reinterpret_cast<const void*>(offsetof(Vertex, u)));
+  glEnableVertexAttribArray(kColorAttrib);
+  glVertexAttribPointer(kColorAttrib, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                        reinterpret_cast<const void*>(offsetof(Vertex, r)));
+}
 static_assert(sizeof(Vertex) == 24);
 
 uint8_t ToByte(float c) { return static_cast<uint8_t>(std::clamp(c, 0.0f, 1.0f) * 255.0f + 0.5f); }
@@ -265,36 +284,8 @@ std::string GlBackend::Impl::Init() {
   cutoffLoc = glGetUniformLocation(program, "uAlphaCutoff");
   textureLoc = glGetUniformLocation(program, "uTexture");
 
-  glGenVertexArrays(1, &quadVao);
-  glGenBuffers(1, &quadVbo);
-  glGenBuffers(1, &quadIbo);
-  glBindVertexArray(quadVao);
-  glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo);
-  glEnableVertexAttribArray(kPositionAttrib);
-  glVertexAttribPointer(kPositionAttrib, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                        reinterpret_cast<const void*>(offsetof(Vertex, x)));
-  glEnableVertexAttribArray(kUvAttrib);
-  glVertexAttribPointer(kUvAttrib, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                        reinterpret_cast<const void*>(offsetof(Vertex, u)));
-  glEnableVertexAttribArray(kColorAttrib);
-  glVertexAttribPointer(kColorAttrib, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
-                        reinterpret_cast<const void*>(offsetof(Vertex, r)));
-  glGenVertexArrays(1, &meshVao);
-  glGenBuffers(1, &meshVbo);
-  glGenBuffers(1, &meshIbo);
-  glBindVertexArray(meshVao);
-  glBindBuffer(GL_ARRAY_BUFFER, meshVbo);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, meshIbo);
-  glEnableVertexAttribArray(kPositionAttrib);
-  glVertexAttribPointer(kPositionAttrib, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                        reinterpret_cast<const void*>(offsetof(Vertex, x)));
-  glEnableVertexAttribArray(kUvAttrib);
-  glVertexAttribPointer(kUvAttrib, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                        reinterpret_cast<const void*>(offsetof(Vertex, u)));
-  glEnableVertexAttribArray(kColorAttrib);
-  glVertexAttribPointer(kColorAttrib, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
-                        reinterpret_cast<const void*>(offsetof(Vertex, r)));
+  MakeVertexArray(quadVao, quadVbo, quadIbo);
+  MakeVertexArray(meshVao, meshVbo, meshIbo);
   glBindVertexArray(0);
   EnsureQuadIndices(256);
 
