@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "jigsaw/picture_cache.h"
-// The fuzzers link the engine only; the cache format's source has no other dependency.
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -9,7 +9,6 @@
 
 #include "engine/core/log.h"
 #include "jigsaw/language_manager.h"
-// The fuzzers link the engine only; the reader's source needs nothing else.
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool quiet = (jig::Log::SetEcho(false), true);

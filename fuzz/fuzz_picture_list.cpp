@@ -9,7 +9,6 @@
 
 #include "engine/core/log.h"
 #include "jigsaw/picture_list.h"
-// The fuzzers link the engine only; the parser's source has no other dependency.
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool quiet = (jig::Log::SetEcho(false), true);
