@@ -2,7 +2,8 @@
 // 4:2:0, constant quality) and an AAC sound track, finalised so that ordinary players and advert
 // tools open it (the index moved to the front). OpenMp4VideoSink checks everything a recording needs
 // (the name ends in .mp4, the encoders exist, the file can be created) before the first frame, so a
-// bad request fails at once with a clear reason. Used through the engine's VideoSink interface.
+// bad request fails at once with a clear reason. Used through the engine's VideoSink interface. The
+// writer itself is a module loaded on the first recording (see mp4_writer_entry.h).
 #pragma once
 #include <memory>
 #include <string>
