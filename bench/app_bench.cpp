@@ -63,15 +63,17 @@ bool ReadLine(int fd) {
   return false;
 }
 
-void BM_StartupToFirstFrameHeadless(benchmark::State& state) {
-  const auto dir = std::filesystem::temp_directory_path() / "jigswap-bench-startup";
+// From exec until the driver answers its first `frames 1`, each run from a fresh data folder under
+// `folder`; quitting is not timed.
+void TimeToFirstFrame(benchmark::State& state, const std::string& folder, std::vector<std::string> args) {
+  const auto dir = std::filesystem::temp_directory_path() / folder;
   int run = 0;
   for (auto _ : state) {
     state.PauseTiming();
     std::filesystem::remove_all(dir);
     state.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
-    Child c = Spawn((dir / std::to_string(run++)).string());
+    Child c = Spawn((dir / std::to_string(run++)).string(), args);
     const bool answered = c.pid > 0 && Say(c.in, "frames 1\n") && ReadLine(c.out);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.SetIterationTime(seconds);
@@ -84,6 +86,10 @@ void BM_StartupToFirstFrameHeadless(benchmark::State& state) {
     state.ResumeTiming();
   }
   std::filesystem::remove_all(dir);
+}
+
+void BM_StartupToFirstFrameHeadless(benchmark::State& state) {
+  TimeToFirstFrame(state, "jigswap-bench-startup", {"--headless", "--driver"});
 }
 BENCHMARK(BM_StartupToFirstFrameHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -116,26 +122,7 @@ BENCHMARK(BM_QuitAfterTheLastFrame)->Arg(0)->Arg(1)->UseManualTime()->Unit(bench
 void BM_StartupToFirstLevelFrameOffscreen(benchmark::State& state) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-  const auto dir = std::filesystem::temp_directory_path() / "jigswap-bench-startup-gl";
-  int run = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    std::filesystem::remove_all(dir);
-    state.ResumeTiming();
-    const auto start = std::chrono::steady_clock::now();
-    Child c = Spawn((dir / std::to_string(run++)).string(), {"--driver", "--scene", "1"});
-    const bool answered = c.pid > 0 && Say(c.in, "frames 1\n") && ReadLine(c.out);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    state.SetIterationTime(seconds);
-    state.PauseTiming();
-    Say(c.in, "quit\n");
-    close(c.in);
-    close(c.out);
-    if (c.pid > 0) waitpid(c.pid, nullptr, 0);
-    if (!answered) state.SkipWithError("the game did not answer its first frame");
-    state.ResumeTiming();
-  }
-  std::filesystem::remove_all(dir);
+  TimeToFirstFrame(state, "jigswap-bench-startup-gl", {"--driver", "--scene", "1"});
 }
 BENCHMARK(BM_StartupToFirstLevelFrameOffscreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 

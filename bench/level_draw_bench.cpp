@@ -3,7 +3,6 @@
 //   1080 x 1920 off screen, built, executed and finished (glFinish); goal < 8 ms on 15 cores, < 40 ms on 2.
 // - GlFrameStaged/{2x3,4x5,16x20}: the staged puzzle alone at those grids, with the draw calls, the
 //   screens of pixels the quads cover (fill) and the mask quads per frame as counters.
-// - Build16x20Level: PuzzleGrid::Initialize of a 16 x 20 square grid; goal < 10 ms.
 // Fill is measured on the draw list (each quad's screen area, clipped to the screen), so it counts what
 // the rasteriser is asked to cover whether or not the stencil then rejects it.
 #include <benchmark/benchmark.h>
@@ -34,7 +33,6 @@ namespace jig {
 namespace {
 
 constexpr int kScreenW = 1080, kScreenH = 1920;
-constexpr int kEmptyScene = 90;
 
 // Area in NDC units of a quad under `vp`, clipped to the [-1, 1] square.
 double ClippedNdcArea(const Mat4& vp, const std::array<Vec3, 4>& corners) {
@@ -204,21 +202,6 @@ BENCHMARK(BM_GlFrameStaged)
     ->ArgNames({"w", "h"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-
-void BM_Build16x20Level(benchmark::State& state) {
-  test::GameTestWorld t(5);
-  t.world.RegisterScene(kEmptyScene, [](World&) {});
-  const SpritePtr picture = test::TestPicture(t.world);
-  for (auto _ : state) {
-    state.PauseTiming();
-    t.world.LoadSceneNow(kEmptyScene);
-    PuzzleStage stage = BuildPuzzleStage(t.world);
-    state.ResumeTiming();
-    stage.grid->Initialize({16, 20}, MasksType::Square, picture, 0.7f);
-    benchmark::DoNotOptimize(stage.group->puzzlesInGroup.data());
-  }
-}
-BENCHMARK(BM_Build16x20Level)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace jig

@@ -1,6 +1,7 @@
 // The swap puzzle's level on the CPU, on the shared 4 x 5 triangle scenario (the largest level):
 // - Build4x5Level: PuzzleGrid::Initialize alone (pieces, stencils, traced and simplified colliders,
 //   picture copies, borders, registration and shuffle) on a fresh stage; goal under 15 ms.
+// - Build16x20Level: the same for a 16 x 20 square stress grid; goal < 10 ms.
 // - DragFrame4x5: one frame (update with physics, then the world draw list) while a piece is dragged
 //   in a circle and two swaps animate, restarted as they end; goal under 0.3 ms.
 #include <benchmark/benchmark.h>
@@ -24,7 +25,7 @@ namespace {
 
 constexpr int kEmptyScene = 90;
 
-void BM_Build4x5Level(benchmark::State& state) {
+void BuildLevel(benchmark::State& state, Vec2i grid, MasksType shape) {
   test::GameTestWorld t(5);
   t.world.RegisterScene(kEmptyScene, [](World&) {});
   const SpritePtr picture = test::TestPicture(t.world);
@@ -33,11 +34,14 @@ void BM_Build4x5Level(benchmark::State& state) {
     t.world.LoadSceneNow(kEmptyScene);
     PuzzleStage stage = BuildPuzzleStage(t.world);
     state.ResumeTiming();
-    stage.grid->Initialize({4, 5}, MasksType::Triangle, picture, 0.7f);
+    stage.grid->Initialize(grid, shape, picture, 0.7f);
     benchmark::DoNotOptimize(stage.group->puzzlesInGroup.data());
   }
 }
+void BM_Build4x5Level(benchmark::State& state) { BuildLevel(state, {4, 5}, MasksType::Triangle); }
 BENCHMARK(BM_Build4x5Level)->Unit(benchmark::kMillisecond);
+void BM_Build16x20Level(benchmark::State& state) { BuildLevel(state, {16, 20}, MasksType::Square); }
+BENCHMARK(BM_Build16x20Level)->Unit(benchmark::kMillisecond);
 
 // Two free pieces of one orientation whose exchange places neither, so the pair can swap again and
 // again; none when the level has no such pair left.

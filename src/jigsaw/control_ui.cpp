@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 
 #include "engine/audio/audio_source.h"
@@ -24,6 +23,7 @@
 #include "jigsaw/attach_pieces.h"
 #include "jigsaw/control_ui_spinner.h"
 #include "jigsaw/image_download_script.h"
+#include "jigsaw/jigsaw_names.h"
 #include "jigsaw/language_manager.h"
 #include "jigsaw/move_pieces.h"
 #include "services/ads_controller.h"
@@ -548,32 +548,28 @@ bool ControlUI::IsBorderPiece(const std::string& name, int width, int height) {
   return has("_0x") || has("x0") || has("x" + std::to_string(width - 1)) || has("_" + std::to_string(height - 1) + "x");
 }
 
+void ControlUI::ScatterChildren(SceneObject& root, bool skipPlaced, LerpFn lerp, float speed) {
+  std::vector<int> used;
+  const Transform& t = root.GetTransform();
+  const std::vector<Transform*> children = t.Children();
+  for (Transform* child : children) {
+    if (skipPlaced && child->Object().CompareTag("PiezaColocada")) continue;
+    const int i = UniqueDepthIndex(t.ChildCount(), used, GetWorld().GetRandom());
+    StartRoutine((this->*lerp)(&child->Object(), static_cast<float>(i) * 0.001f, speed));
+  }
+}
+
 void ControlUI::ShufflePieces(SceneObject* root) {
   if (!root) return;
   if (auto* move = Object().GetComponent<MovePieces>()) move->zPos = 0;
-  std::vector<int> used;
-  const Transform& t = root->GetTransform();
-  const std::vector<Transform*> children = t.Children();
-  for (Transform* child : children) {
-    const int i = UniqueDepthIndex(t.ChildCount(), used, GetWorld().GetRandom());
-    StartRoutine(LerpChild(&child->Object(), static_cast<float>(i) * 0.001f, 2.25f));
-  }
+  ScatterChildren(*root, false, &ControlUI::LerpChild, 2.25f);
   PlaySound(barajarSFX);
 }
 
 void ControlUI::SortRemainingPieces() {
   if (auto* move = Object().GetComponent<MovePieces>()) move->zPos = 0;
   if (KeyValueStore* store = StoreOf(GetWorld())) store->SetInt(kSortUsedKey, 1);
-  if (SceneObject* root = PuzzleRoot()) {
-    std::vector<int> used;
-    const Transform& t = root->GetTransform();
-    const std::vector<Transform*> children = t.Children();
-    for (Transform* child : children) {
-      if (child->Object().CompareTag("PiezaColocada")) continue;
-      const int i = UniqueDepthIndex(t.ChildCount(), used, GetWorld().GetRandom());
-      StartRoutine(LerpChild(&child->Object(), static_cast<float>(i) * 0.001f, 5));
-    }
-  }
+  if (SceneObject* root = PuzzleRoot()) ScatterChildren(*root, true, &ControlUI::LerpChild, 5);
   PlaySound(barajarSFX);
 }
 
@@ -597,57 +593,38 @@ void ControlUI::SortBorderPiecesAccepted() {
   if (KeyValueStore* store = StoreOf(GetWorld())) store->SetInt(kSortUsedKey, 1);
   sortPiecesAlreadyRequested = true;
   if (!IsCallPending("ReiniciarsortPiecesAlreadyRequested")) CallLater("ReiniciarsortPiecesAlreadyRequested", 300);
-  if (SceneObject* root = PuzzleRoot()) {
-    std::vector<int> used;
-    const Transform& t = root->GetTransform();
-    const std::vector<Transform*> children = t.Children();
-    for (Transform* child : children) {
-      if (child->Object().CompareTag("PiezaColocada")) continue;
-      const int i = UniqueDepthIndex(t.ChildCount(), used, GetWorld().GetRandom());
-      StartRoutine(LerpChildBordes(&child->Object(), static_cast<float>(i) * 0.001f, 5));
-    }
-  }
+  if (SceneObject* root = PuzzleRoot()) ScatterChildren(*root, true, &ControlUI::LerpChildBordes, 5);
   PlaySound(barajarSFX);
   UpdatePauseButtons();
 }
 
 Routine ControlUI::LerpChild(Ref<SceneObject> piece, float depth, float speed) {
-  if (!piece) co_return;
+  if (!piece) return {};
   Random& random = GetWorld().GetRandom();
-  const Vec3 startingPos = piece->GetTransform().Position();
   const float x = random.Range(-2.6f, 2.6f);
   const float y = random.Range(5.2f, 5.5f);
-  const Vec3 finalPos{x, y, depth};
+  return GlideTo(piece, {x, y, depth}, speed);
+}
+
+Routine ControlUI::LerpChildBordes(Ref<SceneObject> pieza, float depth, float velocidadRecogida) {
+  if (!pieza) return {};
+  Random& random = GetWorld().GetRandom();
+  const SceneObject* root = PuzzleRoot();
+  const PuzzleSize size = (root ? PuzzleSizeFromName(root->Name()) : std::nullopt).value_or(PuzzleSize{});
+  const bool border = IsBorderPiece(pieza->Name(), size.width, size.height);
+  const float x = border ? random.Range(-2.6f, -1.0f) : random.Range(1.0f, 2.6f);
+  const float y = random.Range(5.2f, 5.5f);
+  return GlideTo(pieza, {x, y, depth}, velocidadRecogida);
+}
+
+Routine ControlUI::GlideTo(Ref<SceneObject> piece, Vec3 finalPos, float speed) {
+  if (!piece) co_return;
+  const Vec3 startingPos = piece->GetTransform().Position();
   float t = 0;
   do {
     t += speed * GetWorld().GetTime().deltaTime;
     if (!piece) co_return;
     piece->GetTransform().SetPosition(startingPos + (finalPos - startingPos) * std::clamp(2 * t, 0.0f, 1.0f));
-    co_await NextFrame{};
-  } while (t < 0.5f);
-  co_await NextFrame{};
-}
-
-Routine ControlUI::LerpChildBordes(Ref<SceneObject> pieza, float depth, float velocidadRecogida) {
-  if (!pieza) co_return;
-  Random& random = GetWorld().GetRandom();
-  const Vec3 posInicial = pieza->GetTransform().Position();
-  int width = 0, height = 0;
-  if (SceneObject* root = PuzzleRoot(); root && root->Name().size() > 5) {
-    const std::string size = root->Name().substr(5);
-    const size_t x = size.find('x');
-    std::from_chars(size.data(), size.data() + (x == std::string::npos ? size.size() : x), width);
-    if (x != std::string::npos) std::from_chars(size.data() + x + 1, size.data() + size.size(), height);
-  }
-  const bool border = IsBorderPiece(pieza->Name(), width, height);
-  const float x = border ? random.Range(-2.6f, -1.0f) : random.Range(1.0f, 2.6f);
-  const float y = random.Range(5.2f, 5.5f);
-  const Vec3 posFinal{x, y, depth};
-  float t = 0;
-  do {
-    t += velocidadRecogida * GetWorld().GetTime().deltaTime;
-    if (!pieza) co_return;
-    pieza->GetTransform().SetPosition(posInicial + (posFinal - posInicial) * std::clamp(2 * t, 0.0f, 1.0f));
     co_await NextFrame{};
   } while (t < 0.5f);
   co_await NextFrame{};

@@ -141,6 +141,8 @@ class ControlUI final : public Component {
   void SortBorderPiecesAccepted();
   Routine LerpChild(Ref<SceneObject> piece, float depth, float speed);
   Routine LerpChildBordes(Ref<SceneObject> pieza, float depth, float velocidadRecogida);
+  // Moves the piece from where it is to finalPos over 0.5 / speed seconds (linearly, as the sorts do).
+  Routine GlideTo(Ref<SceneObject> piece, Vec3 finalPos, float speed);
   void EnableBGHelp();
   void EnableBGHelpAceptado();
   void DisableBGHelp();
@@ -176,6 +178,10 @@ class ControlUI final : public Component {
 
   // Draws i from -n..-1 and steps past used values; the depth index of one moved child.
   static int UniqueDepthIndex(int n, std::vector<int>& used, Random& random);
+  using LerpFn = Routine (ControlUI::*)(Ref<SceneObject>, float, float);
+  // Starts `lerp` on every child of `root` (placed ones left where they are with skipPlaced), each
+  // towards a depth of its own.
+  void ScatterChildren(SceneObject& root, bool skipPlaced, LerpFn lerp, float speed);
   // Whether a child named `name` is a border piece of a W x H puzzle.
   static bool IsBorderPiece(const std::string& name, int width, int height);
 

@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "scenarios/driver_process.h"
+#include "scenarios/jigsaw_driving.h"
 #include "scenes/jigsaw_table.h"
 #include "support/temp_dir.h"
 
@@ -24,27 +25,10 @@ namespace {
 
 using nlohmann::json;
 
-struct Piece {
-  std::string path, name, tag;
-  std::vector<float> position;
-};
-
-void Collect(const json& object, std::vector<Piece>& out) {
-  const std::string tag = object["tag"];
-  if (tag == "PiezaPuzzle" || tag == "PiezaColocada") {
-    out.push_back({object["path"], object["name"], tag, object["position"].get<std::vector<float>>()});
-  }
-  for (const json& child : object["children"]) Collect(child, out);
-}
-
-const json* Fields(const json& object, const std::string& type) {
-  for (const json& c : object["components"]) {
-    if (c["type"] == type) return &c["fields"];
-  }
-  return nullptr;
-}
-
-std::string Num(float v) { return std::to_string(static_cast<int>(std::lround(v))); }
+using test::CollectPieces;
+using test::ComponentFields;
+using test::DrivenPiece;
+using test::Pixel;
 
 TEST(JigsawTableEndToEnd, TheFourRowPuzzleIsSolvedByDragsAloneThroughTheDriver) {
   test::TempDir dir;
@@ -62,40 +46,23 @@ TEST(JigsawTableEndToEnd, TheFourRowPuzzleIsSolvedByDragsAloneThroughTheDriver) 
     const json dump = game.Ask("dump Board3x4");
     ASSERT_TRUE(dump.contains("roots")) << dump.dump();
     const json& root = dump["roots"][0];
-    const json* attach = Fields(root, "AttachPieces");
+    const json* attach = ComponentFields(root, "AttachPieces");
     ASSERT_NE(attach, nullptr);
-    std::vector<Piece> pieces;
-    Collect(root, pieces);
+    std::vector<DrivenPiece> pieces;
+    CollectPieces(root, pieces);
     ASSERT_EQ(pieces.size(), 12u);
     const std::vector<std::string> unplaced = (*attach)["unplacedPieces"];
     if (unplaced.empty()) {
       solved = true;
       break;
     }
-    const Piece* front = nullptr;
-    for (const Piece& p : pieces) {
+    const DrivenPiece* front = nullptr;
+    for (const DrivenPiece& p : pieces) {
       if (std::find(unplaced.begin(), unplaced.end(), p.path) == unplaced.end()) continue;
       if (!front || p.position[2] < front->position[2]) front = &p;
     }
     ASSERT_NE(front, nullptr);
-    // "Piece_R x C": row and column from the name.
-    const std::string cell = front->name.substr(6);
-    const size_t x = cell.find('x');
-    const int row = std::stoi(cell.substr(0, x)), column = std::stoi(cell.substr(x + 1));
-    const std::vector<float> home = (*attach)["initialPiecePosArray"][column][row];
-    const json at = game.Ask("screen-of " + front->path);
-    const float sx = at["x"], sy = at["y"];
-    const float tx = sx + (home[0] - front->position[0]) * pixelsPerUnit;
-    const float ty = sy - (home[1] - front->position[1]) * pixelsPerUnit;
-    ASSERT_EQ(game.Ask("down " + Num(sx) + " " + Num(sy)), json({{"ok", true}}));
-    game.Ask("frames 1");
-    for (int step = 1; step <= 5; ++step) {
-      const float f = step / 5.0f;
-      game.Ask("move " + Num(sx + (tx - sx) * f) + " " + Num(sy + (ty - sy) * f));
-      game.Ask("frames 1");
-    }
-    game.Ask("up " + Num(tx) + " " + Num(ty));
-    game.Ask("frames 2");
+    ASSERT_TRUE(test::DragPieceHome(game, *front, *attach, pixelsPerUnit)) << front->name;
   }
   ASSERT_TRUE(solved) << "after " << drags << " drags";
   EXPECT_LE(drags, 12);  // one drag per piece at most: groups travel whole

@@ -14,6 +14,7 @@
 
 #include "engine/io/image_codec.h"
 #include "scenarios/driver_process.h"
+#include "scenarios/jigsaw_driving.h"
 #include "support/temp_dir.h"
 
 namespace jig {
@@ -21,26 +22,10 @@ namespace {
 
 using nlohmann::json;
 
-struct Piece {
-  std::string path, name;
-  std::vector<float> position;
-};
-
-void Collect(const json& object, std::vector<Piece>& out) {
-  if (object["tag"] == "PiezaPuzzle") {
-    out.push_back({object["path"], object["name"], object["position"].get<std::vector<float>>()});
-  }
-  for (const json& child : object["children"]) Collect(child, out);
-}
-
-const json* Fields(const json& object, const std::string& type) {
-  for (const json& c : object["components"]) {
-    if (c["type"] == type) return &c["fields"];
-  }
-  return nullptr;
-}
-
-std::string Num(float v) { return std::to_string(static_cast<int>(std::lround(v))); }
+using test::CollectPieces;
+using test::ComponentFields;
+using test::DrivenPiece;
+using test::Pixel;
 
 std::string WritePhoto(const test::TempDir& dir) {
   Texture t(900, 600);
@@ -64,7 +49,7 @@ TEST(PhotoEndToEnd, ATwentyFourPiecePhotoIsSolvedByDragsThroughTheDriver) {
   ASSERT_TRUE(game.Running());
   ASSERT_EQ(game.Ask("frames 10")["scene"], 2);
   const json cameraDump = game.Ask("dump Main Camera");
-  const json* camera = Fields(cameraDump["roots"][0], "Camera");
+  const json* camera = ComponentFields(cameraDump["roots"][0], "Camera");
   ASSERT_NE(camera, nullptr) << cameraDump.dump();
   const float pixelsPerUnit = 1920.0f / (2 * (*camera)["orthographicSize"].get<float>());
 
@@ -79,37 +64,22 @@ TEST(PhotoEndToEnd, ATwentyFourPiecePhotoIsSolvedByDragsThroughTheDriver) {
     ASSERT_EQ(root, "Board6x4");
     const json dump = game.Ask("dump " + root);
     const json& rootObject = dump["roots"][0];
-    const json* attach = Fields(rootObject, "AttachPieces");
+    const json* attach = ComponentFields(rootObject, "AttachPieces");
     ASSERT_NE(attach, nullptr);
     const std::vector<std::string> unplaced = (*attach)["unplacedPieces"];
     if (unplaced.empty()) {
       solved = true;
       break;
     }
-    std::vector<Piece> pieces;
-    Collect(rootObject, pieces);
-    const Piece* front = nullptr;
-    for (const Piece& p : pieces) {
+    std::vector<DrivenPiece> pieces;
+    CollectPieces(rootObject, pieces);
+    const DrivenPiece* front = nullptr;
+    for (const DrivenPiece& p : pieces) {
+      if (p.tag != "PiezaPuzzle") continue;
       if (!front || p.position[2] < front->position[2]) front = &p;
     }
     ASSERT_NE(front, nullptr);
-    const std::string cell = front->name.substr(6);
-    const size_t x = cell.find('x');
-    const int row = std::stoi(cell.substr(0, x)), column = std::stoi(cell.substr(x + 1));
-    const std::vector<float> home = (*attach)["initialPiecePosArray"][column][row];
-    const json at = game.Ask("screen-of " + front->path);
-    const float sx = at["x"], sy = at["y"];
-    const float tx = sx + (home[0] - front->position[0]) * pixelsPerUnit;
-    const float ty = sy - (home[1] - front->position[1]) * pixelsPerUnit;
-    ASSERT_EQ(game.Ask("down " + Num(sx) + " " + Num(sy)), json({{"ok", true}}));
-    game.Ask("frames 1");
-    for (int step = 1; step <= 5; ++step) {
-      const float f = step / 5.0f;
-      game.Ask("move " + Num(sx + (tx - sx) * f) + " " + Num(sy + (ty - sy) * f));
-      game.Ask("frames 1");
-    }
-    game.Ask("up " + Num(tx) + " " + Num(ty));
-    game.Ask("frames 2");
+    ASSERT_TRUE(test::DragPieceHome(game, *front, *attach, pixelsPerUnit)) << front->name;
   }
   ASSERT_TRUE(solved) << "after " << drags << " drags";
   EXPECT_LE(drags, 24);
@@ -117,7 +87,7 @@ TEST(PhotoEndToEnd, ATwentyFourPiecePhotoIsSolvedByDragsThroughTheDriver) {
   ASSERT_TRUE(panel.contains("roots")) << panel.dump();
   EXPECT_TRUE(panel["roots"][0]["activeInHierarchy"].get<bool>());
   const json info = game.Ask("dump Canvas/PhotoComplete/Card/CompleteInfo");
-  const json* text = Fields(info["roots"][0], "Text");
+  const json* text = ComponentFields(info["roots"][0], "Text");
   ASSERT_NE(text, nullptr);
   EXPECT_EQ((*text)["text"].get<std::string>().rfind("24 pieces\n\nTime ", 0), 0u) << (*text)["text"];
   EXPECT_EQ(game.Ask("quit"), json({{"ok", true}}));
@@ -183,25 +153,16 @@ TEST(PhotoEndToEnd, KilledMidPlayTheGameContinuesWithTheTableAsItWasAndZoomsAbou
         dir.File("game.log"));
     game.Ask("frames 10");
     const json cameraDump = game.Ask("dump Main Camera");
-    const float size = (*Fields(cameraDump["roots"][0], "Camera"))["orthographicSize"];
+    const float size = (*ComponentFields(cameraDump["roots"][0], "Camera"))["orthographicSize"];
     const float pixelsPerUnit = 1920.0f / (2 * size);
     for (int drop = 0; drop < 3; ++drop) {
       const json dump = game.Ask("dump " + root);
       ASSERT_TRUE(dump.contains("roots")) << dump.dump();
-      const json* attach = Fields(dump["roots"][0], "AttachPieces");
+      const json* attach = ComponentFields(dump["roots"][0], "AttachPieces");
       const std::string path = root + "/Piece_" + std::to_string(drop) + "x3";
       const json piece = game.Ask("dump " + path)["roots"][0];
-      const std::vector<float> p = piece["position"];
-      const std::vector<float> home = (*attach)["initialPiecePosArray"][3][drop];
-      const json at = game.Ask("screen-of " + path);
-      const float sx = at["x"], sy = at["y"];
-      const float tx = sx + (home[0] - p[0]) * pixelsPerUnit, ty = sy - (home[1] - p[1]) * pixelsPerUnit;
-      game.Ask("down " + Num(sx) + " " + Num(sy));
-      game.Ask("frames 1");
-      game.Ask("move " + Num(tx) + " " + Num(ty));
-      game.Ask("frames 1");
-      game.Ask("up " + Num(tx) + " " + Num(ty));
-      game.Ask("frames 2");
+      const DrivenPiece driven{path, piece["name"], piece["tag"], piece["position"].get<std::vector<float>>()};
+      ASSERT_TRUE(test::DragPieceHome(game, driven, *attach, pixelsPerUnit, 1)) << path;
       afterDrops.push_back(ReadTable(game, root));
     }
     EXPECT_EQ(afterDrops.back().placed.size(), 3u);
@@ -219,7 +180,7 @@ TEST(PhotoEndToEnd, KilledMidPlayTheGameContinuesWithTheTableAsItWasAndZoomsAbou
   // The wheel zooms about the pointer: the piece under it stays under it.
   const std::string piece = root + "/" + now.loose.begin()->first;
   const json before = resumed.Ask("screen-of " + piece);
-  ASSERT_EQ(resumed.Ask("wheel " + Num(before["x"]) + " " + Num(before["y"]) + " 3"), json({{"ok", true}}));
+  ASSERT_EQ(resumed.Ask("wheel " + Pixel(before["x"]) + " " + Pixel(before["y"]) + " 3"), json({{"ok", true}}));
   resumed.Ask("frames 1");
   const json after = resumed.Ask("screen-of " + piece);
   EXPECT_NEAR(after["x"].get<float>(), before["x"].get<float>(), 1.5f);

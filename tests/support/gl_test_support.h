@@ -7,8 +7,11 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/core/world.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/world_draw_list.h"
 #include "platform/gl/gl_backend.h"
 #include "platform/sdl/sdl_window.h"
 
@@ -110,6 +113,37 @@ class GlFixture : public ::testing::Test {
   std::unique_ptr<SdlWindow> window;
   std::unique_ptr<GlBackend> backend;
 };
+
+// A whole world drawn off screen at half the reference screen (540 x 960, portrait): the fixture of
+// the pixel tests of levels and puzzles. SetUp of a derived fixture calls this one first and stops
+// when it skipped.
+class GlWorldFixture : public GlFixture {
+ protected:
+  static constexpr int kWidth = 540;
+  static constexpr int kHeight = 960;
+
+  void SetUp() override { Open(GlBackendOptions{}, kWidth, kHeight); }
+
+  Texture DrawWorld(World& world) {
+    DrawList list;
+    BuildWorldDrawList(world, list);
+    return Draw(list);
+  }
+};
+
+// A w x h picture whose red grows to the right and green upwards, so every texel says where it is.
+inline TexturePtr RampTexture(int w, int h) {
+  std::vector<Rgba8> pixels(static_cast<size_t>(w) * h);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      pixels[static_cast<size_t>(y) * w + x] = {static_cast<uint8_t>(255.0f * (x + 0.5f) / w),
+                                                static_cast<uint8_t>(255.0f * (h - y - 0.5f) / h), 128, 255};
+    }
+  }
+  auto texture = std::make_shared<Texture>(w, h, std::move(pixels));
+  texture->name = "ramp";
+  return texture;
+}
 
 constexpr Rgba8 kRed{255, 0, 0, 255};
 constexpr Rgba8 kGreen{0, 255, 0, 255};

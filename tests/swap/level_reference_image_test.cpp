@@ -18,17 +18,15 @@
 #include "engine/io/image_codec.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/world_draw_list.h"
-#include "platform/gl/gl_backend.h"
-#include "platform/sdl/sdl_window.h"
 #include "scenarios/game_test_world.h"
 #include "scenarios/swap_scenarios.h"
+#include "support/gl_test_support.h"
 #include "swap/puzzle_single_piece.h"
 #include "swap/puzzles_group.h"
 
 namespace jig {
 namespace {
 
-constexpr int kWidth = 540, kHeight = 960;
 constexpr uint64_t kSeed = 17;
 
 std::filesystem::path ReferencePath(const std::string& name) {
@@ -55,32 +53,9 @@ Difference Compare(const Texture& a, const Texture& b, int tolerance) {
   return d;
 }
 
-class LevelReferenceImageTest : public ::testing::Test {
+class LevelReferenceImageTest : public test::GlWorldFixture {
  protected:
-  void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    WindowOptions wo;
-    wo.width = kWidth;
-    wo.height = kHeight;
-    wo.offscreen = true;
-    WindowResult w = SdlWindow::Create(wo);
-    if (!w.Ok()) GTEST_SKIP() << "No off-screen GL here: " << w.error;
-    window = std::move(w.window);
-    GlBackendResult b = GlBackend::Create(*window);
-    ASSERT_TRUE(b.Ok()) << b.error;
-    backend = std::move(b.backend);
-  }
-  void TearDown() override {
-    backend.reset();
-    window.reset();
-  }
-
-  Texture Draw(test::GameTestWorld& t) {
-    DrawList list;
-    BuildWorldDrawList(t.world, list);
-    backend->Execute(list);
-    return backend->ReadPixels();
-  }
+  Texture Draw(test::GameTestWorld& t) { return DrawWorld(t.world); }
 
   void ExpectMatchesReference(const Texture& frame, const std::string& name) {
     ASSERT_EQ(frame.Width(), kWidth);
@@ -112,8 +87,6 @@ class LevelReferenceImageTest : public ::testing::Test {
     }
   }
 
-  std::unique_ptr<SdlWindow> window;
-  std::unique_ptr<GlBackend> backend;
 };
 
 TEST_F(LevelReferenceImageTest, SeededLevelsOfEveryShapeDrawAsTheReference) {

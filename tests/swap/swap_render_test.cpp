@@ -12,10 +12,9 @@
 #include "engine/render/draw_list.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/world_draw_list.h"
-#include "platform/gl/gl_backend.h"
-#include "platform/sdl/sdl_window.h"
 #include "scenarios/game_test_world.h"
 #include "scenarios/swap_scenarios.h"
+#include "support/gl_test_support.h"
 #include "swap/puzzle_grid.h"
 #include "swap/puzzle_single_piece.h"
 #include "swap/puzzles_group.h"
@@ -23,50 +22,18 @@
 namespace jig {
 namespace {
 
-constexpr int kWidth = 540, kHeight = 960;
-
 // r grows to the right, g grows upwards, b is constant.
-SpritePtr RampPicture() {
-  constexpr int w = 360, h = 540;
-  std::vector<Rgba8> pixels(static_cast<size_t>(w) * h);
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      pixels[static_cast<size_t>(y) * w + x] = {static_cast<uint8_t>(255.0f * (x + 0.5f) / w),
-                                                static_cast<uint8_t>(255.0f * (h - y - 0.5f) / h), 128, 255};
-    }
-  }
-  auto texture = std::make_shared<Texture>(w, h, std::move(pixels));
-  texture->name = "ramp";
-  return Sprite::Create(texture, {0.5f, 0.5f}, 50, "ramp");
-}
+SpritePtr RampPicture() { return Sprite::Create(test::RampTexture(360, 540), {0.5f, 0.5f}, 50, "ramp"); }
 
-class SwapRenderTest : public ::testing::Test {
+class SwapRenderTest : public test::GlWorldFixture {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    WindowOptions wo;
-    wo.width = kWidth;
-    wo.height = kHeight;
-    wo.offscreen = true;
-    WindowResult w = SdlWindow::Create(wo);
-    if (!w.Ok()) GTEST_SKIP() << "No off-screen GL here: " << w.error;
-    window = std::move(w.window);
-    GlBackendResult b = GlBackend::Create(*window);
-    ASSERT_TRUE(b.Ok()) << b.error;
-    backend = std::move(b.backend);
+    GlWorldFixture::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     t.world.SetScreenSize(backend->ScreenSize());
   }
-  void TearDown() override {
-    backend.reset();
-    window.reset();
-  }
 
-  Texture Draw() {
-    DrawList list;
-    BuildWorldDrawList(t.world, list);
-    backend->Execute(list);
-    return backend->ReadPixels();
-  }
+  Texture Draw() { return DrawWorld(t.world); }
 
   // What the picture shows at a world point.
   Rgba8 PictureAt(const PuzzleStage& stage, Vec3 world) const {
@@ -93,8 +60,6 @@ class SwapRenderTest : public ::testing::Test {
   }
 
   test::GameTestWorld t;
-  std::unique_ptr<SdlWindow> window;
-  std::unique_ptr<GlBackend> backend;
 };
 
 TEST_F(SwapRenderTest, ShuffledPiecesShowTheirHomePartsOfThePicture) {

@@ -1,0 +1,49 @@
+#include "scenarios/jigsaw_driving.h"
+
+#include <cmath>
+
+#include "jigsaw/jigsaw_names.h"
+
+namespace jig::test {
+
+using nlohmann::json;
+
+void CollectPieces(const json& object, std::vector<DrivenPiece>& out) {
+  const std::string tag = object["tag"];
+  if (tag == kTagLoosePiece || tag == kTagPlacedPiece) {
+    out.push_back({object["path"], object["name"], tag, object["position"].get<std::vector<float>>()});
+  }
+  for (const json& child : object["children"]) CollectPieces(child, out);
+}
+
+const json* ComponentFields(const json& object, const std::string& type) {
+  for (const json& c : object["components"]) {
+    if (c["type"] == type) return &c["fields"];
+  }
+  return nullptr;
+}
+
+std::string Pixel(float v) { return std::to_string(static_cast<int>(std::lround(v))); }
+
+bool DragPieceHome(DriverProcess& game, const DrivenPiece& piece, const json& attachFields, float pixelsPerUnit,
+                   int moves) {
+  const auto cell = PieceCellFromName(piece.name);
+  if (!cell) return false;
+  const std::vector<float> home = attachFields["initialPiecePosArray"][cell->column][cell->row];
+  const json at = game.Ask("screen-of " + piece.path);
+  const float sx = at["x"], sy = at["y"];
+  const float tx = sx + (home[0] - piece.position[0]) * pixelsPerUnit;
+  const float ty = sy - (home[1] - piece.position[1]) * pixelsPerUnit;
+  if (game.Ask("down " + Pixel(sx) + " " + Pixel(sy)) != json({{"ok", true}})) return false;
+  game.Ask("frames 1");
+  for (int step = 1; step <= moves; ++step) {
+    const float f = static_cast<float>(step) / static_cast<float>(moves);
+    game.Ask("move " + Pixel(sx + (tx - sx) * f) + " " + Pixel(sy + (ty - sy) * f));
+    game.Ask("frames 1");
+  }
+  game.Ask("up " + Pixel(tx) + " " + Pixel(ty));
+  game.Ask("frames 2");
+  return true;
+}
+
+}  // namespace jig::test

@@ -1,0 +1,33 @@
+// Playing the classic jigsaw through the driver, as the end-to-end tests do: read the pieces of a
+// dumped puzzle root, and drag one home (press on it, glide in a few moves to the screen point of
+// its home, release) the way a player's mouse would.
+//   std::vector<DrivenPiece> pieces;  CollectPieces(root, pieces);
+//   DragPieceHome(game, pieces[0], *ComponentFields(root, "AttachPieces"), pixelsPerUnit);
+#pragma once
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "scenarios/driver_process.h"
+
+namespace jig::test {
+
+struct DrivenPiece {
+  std::string path, name, tag;
+  std::vector<float> position;
+};
+
+// Every piece, loose or placed, anywhere under a dumped object.
+void CollectPieces(const nlohmann::json& object, std::vector<DrivenPiece>& out);
+// The fields of the object's first component of `type`; null when it has none.
+const nlohmann::json* ComponentFields(const nlohmann::json& object, const std::string& type);
+// A driver coordinate: whole pixels.
+std::string Pixel(float v);
+// Drags `piece` onto its home (read from AttachPieces' initialPiecePosArray) in `moves` steps, then
+// lets two frames pass. pixelsPerUnit: driver pixels per world unit of the main camera.
+// False when the name gives no cell or the driver refuses the press.
+bool DragPieceHome(DriverProcess& game, const DrivenPiece& piece, const nlohmann::json& attachFields,
+                   float pixelsPerUnit, int moves = 5);
+
+}  // namespace jig::test
