@@ -20,7 +20,8 @@ struct Mesh {
 
   void Apply() { ++version; }
   uint64_t Version() const { return version; }
-  // Local-space bounds (min, max) of the positions.
+  // Local-space bounds (min, max) of the positions, kept until the next Apply(): renderers ask for
+  // them every frame, and a piece's outline has hundreds of points.
   std::pair<Vec3, Vec3> Bounds() const;
   // A unit quad centred on the origin in the XY plane, UVs over the whole texture.
   static std::shared_ptr<Mesh> Quad(float width = 1, float height = 1);
@@ -34,17 +35,26 @@ struct Mesh {
 
  private:
   uint64_t version = 1;
+  struct BoundsCache {
+    uint64_t version = 0;
+    size_t count = 0;
+    Vec3 lo, hi;
+  };
+  mutable BoundsCache bounds;
 };
 
 using MeshPtr = std::shared_ptr<Mesh>;
 
 inline std::pair<Vec3, Vec3> Mesh::Bounds() const {
   if (positions.empty()) return {{}, {}};
+  // The count guards a mesh filled without Apply() after an early question.
+  if (bounds.version == version && bounds.count == positions.size()) return {bounds.lo, bounds.hi};
   Vec3 lo = positions[0], hi = positions[0];
   for (const Vec3& p : positions) {
     lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
     hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
   }
+  bounds = {version, positions.size(), lo, hi};
   return {lo, hi};
 }
 
