@@ -22,6 +22,7 @@ class DriverProcess {
   DriverProcess& operator=(const DriverProcess&) = delete;
 
   bool Running() const { return pid > 0; }
+  int Pid() const { return pid; }
   nlohmann::json Ask(const std::string& command, int timeoutMs = 30000);
   // Waits for the process to end after "quit"; its exit code, or -1.
   int Finish();

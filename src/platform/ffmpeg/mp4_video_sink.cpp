@@ -1,25 +1,14 @@
 #include "platform/ffmpeg/mp4_video_sink.h"
 
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <mutex>
-#include <system_error>
 
 #include "platform/ffmpeg/mp4_writer_entry.h"
+#include "platform/modules/program_module.h"
 
 namespace jig {
 namespace {
-
-// The folder of the running program: the module is built and installed beside it. Never the
-// working folder or a path from the environment, so no other library can be slipped in.
-std::filesystem::path ProgramFolder() {
-  std::error_code ec;
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::filesystem::path() : self.parent_path();
-}
 
 struct Mp4Module {
   JigswapOpenMp4Fn open = nullptr;
@@ -27,20 +16,10 @@ struct Mp4Module {
 };
 
 const Mp4Module& LoadMp4Module() {
-  static Mp4Module module;
-  static std::once_flag once;
-  std::call_once(once, [] {
-    const std::filesystem::path file = ProgramFolder() / kMp4ModuleFile;
-    // Kept loaded for the rest of the process: sinks it made may outlive any one recording.
-    void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-      const char* why = dlerror();
-      module.error = "the MP4 writer " + file.string() + " could not be loaded" + (why ? std::string(": ") + why : "");
-      return;
-    }
-    module.open = reinterpret_cast<JigswapOpenMp4Fn>(dlsym(handle, kMp4ModuleEntry));
-    if (!module.open) module.error = "the MP4 writer " + file.string() + " has no entry point";
-  });
+  static const Mp4Module module = [] {
+    const ProgramModuleEntry entry = LoadProgramModule(kMp4ModuleFile, kMp4ModuleEntry, "the MP4 writer");
+    return Mp4Module{reinterpret_cast<JigswapOpenMp4Fn>(entry.function), entry.error};
+  }();
   return module;
 }
 

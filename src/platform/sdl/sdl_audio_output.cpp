@@ -1,152 +1,29 @@
 #include "platform/sdl/sdl_audio_output.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
-
 #include <atomic>
-#include <cmath>
-#include <vector>
+#include <string>
 
 #include "engine/core/log.h"
+#include "platform/modules/program_module.h"
+#include "platform/sdl/sdl_mixer_entry.h"
 
 namespace jig {
 namespace {
 
 std::atomic<bool> leftToTheSystem{false};
 
-class MixerSamples final : public AudioSamples {
- public:
-  MixerSamples(const void* owner, Mix_Chunk* chunk) : owner(owner), chunk(chunk) {}
-  // Mix_FreeChunk halts any channel still playing these samples.
-  ~MixerSamples() override { Mix_FreeChunk(chunk); }
-  MixerSamples(const MixerSamples&) = delete;
-  MixerSamples& operator=(const MixerSamples&) = delete;
-
-  double Seconds() const override {
-    int frequency = 0, channels = 0;
-    Uint16 format = 0;
-    if (!Mix_QuerySpec(&frequency, &format, &channels) || frequency <= 0 || channels <= 0) return 0;
-    const int bytesPerFrame = SDL_AUDIO_BITSIZE(format) / 8 * channels;
-    return bytesPerFrame > 0 ? static_cast<double>(chunk->alen) / bytesPerFrame / frequency : 0;
-  }
-
-  AudioPcm Pcm() const override {
-    int frequency = 0, channels = 0;
-    Uint16 format = 0;
-    if (!Mix_QuerySpec(&frequency, &format, &channels) || format != AUDIO_S16SYS || channels <= 0) return {};
-    const size_t count = chunk->alen / sizeof(int16_t) / channels * channels;  // whole frames only
-    return {{reinterpret_cast<const int16_t*>(chunk->abuf), count}, channels, frequency};
-  }
-
-  const void* owner;
-  Mix_Chunk* chunk;
-};
-
-class SdlAudioOutput final : public AudioOutput {
- public:
-  explicit SdlAudioOutput(const AudioDeviceOptions& options) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-      error = std::string("Could not start SDL audio: ") + SDL_GetError();
-      return;
-    }
-    audioSubsystem = true;
-    int alreadyOpen = 0;
-    if (Mix_QuerySpec(nullptr, nullptr, &alreadyOpen) != 0) {
-      error = "The sound device is already open elsewhere";
-    } else if (Mix_OpenAudio(options.frequency, MIX_DEFAULT_FORMAT, options.outputChannels, options.chunkSize) != 0) {
-      error = std::string("Could not open the sound device: ") + Mix_GetError();
-    } else {
-      Mix_Init(MIX_INIT_OGG);  // OGG decoding is built in too; this only loads optional decoders
-      open = true;
-      // SDL_mixer keeps the master volume across close and open: start unmuted whatever came before.
-      Mix_MasterVolume(MIX_MAX_VOLUME);
-      allocated = Mix_AllocateChannels(16);
-      for (int c = allocated - 1; c >= 0; --c) freeChannels.push_back(c);
-    }
-  }
-
-  ~SdlAudioOutput() override {
-    if (open) Mix_HaltChannel(-1);
-    // The mixer keeps running on silence until the process ends; every sample was freed already.
-    if (leftToTheSystem) return;
-    if (open) {
-      Mix_CloseAudio();
-      Mix_Quit();
-    }
-    if (audioSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  }
-
-  bool IsOpen() const override { return open; }
-  const std::string& Error() const override { return error; }
-
-  std::unique_ptr<AudioSamples> Decode(const std::string& path, std::string& why) override {
-    return Wrap(open ? Mix_LoadWAV(path.c_str()) : nullptr, why);
-  }
-  std::unique_ptr<AudioSamples> Decode(std::span<const uint8_t> bytes, std::string& why) override {
-    if (bytes.size() > static_cast<size_t>(INT32_MAX)) {
-      why = "too large";
-      return nullptr;
-    }
-    SDL_RWops* rw = open ? SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())) : nullptr;
-    return Wrap(rw ? Mix_LoadWAV_RW(rw, 1) : nullptr, why);
-  }
-
-  int AcquireVoice() override {
-    if (!open) return -1;
-    if (freeChannels.empty()) {
-      const int grown = Mix_AllocateChannels(allocated * 2);
-      for (int c = grown - 1; c >= allocated; --c) freeChannels.push_back(c);
-      allocated = grown;
-      if (freeChannels.empty()) return -1;
-    }
-    const int channel = freeChannels.back();
-    freeChannels.pop_back();
-    Mix_Volume(channel, MIX_MAX_VOLUME);
-    return channel;
-  }
-  void ReleaseVoice(int channel) override {
-    if (!open || channel < 0) return;
-    Mix_HaltChannel(channel);
-    freeChannels.push_back(channel);
-  }
-
-  void Play(int channel, const AudioSamples& samples, bool loop) override {
-    const auto* mine = dynamic_cast<const MixerSamples*>(&samples);
-    if (!open || channel < 0) return;
-    if (!mine || mine->owner != this) {
-      Mix_HaltChannel(channel);
-      return;
-    }
-    Mix_PlayChannel(channel, mine->chunk, loop ? -1 : 0);
-  }
-  void Stop(int channel) override {
-    if (open && channel >= 0) Mix_HaltChannel(channel);
-  }
-  bool IsPlaying(int channel) const override { return open && channel >= 0 && Mix_Playing(channel) != 0; }
-  void SetVolume(int channel, float volume) override {
-    if (open && channel >= 0) Mix_Volume(channel, static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)));
-  }
-  void SetMuted(bool muted) override {
-    // The master volume silences every channel without touching their own volumes or play state, so a
-    // muted game still knows which sounds are "playing".
-    if (open) Mix_MasterVolume(muted ? 0 : MIX_MAX_VOLUME);
-  }
-
- private:
-  std::unique_ptr<AudioSamples> Wrap(Mix_Chunk* chunk, std::string& why) {
-    if (!chunk) {
-      why = open ? Mix_GetError() : error;
-      return nullptr;
-    }
-    return std::make_unique<MixerSamples>(this, chunk);
-  }
-
-  bool open = false;
-  bool audioSubsystem = false;
+struct MixerModule {
+  JigswapOpenMixerFn open = nullptr;
   std::string error;
-  int allocated = 0;
-  std::vector<int> freeChannels;
 };
+
+const MixerModule& LoadMixerModule() {
+  static const MixerModule module = [] {
+    const ProgramModuleEntry entry = LoadProgramModule(kMixerModuleFile, kMixerModuleEntry, "the sound mixer");
+    return MixerModule{reinterpret_cast<JigswapOpenMixerFn>(entry.function), entry.error};
+  }();
+  return module;
+}
 
 }  // namespace
 
@@ -154,7 +31,10 @@ void LeaveSdlAudioToTheSystemAtExit() { leftToTheSystem = true; }
 bool SdlAudioIsLeftToTheSystem() { return leftToTheSystem; }
 
 std::shared_ptr<AudioOutput> OpenSdlAudio(const AudioDeviceOptions& options) {
-  auto output = std::make_shared<SdlAudioOutput>(options);
+  std::shared_ptr<AudioOutput> output;
+  const MixerModule& module = LoadMixerModule();
+  if (module.open) module.open(options, &leftToTheSystem, output);
+  if (!output) output = std::make_shared<SilentAudioOutput>(module.open ? "the sound mixer gave no output" : module.error);
   if (!output->IsOpen()) Log::Warning(output->Error() + "; the game runs without sound");
   return output;
 }

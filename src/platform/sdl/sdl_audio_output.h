@@ -1,5 +1,6 @@
-// SdlAudioOutput: the sound output over SDL_mixer (44.1 kHz by default), one mixer channel per voice.
-// OpenSdlAudio() always gives an output: when no sound device can be opened it logs one warning and
+// The sound output over SDL_mixer (44.1 kHz by default), one mixer channel per voice, from the sound
+// mixer module beside the program (loaded by the first call, see sdl_mixer_entry.h).
+// OpenSdlAudio() always gives an output: when no sound device (or no module) opens it logs one warning and
 // the output stays closed, so the game goes on in silence with the same API. SDL_mixer has one device
 // per process; a second open output would stop the first one's sounds, so it stays closed instead.
 #pragma once

@@ -1,0 +1,33 @@
+#include "platform/modules/program_module.h"
+
+#include <dlfcn.h>
+
+#include <filesystem>
+#include <system_error>
+
+namespace jig {
+namespace {
+
+std::filesystem::path ProgramFolder() {
+  std::error_code ec;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::filesystem::path() : self.parent_path();
+}
+
+}  // namespace
+
+ProgramModuleEntry LoadProgramModule(const char* file, const char* entry, const std::string& what) {
+  ProgramModuleEntry result;
+  const std::filesystem::path path = ProgramFolder() / file;
+  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!handle) {
+    const char* why = dlerror();
+    result.error = what + " " + path.string() + " could not be loaded" + (why ? std::string(": ") + why : "");
+    return result;
+  }
+  result.function = dlsym(handle, entry);
+  if (!result.function) result.error = what + " " + path.string() + " has no entry point";
+  return result;
+}
+
+}  // namespace jig

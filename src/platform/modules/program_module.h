@@ -1,0 +1,21 @@
+// Program modules: parts of the platform layer built as shared objects beside the program and loaded
+// on first use, so that the libraries they link (and the dozens those bring) cost nothing to the
+// start-up of runs that never need them: the MP4 writer (jigswap_mp4.so) and the sound mixer
+// (jigswap_sound.so).
+#pragma once
+#include <string>
+
+namespace jig {
+
+struct ProgramModuleEntry {
+  void* function = nullptr;  // null when the module could not be loaded; `error` says why
+  std::string error;
+};
+
+// Loads `file` from the running program's own folder, never the working folder or a path from the
+// environment, so no other library can be slipped in, and finds its exported `entry`. The module
+// stays loaded until the process ends: objects it made may outlive any caller. `what` names the
+// module in the error ("the MP4 writer").
+ProgramModuleEntry LoadProgramModule(const char* file, const char* entry, const std::string& what);
+
+}  // namespace jig
