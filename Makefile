@@ -5,8 +5,8 @@
 #   make asan   runs every test under AddressSanitizer + UndefinedBehaviorSanitizer, leaks included
 #               (tests/sanitizer/lsan.supp names the libraries that keep memory until exit: SDL, Mesa, fonts)
 #   make fuzz   builds the libFuzzer targets with clang and runs each from its committed corpus
-#   make soak   random input for 20,000 frames per scene and 1,000 level starts, memory sampled
-#               (SOAK_SCENES=0,1,2,3 by default)
+#   make soak   random input for 20,000 frames per scene headless and 3,000 drawn off screen, and
+#               1,000 level starts, memory sampled (SOAK_SCENES=0,1,2,3 by default)
 #   make tidy   runs clang-tidy over the engine
 
 JOBS ?= $(shell nproc)
@@ -53,6 +53,7 @@ fuzz:
 soak: setup build/release/CMakeCache.txt
 	cmake --build build/release -j $(JOBS) --target jigswap
 	scripts/soak input build/release/jigswap --scenes $(SOAK_SCENES) --frames 20000
+	scripts/soak input build/release/jigswap --scenes $(SOAK_SCENES) --frames 3000 --gl
 	scripts/soak levels build/release/jigswap --count 1000 --baseline 50
 
 tidy: setup build/release/CMakeCache.txt

@@ -235,7 +235,8 @@ bool GameApp::Start(std::string& error) {
 void GameApp::Frame(float dt) {
   if (window) world->SetScreenSize(backend->ScreenSize());
   world->Step(dt);
-  Draw();
+  // A headless run shows nothing: building its draw lists would only lay out and rasterise text.
+  if (!options.headless) Draw();
   if (recording) {
     recording->AfterFrame(dt);
     if (StopSignal()) quitRequested = true;
