@@ -156,7 +156,7 @@ SceneObject* MakeButton(World& world, SceneObject* parent, std::string name, Vec
     i->GetComponent<Image>()->raycastTarget = false;
   }
   if (!label.empty()) {
-    SceneObject* t = MakeFill(world, o, "Label", {both ? size.y * 0.7f : 16, 14}, {-16, -4});
+    SceneObject* t = MakeFill(world, o, "Label", {both ? size.y * 0.7f : 16, 14}, {16, 4});
     Text* text = AddLabel(world, t, std::move(label), fontSize, Color::White());
     text->shadow = true;
     text->shadowColor = Color{0, 0, 0, 0.25f};
