@@ -19,7 +19,9 @@ std::filesystem::path ProgramFolder() {
 ProgramModuleEntry LoadProgramModule(const char* file, const char* entry, const std::string& what) {
   ProgramModuleEntry result;
   const std::filesystem::path path = ProgramFolder() / file;
-  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  // Bound lazily, as the program's own libraries are: binding every symbol of the dozens of libraries
+  // a module brings would add tens of milliseconds to the start of every run that draws.
+  void* handle = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
   if (!handle) {
     const char* why = dlerror();
     result.error = what + " " + path.string() + " could not be loaded" + (why ? std::string(": ") + why : "");
