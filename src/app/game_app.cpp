@@ -309,7 +309,6 @@ std::optional<std::string> GameApp::SetReachability(const std::string& mode) {
   return std::nullopt;
 }
 
-
 bool GameApp::PumpEvents() { return !events || events->Pump(*world); }
 
 int GameApp::RunDriver() {

@@ -10,17 +10,10 @@
 namespace jig {
 namespace {
 
-struct Mp4Module {
-  JigswapOpenMp4Fn open = nullptr;
-  std::string error;
-};
-
-const Mp4Module& LoadMp4Module() {
-  static const Mp4Module module = [] {
-    const ProgramModuleEntry entry = LoadProgramModule(kMp4ModuleFile, kMp4ModuleEntry, "the MP4 writer");
-    return Mp4Module{reinterpret_cast<JigswapOpenMp4Fn>(entry.function), entry.error};
-  }();
-  return module;
+// Loaded by the first recording and kept: sinks it made may outlive any one recording.
+const ProgramFunction<JigswapOpenMp4Fn>& Mp4Writer() {
+  static const auto writer = LoadProgramFunction<JigswapOpenMp4Fn>(kMp4ModuleFile, kMp4ModuleEntry, "the MP4 writer");
+  return writer;
 }
 
 }  // namespace
@@ -34,11 +27,11 @@ bool IsMp4Path(const std::string& path) {
 Result<std::unique_ptr<VideoSink>> OpenMp4VideoSink(const std::string& path, const VideoFormat& format,
                                                     const Mp4Options& options) {
   if (!IsMp4Path(path)) return Failure{"the video file must end in .mp4: " + path};
-  const Mp4Module& module = LoadMp4Module();
-  if (!module.open) return Failure{module.error};
+  const auto& writer = Mp4Writer();
+  if (!writer.call) return Failure{writer.error};
   std::unique_ptr<VideoSink> sink;
   std::string error;
-  module.open(path, format, options, sink, error);
+  writer.call(path, format, options, sink, error);
   if (!sink) return Failure{error.empty() ? std::string("the MP4 writer gave no file") : error};
   return sink;
 }

@@ -4,6 +4,7 @@
 // (jigswap_sound.so).
 #pragma once
 #include <string>
+#include <utility>
 
 namespace jig {
 
@@ -17,5 +18,17 @@ struct ProgramModuleEntry {
 // stays loaded until the process ends: objects it made may outlive any caller. `what` names the
 // module in the error ("the MP4 writer").
 ProgramModuleEntry LoadProgramModule(const char* file, const char* entry, const std::string& what);
+
+// The same, with the entry as the function type the module's entry header declares.
+template <class Fn>
+struct ProgramFunction {
+  Fn call = nullptr;  // null when the module could not be loaded; `error` says why
+  std::string error;
+};
+template <class Fn>
+ProgramFunction<Fn> LoadProgramFunction(const char* file, const char* entry, const std::string& what) {
+  ProgramModuleEntry loaded = LoadProgramModule(file, entry, what);
+  return {reinterpret_cast<Fn>(loaded.function), std::move(loaded.error)};
+}
 
 }  // namespace jig

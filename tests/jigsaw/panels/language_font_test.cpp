@@ -1,5 +1,6 @@
 // Every text of the shipped language table can be drawn with the game's font: a character the font
 // lacks would show as an empty box in that language, and nothing else would notice.
+#include <SDL.h>
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
@@ -13,22 +14,14 @@
 namespace jig::test {
 namespace {
 
-// The code points of UTF-8 text; a malformed byte reads as U+FFFD, which no font test passes.
+// The code points of UTF-8 text, through SDL's own converter.
 std::set<uint32_t> CodePoints(const std::string& text) {
   std::set<uint32_t> points;
-  for (size_t i = 0; i < text.size();) {
-    const auto b = static_cast<unsigned char>(text[i]);
-    const int length = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
-    if (length == 0 || i + length > text.size()) {
-      points.insert(0xFFFD);
-      ++i;
-      continue;
-    }
-    uint32_t cp = length == 1 ? b : b & (0x7F >> length);
-    for (int k = 1; k < length; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-    points.insert(cp);
-    i += length;
-  }
+  // Host order on the little-endian machines the game builds for; a malformed byte fails the whole text.
+  Uint32* ucs4 = reinterpret_cast<Uint32*>(SDL_iconv_string("UTF-32LE", "UTF-8", text.c_str(), text.size() + 1));
+  if (!ucs4) return points;
+  for (const Uint32* c = ucs4; *c; ++c) points.insert(*c);
+  SDL_free(ucs4);
   return points;
 }
 

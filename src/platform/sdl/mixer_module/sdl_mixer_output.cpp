@@ -151,7 +151,7 @@ class SdlAudioOutput final : public AudioOutput {
 }  // namespace jig
 
 extern "C" __attribute__((visibility("default"))) void JigswapOpenMixer(const jig::AudioDeviceOptions& options,
-                                                                      const std::atomic<bool>* leftToTheSystem,
-                                                                      std::shared_ptr<jig::AudioOutput>& out) {
+                                                                        const std::atomic<bool>* leftToTheSystem,
+                                                                        std::shared_ptr<jig::AudioOutput>& out) {
   out = std::make_shared<jig::SdlAudioOutput>(options, leftToTheSystem);
 }
