@@ -39,7 +39,9 @@ bench: setup build/release/CMakeCache.txt
 asan: setup
 	cmake -S . -B build/asan $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DJIGSWAP_SANITIZE=ON -DJIGSWAP_BENCH=OFF
 	cmake --build build/asan -j $(JOBS)
-	cd build/asan && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp:print_suppressions=0 \
+	@# intercept_tls_get_addr=0: this sanitizer runtime misreads the dynamic TLS of Mesa's loaded drivers
+	@# now and then and its leak check crashes at exit; the game's own code keeps nothing in TLS.
+	cd build/asan && ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp:print_suppressions=0 \
 	  UBSAN_OPTIONS=print_stacktrace=1 \
 	  SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen ctest --output-on-failure -j $(JOBS)
 
