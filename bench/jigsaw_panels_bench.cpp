@@ -10,8 +10,8 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/io/assets.h"
-#include "jigsaw/control_ui.h"
-#include "jigsaw/image_download_script.h"
+#include "jigsaw/panels/control_ui.h"
+#include "jigsaw/packs/image_download_script.h"
 #include "scenarios/game_test_world.h"
 #include "scenes/jigsaw_scene.h"
 

@@ -21,13 +21,13 @@
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/world_draw_list.h"
-#include "jigsaw/jigsaw_names.h"
-#include "jigsaw/move_pieces.h"
+#include "jigsaw/table/jigsaw_names.h"
+#include "jigsaw/table/move_pieces.h"
 #include "jigsaw/photo/photo_test_support.h"
-#include "jigsaw/photo_piece_index.h"
-#include "jigsaw/photo_puzzle.h"
-#include "jigsaw/photo_save_store.h"
-#include "jigsaw/photo_source.h"
+#include "jigsaw/table/photo_piece_index.h"
+#include "jigsaw/photo/photo_puzzle.h"
+#include "jigsaw/photo/photo_save_store.h"
+#include "jigsaw/photo/photo_source.h"
 
 namespace jig {
 namespace {

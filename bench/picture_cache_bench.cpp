@@ -26,8 +26,8 @@
 #include "engine/io/web_request_pool.h"
 #include "engine/run/engine_context.h"
 #include "engine/ui/image.h"
-#include "jigsaw/control_ui.h"
-#include "jigsaw/image_download_script.h"
+#include "jigsaw/panels/control_ui.h"
+#include "jigsaw/packs/image_download_script.h"
 #include "support/temp_dir.h"
 
 namespace jig {

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "engine/core/log.h"
-#include "jigsaw/language_manager.h"
+#include "jigsaw/panels/language_manager.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool quiet = (jig::Log::SetEcho(false), true);

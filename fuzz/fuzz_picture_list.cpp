@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "engine/core/log.h"
-#include "jigsaw/picture_list.h"
+#include "jigsaw/packs/picture_list.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool quiet = (jig::Log::SetEcho(false), true);

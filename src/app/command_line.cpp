@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cstdlib>
 
-#include "jigsaw/photo_grid.h"
+#include "jigsaw/photo/photo_grid.h"
 #include "platform/ffmpeg/mp4_video_sink.h"
 
 namespace jig {

@@ -8,8 +8,8 @@
 #include "engine/render/material.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture.h"
-#include "jigsaw/jigsaw_names.h"
-#include "jigsaw/puzzle_template.h"
+#include "jigsaw/table/jigsaw_names.h"
+#include "jigsaw/table/puzzle_template.h"
 
 namespace jig {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "jigsaw/jigsaw_names.h"
+#include "jigsaw/table/jigsaw_names.h"
 
 namespace jig::test {
 

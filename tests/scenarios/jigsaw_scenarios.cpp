@@ -6,11 +6,11 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
-#include "jigsaw/attach_pieces.h"
-#include "jigsaw/control_ui.h"
-#include "jigsaw/jigsaw_names.h"
-#include "jigsaw/move_pieces.h"
-#include "jigsaw/puzzle_template.h"
+#include "jigsaw/table/attach_pieces.h"
+#include "jigsaw/panels/control_ui.h"
+#include "jigsaw/table/jigsaw_names.h"
+#include "jigsaw/table/move_pieces.h"
+#include "jigsaw/table/puzzle_template.h"
 #include "scenes/jigsaw_table.h"
 
 namespace jig::test {

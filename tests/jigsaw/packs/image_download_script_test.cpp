@@ -1,4 +1,4 @@
-#include "jigsaw/image_download_script.h"
+#include "jigsaw/packs/image_download_script.h"
 
 #include <gtest/gtest.h>
 
@@ -24,8 +24,8 @@
 #include "engine/io/web_request_pool.h"
 #include "engine/run/engine_context.h"
 #include "engine/ui/image.h"
-#include "jigsaw/control_ui.h"
-#include "jigsaw/picture_cache.h"
+#include "jigsaw/panels/control_ui.h"
+#include "jigsaw/packs/picture_cache.h"
 #include "picture_server.h"
 #include "progress/user_data.h"
 #include "scenarios/game_test_world.h"

@@ -1,11 +1,11 @@
-#include "jigsaw/picture_list.h"
+#include "jigsaw/packs/picture_list.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
 #include "engine/io/base64.h"
 #include "engine/io/image_codec.h"
-#include "jigsaw/picture_cache.h"
+#include "jigsaw/packs/picture_cache.h"
 
 namespace jig {
 namespace {

@@ -1,4 +1,4 @@
-#include "jigsaw/control_ui.h"
+#include "jigsaw/panels/control_ui.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +13,10 @@
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
-#include "jigsaw/control_ui_spinner.h"
-#include "jigsaw/image_download_script.h"
-#include "jigsaw/language_manager.h"
-#include "jigsaw/move_pieces.h"
+#include "jigsaw/panels/control_ui_spinner.h"
+#include "jigsaw/packs/image_download_script.h"
+#include "jigsaw/panels/language_manager.h"
+#include "jigsaw/table/move_pieces.h"
 #include "scenarios/game_test_world.h"
 #include "scenes/jigsaw_scene.h"
 

@@ -1,4 +1,4 @@
-#include "jigsaw/photo_grid.h"
+#include "jigsaw/photo/photo_grid.h"
 
 #include <gtest/gtest.h>
 

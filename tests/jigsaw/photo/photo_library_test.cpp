@@ -1,7 +1,7 @@
 // The "Your photos" side: the pictures folder's listing, thumbnails made on the worker and then read
 // back from the cache, and the panel in a headless scene 2 (cells for saves and photos, continue,
 // a dropped file).
-#include "jigsaw/photo_library.h"
+#include "jigsaw/photo/photo_library.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "jigsaw/photo_piece_index.h"
+#include "jigsaw/table/photo_piece_index.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/physics/box_collider.h"
 #include "engine/render/camera.h"
-#include "jigsaw/jigsaw_names.h"
+#include "jigsaw/table/jigsaw_names.h"
 #include "photo_test_support.h"
 
 namespace jig {

@@ -1,6 +1,6 @@
 // The own-photo table in a headless scene 2: scatter, drops that place and save, the edge filter,
 // zoom about the pointer, and saves that survive a kill and rebuild the same table.
-#include "jigsaw/photo_play.h"
+#include "jigsaw/photo/photo_play.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -15,10 +15,10 @@
 #include "engine/core/scene_object.h"
 #include "engine/render/camera.h"
 #include "engine/ui/text.h"
-#include "jigsaw/jigsaw_names.h"
-#include "jigsaw/photo_autosaver.h"
-#include "jigsaw/photo_camera.h"
-#include "jigsaw/photo_save_store.h"
+#include "jigsaw/table/jigsaw_names.h"
+#include "jigsaw/photo/photo_autosaver.h"
+#include "jigsaw/table/photo_camera.h"
+#include "jigsaw/photo/photo_save_store.h"
 #include "photo_test_support.h"
 
 namespace jig {

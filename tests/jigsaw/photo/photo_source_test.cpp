@@ -1,4 +1,4 @@
-#include "jigsaw/photo_source.h"
+#include "jigsaw/photo/photo_source.h"
 
 #include <gtest/gtest.h>
 

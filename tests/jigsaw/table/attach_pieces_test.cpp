@@ -1,6 +1,6 @@
 // AttachPieces on small boards of unit cells (built directly), so that the solved distances are 1
 // and the tolerance follows from the width: 10 columns give snapMargin 0.1.
-#include "jigsaw/attach_pieces.h"
+#include "jigsaw/table/attach_pieces.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/render/mesh_renderer.h"
-#include "jigsaw/control_ui.h"
-#include "jigsaw/jigsaw_names.h"
-#include "jigsaw/puzzle_template.h"
+#include "jigsaw/panels/control_ui.h"
+#include "jigsaw/table/jigsaw_names.h"
+#include "jigsaw/table/puzzle_template.h"
 #include "scenarios/jigsaw_scenarios.h"
 
 namespace jig {

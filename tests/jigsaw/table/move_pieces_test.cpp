@@ -1,5 +1,5 @@
 // MovePieces through the pointer, on the 4-row puzzle of the scene's templates, scattered.
-#include "jigsaw/move_pieces.h"
+#include "jigsaw/table/move_pieces.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_rect.h"
-#include "jigsaw/attach_pieces.h"
-#include "jigsaw/jigsaw_names.h"
+#include "jigsaw/table/attach_pieces.h"
+#include "jigsaw/table/jigsaw_names.h"
 #include "scenarios/jigsaw_scenarios.h"
 
 namespace jig {

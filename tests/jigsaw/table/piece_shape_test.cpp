@@ -4,9 +4,9 @@
 #include <set>
 
 #include "engine/geometry/polygon.h"
-#include "jigsaw/piece_mesh.h"
-#include "jigsaw/piece_outline.h"
-#include "jigsaw/puzzle_template.h"
+#include "jigsaw/table/piece_mesh.h"
+#include "jigsaw/table/piece_outline.h"
+#include "jigsaw/table/puzzle_template.h"
 
 namespace jig {
 namespace {

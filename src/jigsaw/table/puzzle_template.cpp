@@ -1,4 +1,4 @@
-#include "jigsaw/puzzle_template.h"
+#include "jigsaw/table/puzzle_template.h"
 
 #include <algorithm>
 
@@ -6,10 +6,10 @@
 #include "engine/core/world.h"
 #include "engine/physics/box_collider.h"
 #include "engine/render/mesh_renderer.h"
-#include "jigsaw/attach_pieces.h"
-#include "jigsaw/jigsaw_names.h"
-#include "jigsaw/piece_mesh.h"
-#include "jigsaw/piece_outline.h"
+#include "jigsaw/table/attach_pieces.h"
+#include "jigsaw/table/jigsaw_names.h"
+#include "jigsaw/table/piece_mesh.h"
+#include "jigsaw/table/piece_outline.h"
 
 namespace jig {
 namespace {

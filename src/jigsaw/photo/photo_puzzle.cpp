@@ -1,4 +1,4 @@
-#include "jigsaw/photo_puzzle.h"
+#include "jigsaw/photo/photo_puzzle.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,9 +8,9 @@
 #include "engine/core/random.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
-#include "jigsaw/attach_pieces.h"
-#include "jigsaw/jigsaw_names.h"
-#include "jigsaw/puzzle_template.h"
+#include "jigsaw/table/attach_pieces.h"
+#include "jigsaw/table/jigsaw_names.h"
+#include "jigsaw/table/puzzle_template.h"
 
 namespace jig {
 namespace {

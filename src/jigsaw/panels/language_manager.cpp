@@ -1,4 +1,4 @@
-#include "jigsaw/language_manager.h"
+#include "jigsaw/panels/language_manager.h"
 
 #include <algorithm>
 #include <array>

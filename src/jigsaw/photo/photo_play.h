@@ -10,9 +10,9 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/render/material.h"
-#include "jigsaw/photo_piece_index.h"
-#include "jigsaw/photo_puzzle.h"
-#include "jigsaw/photo_save_store.h"
+#include "jigsaw/table/photo_piece_index.h"
+#include "jigsaw/photo/photo_puzzle.h"
+#include "jigsaw/photo/photo_save_store.h"
 
 namespace jig {
 

@@ -1,4 +1,4 @@
-#include "jigsaw/photo_piece_index.h"
+#include "jigsaw/table/photo_piece_index.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,8 +6,8 @@
 #include "engine/core/scene_object.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/raycast_3d.h"
-#include "jigsaw/attach_pieces.h"
-#include "jigsaw/jigsaw_names.h"
+#include "jigsaw/table/attach_pieces.h"
+#include "jigsaw/table/jigsaw_names.h"
 
 namespace jig {
 namespace {

@@ -1,4 +1,4 @@
-#include "jigsaw/piece_outline.h"
+#include "jigsaw/table/piece_outline.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "jigsaw/move_pieces.h"
+#include "jigsaw/table/move_pieces.h"
 
 #include <charconv>
 #include <string_view>
@@ -11,8 +11,8 @@
 #include "engine/render/camera.h"
 #include "engine/render/renderer_base.h"
 #include "engine/ui/ui_event_system.h"
-#include "jigsaw/attach_pieces.h"
-#include "jigsaw/jigsaw_names.h"
+#include "jigsaw/table/attach_pieces.h"
+#include "jigsaw/table/jigsaw_names.h"
 
 namespace jig {
 namespace {

@@ -15,7 +15,7 @@
 
 #include "engine/io/result.h"
 #include "engine/io/sqlite_database.h"
-#include "jigsaw/photo_puzzle.h"
+#include "jigsaw/photo/photo_puzzle.h"
 
 namespace jig {
 

@@ -10,8 +10,8 @@
 #include <optional>
 #include <thread>
 
-#include "jigsaw/photo_puzzle.h"
-#include "jigsaw/photo_save_store.h"
+#include "jigsaw/photo/photo_puzzle.h"
+#include "jigsaw/photo/photo_save_store.h"
 
 namespace jig {
 

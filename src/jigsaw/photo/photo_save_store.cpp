@@ -1,4 +1,4 @@
-#include "jigsaw/photo_save_store.h"
+#include "jigsaw/photo/photo_save_store.h"
 
 #include <chrono>
 #include <cmath>

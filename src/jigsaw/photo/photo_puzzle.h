@@ -9,7 +9,7 @@
 
 #include "engine/core/math.h"
 #include "engine/render/material.h"
-#include "jigsaw/photo_grid.h"
+#include "jigsaw/photo/photo_grid.h"
 
 namespace jig {
 

@@ -1,4 +1,4 @@
-#include "jigsaw/image_download_script.h"
+#include "jigsaw/packs/image_download_script.h"
 
 #include <algorithm>
 #include <chrono>
@@ -15,9 +15,9 @@
 #include "engine/io/settings.h"
 #include "engine/io/web_request.h"
 #include "engine/run/engine_context.h"
-#include "jigsaw/control_ui.h"
-#include "jigsaw/picture_cache.h"
-#include "jigsaw/picture_list.h"
+#include "jigsaw/panels/control_ui.h"
+#include "jigsaw/packs/picture_cache.h"
+#include "jigsaw/packs/picture_list.h"
 #include "shared/launch_request.h"
 
 namespace jig {

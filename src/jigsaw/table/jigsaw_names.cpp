@@ -1,4 +1,4 @@
-#include "jigsaw/jigsaw_names.h"
+#include "jigsaw/table/jigsaw_names.h"
 
 #include <charconv>
 

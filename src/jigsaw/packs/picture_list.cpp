@@ -1,4 +1,4 @@
-#include "jigsaw/picture_list.h"
+#include "jigsaw/packs/picture_list.h"
 
 #include <algorithm>
 

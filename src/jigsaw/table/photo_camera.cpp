@@ -1,4 +1,4 @@
-#include "jigsaw/photo_camera.h"
+#include "jigsaw/table/photo_camera.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,8 +11,8 @@
 #include "engine/physics/physics_3d.h"
 #include "engine/render/camera.h"
 #include "engine/ui/ui_event_system.h"
-#include "jigsaw/jigsaw_names.h"
-#include "jigsaw/move_pieces.h"
+#include "jigsaw/table/jigsaw_names.h"
+#include "jigsaw/table/move_pieces.h"
 
 namespace jig {
 

@@ -1,4 +1,4 @@
-#include "jigsaw/control_ui.h"
+#include "jigsaw/panels/control_ui.h"
 
 #include <algorithm>
 #include <array>
@@ -20,12 +20,12 @@
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
-#include "jigsaw/attach_pieces.h"
-#include "jigsaw/control_ui_spinner.h"
-#include "jigsaw/image_download_script.h"
-#include "jigsaw/jigsaw_names.h"
-#include "jigsaw/language_manager.h"
-#include "jigsaw/move_pieces.h"
+#include "jigsaw/table/attach_pieces.h"
+#include "jigsaw/panels/control_ui_spinner.h"
+#include "jigsaw/packs/image_download_script.h"
+#include "jigsaw/table/jigsaw_names.h"
+#include "jigsaw/panels/language_manager.h"
+#include "jigsaw/table/move_pieces.h"
 #include "services/ads_controller.h"
 
 namespace jig {

@@ -1,4 +1,4 @@
-#include "jigsaw/photo_autosaver.h"
+#include "jigsaw/photo/photo_autosaver.h"
 
 #include "engine/core/log.h"
 

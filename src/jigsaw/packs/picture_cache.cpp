@@ -1,4 +1,4 @@
-#include "jigsaw/picture_cache.h"
+#include "jigsaw/packs/picture_cache.h"
 
 #include "engine/io/base64.h"
 #include "engine/io/image_codec.h"

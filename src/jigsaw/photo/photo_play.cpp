@@ -1,4 +1,4 @@
-#include "jigsaw/photo_play.h"
+#include "jigsaw/photo/photo_play.h"
 
 #include <filesystem>
 #include <random>
@@ -11,14 +11,14 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/run/engine_context.h"
 #include "engine/ui/text.h"
-#include "jigsaw/attach_pieces.h"
-#include "jigsaw/control_ui.h"
-#include "jigsaw/jigsaw_names.h"
-#include "jigsaw/move_pieces.h"
-#include "jigsaw/photo_autosaver.h"
-#include "jigsaw/photo_camera.h"
-#include "jigsaw/photo_save_store.h"
-#include "jigsaw/photo_source.h"
+#include "jigsaw/table/attach_pieces.h"
+#include "jigsaw/panels/control_ui.h"
+#include "jigsaw/table/jigsaw_names.h"
+#include "jigsaw/table/move_pieces.h"
+#include "jigsaw/photo/photo_autosaver.h"
+#include "jigsaw/table/photo_camera.h"
+#include "jigsaw/photo/photo_save_store.h"
+#include "jigsaw/photo/photo_source.h"
 
 namespace jig {
 namespace {

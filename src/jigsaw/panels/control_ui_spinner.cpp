@@ -1,10 +1,10 @@
-#include "jigsaw/control_ui_spinner.h"
+#include "jigsaw/panels/control_ui_spinner.h"
 
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/ui/text.h"
-#include "jigsaw/image_download_script.h"
+#include "jigsaw/packs/image_download_script.h"
 
 namespace jig {
 

@@ -1,4 +1,4 @@
-#include "jigsaw/piece_mesh.h"
+#include "jigsaw/table/piece_mesh.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,4 +1,4 @@
-#include "jigsaw/photo_library.h"
+#include "jigsaw/photo/photo_library.h"
 
 #include <algorithm>
 #include <cctype>
@@ -7,7 +7,7 @@
 #include <iterator>
 
 #include "engine/io/image_codec.h"
-#include "jigsaw/photo_source.h"
+#include "jigsaw/photo/photo_source.h"
 
 namespace jig {
 namespace fs = std::filesystem;

@@ -1,4 +1,4 @@
-#include "jigsaw/attach_pieces.h"
+#include "jigsaw/table/attach_pieces.h"
 
 #include <cmath>
 #include <string>
@@ -9,9 +9,9 @@
 #include "engine/core/world.h"
 #include "engine/io/key_value_store.h"
 #include "engine/run/engine_context.h"
-#include "jigsaw/control_ui.h"
-#include "jigsaw/jigsaw_names.h"
-#include "jigsaw/move_pieces.h"
+#include "jigsaw/panels/control_ui.h"
+#include "jigsaw/table/jigsaw_names.h"
+#include "jigsaw/table/move_pieces.h"
 
 namespace jig {
 namespace {
