@@ -5,6 +5,7 @@
 #   make bench  builds and runs the benchmarks (Release)
 #   make asan   runs every test under AddressSanitizer + UndefinedBehaviorSanitizer, leaks included
 #               (tests/sanitizer/lsan.supp names the libraries that keep memory until exit: SDL, Mesa, fonts)
+#   make tsan   runs every test under ThreadSanitizer (tests/sanitizer/tsan.supp: third-party code only)
 #   make fuzz   builds the libFuzzer targets with clang and runs each from its committed corpus,
 #               FUZZ_BUDGET seconds shared between them
 #   make soak   random input for 20,000 frames per scene headless and SOAK_DRAWN_FRAMES drawn off
@@ -18,7 +19,7 @@ SOAK_SCENES ?= 0,1,2,3
 SOAK_DRAWN_FRAMES ?= 1000
 RELEASE := build/release
 
-.PHONY: run test bench asan fuzz soak tidy setup clean
+.PHONY: run test bench asan tsan fuzz soak tidy setup clean
 
 setup:
 	@scripts/setup
@@ -47,6 +48,12 @@ asan: setup
 	@# now and then and its leak check crashes at exit; the game's own code keeps nothing in TLS.
 	cd build/asan && ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp:print_suppressions=0 \
 	  UBSAN_OPTIONS=print_stacktrace=1 \
+	  SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen ctest --output-on-failure -j $(JOBS)
+
+tsan: setup
+	cmake -S . -B build/tsan $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DJIGSWAP_TSAN=ON -DJIGSWAP_BENCH=OFF
+	cmake --build build/tsan -j $(JOBS)
+	cd build/tsan && TSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/tsan.supp:halt_on_error=1:second_deadlock_stack=1 \
 	  SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen ctest --output-on-failure -j $(JOBS)
 
 fuzz:
