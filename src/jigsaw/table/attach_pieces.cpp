@@ -9,6 +9,7 @@
 #include "engine/core/world.h"
 #include "engine/io/key_value_store.h"
 #include "engine/run/engine_context.h"
+#include "jigsaw/table/difficulty.h"
 #include "jigsaw/table/jigsaw_names.h"
 #include "jigsaw/table/table_host.h"
 
@@ -31,24 +32,6 @@ void CollectForMerge(Transform& t, std::vector<Transform*>& out) {
   for (Transform* child : t.Children()) {
     if (child->Object().Name() == kShadowName) continue;
     CollectForMerge(*child, out);
-  }
-}
-
-// Completion level by number of rows; 0 when a template of this height writes no record.
-int LevelForRows(int rows) {
-  switch (rows) {
-    case 4:
-      return 1;
-    case 6:
-      return 2;
-    case 10:
-      return 3;
-    case 14:
-      return 4;
-    case 16:
-      return 5;
-    default:
-      return 0;
   }
 }
 
@@ -240,7 +223,7 @@ void AttachPieces::CheckIfCompleted() {
   const int level = LevelForRows(puzzleHeight);
   if (picture && level > 0) {
     if (KeyValueStore* store = EngineContext::Of(GetWorld()).store) {
-      const std::string key = "puzzleCompleto" + std::to_string(*picture);
+      const std::string key = CompletionRecordKey(*picture);
       if (store->GetInt(key, 0) < level) store->SetInt(key, level);
     }
   }
