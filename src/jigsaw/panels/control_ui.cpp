@@ -616,7 +616,8 @@ Routine ControlUI::LerpChildBordes(Ref<SceneObject> pieza, float depth, float ve
   if (!pieza) return {};
   Random& random = GetWorld().GetRandom();
   const SceneObject* root = PuzzleRoot();
-  const PuzzleSize size = (root ? PuzzleSizeFromName(root->Name()) : std::nullopt).value_or(PuzzleSize{});
+  const AttachPieces* attach = root ? root->GetComponent<AttachPieces>() : nullptr;
+  const PuzzleSize size = attach ? attach->size : PuzzleSize{};
   const bool border = IsBorderPiece(pieza->Name(), size.width, size.height);
   const float x = border ? random.Range(-2.6f, -1.0f) : random.Range(1.0f, 2.6f);
   const float y = random.Range(5.2f, 5.5f);

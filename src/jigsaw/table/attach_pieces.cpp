@@ -45,18 +45,17 @@ void AttachPieces::SetUp() {
   host = controllerObject ? controllerObject->GetComponent<TableHost>() : nullptr;
   unplacedPieces.clear();
 
-  const auto size = PuzzleSizeFromName(Object().Name());
   Transform& root = GetTransform();
-  if (!size || size->width * size->height > root.ChildCount()) {
-    Log::Error("AttachPieces: the puzzle root \"" + Object().Name() + "\" does not name its size");
+  if (size.width < 1 || size.height < 1 || size.width * size.height > root.ChildCount()) {
+    Log::Error("AttachPieces: the puzzle root \"" + Object().Name() + "\" has no size for its pieces");
     puzzleWidth = puzzleHeight = 0;
     piecesArray.clear();
     initialPiecePosArray.clear();
     distanceBetweenPieces.clear();
     return;
   }
-  puzzleWidth = size->width;
-  puzzleHeight = size->height;
+  puzzleWidth = size.width;
+  puzzleHeight = size.height;
   const int w = puzzleWidth, h = puzzleHeight;
   piecesArray.assign(w, std::vector<Ref<SceneObject>>(h));
   initialPiecePosArray.assign(w, std::vector<Vec3>(h));
@@ -233,6 +232,8 @@ void AttachPieces::CheckIfCompleted() {
 }
 
 void AttachPieces::Describe(Inspector& in) {
+  in.Field("columns", size.width);
+  in.Field("rows", size.height);
   in.Field("piecesArray", piecesArray);
   in.Field("unplacedPieces", unplacedPieces);
   in.Field("snapMargin", snapMargin);

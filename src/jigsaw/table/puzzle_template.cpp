@@ -79,7 +79,7 @@ SceneObject* BuildPuzzle(World& world, PuzzleTemplateSize size, Transform* paren
       shadowRenderer->sortingOrder = options.shadowSortingOrder;
     }
   }
-  root->AddComponent<AttachPieces>();
+  root->AddComponent<AttachPieces>()->size = {columns, rows};
   return root;
 }
 

@@ -1,6 +1,6 @@
 // The classic jigsaw's puzzle templates, one per difficulty (their sizes in kDifficulties; near-square
 // pieces on a 2:3 picture), built from generated tabbed pieces. A template is a
-// root "Board<W>x<H>" tagged "MatrizPuzzle" with AttachPieces, its pieces "Piece_<row>x<col>" in
+// root "Board<W>x<H>" tagged "MatrizPuzzle" with AttachPieces (which holds the size), its pieces "Piece_<row>x<col>" in
 // row-major order at their solved positions, each with a mesh renderer, a box collider and a "Shadow".
 //   SceneObject* t = BuildPuzzleTemplate(world, 4, parent, options);  // then Clone it to play
 #pragma once
