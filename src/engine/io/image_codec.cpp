@@ -1,5 +1,7 @@
 #include "engine/io/image_codec.h"
 
+#include "engine/io/exif_orientation.h"
+
 #include <png.h>
 #include <turbojpeg.h>
 
@@ -171,7 +173,15 @@ Result<Texture> DecodePng(std::span<const uint8_t> bytes) {
 }  // namespace
 
 Result<Texture> DecodeImage(std::span<const uint8_t> bytes, Vec2i wantedSize) {
-  if (IsJpeg(bytes)) return DecodeJpeg(bytes, wantedSize);
+  if (IsJpeg(bytes)) {
+    // Camera photos are stored as the sensor saw them and tagged with how to turn them upright;
+    // the wanted size is the upright one, so it turns with the picture.
+    const ExifOrientation orientation = ReadJpegOrientation(bytes);
+    const Vec2i stored = SwapsAxes(orientation) ? Vec2i{wantedSize.y, wantedSize.x} : wantedSize;
+    auto decoded = DecodeJpeg(bytes, stored);
+    if (!decoded) return decoded;
+    return ApplyOrientation(std::move(*decoded), orientation);
+  }
   if (IsPng(bytes)) return DecodePng(bytes);
   if (bytes.empty()) return Failure{"no image bytes"};
   return Failure{"bytes are neither a JPEG nor a PNG image"};
