@@ -151,6 +151,7 @@ bool GameApp::Start(std::string& error) {
     return false;
   }
 
+  if (!options.dataDirNote.empty()) Log::Warning(options.dataDirNote);
   std::filesystem::create_directories(options.dataDir, ec);
   if (ec) Log::Warning("Could not create the data folder " + options.dataDir + ": " + ec.message());
 
