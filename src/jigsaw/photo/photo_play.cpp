@@ -18,6 +18,7 @@
 #include "jigsaw/photo/photo_autosaver.h"
 #include "jigsaw/table/photo_camera.h"
 #include "jigsaw/photo/photo_save_store.h"
+#include "jigsaw/photo/photo_save_trouble.h"
 #include "jigsaw/photo/photo_source.h"
 
 namespace jig {
@@ -42,13 +43,15 @@ void PhotoPlay::Refuse(const std::string& text) {
 bool PhotoPlay::Open() {
   World& world = GetWorld();
   const EngineContext& ctx = EngineContext::Of(world);
-  const std::filesystem::path dir =
-      ctx.dataDir.empty() ? std::filesystem::path(".") : std::filesystem::path(ctx.dataDir);
-  auto opened = PhotoSaveStore::Open(dir / kPhotoSaveFile);
+  saveFolder = ctx.dataDir.empty() ? std::filesystem::path(".") : std::filesystem::path(ctx.dataDir);
+  auto opened = PhotoSaveStore::Open(saveFolder / kPhotoSaveFile);
   if (opened) {
     store = std::move(*opened);
+  } else if (!resume) {
+    // Play on without saving rather than refuse the photo; the next drop tries the store again.
+    ReportSaveTrouble(world, opened.Error(), saveFolder);
   } else {
-    Log::Error(opened.Error());  // play on without saving rather than refuse the photo
+    Log::Error(opened.Error());
   }
 
   Texture photo;
@@ -98,7 +101,7 @@ bool PhotoPlay::Open() {
     return false;
   }
 
-  if (!resume && store) {
+  if (!resume) {
     save.photoPath = std::filesystem::absolute(photoPath).string();
     if (auto jpeg = EncodeJpeg(photo, kPictureQuality)) save.picture = std::move(*jpeg);
     if (auto thumb = EncodeJpeg(ScaleToFit(photo, kThumbnailSide), 80)) save.thumbnail = std::move(*thumb);
@@ -116,7 +119,7 @@ bool PhotoPlay::Open() {
   attachPieces = root->GetComponent<AttachPieces>();
   attachPieces->onCompleted = [this] { Completed(); };
 
-  if (!resume && store) newSave = std::move(save);
+  if (!resume) newSave = std::move(save);
   if (board) {
     const Vec2 size = plan.BoardSize();
     for (Transform* child : board->GetTransform().Children()) {
@@ -164,14 +167,8 @@ void PhotoPlay::LayOut() {
   }
   if (!resume && store) {
     // The first save holds the picture and the scattered table; each drop then rewrites the table.
-    newSave.table = CapturePhotoTable(attach);
-    lastSaved = newSave.table;
-    if (auto id = store->Create(newSave)) {
-      saveId = *id;
-    } else {
-      Log::Error("Photo puzzle: it will not be saved (" + id.Error() + ")");
-    }
-    newSave = {};
+    lastSaved = CapturePhotoTable(attach);
+    CreateSave(lastSaved);
   }
   if (store && saveId) autosaver = std::make_shared<PhotoAutosaver>(*store, saveId);
   index->Rebuild(attach);
@@ -193,12 +190,13 @@ void PhotoPlay::OnUpdate() {
     return;
   }
   if (stage != Stage::Playing) return;
+  ReportSaveFailures();
   elapsed += GetWorld().GetTime().deltaTime;
   const bool holding = movePieces && movePieces->isSelected;
   if (wasHolding && !holding && stage == Stage::Playing && attachPieces) {
     PhotoTableState now = CapturePhotoTable(*attachPieces);
     if (!(now == lastSaved)) {
-      if (autosaver) autosaver->Submit(now, elapsed);
+      SaveTable(now);
       lastSaved = std::move(now);
     }
     UpdateProgress();
@@ -211,6 +209,39 @@ void PhotoPlay::OnUpdate() {
     indexStale = true;  // the held pieces move; a press during the hold rebuilds first
   }
   wasHolding = holding;
+}
+
+bool PhotoPlay::CreateSave(const PhotoTableState& table) {
+  newSave.table = table;
+  newSave.elapsed = elapsed;
+  auto id = store->Create(newSave);
+  if (!id) {
+    // Kept with its picture: the next drop tries again, so freeing space still saves this puzzle.
+    ReportSaveTrouble(GetWorld(), id.Error(), saveFolder);
+    return false;
+  }
+  saveId = *id;
+  newSave = {};
+  return true;
+}
+
+void PhotoPlay::SaveTable(const PhotoTableState& table) {
+  if (autosaver) {
+    autosaver->Submit(table, elapsed);
+    return;
+  }
+  if (saveId || newSave.picture.empty()) return;
+  if (!store) {
+    auto opened = PhotoSaveStore::Open(saveFolder / kPhotoSaveFile);
+    if (!opened) return ReportSaveTrouble(GetWorld(), opened.Error(), saveFolder);
+    store = std::move(*opened);
+  }
+  if (CreateSave(table)) autosaver = std::make_shared<PhotoAutosaver>(*store, saveId);
+}
+
+void PhotoPlay::ReportSaveFailures() {
+  if (!autosaver) return;
+  if (auto failure = autosaver->TakeFailure()) ReportSaveTrouble(GetWorld(), *failure, saveFolder);
 }
 
 void PhotoPlay::UpdateProgress() {
@@ -297,10 +328,11 @@ void PhotoPlay::SetEdgeFilter(bool on) {
 }
 
 void PhotoPlay::FlushSave() {
-  if (!autosaver) return;
   // Leaving mid-puzzle: the time played since the last drop counts too.
-  if (stage == Stage::Playing && attachPieces) autosaver->Submit(CapturePhotoTable(*attachPieces), elapsed);
+  if (stage == Stage::Playing && attachPieces) SaveTable(CapturePhotoTable(*attachPieces));
+  if (!autosaver) return;
   autosaver->Flush();
+  ReportSaveFailures();
 }
 
 void PhotoPlay::OnDestroy() {
