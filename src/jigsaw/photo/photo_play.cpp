@@ -18,6 +18,7 @@
 #include "jigsaw/photo/photo_autosaver.h"
 #include "jigsaw/table/photo_camera.h"
 #include "jigsaw/photo/photo_save_store.h"
+#include "jigsaw/photo/photo_resume.h"
 #include "jigsaw/photo/photo_save_trouble.h"
 #include "jigsaw/photo/photo_source.h"
 
@@ -58,26 +59,16 @@ bool PhotoPlay::Open() {
   PhotoSave save;
   if (resume) {
     if (!store) {
-      Refuse("There is no puzzle in progress to continue.");
+      Refuse(ResumeStoreRefusal(opened.Error()));
       return false;
     }
-    const std::optional<int64_t> id = resumeId ? std::optional<int64_t>(resumeId) : store->Latest();
-    if (!id) {
-      Refuse("There is no puzzle in progress to continue.");
+    auto resumed = LoadResumableSave(*store, resumeId);
+    if (!resumed) {
+      Refuse(resumed.Error());
       return false;
     }
-    auto loaded = store->Load(*id);
-    if (!loaded) {
-      Refuse("The saved puzzle cannot be continued: " + loaded.Error() + ".");
-      return false;
-    }
-    save = std::move(*loaded);
-    auto decoded = DecodeImage(save.picture);
-    if (!decoded) {
-      Refuse("The saved puzzle's picture cannot be read.");
-      return false;
-    }
-    photo = std::move(*decoded);
+    save = std::move(resumed->save);
+    photo = std::move(resumed->picture);
     saveId = save.id;
     photoPath = save.photoPath;
     pieces = save.pieces;
@@ -96,6 +87,10 @@ bool PhotoPlay::Open() {
 
   pieces = NearestPhotoPieceCount(pieces);
   plan = MakePhotoCutPlan(photo.Width(), photo.Height(), pieces, seed);
+  if (!PhotoGridFits(plan.grid, photo.Width(), photo.Height())) {
+    Refuse(ThinPhotoRefusal(pieces));
+    return false;
+  }
   if (resume && (plan.grid.columns != restoreTable.columns || plan.grid.rows != restoreTable.rows)) {
     Refuse("The saved puzzle does not match its picture.");
     return false;
