@@ -1,11 +1,7 @@
 #include "app/command_line.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <charconv>
 #include <cstdlib>
-#include <filesystem>
 
 #include "jigsaw/photo/photo_grid.h"
 #include "platform/ffmpeg/mp4_video_sink.h"
@@ -35,21 +31,6 @@ const char* CommandLineUsage() {
          "               [--demo-shots DIR] [--verbose] [--record FILE.mp4 [--record-fps 30|60]]\n"
          "               [--jigsaw D [--picture N]] [--pictures URL]\n"
          "               [--photo FILE [--pieces N]] [--resume]\n";
-}
-
-std::string DefaultDataDir(std::string* note) {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/jigswap";
-  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/jigswap";
-  // No environment (a service, a bare cron job): the account's home still is the player's place.
-  if (const passwd* user = getpwuid(getuid()); user && user->pw_dir && *user->pw_dir) {
-    const std::string dir = std::string(user->pw_dir) + "/.local/share/jigswap";
-    if (note) *note = "HOME and XDG_DATA_HOME are not set: the data folder is " + dir + " (the account's home)";
-    return dir;
-  }
-  std::error_code ec;
-  const std::string dir = std::filesystem::absolute(".jigswap", ec).string();
-  if (note) *note = "HOME and XDG_DATA_HOME are not set and the account has no home: the data folder is " + dir;
-  return dir;
 }
 
 CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -143,7 +124,6 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
       r.error = "unknown option '" + a + "'";
     }
   }
-  if (r.error.empty() && o.dataDir.empty()) o.dataDir = DefaultDataDir(&o.dataDirNote);
   // The jigsaw lives in scene 2; --jigsaw alone means it.
   if (r.error.empty() && o.jigsawDifficulty && !o.scene) o.scene = 2;
   if (r.error.empty() && o.jigsawDifficulty && o.scene != 2) r.error = "--jigsaw plays in scene 2";
