@@ -9,6 +9,7 @@
 #include "engine/io/assets.h"
 #include "engine/io/settings.h"
 #include "engine/io/system_language.h"
+#include "engine/platform/device.h"
 #include "engine/run/engine_context.h"
 #include "jigsaw/panels/language_manager.h"
 
@@ -43,7 +44,8 @@ std::string LanguageText(World& world, std::string_view key, std::string_view fa
   } else if (const EngineContext* ctx = world.FindService<EngineContext>(); ctx && ctx->assets) {
     table = ctx->assets->LoadText("Text/languages.txt");
     const std::string setting = ctx->settings ? ctx->settings->GetString("device.language", "") : "";
-    language = UpperTrimmed(LanguageName(SystemLanguage(setting)));
+    const Language device = ctx->device ? ctx->device->SystemLanguage() : Language::English;
+    language = UpperTrimmed(LanguageName(SystemLanguage(setting, device)));
   }
   if (!table) return std::string(fallback);
   const std::vector<std::string_view> rows = LanguageManager::Split(*table, '|', true);

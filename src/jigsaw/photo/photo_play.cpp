@@ -336,6 +336,9 @@ void PhotoPlay::FlushSave() {
 }
 
 void PhotoPlay::OnDestroy() {
+  // Every way out ends here (the window closed, the driver's quit, a stop signal): the time played
+  // since the last drop counts too. The table as last settled; a piece still held goes back there.
+  if (stage == Stage::Playing && autosaver) autosaver->Submit(lastSaved, elapsed);
   autosaver.reset();  // writes what is waiting
   store.reset();
 }
