@@ -87,6 +87,7 @@ bool GameApp::OpenStore() {
   if (opened) {
     store = std::make_unique<KeyValueStore>(std::move(*opened));
     if (!store->Persistent()) storeNotice = kProgressReadOnlyNotice;
+    if (!store->RecoveredFrom().empty()) storeNotice = kProgressDamagedNotice;
     return true;
   }
   storeNotice = kProgressNotSavedNotice;

@@ -33,6 +33,15 @@ bool IsPng(std::span<const uint8_t> b) {
 
 std::string SizeText(int width, int height) { return std::to_string(width) + " x " + std::to_string(height); }
 
+// Which cap a picture of this size breaks, for the error text.
+std::string SizeRefusal(const char* format, int width, int height) {
+  const bool sideTooLong = width > kMaxImageDimension || height > kMaxImageDimension;
+  return std::string(format) + " of " + SizeText(width, height) + " is outside the allowed size (" +
+         (sideTooLong ? "more than " + std::to_string(kMaxImageDimension) + " pixels on a side"
+                      : "more than " + std::to_string(kMaxImagePixels / (1024 * 1024)) + " megapixels") +
+         ")";
+}
+
 bool DimensionsAllowed(int width, int height) {
   return width > 0 && height > 0 && width <= kMaxImageDimension && height <= kMaxImageDimension &&
          static_cast<int64_t>(width) * height <= kMaxImagePixels;
@@ -122,7 +131,7 @@ Result<Texture> DecodeJpeg(std::span<const uint8_t> bytes, Vec2i wanted) {
   const tjscalingfactor scale = ScaleFor(fullWidth, fullHeight, wanted);
   const int width = TJSCALED(fullWidth, scale), height = TJSCALED(fullHeight, scale);
   if (!DimensionsAllowed(width, height)) {
-    return Failure{"JPEG of " + SizeText(fullWidth, fullHeight) + " is outside the allowed size"};
+    return Failure{SizeRefusal("JPEG", fullWidth, fullHeight)};
   }
   std::vector<Rgba8> pixels(static_cast<size_t>(width) * height);
   // TurboJPEG does not turn CMYK into RGB itself; such files (from print workflows) are decoded
@@ -160,7 +169,7 @@ Result<Texture> DecodePng(std::span<const uint8_t> bytes) {
   const int width = static_cast<int>(std::min<png_uint_32>(image.width, 1u << 30));
   const int height = static_cast<int>(std::min<png_uint_32>(image.height, 1u << 30));
   if (!DimensionsAllowed(width, height)) {
-    return Failure{"PNG of " + SizeText(width, height) + " is outside the allowed size"};
+    return Failure{SizeRefusal("PNG", width, height)};
   }
   image.format = PNG_FORMAT_RGBA;
   std::vector<Rgba8> pixels(static_cast<size_t>(width) * height);

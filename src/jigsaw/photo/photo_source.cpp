@@ -64,8 +64,11 @@ Result<Texture> DecodePhoto(std::span<const uint8_t> bytes, int maxSide) {
   // Reduced in the decoder where it can be: a 4000 × 3000 photo decodes straight to 2500 × 1875.
   auto decoded = DecodeImage(bytes, {maxSide * 3 / 4, maxSide * 3 / 4});
   if (!decoded) {
-    if (decoded.Error().find("outside the allowed size") != std::string::npos) {
+    if (decoded.Error().find("pixels on a side") != std::string::npos) {
       return Failure{"The photo is larger than 8192 pixels on a side."};
+    }
+    if (decoded.Error().find("megapixels") != std::string::npos) {
+      return Failure{"The photo has more than 32 megapixels."};
     }
     return Failure{"The picture cannot be read (" + decoded.Error() + ")."};
   }
