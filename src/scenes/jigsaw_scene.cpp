@@ -525,7 +525,6 @@ void BuildJigsawScene(World& world) {
   auto* downloader = controller->AddComponent<ImageDownloadScript>();
   auto* lang = controller->AddComponent<LanguageManager>();
   controller->AddComponent<MovePieces>();
-  downloader->controlUI = ui;
   downloader->Configure();
 
   for (SceneObject* prefab : table.templates) ui->prefabsPuzzle.push_back(prefab);
