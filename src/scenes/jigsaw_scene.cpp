@@ -265,6 +265,11 @@ void BuildMainPanel(World& world, SceneObject* canvas, ControlUI& ui, LanguageMa
       Image* pictureImage = AddImage(*picture, nullptr, Color::White());
       pictureImage->raycastTarget = false;
       ui.buttonImages.push_back(pictureImage);
+      // Shown over the tile of a picture that could not be loaded (ControlUI sets its text).
+      SceneObject* unavailable = MakeRect(world, border, "Unavailable", {0, -120 * u}, {270, 150});
+      unavailable->GetTransform().SetLocalScale({u, u, 1});
+      AddLabel(world, unavailable, "Picture unavailable", 40, Palette::Ink);
+      unavailable->SetActive(false);
     }
     pack->SetActive(false);
     ui.buttonsPack.push_back(pack);
