@@ -13,9 +13,11 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/io/assets.h"
+#include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/run/engine_context.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/scroll_view.h"
@@ -25,6 +27,7 @@
 #include "jigsaw/panels/control_ui_spinner.h"
 #include "jigsaw/packs/image_download_script.h"
 #include "jigsaw/panels/language_manager.h"
+#include "jigsaw/table/free_table.h"
 #include "jigsaw/table/move_pieces.h"
 #include "jigsaw/table/puzzle_template.h"
 #include "scenes/jigsaw_photo_library.h"
@@ -45,6 +48,9 @@ constexpr Vec2 kTop{0.5f, 1};
 constexpr Vec2 kBottom{0.5f, 0};
 // The ad banner keeps the bottom 150 reference pixels; nothing that matters goes below them.
 constexpr float kBannerHeight = 150;
+// The in-game menu: its drawer of helps and the handle above it (reference pixels).
+constexpr float kDrawerHeight = 369;
+constexpr float kHandleTop = 30 + 45;
 // The board's top edge on screen (y = 2.7 above the root at -0.5 through the table's camera): the
 // pre-game and completion panels keep their controls above it.
 constexpr float kFreeAboveBoard =
@@ -360,11 +366,11 @@ void BuildInGamePanel(World& world, SceneObject* canvas, ControlUI& ui, Language
   rect->SetOffsetMax({0, -603});
   ui.panelInGame = panel;
 
-  SceneObject* drawer = MakeRect(world, panel, "Drawer", {0, 0}, {1080, 369}, kBottom);
+  SceneObject* drawer = MakeRect(world, panel, "Drawer", {0, 0}, {1080, kDrawerHeight}, kBottom);
   drawer->GetComponent<UiRect>()->pivot = {0.5f, 0};
   AddImage(*drawer, UiSprite(world, "panel_rounded"), Color{1, 1, 1, 0.94f});
 
-  SceneObject* handle = MakeRect(world, panel, "Handle", {0, 369 + 30}, {220, 90}, kBottom);
+  SceneObject* handle = MakeRect(world, panel, "Handle", {0, kDrawerHeight + 30}, {220, 90}, kBottom);
   AddImage(*handle, UiSprite(world, "pill"), Palette::Purple);
   OnTap(handle, [&ui] { ui.EnableMenuInGame(); });
   SceneObject* arrow = MakeRect(world, handle, "Arrow", {0, 15}, {60, 60});
@@ -471,6 +477,15 @@ void BuildPopUps(World& world, SceneObject* canvas, ControlUI& ui, LanguageManag
   lang.cancel = ButtonLabel(sure.no);
 }
 
+// The table the player reaches in play: above the banner and the in-game menu's handle (its drawer
+// too while it is open); nothing lies over the top of the window.
+Rect InGameFreeTable(World& world, const Canvas& canvas, const ControlUI& ui) {
+  const Camera* cam = Camera::Main(world);
+  if (!cam) return {};
+  const float menu = kHandleTop + (ui.menuInGameEnabled ? kDrawerHeight : 0);
+  return FreeTableRect(*cam, world.ScreenSize(), {0, (kBannerHeight + menu) * canvas.ScaleFactor()});
+}
+
 // Straight into play: the picture from the downloader (built in, or cached by an earlier run), then the same
 // operations the panels' buttons call.
 class JigsawQuickStart final : public Component {
@@ -524,7 +539,7 @@ void BuildJigsawScene(World& world) {
   auto* ui = controller->AddComponent<ControlUI>();
   auto* downloader = controller->AddComponent<ImageDownloadScript>();
   auto* lang = controller->AddComponent<LanguageManager>();
-  controller->AddComponent<MovePieces>();
+  auto* move = controller->AddComponent<MovePieces>();
   downloader->controlUI = ui;
   downloader->Configure();
 
@@ -557,6 +572,10 @@ void BuildJigsawScene(World& world) {
   BuildCompletePanel(world, canvas, *ui, *lang);
   BuildPopUps(world, canvas, *ui, *lang);
   BuildPhotoLibrary(world, canvas, ui->panelMain.Get());
+
+  move->freeTable = [&world, view = Ref<Canvas>(canvas->GetComponent<Canvas>()), ui = Ref<ControlUI>(ui)] {
+    return view && ui ? InGameFreeTable(world, *view, *ui) : Rect{};
+  };
 
   for (LoadingSpinner* spinner : canvas->GetComponentsInChildren<LoadingSpinner>(true))
     spinner->downloader = downloader;

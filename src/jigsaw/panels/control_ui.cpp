@@ -21,6 +21,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
 #include "jigsaw/table/attach_pieces.h"
+#include "jigsaw/table/glide.h"
 #include "jigsaw/panels/control_ui_spinner.h"
 #include "jigsaw/packs/image_download_script.h"
 #include "jigsaw/table/jigsaw_names.h"
@@ -163,6 +164,11 @@ int ControlUI::CompletionRecord(int n) const {
 void ControlUI::ShowPanel(SceneObject* panel) {
   for (const Ref<SceneObject>* p : {&panelMain, &panelSelection, &panelPreGame, &panelInGame, &panelComplete}) {
     if (*p) (*p)->SetActive(p->Get() == panel);
+  }
+  // The delayed steps of play belong to the in-game panel: leaving it drops them.
+  if (panel != panelInGame.Get()) {
+    CancelCall("EnableControls");
+    CancelCall("EnableTutorialPopUp");
   }
 }
 
@@ -506,6 +512,7 @@ void ControlUI::StartPuzzle() {
 }
 
 void ControlUI::EnableControls() {
+  if (menuInGameEnabled || (panelInGame && !panelInGame->ActiveSelf())) return;
   if (auto* move = Object().GetComponent<MovePieces>()) move->isPuzzlePlaying = true;
 }
 
@@ -546,6 +553,17 @@ int ControlUI::UniqueDepthIndex(int n, std::vector<int>& used, Random& random) {
 bool ControlUI::IsBorderPiece(const std::string& name, int width, int height) {
   const auto has = [&name](const std::string& part) { return name.find(part) != std::string::npos; };
   return has("_0x") || has("x0") || has("x" + std::to_string(width - 1)) || has("_" + std::to_string(height - 1) + "x");
+}
+
+bool ControlUI::IsBorderUnit(const SceneObject& unit, int width, int height) {
+  if (unit.Name() != kGroupName) return IsBorderPiece(unit.Name(), width, height);
+  bool any = false;
+  for (const Transform* member : unit.GetTransform().Children()) {
+    if (!PieceCellFromName(member->Object().Name())) continue;
+    if (!IsBorderPiece(member->Object().Name(), width, height)) return false;
+    any = true;
+  }
+  return any;
 }
 
 void ControlUI::ScatterChildren(SceneObject& root, bool skipPlaced, LerpFn lerp, float speed) {
@@ -611,23 +629,14 @@ Routine ControlUI::LerpChildBordes(Ref<SceneObject> pieza, float depth, float ve
   Random& random = GetWorld().GetRandom();
   const SceneObject* root = PuzzleRoot();
   const PuzzleSize size = (root ? PuzzleSizeFromName(root->Name()) : std::nullopt).value_or(PuzzleSize{});
-  const bool border = IsBorderPiece(pieza->Name(), size.width, size.height);
+  const bool border = IsBorderUnit(*pieza, size.width, size.height);
   const float x = border ? random.Range(-2.6f, -1.0f) : random.Range(1.0f, 2.6f);
   const float y = random.Range(5.2f, 5.5f);
   return GlideTo(pieza, {x, y, depth}, velocidadRecogida);
 }
 
 Routine ControlUI::GlideTo(Ref<SceneObject> piece, Vec3 finalPos, float speed) {
-  if (!piece) co_return;
-  const Vec3 startingPos = piece->GetTransform().Position();
-  float t = 0;
-  do {
-    t += speed * GetWorld().GetTime().deltaTime;
-    if (!piece) co_return;
-    piece->GetTransform().SetPosition(startingPos + (finalPos - startingPos) * std::clamp(2 * t, 0.0f, 1.0f));
-    co_await NextFrame{};
-  } while (t < 0.5f);
-  co_await NextFrame{};
+  return jig::GlideTo(GetWorld(), std::move(piece), finalPos, speed);
 }
 
 void ControlUI::EnableBGHelp() {
@@ -682,7 +691,7 @@ void ControlUI::UpdatePauseButtons() {
 }
 
 void ControlUI::EnableTutorialPopUp() {
-  if (panelInGame && panelInGame->ActiveSelf()) SetActive(tutorialAlert, true);
+  if (panelInGame && panelInGame->ActiveSelf() && !menuInGameEnabled) SetActive(tutorialAlert, true);
 }
 
 void ControlUI::CloseTutorialAlert() {
@@ -702,6 +711,7 @@ void ControlUI::EnableMenuInGame() {
   if (botonMenuInvisible) botonMenuInvisible->Object().SetActive(menuInGameEnabled);
   if (auto* move = Object().GetComponent<MovePieces>()) move->isPuzzlePlaying = !menuInGameEnabled;
   if (menuInGameEnabled) {
+    CancelCall("EnableControls");  // closing the menu switches dragging on itself
     UpdatePauseButtons();
     if (arrowMenuInGame) arrowMenuInGame->GetTransform().SetRotation(Quat::Euler(0, 0, 180));
     if (tutorialAlert && tutorialAlert->ActiveSelf()) CloseTutorialAlert();

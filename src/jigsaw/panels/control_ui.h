@@ -184,6 +184,8 @@ class ControlUI final : public Component {
   void ScatterChildren(SceneObject& root, bool skipPlaced, LerpFn lerp, float speed);
   // Whether a child named `name` is a border piece of a W x H puzzle.
   static bool IsBorderPiece(const std::string& name, int width, int height);
+  // A loose piece, or a group all of whose pieces are border pieces.
+  static bool IsBorderUnit(const SceneObject& unit, int width, int height);
 
  private:
   void StartLoadingLook(SceneObject* button);

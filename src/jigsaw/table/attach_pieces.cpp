@@ -63,6 +63,7 @@ void AttachPieces::SetUp() {
   movePieces = controllerObject ? controllerObject->GetComponent<MovePieces>() : nullptr;
   controlUI = controllerObject ? controllerObject->GetComponent<ControlUI>() : nullptr;
   unplacedPieces.clear();
+  completed = false;
 
   const auto size = PuzzleSizeFromName(Object().Name());
   Transform& root = GetTransform();
@@ -237,7 +238,8 @@ void AttachPieces::SnapPieceToGrid() {
 }
 
 void AttachPieces::CheckIfCompleted() {
-  if (!unplacedPieces.empty()) return;
+  if (!unplacedPieces.empty() || completed) return;
+  completed = true;
   if (onCompleted) {
     if (controlUI && controlUI->completeSFX) controlUI->completeSFX->Play();
     onCompleted();
@@ -266,6 +268,7 @@ void AttachPieces::Describe(Inspector& in) {
   in.Field("controllerObject", controllerObject);
   in.Field("movePieces", movePieces);
   in.Field("controlUI", controlUI);
+  in.Field("completed", completed);
   in.BeginList("distanceBetweenPieces");
   for (auto& column : distanceBetweenPieces) {
     in.BeginList("");

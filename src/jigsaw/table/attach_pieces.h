@@ -46,6 +46,9 @@ class AttachPieces final : public Component {
   // instead of the difficulty record and ControlUI's panel (the completion sound still plays).
   float snapMarginOverride = 0;
   std::function<void()> onCompleted;
+  // Set once the completion has run: a group drop that places the last pieces runs the pass once per
+  // member, and the puzzle completes once.
+  bool completed = false;
 
   void OnStart() override;
   void Describe(Inspector& in) override;

@@ -327,6 +327,55 @@ TEST(ControlUIHelps, SortsLeavePlacedPiecesAndSplitBorderFromInner) {
   EXPECT_EQ(placed.GetTransform().Position(), (Vec3{0.3f, -0.4f, 1}));
 }
 
+// A group of border pieces only goes with the border pieces; one with an inner piece with the rest.
+TEST(ControlUIHelps, TheBorderSortSendsABorderOnlyGroupToTheBorderSide) {
+  JigsawScene s;
+  StartPlay(s);
+  Transform& root = s.ui->newPuzzle->GetTransform();
+  const std::vector<Transform*> pieces = root.Children();
+  const auto groupOf = [&](std::initializer_list<int> children) {
+    SceneObject* group = s.t.world.CreateObject("GrupoPiezas");
+    std::vector<Transform*> members;
+    for (int c : children) members.push_back(pieces[static_cast<size_t>(c)]);
+    group->GetTransform().SetParent(&root, false);
+    for (Transform* m : members) m->SetParent(&group->GetTransform(), true);
+    return group;
+  };
+  SceneObject* border = groupOf({0, 1});  // row 0, columns 0 and 1
+  SceneObject* mixed = groupOf({3, 4});   // row 1: column 0 (border) and 1 (inner)
+  EXPECT_TRUE(ControlUI::IsBorderUnit(*border, 3, 4));
+  EXPECT_FALSE(ControlUI::IsBorderUnit(*mixed, 3, 4));
+  s.ui->SortBorderPiecesAccepted();
+  s.t.StepSeconds(0.3f);
+  EXPECT_LE(border->GetTransform().Position().x, -1.0f);
+  EXPECT_GE(mixed->GetTransform().Position().x, 1.0f);
+}
+
+// Opening the menu (or leaving the panel) before the delayed start of dragging drops that start.
+TEST(ControlUIPlay, DraggingDoesNotSwitchOnUnderAMenuOpenedBeforeIt) {
+  JigsawScene s;
+  s.d->puzzleImageList = {s.Picture({9, 9, 9, 255})};
+  s.ui->SelectImage(0);
+  s.ui->IniciarPuzzle(0);
+  s.t.Step();
+  s.ui->StartPuzzle();
+  s.t.StepSeconds(0.2f);
+  s.ui->EnableMenuInGame();
+  s.t.StepSeconds(0.6f);
+  EXPECT_FALSE(s.move->isPuzzlePlaying);
+  EXPECT_FALSE(s.ui->IsCallPending("EnableControls"));
+  s.ui->EnableMenuInGame();
+  EXPECT_TRUE(s.move->isPuzzlePlaying);
+
+  s.ui->VolverDesdePuzzle(true);
+  s.ui->IniciarPuzzle(0);
+  s.t.Step();
+  s.ui->StartPuzzle();
+  s.ui->VolverAMenu();
+  EXPECT_FALSE(s.ui->IsCallPending("EnableControls"));
+  EXPECT_FALSE(s.ui->IsCallPending("EnableTutorialPopUp"));
+}
+
 TEST(ControlUIPlay, TheTutorialAlertComesOnlyDuringPlayAndOnlyUntilASortIsUsed) {
   {
     JigsawScene s;
