@@ -20,7 +20,7 @@
 #include "jigsaw/panels/control_ui.h"
 #include "jigsaw/table/free_table.h"
 #include "jigsaw/table/move_pieces.h"
-#include "jigsaw/table/photo_camera.h"
+#include "jigsaw/table/table_camera.h"
 #include "jigsaw/photo/photo_play.h"
 #include "scenes/scene_sounds.h"
 #include "scenes/ui_kit.h"
@@ -69,7 +69,7 @@ void BuildJigsawPhotoScene(World& world) {
   camera->orthographicSize = 6;
   camera->farClip = kFarClip;
   camera->backgroundColor = Color::Rgb(46, 64, 58);
-  auto* view = cameraObject->AddComponent<PhotoCameraControl>();
+  auto* view = cameraObject->AddComponent<TableCamera>();
 
   // The board: darker felt where the picture goes inside a thin lighter frame; PhotoPlay sizes both.
   SceneObject* board = world.CreateObject("Board");

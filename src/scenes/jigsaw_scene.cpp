@@ -30,6 +30,7 @@
 #include "jigsaw/table/free_table.h"
 #include "jigsaw/table/move_pieces.h"
 #include "jigsaw/table/puzzle_template.h"
+#include "jigsaw/table/table_camera.h"
 #include "scenes/jigsaw_photo_library.h"
 #include "scenes/jigsaw_photo_scene.h"
 #include "scenes/jigsaw_table.h"
@@ -379,6 +380,11 @@ void BuildInGamePanel(World& world, SceneObject* canvas, ControlUI& ui, Language
   AddImage(*arrowIcon, UiSprite(world, "next"), Color::White())->raycastTarget = false;
   arrowIcon->GetTransform().SetLocalEulerAngles({0, 0, 90});
   ui.arrowMenuInGame = arrow->GetComponent<UiRect>();
+  // FIT rides beside the handle: the board and every piece back in view.
+  SceneObject* fit = MakeRect(world, panel, "FitButton", {400, kDrawerHeight + 30}, {200, 90}, kBottom);
+  AddImage(*fit, UiSprite(world, "pill"), Palette::SkyDeep);
+  fit->AddComponent<Button>()->transition = ButtonTransition::Scale;
+  Shadowed(MakeLabel(world, fit, "Label", "FIT", {0, 2}, {190, 80}, 40, Color::White()));
 
   struct Help {
     const char* name;
@@ -477,13 +483,31 @@ void BuildPopUps(World& world, SceneObject* canvas, ControlUI& ui, LanguageManag
   lang.cancel = ButtonLabel(sure.no);
 }
 
-// The table the player reaches in play: above the banner and the in-game menu's handle (its drawer
-// too while it is open); nothing lies over the top of the window.
+// The strips over the table in play: the banner and the in-game menu's handle (its drawer too while it
+// is open); nothing lies over the top of the window.
+ScreenStrips InGameStrips(const Canvas& canvas, const ControlUI& ui) {
+  const float menu = kHandleTop + (ui.menuInGameEnabled ? kDrawerHeight : 0);
+  return {0, (kBannerHeight + menu) * canvas.ScaleFactor()};
+}
+
+// The table the player reaches in play.
 Rect InGameFreeTable(World& world, const Canvas& canvas, const ControlUI& ui) {
   const Camera* cam = Camera::Main(world);
-  if (!cam) return {};
-  const float menu = kHandleTop + (ui.menuInGameEnabled ? kDrawerHeight : 0);
-  return FreeTableRect(*cam, world.ScreenSize(), {0, (kBannerHeight + menu) * canvas.ScaleFactor()});
+  return cam ? FreeTableRect(*cam, world.ScreenSize(), InGameStrips(canvas, ui)) : Rect{};
+}
+
+// FIT: the board and every piece in view between the strips.
+void FitTable(TableCamera& view, const Canvas& canvas, const ControlUI& ui, const SceneObject* board) {
+  Rect all{};
+  bool any = false;
+  for (const SceneObject* shown : {board, static_cast<const SceneObject*>(ui.newPuzzle.Get())}) {
+    if (!shown) continue;
+    if (const std::optional<Rect> box = DrawnRect(*shown)) {
+      all = any ? UnionRect(all, *box) : *box;
+      any = true;
+    }
+  }
+  if (any) view.Fit(all.Center(), {all.width, all.height}, InGameStrips(canvas, ui));
 }
 
 // Straight into play: the picture from the downloader (built in, or cached by an earlier run), then the same
@@ -541,6 +565,12 @@ void BuildJigsawScene(World& world) {
   auto* lang = controller->AddComponent<LanguageManager>();
   auto* move = controller->AddComponent<MovePieces>();
   downloader->controlUI = ui;
+  auto* view = table.camera->AddComponent<TableCamera>();
+  view->movePieces = move;
+  view->homePosition = jigsaw_layout::kCameraPosition;
+  view->homeOrthographicSize = jigsaw_layout::kCameraOrthographicSize;
+  view->maxOrthographicSize = 4 * jigsaw_layout::kCameraOrthographicSize;
+  ui->tableCamera = view;
   downloader->Configure();
 
   for (SceneObject* prefab : table.templates) ui->prefabsPuzzle.push_back(prefab);
@@ -573,9 +603,15 @@ void BuildJigsawScene(World& world) {
   BuildPopUps(world, canvas, *ui, *lang);
   BuildPhotoLibrary(world, canvas, ui->panelMain.Get());
 
-  move->freeTable = [&world, view = Ref<Canvas>(canvas->GetComponent<Canvas>()), ui = Ref<ControlUI>(ui)] {
-    return view && ui ? InGameFreeTable(world, *view, *ui) : Rect{};
+  const Ref<Canvas> screen = canvas->GetComponent<Canvas>();
+  move->freeTable = [&world, screen, ui = Ref<ControlUI>(ui)] {
+    return screen && ui ? InGameFreeTable(world, *screen, *ui) : Rect{};
   };
+  if (Transform* fit = canvas->GetTransform().Find("InGameArea/PanelInGame/FitButton")) {
+    OnTap(&fit->Object(), [screen, ui = Ref<ControlUI>(ui), view = Ref<TableCamera>(view), board = Ref<SceneObject>(table.board)] {
+      if (screen && ui && view) FitTable(*view, *screen, *ui, board.Get());
+    });
+  }
 
   for (LoadingSpinner* spinner : canvas->GetComponentsInChildren<LoadingSpinner>(true))
     spinner->downloader = downloader;

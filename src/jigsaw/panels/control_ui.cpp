@@ -27,6 +27,7 @@
 #include "jigsaw/table/jigsaw_names.h"
 #include "jigsaw/panels/language_manager.h"
 #include "jigsaw/table/move_pieces.h"
+#include "jigsaw/table/table_camera.h"
 #include "services/ads_controller.h"
 
 namespace jig {
@@ -83,6 +84,7 @@ void ControlUI::Describe(Inspector& in) {
   in.Field("ultimaDificultadSeleccionada", ultimaDificultadSeleccionada);
   in.Field("prefabsPuzzle", prefabsPuzzle);
   in.Field("newPuzzle", newPuzzle);
+  in.Field("tableCamera", tableCamera);
   in.Field("helpThumbnail", helpThumbnail);
   in.Field("startingTime", startingTime);
   in.Field("puzzlesCount", puzzlesCount);
@@ -477,6 +479,7 @@ void ControlUI::IniciarPuzzle(int dificultadSeleccionada) {
   puzzle->SetActive(true);
   newPuzzle = puzzle;
 
+  if (tableCamera) tableCamera->ShowHome();
   ShowPanel(panelPreGame);
   LoadTexture();
   EnableBackgroundHelp();
@@ -755,6 +758,7 @@ int ControlUI::RoundSeconds(double seconds) {
 }
 
 void ControlUI::ActivarPanelCompleto() {
+  if (tableCamera) tableCamera->ShowHome();
   ShowPanel(panelComplete);
   const double elapsed = static_cast<double>(GetWorld().GetTime().time) - startingTime;
   const int t = RoundSeconds(elapsed);

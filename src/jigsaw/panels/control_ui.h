@@ -28,6 +28,7 @@ class Random;
 class SceneObject;
 class ScrollView;
 class SpriteRenderer;
+class TableCamera;
 class Text;
 class Transform;
 class UiRect;
@@ -76,6 +77,8 @@ class ControlUI final : public Component {
   // One template per difficulty 0..4: hidden template objects cloned by IniciarPuzzle.
   std::vector<Ref<SceneObject>> prefabsPuzzle;
   Ref<SceneObject> newPuzzle;
+  // The table's view: back to its home view for each new puzzle and for the completion panel.
+  Ref<TableCamera> tableCamera;
   Ref<Image> helpThumbnail;
   float startingTime = 0;
   int puzzlesCount = 0;

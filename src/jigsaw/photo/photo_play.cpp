@@ -16,7 +16,7 @@
 #include "jigsaw/table/jigsaw_names.h"
 #include "jigsaw/table/move_pieces.h"
 #include "jigsaw/photo/photo_autosaver.h"
-#include "jigsaw/table/photo_camera.h"
+#include "jigsaw/table/table_camera.h"
 #include "jigsaw/photo/photo_save_store.h"
 #include "jigsaw/photo/photo_source.h"
 

@@ -19,7 +19,7 @@ namespace jig {
 class AttachPieces;
 class MovePieces;
 class PhotoAutosaver;
-class PhotoCameraControl;
+class TableCamera;
 class PhotoSaveStore;
 class SceneObject;
 class SpriteRenderer;
@@ -41,7 +41,7 @@ class PhotoPlay final : public Component {
 
   // Scene references.
   Ref<MovePieces> movePieces;
-  Ref<PhotoCameraControl> cameraControl;
+  Ref<TableCamera> cameraControl;
   Ref<SceneObject> board;          // the felt under the puzzle, sized to it here
   Ref<SceneObject> completePanel;  // shown on completion
   Ref<Text> completeInfo;

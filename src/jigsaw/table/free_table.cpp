@@ -21,6 +21,11 @@ std::optional<Rect> DrawnRect(const SceneObject& object) {
   return Rect{box->min.x, box->min.y, box->max.x - box->min.x, box->max.y - box->min.y};
 }
 
+Rect UnionRect(Rect a, Rect b) {
+  const float x = std::min(a.x, b.x), y = std::min(a.y, b.y);
+  return {x, y, std::max(a.xMax(), b.xMax()) - x, std::max(a.yMax(), b.yMax()) - y};
+}
+
 Vec2 ShiftInside(Rect box, Rect area) {
   const auto axis = [](float lo, float size, float areaLo, float areaSize) {
     if (size > areaSize) return areaLo + (areaSize - size) * 0.5f - lo;

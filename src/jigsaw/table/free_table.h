@@ -22,6 +22,8 @@ struct ScreenStrips {
 Rect FreeTableRect(const Camera& cam, Vec2i screen, ScreenStrips strips);
 // The world x, y bounds of what the object and its descendants draw; none when nothing draws.
 std::optional<Rect> DrawnRect(const SceneObject& object);
+// The smallest rectangle holding both.
+Rect UnionRect(Rect a, Rect b);
 // The shift that brings box inside area; along an axis where it cannot fit it is centred instead.
 Vec2 ShiftInside(Rect box, Rect area);
 
