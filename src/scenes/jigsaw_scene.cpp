@@ -392,31 +392,31 @@ void BuildInGamePanel(World& world, SceneObject* canvas, ControlUI& ui, Language
     const char* label;
     Color tone;
   };
-  const std::array<Help, 4> helps{{{"RegroupButton", "puzzle_piece", "REGROUP", Palette::Green},
+  const std::array<Help, 5> helps{{{"RegroupButton", "puzzle_piece", "REGROUP", Palette::Green},
                                    {"SortButton", "hint", "SORT", Palette::SkyDeep},
+                                   {"SpreadButton", "restart", "SPREAD", Palette::Purple},
                                    {"GuideButton", "gallery", "GUIDE", Palette::Orange},
                                    {"MenuButton", "home", "MENU", Palette::Pink}}};
-  std::array<SceneObject*, 4> made{};
+  std::array<SceneObject*, 5> made{};
   for (size_t i = 0; i < helps.size(); ++i) {
-    const float x = (static_cast<float>(i) - 1.5f) * 250;
-    SceneObject* b = MakeButton(world, drawer, helps[i].name, {x, 40}, {220, 230}, helps[i].tone);
-    SceneObject* icon = MakeRect(world, b, "Icon", {0, 30}, {110, 110});
+    const float x = (static_cast<float>(i) - 2) * 205;
+    SceneObject* b = MakeButton(world, drawer, helps[i].name, {x, 40}, {190, 230}, helps[i].tone);
+    SceneObject* icon = MakeRect(world, b, "Icon", {0, 30}, {100, 100});
     AddImage(*icon, UiSprite(world, helps[i].icon), Color::White())->raycastTarget = false;
-    Text* label = Shadowed(MakeLabel(world, b, "Label", helps[i].label, {0, -70}, {216, 60}, 30, Color::White()));
-    if (i == 0) lang.regroup = label;
-    if (i == 1) lang.sort = label;
-    if (i == 2) lang.guide = label;
-    if (i == 3) lang.pauseToMenu = label;
+    Text* label = Shadowed(MakeLabel(world, b, "Label", helps[i].label, {0, -70}, {186, 60}, 28, Color::White()));
+    const std::array<Ref<Text>*, 5> labels{&lang.regroup, &lang.sort, &lang.spread, &lang.guide, &lang.pauseToMenu};
+    *labels[i] = label;
     made[i] = b;
   }
   OnTap(made[0], [&ui] { ui.SortRemainingPieces(); });
   OnTap(made[1], [&ui] { ui.SortBorderPieces(); });
-  OnTap(made[2], [&ui] { ui.EnableBGHelp(); });
-  OnTap(made[3], [&ui] { ui.VerifyButton("Menu"); });
+  OnTap(made[2], [&ui] { ui.SpreadPieces(); });
+  OnTap(made[3], [&ui] { ui.EnableBGHelp(); });
+  OnTap(made[4], [&ui] { ui.VerifyButton("Menu"); });
   // Lock markers: a help still waiting for its advert shows a small "play advert" badge.
-  for (auto [index, marker] : {std::pair{1, &ui.tickSort}, std::pair{2, &ui.tickGuia}}) {
+  for (auto [index, marker] : {std::pair{1, &ui.tickSort}, std::pair{3, &ui.tickGuia}}) {
     SceneObject* badge =
-        MakeIconButton(world, made[static_cast<size_t>(index)], "AdBadge", {90, 100}, 76, Palette::Gold, "play");
+        MakeIconButton(world, made[static_cast<size_t>(index)], "AdBadge", {80, 100}, 70, Palette::Gold, "play");
     badge->GetComponent<Button>()->interactable = false;
     badge->GetComponent<Image>()->raycastTarget = false;
     *marker = badge;
@@ -497,7 +497,7 @@ Rect InGameFreeTable(World& world, const Canvas& canvas, const ControlUI& ui) {
 }
 
 // FIT: the board and every piece in view between the strips.
-void FitTable(TableCamera& view, const Canvas& canvas, const ControlUI& ui, const SceneObject* board) {
+void FitTable(TableCamera& view, const ControlUI& ui, const SceneObject* board) {
   Rect all{};
   bool any = false;
   for (const SceneObject* shown : {board, static_cast<const SceneObject*>(ui.newPuzzle.Get())}) {
@@ -507,7 +507,7 @@ void FitTable(TableCamera& view, const Canvas& canvas, const ControlUI& ui, cons
       any = true;
     }
   }
-  if (any) view.Fit(all.Center(), {all.width, all.height}, InGameStrips(canvas, ui));
+  if (any) view.Fit(all.Center(), {all.width, all.height});
 }
 
 // Straight into play: the picture from the downloader (built in, or cached by an earlier run), then the same
@@ -571,6 +571,7 @@ void BuildJigsawScene(World& world) {
   view->homeOrthographicSize = jigsaw_layout::kCameraOrthographicSize;
   view->maxOrthographicSize = 4 * jigsaw_layout::kCameraOrthographicSize;
   ui->tableCamera = view;
+  ui->tableBoard = table.board;
   downloader->Configure();
 
   for (SceneObject* prefab : table.templates) ui->prefabsPuzzle.push_back(prefab);
@@ -604,12 +605,13 @@ void BuildJigsawScene(World& world) {
   BuildPhotoLibrary(world, canvas, ui->panelMain.Get());
 
   const Ref<Canvas> screen = canvas->GetComponent<Canvas>();
+  view->strips = [screen, ui = Ref<ControlUI>(ui)] { return screen && ui ? InGameStrips(*screen, *ui) : ScreenStrips{}; };
   move->freeTable = [&world, screen, ui = Ref<ControlUI>(ui)] {
     return screen && ui ? InGameFreeTable(world, *screen, *ui) : Rect{};
   };
   if (Transform* fit = canvas->GetTransform().Find("InGameArea/PanelInGame/FitButton")) {
-    OnTap(&fit->Object(), [screen, ui = Ref<ControlUI>(ui), view = Ref<TableCamera>(view), board = Ref<SceneObject>(table.board)] {
-      if (screen && ui && view) FitTable(*view, *screen, *ui, board.Get());
+    OnTap(&fit->Object(), [ui = Ref<ControlUI>(ui), view = Ref<TableCamera>(view), board = Ref<SceneObject>(table.board)] {
+      if (ui && view) FitTable(*view, *ui, board.Get());
     });
   }
 

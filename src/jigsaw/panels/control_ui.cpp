@@ -20,6 +20,7 @@
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
+#include "jigsaw/panels/classic_spread.h"
 #include "jigsaw/table/attach_pieces.h"
 #include "jigsaw/table/glide.h"
 #include "jigsaw/panels/control_ui_spinner.h"
@@ -85,6 +86,7 @@ void ControlUI::Describe(Inspector& in) {
   in.Field("prefabsPuzzle", prefabsPuzzle);
   in.Field("newPuzzle", newPuzzle);
   in.Field("tableCamera", tableCamera);
+  in.Field("tableBoard", tableBoard);
   in.Field("helpThumbnail", helpThumbnail);
   in.Field("startingTime", startingTime);
   in.Field("puzzlesCount", puzzlesCount);
@@ -619,6 +621,13 @@ void ControlUI::SortBorderPiecesAccepted() {
   UpdatePauseButtons();
 }
 
+void ControlUI::SpreadPieces() {
+  SceneObject* root = PuzzleRoot();
+  if (!root) return;
+  SpreadLoosePieces(*this, *root, tableBoard.Get(), tableCamera.Get(), Object().GetComponent<MovePieces>());
+  PlaySound(barajarSFX);
+}
+
 Routine ControlUI::LerpChild(Ref<SceneObject> piece, float depth, float speed) {
   if (!piece) return {};
   Random& random = GetWorld().GetRandom();
@@ -694,7 +703,15 @@ void ControlUI::UpdatePauseButtons() {
 }
 
 void ControlUI::EnableTutorialPopUp() {
-  if (panelInGame && panelInGame->ActiveSelf() && !menuInGameEnabled) SetActive(tutorialAlert, true);
+  if (!panelInGame || !panelInGame->ActiveSelf() || menuInGameEnabled) return;
+  if (langManager && langManager->tutorialAlert) {
+    const SceneObject* root = PuzzleRoot();
+    const PuzzleSize size = (root ? PuzzleSizeFromName(root->Name()) : std::nullopt).value_or(PuzzleSize{});
+    langManager->tutorialAlert->text = size.width * size.height >= kSpreadTipPieces
+                                           ? langManager->tutorialSpreadString
+                                           : langManager->tutorialSortString;
+  }
+  SetActive(tutorialAlert, true);
 }
 
 void ControlUI::CloseTutorialAlert() {

@@ -79,6 +79,7 @@ class ControlUI final : public Component {
   Ref<SceneObject> newPuzzle;
   // The table's view: back to its home view for each new puzzle and for the completion panel.
   Ref<TableCamera> tableCamera;
+  Ref<SceneObject> tableBoard;  // what SPREAD keeps clear of
   Ref<Image> helpThumbnail;
   float startingTime = 0;
   int puzzlesCount = 0;
@@ -142,6 +143,10 @@ class ControlUI final : public Component {
   void SortRemainingPieces();
   void SortBorderPieces();
   void SortBorderPiecesAccepted();
+  // SPREAD: free, at any time in play.
+  void SpreadPieces();
+  // The 30 s tip names SPREAD from this many pieces.
+  static constexpr int kSpreadTipPieces = 70;
   Routine LerpChild(Ref<SceneObject> piece, float depth, float speed);
   Routine LerpChildBordes(Ref<SceneObject> pieza, float depth, float velocidadRecogida);
   // Moves the piece from where it is to finalPos over 0.5 / speed seconds (linearly, as the sorts do).

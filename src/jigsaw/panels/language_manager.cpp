@@ -53,6 +53,7 @@ void LanguageManager::Describe(Inspector& in) {
   in.Field("guide", guide);
   in.Field("preview", preview);
   in.Field("regroup", regroup);
+  in.Field("spread", spread);
   in.Field("start", start);
   in.Field("yes", yes);
   in.Field("backToMenu", backToMenu);
@@ -152,6 +153,9 @@ void LanguageManager::SetLanguage() {
   put(19, {&backToMenu, &pauseToMenu});
   if (const std::string* v = row(20)) timerString = *v;
   if (const std::string* v = row(21)) difficultyString = *v;
+  put(22, {&spread});
+  if (const std::string* v = row(3)) tutorialSortString = *v;
+  if (const std::string* v = row(23)) tutorialSpreadString = *v;
 }
 
 }  // namespace jig

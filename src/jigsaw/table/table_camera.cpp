@@ -18,17 +18,26 @@ namespace jig {
 
 Camera* TableCamera::Cam() const { return Object().GetComponent<Camera>(); }
 
-void TableCamera::Fit(Vec2 center, Vec2 extent, ScreenStrips strips) {
+void TableCamera::Fit(Vec2 center, Vec2 extent) { Fit(center, extent, Strips()); }
+
+float TableCamera::FreeAspect() const {
+  const Vec2i screen = GetWorld().ScreenSize();
+  const ScreenStrips covered = Strips();
+  const float height = std::max(static_cast<float>(screen.y) - covered.top - covered.bottom, 1.0f);
+  return static_cast<float>(std::max(screen.x, 1)) / height;
+}
+
+void TableCamera::Fit(Vec2 center, Vec2 extent, ScreenStrips covered) {
   Camera* cam = Cam();
   if (!cam) return;
   const Vec2i screen = GetWorld().ScreenSize();
   const float height = static_cast<float>(std::max(screen.y, 1));
-  const float freeHeight = std::max(height - strips.top - strips.bottom, height * 0.2f);
+  const float freeHeight = std::max(height - covered.top - covered.bottom, height * 0.2f);
   const float aspect = std::max(cam->Aspect(), 0.01f);
   const float half = std::max(extent.y / 2 * height / freeHeight, extent.x / 2 / aspect) * 1.04f;
   cam->orthographicSize = std::clamp(half, minOrthographicSize, std::max(maxOrthographicSize, half));
   // The free part's centre lies this many world units below the window's.
-  const float below = (strips.top + freeHeight / 2 - height / 2) * 2 * cam->orthographicSize / height;
+  const float below = (covered.top + freeHeight / 2 - height / 2) * 2 * cam->orthographicSize / height;
   const Vec3 p = GetTransform().Position();
   GetTransform().SetPosition({center.x, center.y + below, p.z});
 }

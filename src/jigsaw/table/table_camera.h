@@ -26,6 +26,8 @@ class TableCamera final : public Component {
   bool panning = false;
   // Whether a loose piece lies under a screen point (a press there picks it rather than pans).
   std::function<bool(Vec2)> pieceUnder;
+  // The interface strips over the window's top and bottom now (unset: none); Fit keeps clear of them.
+  std::function<ScreenStrips()> strips;
   // The view a new puzzle starts from (set by the scene; ShowHome returns to it).
   Vec3 homePosition{};
   float homeOrthographicSize = 6;
@@ -35,7 +37,11 @@ class TableCamera final : public Component {
 
   // Shows the whole rectangle (centre, full width × height) with a small margin, centred in the part
   // of the window the strips leave free.
-  void Fit(Vec2 center, Vec2 extent, ScreenStrips strips = {});
+  void Fit(Vec2 center, Vec2 extent);
+  void Fit(Vec2 center, Vec2 extent, ScreenStrips covered);
+  ScreenStrips Strips() const { return strips ? strips() : ScreenStrips{}; }
+  // The width / height of the window between the strips.
+  float FreeAspect() const;
   // Zooms by factor (> 1: closer) keeping the table point under `screen` where it is on screen.
   void ZoomAbout(Vec2 screen, float factor);
   void ShowHome();

@@ -10,47 +10,15 @@
 #include "engine/input/wheel.h"
 #include "engine/render/camera.h"
 #include "engine/ui/button.h"
-#include "jigsaw/packs/image_download_script.h"
 #include "jigsaw/panels/control_ui.h"
 #include "jigsaw/table/free_table.h"
 #include "jigsaw/table/move_pieces.h"
-#include "scenarios/game_test_world.h"
-#include "scenes/jigsaw_scene.h"
+#include "scenarios/classic_table.h"
 
 namespace jig {
 namespace {
 
-using test::GameTestWorld;
-
-struct ClassicTable {
-  explicit ClassicTable(int difficulty) {
-    t.world.SetScreenSize({540, 960});
-    t.world.RegisterScene(2, BuildJigsawScene);
-    t.world.LoadSceneNow(2);
-    t.Step(2);
-    SceneObject* controller = t.world.Find("Controller");
-    ui = controller->GetComponent<ControlUI>();
-    move = controller->GetComponent<MovePieces>();
-    auto* d = controller->GetComponent<ImageDownloadScript>();
-    d->puzzleImageList = {std::make_shared<Texture>(8, 12, Rgba8{90, 120, 150, 255})};
-    ui->SelectImage(0);
-    ui->IniciarPuzzle(difficulty);
-    t.Step();
-    ui->StartPuzzle();
-    t.StepSeconds(0.6f);
-    cam = Camera::Main(t.world);
-    view = cam->Object().GetComponent<TableCamera>();
-  }
-  Vec2 WorldAt(Vec2 screen) const {
-    const Vec3 p = cam->ScreenToWorldPoint({screen.x, screen.y, 10});
-    return {p.x, p.y};
-  }
-  GameTestWorld t;
-  ControlUI* ui = nullptr;
-  MovePieces* move = nullptr;
-  Camera* cam = nullptr;
-  TableCamera* view = nullptr;
-};
+using test::ClassicTable;
 
 TEST(TableCameraClassic, TheWheelZoomsAboutThePointerAndADragOnEmptyTablePans) {
   ClassicTable s(4);
