@@ -33,12 +33,6 @@ const char* CommandLineUsage() {
          "               [--photo FILE [--pieces N]] [--resume]\n";
 }
 
-std::string DefaultDataDir() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/jigswap";
-  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/jigswap";
-  return ".jigswap";
-}
-
 CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
   CommandLineResult r;
   CommandLine& o = r.options;
@@ -130,7 +124,6 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
       r.error = "unknown option '" + a + "'";
     }
   }
-  if (r.error.empty() && o.dataDir.empty()) o.dataDir = DefaultDataDir();
   // The jigsaw lives in scene 2; --jigsaw alone means it.
   if (r.error.empty() && o.jigsawDifficulty && !o.scene) o.scene = 2;
   if (r.error.empty() && o.jigsawDifficulty && o.scene != 2) r.error = "--jigsaw plays in scene 2";

@@ -14,7 +14,7 @@ namespace jig {
 
 struct CommandLine {
   std::optional<int> scene;
-  std::string dataDir;       // empty: $XDG_DATA_HOME/jigswap, else ~/.local/share/jigswap
+  std::string dataDir;       // empty: the device's data folder
   std::string settingsFile;  // empty: <dataDir>/settings.json
   std::optional<uint64_t> seed;
   bool headless = false;
@@ -42,7 +42,5 @@ struct CommandLineResult {
 
 CommandLineResult ParseCommandLine(const std::vector<std::string>& args);
 const char* CommandLineUsage();
-// The default data folder from the environment.
-std::string DefaultDataDir();
 
 }  // namespace jig

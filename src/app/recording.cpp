@@ -8,7 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/render/render_backend.h"
 #include "engine/video/run_capture.h"
-#include "platform/sdl/sdl_audio_output.h"
+#include "platform/platform_factory.h"
 #include "platform/ffmpeg/mp4_video_sink.h"
 
 namespace jig {
@@ -30,7 +30,7 @@ std::unique_ptr<AudioDevice> AudioForRecording(std::unique_ptr<AudioDevice> audi
   // nowhere. The game's own output stays silent, as it was going to be.
   audio.reset();
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-  auto dummy = std::make_unique<AudioDevice>(OpenSdlAudio());
+  auto dummy = std::make_unique<AudioDevice>(OpenAudioOutput());
   if (dummy->IsOpen()) Log::Info("Recording: no sound device, the video's sound is mixed without one");
   return dummy;
 }

@@ -17,7 +17,6 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
-#include "jigsaw/panels/control_ui.h"
 #include "jigsaw/table/free_table.h"
 #include "jigsaw/table/move_pieces.h"
 #include "jigsaw/table/table_camera.h"
@@ -92,13 +91,11 @@ void BuildJigsawPhotoScene(World& world) {
   previewRenderer->SetEnabled(false);
 
   SceneObject* controller = world.CreateObject("Controller");
-  auto* ui = controller->AddComponent<ControlUI>();
   auto* move = controller->AddComponent<MovePieces>();
-  ui->clickSFX = AddSound(world, controller, "ClickSFX", "click.wav");
-  ui->completeSFX = AddSound(world, controller, "CompleteSFX", "complete.wav");
-  ui->fixFondoSFX = AddSound(world, controller, "FixFondoSFX", "settle.wav", 0.8f);
-  ui->fixGrupoSFX = AddSound(world, controller, "FixGrupoSFX", "snap.wav", 0.8f);
   auto* play = controller->AddComponent<PhotoPlay>();
+  play->completeSound = AddSound(world, controller, "CompleteSFX", "complete.wav");
+  play->placeSound = AddSound(world, controller, "FixFondoSFX", "settle.wav", 0.8f);
+  play->joinSound = AddSound(world, controller, "FixGrupoSFX", "snap.wav", 0.8f);
   play->photoPath = launch.photoFile;
   play->pieces = launch.photoPieces;
   play->resume = launch.photoResume;

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cctype>
-#include <cstdlib>
 #include <string>
 
 #include "engine/core/log.h"
@@ -114,20 +113,20 @@ Language LanguageFromLocale(std::string_view locale) {
 
 Language LanguageFromEnvironment(const EnvironmentLookup& lookup) {
   for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-    const char* value = lookup ? lookup(variable) : std::getenv(variable);
+    const char* value = lookup(variable);
     if (value != nullptr && value[0] != '\0') return LanguageFromLocale(value);
   }
   // Nothing set is the "C" locale.
   return Language::English;
 }
 
-Language SystemLanguage(std::string_view settingValue, const EnvironmentLookup& lookup) {
+Language SystemLanguage(std::string_view settingValue, Language deviceLanguage) {
   if (!Trim(settingValue).empty()) {
     if (auto language = LanguageFromName(settingValue)) return *language;
     Log::Warning("Language setting \"" + std::string(settingValue) +
                  "\" is not a known language; using the system language");
   }
-  return LanguageFromEnvironment(lookup);
+  return deviceLanguage;
 }
 
 }  // namespace jig

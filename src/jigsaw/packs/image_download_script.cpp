@@ -171,7 +171,7 @@ bool ImageDownloadScript::CheckInternet() {
     return true;
   }
   const EngineContext* ctx = GetWorld().FindService<EngineContext>();
-  const NetworkReachability reach = ctx && ctx->reachability ? ctx->reachability->Current() : DetectReachability();
+  const NetworkReachability reach = ctx && ctx->reachability ? ctx->reachability->Current() : NetworkReachability::NotReachable;
   connectedOnline = reach != NetworkReachability::NotReachable;
   isWifiConnected = reach == NetworkReachability::ReachableViaLocalAreaNetwork;
   return connectedOnline;

@@ -28,6 +28,7 @@
 #include "jigsaw/table/jigsaw_names.h"
 #include "jigsaw/panels/language_manager.h"
 #include "jigsaw/table/move_pieces.h"
+#include "jigsaw/table/play_time.h"
 #include "jigsaw/table/table_camera.h"
 #include "services/ads_controller.h"
 
@@ -40,8 +41,6 @@ KeyValueStore* StoreOf(World& world) {
   auto* context = world.FindService<EngineContext>();
   return context ? context->store : nullptr;
 }
-
-std::string TwoDigits(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
 
 template <typename T>
 T* At(const std::vector<Ref<T>>& list, int i) {
@@ -153,6 +152,12 @@ void ControlUI::OnUpdate() {
     puedeMostrarAnuncio = true;
   }
 }
+
+AudioSource* ControlUI::JoinSound() const { return fixGrupoSFX; }
+AudioSource* ControlUI::PlaceSound() const { return fixFondoSFX; }
+AudioSource* ControlUI::CompleteSound() const { return completeSFX; }
+std::optional<int> ControlUI::RecordedPicture() const { return preselectedPuzzle; }
+void ControlUI::PuzzleCompleted(AttachPieces& /*puzzle*/) { ActivarPanelCompleto(); }
 
 void ControlUI::PlaySound(const Ref<AudioSource>& source) const {
   if (source) source->Play();
@@ -762,18 +767,6 @@ Routine ControlUI::SlideMenuInGame(bool mostrarMenu) {
 
 // ---- Completion and the advert timer ----
 
-std::string ControlUI::FormatTiempo(int t) {
-  const std::string hours = t < 3600 ? "" : std::to_string(t / 3600) + ":";
-  const std::string minutes = t < 60 ? "" : t < 3600 ? std::to_string(t / 60) + ":" : TwoDigits((t % 3600) / 60) + ":";
-  const std::string unit = t < 60 ? "s" : t < 3600 ? "m" : "";
-  return hours + minutes + TwoDigits(t % 60) + unit;
-}
-
-int ControlUI::RoundSeconds(double seconds) {
-  // Halves go to the even neighbour: the default rounding mode of nearbyint.
-  return std::max(0, static_cast<int>(std::nearbyint(seconds)));
-}
-
 void ControlUI::ActivarPanelCompleto() {
   if (tableCamera) tableCamera->ShowHome();
   ShowPanel(panelComplete);
@@ -784,7 +777,7 @@ void ControlUI::ActivarPanelCompleto() {
   const std::string timer = langManager ? langManager->timerString : "Time";
   if (completeInfo) {
     completeInfo->text =
-        difficulty + " " + std::to_string(ultimaDificultadSeleccionada + 1) + "\n\n" + timer + " " + FormatTiempo(t);
+        difficulty + " " + std::to_string(ultimaDificultadSeleccionada + 1) + "\n\n" + timer + " " + FormatPlayTime(t);
   }
 }
 

@@ -15,9 +15,11 @@
 #include "engine/core/routine.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
+#include "jigsaw/table/table_host.h"
 
 namespace jig {
 
+class AttachPieces;
 class AudioSource;
 class Button;
 class Image;
@@ -33,7 +35,7 @@ class Text;
 class Transform;
 class UiRect;
 
-class ControlUI final : public Component {
+class ControlUI final : public TableHost {
   JIG_COMPONENT(ControlUI)
 
  public:
@@ -41,6 +43,13 @@ class ControlUI final : public Component {
   void OnCreate() override;
   void OnStart() override;
   void OnUpdate() override;
+
+  // The table's host: the fix sounds, the selected picture's record and the completion panel.
+  AudioSource* JoinSound() const override;
+  AudioSource* PlaceSound() const override;
+  AudioSource* CompleteSound() const override;
+  std::optional<int> RecordedPicture() const override;
+  void PuzzleCompleted(AttachPieces& puzzle) override;
 
   // References taken at start-up.
   Ref<ImageDownloadScript> imageDownloadScript;
@@ -175,10 +184,6 @@ class ControlUI final : public Component {
   void ShowRewardedAdMostrarBG() { EnableBGHelpAceptado(); }
   void HandleShowResultMostrarBG() { EnableBGHelpAceptado(); }
 
-  // The completion time text for t whole seconds: "07s", "1:15m", "1:02:05".
-  static std::string FormatTiempo(int t);
-  // Elapsed seconds to the nearest whole second, an exact half going to the even neighbour.
-  static int RoundSeconds(double seconds);
   // The image indices of pack number packIndex + 1 (0-based pack index): 0..3, then five a pack.
   static std::vector<int> PackImageIndices(int packIndex);
   // The completion record of image n ("puzzleCompleto" + n).

@@ -8,6 +8,7 @@
 #include "engine/core/world.h"
 #include "engine/io/settings.h"
 #include "engine/io/system_language.h"
+#include "engine/platform/device.h"
 #include "engine/run/engine_context.h"
 #include "engine/ui/text.h"
 
@@ -73,7 +74,8 @@ void LanguageManager::OnStart() {
 std::string LanguageManager::DeviceLanguage() const {
   const auto* context = GetWorld().FindService<EngineContext>();
   const std::string setting = context && context->settings ? context->settings->GetString("device.language", "") : "";
-  return Upper(LanguageName(SystemLanguage(setting)));
+  const Language device = context && context->device ? context->device->SystemLanguage() : Language::English;
+  return Upper(LanguageName(SystemLanguage(setting, device)));
 }
 
 std::vector<std::string_view> LanguageManager::Split(std::string_view text, char separator, bool dropEmpty) {

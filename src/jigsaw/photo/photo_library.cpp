@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -11,12 +10,6 @@
 
 namespace jig {
 namespace fs = std::filesystem;
-
-fs::path PhotoFolder() {
-  if (const char* xdg = std::getenv("XDG_PICTURES_DIR"); xdg && *xdg) return xdg;
-  if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / "Pictures";
-  return {};
-}
 
 std::vector<fs::path> ListPhotos(const fs::path& folder) {
   std::vector<fs::path> out;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <random>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
@@ -12,10 +13,10 @@
 #include "engine/run/engine_context.h"
 #include "engine/ui/text.h"
 #include "jigsaw/table/attach_pieces.h"
-#include "jigsaw/panels/control_ui.h"
 #include "jigsaw/table/jigsaw_names.h"
 #include "jigsaw/table/move_pieces.h"
 #include "jigsaw/photo/photo_autosaver.h"
+#include "jigsaw/table/play_time.h"
 #include "jigsaw/table/table_camera.h"
 #include "jigsaw/photo/photo_save_store.h"
 #include "jigsaw/photo/photo_source.h"
@@ -114,7 +115,6 @@ bool PhotoPlay::Open() {
   SceneObject* root = BuildPhotoPuzzle(world, plan, picture);
   puzzleRoot = root;
   attachPieces = root->GetComponent<AttachPieces>();
-  attachPieces->onCompleted = [this] { Completed(); };
 
   if (!resume && store) newSave = std::move(save);
   if (board) {
@@ -220,6 +220,11 @@ void PhotoPlay::UpdateProgress() {
   progressText->text = std::to_string(placed) + " / " + std::to_string(total);
 }
 
+AudioSource* PhotoPlay::JoinSound() const { return joinSound; }
+AudioSource* PhotoPlay::PlaceSound() const { return placeSound; }
+AudioSource* PhotoPlay::CompleteSound() const { return completeSound; }
+void PhotoPlay::PuzzleCompleted(AttachPieces& /*puzzle*/) { Completed(); }
+
 void PhotoPlay::Completed() {
   // The pass runs once per moved piece, so the last drop of a group reaches here several times.
   if (completed) return;
@@ -236,13 +241,13 @@ void PhotoPlay::Completed() {
   saveId = 0;
   SetEdgeFilter(false);
   UpdateProgress();
-  const int t = ControlUI::RoundSeconds(elapsed);
+  const int t = RoundSeconds(elapsed);
   if (completeInfo) {
-    completeInfo->text = std::to_string(plan.grid.Pieces()) + " pieces\n\nTime " + ControlUI::FormatTiempo(t);
+    completeInfo->text = std::to_string(plan.grid.Pieces()) + " pieces\n\nTime " + FormatPlayTime(t);
   }
   if (completePanel) completePanel->SetActive(true);
   Log::Info("Photo puzzle complete: " + std::to_string(plan.grid.Pieces()) + " pieces in " +
-            ControlUI::FormatTiempo(t));
+            FormatPlayTime(t));
 }
 
 void PhotoPlay::FitView() {
@@ -313,6 +318,9 @@ void PhotoPlay::Describe(Inspector& in) {
   in.Field("pieces", pieces);
   in.Field("resume", resume);
   in.Field("movePieces", movePieces);
+  in.Field("joinSound", joinSound);
+  in.Field("placeSound", placeSound);
+  in.Field("completeSound", completeSound);
   in.Field("cameraControl", cameraControl);
   in.Field("puzzleRoot", puzzleRoot);
   in.Field("attachPieces", attachPieces);

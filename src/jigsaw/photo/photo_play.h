@@ -1,5 +1,5 @@
-// PhotoPlay: an own-photo jigsaw from start to finish, on the object "Controller" beside MovePieces
-// and ControlUI (whose sounds the attachment pass plays). It opens the photo (or the save it resumes),
+// PhotoPlay: an own-photo jigsaw from start to finish, on the object "Controller" beside MovePieces,
+// and the table's host there (its sounds, its completion). It opens the photo (or the save it resumes),
 // cuts and builds the puzzle, scatters or restores the table, lets MovePieces play it, saves the table
 // after every drop that changed it, and on completion removes the save and shows the time and count.
 //   auto* play = controller->AddComponent<PhotoPlay>(); play->photoPath = path; play->pieces = 1000;
@@ -11,12 +11,14 @@
 #include "engine/core/math.h"
 #include "engine/render/material.h"
 #include "jigsaw/table/photo_piece_index.h"
+#include "jigsaw/table/table_host.h"
 #include "jigsaw/photo/photo_puzzle.h"
 #include "jigsaw/photo/photo_save_store.h"
 
 namespace jig {
 
 class AttachPieces;
+class AudioSource;
 class MovePieces;
 class PhotoAutosaver;
 class TableCamera;
@@ -25,7 +27,7 @@ class SceneObject;
 class SpriteRenderer;
 class Text;
 
-class PhotoPlay final : public Component {
+class PhotoPlay final : public TableHost {
   JIG_COMPONENT(PhotoPlay)
 
  public:
@@ -41,6 +43,7 @@ class PhotoPlay final : public Component {
 
   // Scene references.
   Ref<MovePieces> movePieces;
+  Ref<AudioSource> joinSound, placeSound, completeSound;
   Ref<TableCamera> cameraControl;
   Ref<SceneObject> board;          // the felt under the puzzle, sized to it here
   Ref<SceneObject> completePanel;  // shown on completion
@@ -65,6 +68,13 @@ class PhotoPlay final : public Component {
   void OnUpdate() override;
   void OnDestroy() override;
   void Describe(Inspector& in) override;
+
+  // The table's host: own-photo puzzles keep no completion record.
+  AudioSource* JoinSound() const override;
+  AudioSource* PlaceSound() const override;
+  AudioSource* CompleteSound() const override;
+  std::optional<int> RecordedPicture() const override { return std::nullopt; }
+  void PuzzleCompleted(AttachPieces& puzzle) override;
 
   // Buttons.
   void FitView();

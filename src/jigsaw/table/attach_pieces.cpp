@@ -9,9 +9,8 @@
 #include "engine/core/world.h"
 #include "engine/io/key_value_store.h"
 #include "engine/run/engine_context.h"
-#include "jigsaw/panels/control_ui.h"
 #include "jigsaw/table/jigsaw_names.h"
-#include "jigsaw/table/move_pieces.h"
+#include "jigsaw/table/table_host.h"
 
 namespace jig {
 namespace {
@@ -23,7 +22,7 @@ bool InGroup(const SceneObject& piece) {
 
 Transform* GroupOf(SceneObject& piece) { return InGroup(piece) ? piece.GetTransform().Parent() : nullptr; }
 
-bool IsPlaying(const Ref<AudioSource>& s) { return s && s->IsPlaying(); }
+bool IsPlaying(const AudioSource* s) { return s && s->IsPlaying(); }
 
 // The group object first, then its subtree depth first, leaving out the shadows (they travel with
 // their pieces).
@@ -60,8 +59,7 @@ void AttachPieces::OnStart() { SetUp(); }
 void AttachPieces::SetUp() {
   World& world = GetWorld();
   controllerObject = world.Find(kControllerName);
-  movePieces = controllerObject ? controllerObject->GetComponent<MovePieces>() : nullptr;
-  controlUI = controllerObject ? controllerObject->GetComponent<ControlUI>() : nullptr;
+  host = controllerObject ? controllerObject->GetComponent<TableHost>() : nullptr;
   unplacedPieces.clear();
   completed = false;
 
@@ -184,10 +182,9 @@ void AttachPieces::GroupUpPieces(int k, int i, std::string_view tieneLado) {
   Transform* nGroup = GroupOf(*n);
 
   auto joinSound = [this] {
-    if (!controlUI) return;
-    if (!IsPlaying(controlUI->fixGrupoSFX) && !IsPlaying(controlUI->fixFondoSFX) && controlUI->fixGrupoSFX) {
-      controlUI->fixGrupoSFX->Play();
-    }
+    if (!host) return;
+    AudioSource* join = host->JoinSound();
+    if (join && !join->IsPlaying() && !IsPlaying(host->PlaceSound())) join->Play();
   };
 
   if (pGroup && nGroup && pGroup != nGroup) {
@@ -234,28 +231,24 @@ void AttachPieces::SnapPieceToGrid() {
       placedAny = true;
     }
   }
-  if (placedAny && controlUI && controlUI->fixFondoSFX) controlUI->fixFondoSFX->Play();
+  if (AudioSource* place = host ? host->PlaceSound() : nullptr; placedAny && place) place->Play();
 }
 
 void AttachPieces::CheckIfCompleted() {
   if (!unplacedPieces.empty() || completed) return;
   completed = true;
-  if (onCompleted) {
-    if (controlUI && controlUI->completeSFX) controlUI->completeSFX->Play();
-    onCompleted();
-    return;
-  }
+  // Without a host the table still keeps the record, for picture 0.
+  const std::optional<int> picture = host ? host->RecordedPicture() : 0;
   const int level = LevelForRows(puzzleHeight);
-  const int picture = controlUI ? controlUI->preselectedPuzzle : 0;
-  if (level > 0) {
+  if (picture && level > 0) {
     if (KeyValueStore* store = EngineContext::Of(GetWorld()).store) {
-      const std::string key = "puzzleCompleto" + std::to_string(picture);
+      const std::string key = "puzzleCompleto" + std::to_string(*picture);
       if (store->GetInt(key, 0) < level) store->SetInt(key, level);
     }
   }
-  if (!controlUI) return;
-  if (controlUI->completeSFX) controlUI->completeSFX->Play();
-  controlUI->ActivarPanelCompleto();
+  if (!host) return;
+  if (AudioSource* complete = host->CompleteSound()) complete->Play();
+  host->PuzzleCompleted(*this);
 }
 
 void AttachPieces::Describe(Inspector& in) {
@@ -266,8 +259,7 @@ void AttachPieces::Describe(Inspector& in) {
   in.Field("puzzleHeight", puzzleHeight);
   in.Field("initialPiecePosArray", initialPiecePosArray);
   in.Field("controllerObject", controllerObject);
-  in.Field("movePieces", movePieces);
-  in.Field("controlUI", controlUI);
+  in.Field("host", host);
   in.Field("completed", completed);
   in.BeginList("distanceBetweenPieces");
   for (auto& column : distanceBetweenPieces) {

@@ -1,9 +1,9 @@
-// AttachPieces: the classic jigsaw's rule keeper, on the puzzle root tagged "MatrizPuzzle". On its
-// first frame it reads the size from the root's name and records every piece's home position and
-// solved neighbour distances; after each drop MovePieces calls ReadjustPieces(k, i) per moved piece,
-// which aligns and joins neighbours, places pieces close to home and records a completed puzzle.
+// AttachPieces: the jigsaw's rule keeper, on the puzzle root tagged "MatrizPuzzle". On its first
+// frame it reads the size from the root's name and records every piece's home position and solved
+// neighbour distances; after each drop MovePieces calls ReadjustPieces(k, i) per moved piece, which
+// aligns and joins neighbours, places pieces close to home and records a completed puzzle. Sounds and
+// completion go to the TableHost on the "Controller".
 #pragma once
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,9 +13,8 @@
 
 namespace jig {
 
-class ControlUI;
-class MovePieces;
 class SceneObject;
+class TableHost;
 
 class AttachPieces final : public Component {
   JIG_COMPONENT(AttachPieces)
@@ -37,15 +36,12 @@ class AttachPieces final : public Component {
   int puzzleHeight = 0;
   std::vector<std::vector<Vec3>> initialPiecePosArray;
   Ref<SceneObject> controllerObject;
-  Ref<MovePieces> movePieces;
-  Ref<ControlUI> controlUI;
+  Ref<TableHost> host;
   std::vector<std::vector<DistanceBetweenPieces>> distanceBetweenPieces;
 
   // Own-photo puzzles (up to 1000 pieces) bring their own tolerance, since the template formula turns
-  // negative past 19 columns (0: the formula), and their own completion: when set, onCompleted runs
-  // instead of the difficulty record and ControlUI's panel (the completion sound still plays).
+  // negative past 19 columns (0: the formula).
   float snapMarginOverride = 0;
-  std::function<void()> onCompleted;
   // Set once the completion has run: a group drop that places the last pieces runs the pass once per
   // member, and the puzzle completes once.
   bool completed = false;

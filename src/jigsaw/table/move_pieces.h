@@ -1,8 +1,9 @@
 // MovePieces: the player's hand on the classic jigsaw, on the object "Controller". While
 // isPuzzlePlaying, each frame a press picks the loose piece (or its group) under the pointer by a 3D
 // ray cast, a hold drags it at depth zPos, and a release drops it and runs the attachment pass of
-// AttachPieces once for every moved piece. A drop outside the free table glides back inside it.
-// ControlUI sets attachPieces and isPuzzlePlaying; the scene sets freeTable.
+// AttachPieces once for every moved piece. A drop outside the free table glides back inside it. The
+// mode that owns the table (its TableHost) sets attachPieces and isPuzzlePlaying; the scene sets
+// freeTable.
 #pragma once
 #include <functional>
 #include <optional>

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "platform/sdl/sdl_window.h"
+#include "engine/platform/screen.h"
 
 namespace jig {
 
@@ -174,7 +174,7 @@ struct GpuMesh {
 }  // namespace
 
 struct GlBackend::Impl {
-  SdlWindow& window;
+  Screen& window;
   GlBackendOptions options;
 
   GLuint program = 0;
@@ -230,7 +230,7 @@ struct GlBackend::Impl {
   } applied;
   bool depthTestOn = false;
 
-  Impl(SdlWindow& w, GlBackendOptions o) : window(w), options(o) {}
+  Impl(Screen& w, GlBackendOptions o) : window(w), options(o) {}
 
   std::string Init();
   void Destroy();
@@ -869,7 +869,7 @@ void GlBackend::Impl::Replay() {
   glBindVertexArray(0);
 }
 
-GlBackendResult GlBackend::Create(SdlWindow& window, GlBackendOptions options) {
+GlBackendResult GlBackend::Create(Screen& window, GlBackendOptions options) {
   GlBackendResult result;
   auto backend = std::make_unique<GlBackend>(Token{}, window, options);
   std::string error = backend->impl->Init();
@@ -881,7 +881,7 @@ GlBackendResult GlBackend::Create(SdlWindow& window, GlBackendOptions options) {
   return result;
 }
 
-GlBackend::GlBackend(Token, SdlWindow& window, GlBackendOptions options)
+GlBackend::GlBackend(Token, Screen& window, GlBackendOptions options)
     : impl(std::make_unique<Impl>(window, options)) {}
 
 GlBackend::~GlBackend() { impl->Destroy(); }
@@ -938,7 +938,7 @@ void GlBackend::Present() {
     // every frame's commands (and their memory) for good. Finishing ends each frame as a swap would.
     glFinish();
   }
-  s.window.SwapBuffers();
+  s.window.Present();
   // At most one frame in flight: a software GPU that falls behind would otherwise queue frame after
   // frame, each holding its own copy of the streamed vertices (hundreds of megabytes on the largest
   // jigsaw), and a real one would show the player ever older frames.

@@ -77,8 +77,8 @@ TEST(IoSystemLanguage, FirstSetLocaleVariableWins) {
   EXPECT_EQ(LanguageFromEnvironment(Environment({})), Language::English);  // nothing set is the C locale
 }
 
-TEST(IoSystemLanguage, SettingNamesOverrideTheEnvironment) {
-  const auto spanishDevice = Environment({{"LANG", "es_ES.UTF-8"}});
+TEST(IoSystemLanguage, SettingNamesOverrideTheDevice) {
+  const Language spanishDevice = Language::Spanish;
   EXPECT_EQ(SystemLanguage("", spanishDevice), Language::Spanish);
   EXPECT_EQ(SystemLanguage("Japanese", spanishDevice), Language::Japanese);
   EXPECT_EQ(SystemLanguage(" dutch", spanishDevice), Language::Dutch);

@@ -17,6 +17,7 @@
 #include "jigsaw/packs/image_download_script.h"
 #include "jigsaw/panels/language_manager.h"
 #include "jigsaw/table/move_pieces.h"
+#include "jigsaw/table/play_time.h"
 #include "scenarios/game_test_world.h"
 #include "scenes/jigsaw_scene.h"
 
@@ -270,11 +271,11 @@ TEST(ControlUIMenu, SlideEndsExactlyAndVerifyButtonOnlyClosesTheMenu) {
 TEST(ControlUICompletion, TimeTexts) {
   for (auto [t, text] : {std::pair{7, "07s"}, std::pair{58, "58s"}, std::pair{60, "1:00m"}, std::pair{75, "1:15m"},
                          std::pair{3600, "1:00:00"}, std::pair{3725, "1:02:05"}}) {
-    EXPECT_EQ(ControlUI::FormatTiempo(t), text) << t;
+    EXPECT_EQ(FormatPlayTime(t), text) << t;
   }
-  EXPECT_EQ(ControlUI::RoundSeconds(58.5), 58);
-  EXPECT_EQ(ControlUI::RoundSeconds(59.5), 60);
-  EXPECT_EQ(ControlUI::RoundSeconds(60.5), 60);
+  EXPECT_EQ(RoundSeconds(58.5), 58);
+  EXPECT_EQ(RoundSeconds(59.5), 60);
+  EXPECT_EQ(RoundSeconds(60.5), 60);
 
   JigsawScene s;
   s.ui->langManager->difficultyString = "Difficulty:";

@@ -28,14 +28,6 @@ TEST(PhotoLibrary, ListsThePicturesOfTheFolderByName) {
   for (const fs::path& p : photos) names.push_back(p.filename().string());
   EXPECT_EQ(names, (std::vector<std::string>{"a.png", "b.JPG", "c.jpeg"}));
   EXPECT_TRUE(ListPhotos(dir.Path() / "missing").empty());
-
-  setenv("XDG_PICTURES_DIR", "/somewhere/pics", 1);
-  EXPECT_EQ(PhotoFolder(), fs::path("/somewhere/pics"));
-  unsetenv("XDG_PICTURES_DIR");
-  const char* home = std::getenv("HOME");
-  if (home) {
-    EXPECT_EQ(PhotoFolder(), fs::path(home) / "Pictures");
-  }
 }
 
 TEST(PhotoLibrary, ThumbnailsAreMadeOffTheMainThreadAndCached) {
@@ -82,7 +74,6 @@ TEST(PhotoLibrary, ThePanelListsSavesAndPhotosAndContinuesOrStartsThem) {
   test::TempDir picturesDir;  // where the photos are written before they are copied into `pictures`
   fs::copy_file(test::WritePhoto(picturesDir, "sea.jpg", 900, 600), pictures / "sea.jpg");
   fs::copy_file(test::WritePhoto(picturesDir, "hill.jpg", 600, 900), pictures / "hill.jpg");
-  setenv("XDG_PICTURES_DIR", pictures.string().c_str(), 1);
 
   // A puzzle in progress first: play one piece home and leave.
   {
@@ -94,10 +85,10 @@ TEST(PhotoLibrary, ThePanelListsSavesAndPhotosAndContinuesOrStartsThem) {
   }
   test::GameTestWorld t;
   EngineContext::Of(t.world).dataDir = dir.Path().string();
+  t.device.facts.picturesFolder = pictures;
   t.world.RegisterScene(kJigsawScene, BuildJigsawScene);
   t.world.LoadSceneNow(kJigsawScene);
   t.Step(3);
-  unsetenv("XDG_PICTURES_DIR");
   SceneObject* button = t.world.Find("Canvas/PanelMain/YourPhotosButton");
   ASSERT_NE(button, nullptr);
   const Vec2 at = button->GetComponent<UiRect>()->ScreenCenter();

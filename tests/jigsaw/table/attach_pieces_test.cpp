@@ -228,8 +228,6 @@ TEST_F(AttachPiecesTest, PlacingAGroupDissolvesIt) {
 // The drop of a group runs the pass once per member; the last pieces placed complete the puzzle once.
 TEST_F(AttachPiecesTest, AGroupDropThatPlacesTheLastPiecesCompletesOnce) {
   Park(s);
-  int completions = 0;
-  s.attach->onCompleted = [&completions] { ++completions; };
   SceneObject* a = PieceAt(s, 1, 4);
   SceneObject* b = PieceAt(s, 1, 5);
   for (int i = 0; i < s.attach->puzzleHeight; ++i) {
@@ -250,8 +248,8 @@ TEST_F(AttachPiecesTest, AGroupDropThatPlacesTheLastPiecesCompletesOnce) {
   s.attach->ReadjustPieces(4, 1);
   s.attach->ReadjustPieces(5, 1);
   EXPECT_TRUE(s.attach->unplacedPieces.empty());
-  EXPECT_EQ(completions, 1);
-  EXPECT_EQ(s.complete->PlayCount(), 1);
+  EXPECT_EQ(s.complete->PlayCount(), 1);  // the host heard of it once
+  EXPECT_TRUE(s.panelComplete->ActiveSelf());
 }
 
 TEST(AttachPiecesRecord, TheCompletionRecordOnlyRises) {

@@ -1,0 +1,73 @@
+#include "platform/desktop/desktop_device.h"
+
+#include <SDL.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <sys/socket.h>
+
+#include <cstdlib>
+
+#include "platform/modules/program_module.h"
+
+namespace jig {
+namespace fs = std::filesystem;
+namespace {
+
+const char* Env(const char* name) {
+  const char* value = std::getenv(name);
+  return value && *value ? value : nullptr;
+}
+
+}  // namespace
+
+fs::path DesktopDevice::DataFolder() const {
+  if (const char* xdg = Env("XDG_DATA_HOME")) return fs::path(xdg) / "jigswap";
+  if (const char* home = Env("HOME")) return fs::path(home) / ".local/share/jigswap";
+  return ".jigswap";
+}
+
+fs::path DesktopDevice::PicturesFolder() const {
+  if (const char* xdg = Env("XDG_PICTURES_DIR")) return xdg;
+  if (const char* home = Env("HOME")) return fs::path(home) / "Pictures";
+  return {};
+}
+
+Language DesktopDevice::SystemLanguage() const {
+  return LanguageFromEnvironment([](const char* name) { return std::getenv(name); });
+}
+
+NetworkReachability DesktopDevice::DetectReachability() const {
+  ifaddrs* list = nullptr;
+  if (getifaddrs(&list) != 0) return NetworkReachability::NotReachable;
+  std::vector<InterfaceAddress> interfaces;
+  for (const ifaddrs* entry = list; entry != nullptr; entry = entry->ifa_next) {
+    const int family = entry->ifa_addr != nullptr ? entry->ifa_addr->sa_family : AF_UNSPEC;
+    interfaces.push_back({entry->ifa_name != nullptr ? entry->ifa_name : "", (entry->ifa_flags & IFF_UP) != 0,
+                          (entry->ifa_flags & IFF_LOOPBACK) != 0, family == AF_INET || family == AF_INET6});
+  }
+  freeifaddrs(list);
+  return ReachabilityFromInterfaces(interfaces);
+}
+
+fs::path DesktopDevice::ProgramFolder() const { return jig::ProgramFolder(); }
+
+std::vector<fs::path> DesktopDevice::AssetsFolderCandidates() const {
+  std::vector<fs::path> candidates;
+  if (const fs::path program = ProgramFolder(); !program.empty()) {
+    candidates.push_back(program.parent_path() / "share" / "jigswap");
+  }
+  if (const char* env = Env("JIGSWAP_ASSETS_DIR")) candidates.emplace_back(env);
+#ifdef JIGSWAP_SOURCE_ASSETS_DIR
+  candidates.emplace_back(JIGSWAP_SOURCE_ASSETS_DIR);  // a run from the build folder of a source tree
+#endif
+  return candidates;
+}
+
+void DesktopDevice::ShowErrorMessage(const std::string& title, const std::string& message) {
+  const char* driver = Env("SDL_VIDEODRIVER");
+  const bool display =
+      !headless && !(driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy"));
+  if (display) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr);
+}
+
+}  // namespace jig

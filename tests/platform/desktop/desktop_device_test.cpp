@@ -1,0 +1,52 @@
+// The desktop device: folders after the XDG variables with the home folder as fall-back, the locale's
+// language, and the game's files looked for in the installed layout before the environment's folder.
+#include "platform/desktop/desktop_device.h"
+
+#include <gtest/gtest.h>
+
+#include "support/scoped_env.h"
+
+namespace jig {
+namespace {
+namespace fs = std::filesystem;
+
+TEST(DesktopDevice, FoldersFollowTheXdgVariablesThenTheHomeFolder) {
+  DesktopDevice device(true);
+  {
+    ScopedEnv data("XDG_DATA_HOME", "/somewhere/data");
+    ScopedEnv pictures("XDG_PICTURES_DIR", "/somewhere/pics");
+    EXPECT_EQ(device.DataFolder(), fs::path("/somewhere/data/jigswap"));
+    EXPECT_EQ(device.PicturesFolder(), fs::path("/somewhere/pics"));
+  }
+  {
+    ScopedEnv data("XDG_DATA_HOME", "");
+    ScopedEnv pictures("XDG_PICTURES_DIR", nullptr);
+    ScopedEnv home("HOME", "/home/player");
+    EXPECT_EQ(device.DataFolder(), fs::path("/home/player/.local/share/jigswap"));
+    EXPECT_EQ(device.PicturesFolder(), fs::path("/home/player/Pictures"));
+  }
+  ScopedEnv home("HOME", nullptr);
+  ScopedEnv data("XDG_DATA_HOME", nullptr);
+  EXPECT_EQ(device.DataFolder(), fs::path(".jigswap"));
+  EXPECT_TRUE(device.PicturesFolder().empty());
+}
+
+TEST(DesktopDevice, LanguageIsTheLocales) {
+  ScopedEnv all("LC_ALL", nullptr);
+  ScopedEnv messages("LC_MESSAGES", nullptr);
+  ScopedEnv lang("LANG", "de_DE.UTF-8");
+  EXPECT_EQ(DesktopDevice().SystemLanguage(), Language::German);
+}
+
+TEST(DesktopDevice, TheInstalledLayoutComesBeforeTheEnvironmentsFolder) {
+  ScopedEnv assets("JIGSWAP_ASSETS_DIR", "/opt/jigswap-files");
+  const DesktopDevice device;
+  const std::vector<fs::path> candidates = device.AssetsFolderCandidates();
+  ASSERT_GE(candidates.size(), 2u);
+  EXPECT_FALSE(device.ProgramFolder().empty());
+  EXPECT_EQ(candidates[0], device.ProgramFolder().parent_path() / "share" / "jigswap");
+  EXPECT_EQ(candidates[1], fs::path("/opt/jigswap-files"));
+}
+
+}  // namespace
+}  // namespace jig
