@@ -609,6 +609,12 @@ void BuildJigsawScene(World& world) {
   move->freeTable = [&world, screen, ui = Ref<ControlUI>(ui)] {
     return screen && ui ? InGameFreeTable(world, *screen, *ui) : Rect{};
   };
+  // After a resize nothing is left out of reach: the board and every piece back in view.
+  view->onScreenResized = [ui = Ref<ControlUI>(ui), view = Ref<TableCamera>(view), board = Ref<SceneObject>(table.board)] {
+    if (ui && view && ui->newPuzzle && ui->panelInGame && ui->panelInGame->ActiveSelf()) {
+      FitTable(*view, *ui, board.Get());
+    }
+  };
   if (Transform* fit = canvas->GetTransform().Find("InGameArea/PanelInGame/FitButton")) {
     OnTap(&fit->Object(), [ui = Ref<ControlUI>(ui), view = Ref<TableCamera>(view), board = Ref<SceneObject>(table.board)] {
       if (ui && view) FitTable(*view, *ui, board.Get());

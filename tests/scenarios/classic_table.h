@@ -1,4 +1,4 @@
-// The classic jigsaw's real scene 2 in a 540 × 960 window, in play at one difficulty on a plain
+// The classic jigsaw's real scene 2 in a 540 × 960 window (or another), in play at one difficulty on a plain
 // picture, with its camera, view and controller at hand.
 //   ClassicTable s(4);  s.ui->SpreadPieces();  s.t.StepSeconds(0.3f);
 #pragma once
@@ -16,8 +16,8 @@
 namespace jig::test {
 
 struct ClassicTable {
-  explicit ClassicTable(int difficulty) {
-    t.world.SetScreenSize({540, 960});
+  explicit ClassicTable(int difficulty, Vec2i screen = {540, 960}) {
+    t.world.SetScreenSize(screen);
     t.world.RegisterScene(2, BuildJigsawScene);
     t.world.LoadSceneNow(2);
     t.Step(2);

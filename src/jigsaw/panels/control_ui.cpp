@@ -122,6 +122,7 @@ void ControlUI::OnCreate() {
   RegisterCall("MostrarNuevoPack", [this] { MostrarNuevoPack(); });
   RegisterCall("EnableControls", [this] { EnableControls(); });
   RegisterCall("EnableTutorialPopUp", [this] { EnableTutorialPopUp(); });
+  RegisterCall("SpreadForWindow", [this] { SpreadPieces(); });
   RegisterCall("ReiniciarsortPiecesAlreadyRequested", [this] { ReiniciarsortPiecesAlreadyRequested(); });
   RegisterCall("ReiniciarbgHelpAlreadyRequested", [this] { ReiniciarbgHelpAlreadyRequested(); });
 }
@@ -178,6 +179,7 @@ void ControlUI::ShowPanel(SceneObject* panel) {
   if (panel != panelInGame.Get()) {
     CancelCall("EnableControls");
     CancelCall("EnableTutorialPopUp");
+    CancelCall("SpreadForWindow");
   }
 }
 
@@ -517,6 +519,7 @@ void ControlUI::StartPuzzle() {
   startingTime = GetWorld().GetTime().time;
   ShowPanel(panelInGame);
   CallLater("EnableControls", 0.5f);
+  if (tableCamera && tableCamera->FreeAspect() > kWideWindowAspect) CallLater("SpreadForWindow", 0.5f);
   KeyValueStore* store = StoreOf(GetWorld());
   if ((store ? store->GetInt(kSortUsedKey, 0) : 0) == 0) CallLater("EnableTutorialPopUp", 30);
 }

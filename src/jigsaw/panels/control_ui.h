@@ -156,6 +156,9 @@ class ControlUI final : public TableHost {
   void SpreadPieces();
   // The 30 s tip names SPREAD from this many pieces.
   static constexpr int kSpreadTipPieces = 70;
+  // A window wider than this (free width / height) spreads the pieces for its shape once the start
+  // scatter has landed: the strip above the board would leave its sides empty.
+  static constexpr float kWideWindowAspect = 0.75f;
   Routine LerpChild(Ref<SceneObject> piece, float depth, float speed);
   Routine LerpChildBordes(Ref<SceneObject> pieza, float depth, float velocidadRecogida);
   // Moves the piece from where it is to finalPos over 0.5 / speed seconds (linearly, as the sorts do).

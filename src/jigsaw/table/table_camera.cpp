@@ -59,6 +59,12 @@ void TableCamera::ZoomAbout(Vec2 screen, float factor) {
 
 void TableCamera::OnUpdate() {
   World& world = GetWorld();
+  const Vec2i screen = world.ScreenSize();
+  if (screen.x != lastScreen.x || screen.y != lastScreen.y) {
+    const bool resized = lastScreen.x != 0;
+    lastScreen = screen;
+    if (resized && onScreenResized) onScreenResized();
+  }
   Camera* cam = Cam();
   if (!cam || (movePieces && !movePieces->isPuzzlePlaying)) {
     panning = false;

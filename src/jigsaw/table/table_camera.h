@@ -28,6 +28,8 @@ class TableCamera final : public Component {
   std::function<bool(Vec2)> pieceUnder;
   // The interface strips over the window's top and bottom now (unset: none); Fit keeps clear of them.
   std::function<ScreenStrips()> strips;
+  // Runs when the window changes size, so the scene can bring everything back into view.
+  std::function<void()> onScreenResized;
   // The view a new puzzle starts from (set by the scene; ShowHome returns to it).
   Vec3 homePosition{};
   float homeOrthographicSize = 6;
@@ -49,6 +51,7 @@ class TableCamera final : public Component {
  private:
   Camera* Cam() const;
   Vec2 lastPointer{};
+  Vec2i lastScreen{};
 };
 
 }  // namespace jig

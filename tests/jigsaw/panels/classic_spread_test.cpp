@@ -93,6 +93,39 @@ TEST(ClassicSpread, APieceDroppedAtAWindowEdgeOrUnderTheBannerCanBePickedAgain) 
   }
 }
 
+// Every loose piece and group and the board, inside the free table: nothing out of reach.
+void ExpectAllInReach(const ClassicTable& s) {
+  const Rect area = s.move->freeTable();
+  std::vector<const SceneObject*> shown{s.t.world.Find("Board")};
+  for (SceneObject* unit : LooseUnits(*s.ui)) shown.push_back(unit);
+  for (const SceneObject* o : shown) {
+    const Rect r = *DrawnRect(*o);
+    EXPECT_GE(r.x, area.x - 1e-3f) << o->Name();
+    EXPECT_LE(r.xMax(), area.xMax() + 1e-3f) << o->Name();
+    EXPECT_GE(r.y, area.y - 1e-3f) << o->Name();
+    EXPECT_LE(r.yMax(), area.yMax() + 1e-3f) << o->Name();
+  }
+}
+
+// A landscape window: the start scatter lands, then the pieces spread out for the window's shape,
+// beside the board as well as above and below it; after a resize everything is still in view.
+TEST(ClassicSpread, AWideWindowGetsTheTableLaidOutForItsShapeAndAResizeKeepsItInReach) {
+  ClassicTable s(3, {1280, 720});
+  s.t.StepSeconds(0.6f);
+  const Rect board = *DrawnRect(*s.t.world.Find("Board"));
+  int beside = 0;
+  for (SceneObject* unit : LooseUnits(*s.ui)) {
+    const Rect r = *DrawnRect(*unit);
+    if (r.y < board.yMax() && r.yMax() > board.y) ++beside;
+  }
+  EXPECT_GT(beside, 60);  // most of the 140 pieces sit level with the board
+  ExpectAllInReach(s);
+
+  s.t.world.SetScreenSize({540, 960});
+  s.t.Step(2);
+  ExpectAllInReach(s);
+}
+
 TEST(SpreadLayout, BoxesPackApartInsideTheAreaAndClearOfTheBoard) {
   std::vector<Vec2> sizes;
   for (int i = 0; i < 60; ++i) sizes.push_back({0.4f + 0.05f * static_cast<float>(i % 3), 0.4f + 0.1f * static_cast<float>(i % 4)});
