@@ -564,7 +564,6 @@ void BuildJigsawScene(World& world) {
   auto* downloader = controller->AddComponent<ImageDownloadScript>();
   auto* lang = controller->AddComponent<LanguageManager>();
   auto* move = controller->AddComponent<MovePieces>();
-  downloader->controlUI = ui;
   auto* view = table.camera->AddComponent<TableCamera>();
   view->movePieces = move;
   view->homePosition = jigsaw_layout::kCameraPosition;

@@ -15,7 +15,7 @@
 #include "engine/io/settings.h"
 #include "engine/io/web_request.h"
 #include "engine/run/engine_context.h"
-#include "jigsaw/panels/control_ui.h"
+#include "jigsaw/packs/pack_host.h"
 #include "jigsaw/packs/picture_cache.h"
 #include "jigsaw/packs/picture_list.h"
 #include "shared/launch_request.h"
@@ -150,12 +150,20 @@ std::shared_ptr<WebRequest> ImageDownloadScript::Get(std::string url) const {
   return ctx->Request(std::move(url), JigsawRequestOptions());
 }
 
-int ImageDownloadScript::PacksLoaded() const { return controlUI ? controlUI->packsCargados : 0; }
-int ImageDownloadScript::FirstOfPack() const { return controlUI ? controlUI->posicionPrimero : 0; }
+PackHost* ImageDownloadScript::Host() const { return Object().GetComponent<PackHost>(); }
+
+int ImageDownloadScript::PacksLoaded() const {
+  const PackHost* host = Host();
+  return host ? host->PacksShown() : 0;
+}
+
+int ImageDownloadScript::FirstOfPack() const {
+  const PackHost* host = Host();
+  return host ? host->FirstPictureOfNextPack() : 0;
+}
 
 void ImageDownloadScript::OnStart() {
   if (onlyOnlineImages) puzzleImageList.clear();
-  controlUI = Object().GetComponent<ControlUI>();
   KeyValueStore* store = Store();
   totalPuzzleAmount = store ? store->GetInt(kAmountKey, 0) : 0;
   // The stored count belongs to the last downloaded list; the built-in pictures have their own.
@@ -210,7 +218,7 @@ Routine ImageDownloadScript::DownloadListRoutine() {
       Log::Info("The picture list arrived empty.");
     }
     packState = PackLoadState::Failed;
-    if (controlUI) controlUI->ErrorWhileDownloading();
+    if (PackHost* host = Host()) host->PackFailed();
   }
   LoadPack();
 }
@@ -237,7 +245,7 @@ Routine ImageDownloadScript::TimeLimitToListDownload() {
   if (downloadTimedOut && listCancelled) {
     Log::Info("It took so long to load the picture list.");
     packState = PackLoadState::Failed;
-    if (controlUI) controlUI->ErrorWhileDownloading();
+    if (PackHost* host = Host()) host->PackFailed();
   }
   co_await NextFrame{};
 }
@@ -295,10 +303,11 @@ void ImageDownloadScript::PlacePicture(int i, TexturePtr picture) {
 }
 
 void ImageDownloadScript::HandToButton(int i) {
-  if (!controlUI) return;
-  const size_t before = controlUI->grayscalePuzzleImages.size();
-  controlUI->TexturaABoton(i, puzzleImageList[i]);
-  for (size_t k = before; k < controlUI->grayscalePuzzleImages.size(); ++k) packGreyEntries.push_back(k);
+  PackHost* host = Host();
+  if (!host) return;
+  const size_t before = host->GreyPictures().size();
+  host->PictureArrived(i, puzzleImageList[i]);
+  for (size_t k = before; k < host->GreyPictures().size(); ++k) packGreyEntries.push_back(k);
 }
 
 void ImageDownloadScript::RollBackPack(int i) {
@@ -314,8 +323,8 @@ void ImageDownloadScript::RollBackPack(int i) {
   }
   // The grey copies this pack put on the buttons; counted as they were added, since the controller
   // also appends when it refreshes a solved picture's button.
-  if (controlUI) {
-    auto& grey = controlUI->grayscalePuzzleImages;
+  if (PackHost* host = Host()) {
+    auto& grey = host->GreyPictures();
     for (auto k = packGreyEntries.rbegin(); k != packGreyEntries.rend(); ++k) {
       if (*k < grey.size()) grey.erase(grey.begin() + static_cast<std::ptrdiff_t>(*k));
     }
@@ -327,7 +336,7 @@ void ImageDownloadScript::FailPack(int i) {
   RollBackPack(i);
   SetProgress(0, 0);
   packState = PackLoadState::Failed;
-  if (controlUI) controlUI->ErrorWhileDownloading();
+  if (PackHost* host = Host()) host->PackFailed();
 }
 
 Routine ImageDownloadScript::DownloadPack() {
@@ -346,7 +355,7 @@ Routine ImageDownloadScript::DownloadPack() {
       SetProgress(0, 0);
       packGreyEntries.clear();
       packState = PackLoadState::Loaded;
-      if (controlUI) controlUI->ActivarAnimBoton();
+      if (PackHost* host = Host()) host->PackArrived();
       co_return;
     }
     SetProgress(i - first + 1, amount);
@@ -487,14 +496,13 @@ Routine ImageDownloadScript::BuiltInPack(int first, int amount) {
   packState = PackLoadState::Loading;
   for (int n = first; n < first + amount && n <= totalPuzzleAmount - 1; ++n) {
     SetProgress(n - first + 1, amount);
-    if (TexturePtr picture = LoadBuiltInPicture(n); picture && controlUI) {
-      controlUI->TextureToButtonDirect(n, picture);
-    }
+    PackHost* host = Host();
+    if (TexturePtr picture = LoadBuiltInPicture(n); picture && host) host->PictureArrived(n, picture);
     co_await NextFrame{};
   }
   SetProgress(0, 0);
   packState = PackLoadState::Loaded;
-  if (controlUI) controlUI->ActivarAnimBoton();
+  if (PackHost* host = Host()) host->PackArrived();
 }
 
 void ImageDownloadScript::Describe(Inspector& in) {
@@ -508,7 +516,6 @@ void ImageDownloadScript::Describe(Inspector& in) {
   in.Field("areLinksLoaded", areLinksLoaded);
   in.Field("imageLinksLoaded", imageLinksLoaded);
   in.ReadOnly("wwwImageLinks", wwwImageLinks ? wwwImageLinks->Url() : std::string());
-  in.Field("controlUI", controlUI);
   in.Field("isWifiConnected", isWifiConnected);
   in.Field("connectedOnline", connectedOnline);
   in.Field("downloadTimedOut", downloadTimedOut);

@@ -1,8 +1,9 @@
 // ImageDownloadScript: the classic jigsaw's pictures, pack by pack, on the "Controller" object.
 // Network mode fetches a ";"-separated list of picture addresses, then downloads each pack's
 // pictures one at a time, caches them in the key-value store ("puzzleGuardado" + n) and hands them
-// to ControlUI in number order; built-in mode serves the game's own pictures with no request.
-// ControlUI calls CheckInternet, LoadList and LoadPack; Configure() (run at creation) picks the mode.
+// to the PackHost beside it (the classic controller) in number order; built-in mode serves the game's
+// own pictures with no request. The controller calls CheckInternet, LoadList and LoadPack;
+// Configure() (run at creation) picks the mode.
 #pragma once
 #include <memory>
 #include <string>
@@ -14,8 +15,8 @@
 
 namespace jig {
 
-class ControlUI;
 class KeyValueStore;
+class PackHost;
 class WebRequest;
 
 // How the last pack load went, for the load button and dump: Loading until the pack's pictures
@@ -48,7 +49,6 @@ class ImageDownloadScript final : public Component {
   std::vector<std::string> imageLinksLoaded;
   std::vector<std::shared_ptr<WebRequest>> wwwImage;
   std::shared_ptr<WebRequest> wwwImageLinks;
-  Ref<ControlUI> controlUI;
   bool isWifiConnected = false;
   bool connectedOnline = false;
   bool downloadTimedOut = false;
@@ -97,6 +97,8 @@ class ImageDownloadScript final : public Component {
   Routine BuiltInPack(int first, int amount);
 
   KeyValueStore* Store() const;
+  // The pack list on this object; none in a scene without one.
+  PackHost* Host() const;
   // A request on the world's pool, with the jigsaw's caps and time limits.
   std::shared_ptr<WebRequest> Get(std::string url) const;
   int BuiltInCount() const;

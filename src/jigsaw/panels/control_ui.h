@@ -15,6 +15,7 @@
 #include "engine/core/routine.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
+#include "jigsaw/packs/pack_host.h"
 #include "jigsaw/table/table_host.h"
 
 namespace jig {
@@ -35,7 +36,7 @@ class Text;
 class Transform;
 class UiRect;
 
-class ControlUI final : public TableHost {
+class ControlUI final : public TableHost, public PackHost {
   JIG_COMPONENT(ControlUI)
 
  public:
@@ -50,6 +51,14 @@ class ControlUI final : public TableHost {
   AudioSource* CompleteSound() const override;
   std::optional<int> RecordedPicture() const override;
   void PuzzleCompleted(AttachPieces& puzzle) override;
+
+  // The downloader's host: the pack list and its buttons.
+  int PacksShown() const override { return packsCargados; }
+  int FirstPictureOfNextPack() const override { return posicionPrimero; }
+  void PictureArrived(int n, TexturePtr picture) override { TexturaABoton(n, std::move(picture)); }
+  void PackArrived() override { ActivarAnimBoton(); }
+  void PackFailed() override { ErrorWhileDownloading(); }
+  std::vector<TexturePtr>& GreyPictures() override { return grayscalePuzzleImages; }
 
   // References taken at start-up.
   Ref<ImageDownloadScript> imageDownloadScript;
