@@ -571,6 +571,7 @@ void BuildJigsawScene(World& world) {
   view->maxOrthographicSize = 4 * jigsaw_layout::kCameraOrthographicSize;
   ui->tableCamera = view;
   ui->tableBoard = table.board;
+  ui->boardAspect = jigsaw_layout::kBoardSize.x / jigsaw_layout::kBoardSize.y;
   downloader->Configure();
 
   for (SceneObject* prefab : table.templates) ui->prefabsPuzzle.push_back(prefab);

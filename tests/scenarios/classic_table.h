@@ -16,7 +16,8 @@
 namespace jig::test {
 
 struct ClassicTable {
-  explicit ClassicTable(int difficulty, Vec2i screen = {540, 960}) {
+  explicit ClassicTable(int difficulty, Vec2i screen = {540, 960},
+                        TexturePtr picture = std::make_shared<Texture>(8, 12, Rgba8{90, 120, 150, 255})) {
     t.world.SetScreenSize(screen);
     t.world.RegisterScene(2, BuildJigsawScene);
     t.world.LoadSceneNow(2);
@@ -25,7 +26,7 @@ struct ClassicTable {
     ui = controller->GetComponent<ControlUI>();
     move = controller->GetComponent<MovePieces>();
     auto* d = controller->GetComponent<ImageDownloadScript>();
-    d->puzzleImageList = {std::make_shared<Texture>(8, 12, Rgba8{90, 120, 150, 255})};
+    d->puzzleImageList = {std::move(picture)};
     ui->SelectImage(0);
     ui->IniciarPuzzle(difficulty);
     t.Step();

@@ -20,6 +20,7 @@
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
+#include "jigsaw/panels/classic_session.h"
 #include "jigsaw/panels/classic_spread.h"
 #include "jigsaw/table/attach_pieces.h"
 #include "jigsaw/table/glide.h"
@@ -28,6 +29,7 @@
 #include "jigsaw/table/jigsaw_names.h"
 #include "jigsaw/panels/language_manager.h"
 #include "jigsaw/table/move_pieces.h"
+#include "jigsaw/table/picture_crop.h"
 #include "jigsaw/table/play_time.h"
 #include "jigsaw/table/table_camera.h"
 #include "services/ads_controller.h"
@@ -86,6 +88,7 @@ void ControlUI::Describe(Inspector& in) {
   in.Field("newPuzzle", newPuzzle);
   in.Field("tableCamera", tableCamera);
   in.Field("tableBoard", tableBoard);
+  in.Field("boardAspect", boardAspect);
   in.Field("helpThumbnail", helpThumbnail);
   in.Field("startingTime", startingTime);
   in.Field("puzzlesCount", puzzlesCount);
@@ -143,6 +146,22 @@ void ControlUI::OnStart() {
   imagenesEnGris.assign(buttonImages.size(), nullptr);
   difficultyColors = {Color{0.93f, 0.93f, 0.93f, 1}, Color{0.73f, 1, 0.79f, 1}, Color{1, 1, 0.73f, 1},
                       Color{1, 0.87f, 0.73f, 1},     Color{1, 0.73f, 0.73f, 1}, Color{0.87f, 0.73f, 1, 1}};
+  RestoreSession();
+}
+
+void ControlUI::RestoreSession() {
+  const ClassicSession& session = ClassicSession::Of(GetWorld());
+  mensajeCheckeoWifi = mensajeCheckeoWifi || session.wifiAccepted;
+  puzzlesCount = session.puzzlesCount;
+  const float now = GetWorld().GetTime().time;
+  if (session.sortUnlockedUntil > now) {
+    sortPiecesAlreadyRequested = true;
+    CallLater("ReiniciarsortPiecesAlreadyRequested", session.sortUnlockedUntil - now);
+  }
+  if (session.guideUnlockedUntil > now) {
+    bgHelpAlreadyRequested = true;
+    CallLater("ReiniciarbgHelpAlreadyRequested", session.guideUnlockedUntil - now);
+  }
 }
 
 void ControlUI::OnUpdate() {
@@ -247,6 +266,7 @@ void ControlUI::LoadMorePuzzles() {
 
 void ControlUI::AcceptWifiDownload() {
   mensajeCheckeoWifi = true;
+  ClassicSession::Of(GetWorld()).wifiAccepted = true;
   const int n = packsCargados;
   cargandoNuevoPack = true;
   StartLoadingLook(n >= 1 ? At(continueButton, n - 1) : (playButton ? &playButton->Object() : nullptr));
@@ -353,7 +373,8 @@ void ControlUI::TexturaABoton(int numeroBoton, TexturePtr imagenTex) {
     // The caller's texture stays as it is: a grey picture is a new texture anyway, so only a colour
     // one needs the copy first.
     const bool grey = CompletionRecord(numeroBoton) <= 4;
-    button->sprite = ConvertirASprite(numeroBoton, grey ? imagenTex : CopyTexture(*imagenTex));
+    const TexturePtr shaped = CenterCrop(imagenTex, boardAspect);
+    button->sprite = ConvertirASprite(numeroBoton, shaped != imagenTex || grey ? shaped : CopyTexture(*imagenTex));
   }
   if (Image* border = At(buttonBorders, numeroBoton)) {
     border->color = difficultyColors[static_cast<size_t>(CompletionRecord(numeroBoton))];
@@ -428,9 +449,11 @@ void ControlUI::SelectImage(int numImagen) {
   const int c = v >= 0 && v <= 5 ? kColouredTiles[static_cast<size_t>(v)] : 0;
 
   const std::vector<TexturePtr>* images = imageDownloadScript ? &imageDownloadScript->puzzleImageList : nullptr;
-  const TexturePtr picture = images && numImagen >= 0 && numImagen < static_cast<int>(images->size())
-                                 ? (*images)[static_cast<size_t>(numImagen)]
-                                 : nullptr;
+  const TexturePtr picture =
+      CenterCrop(images && numImagen >= 0 && numImagen < static_cast<int>(images->size())
+                     ? (*images)[static_cast<size_t>(numImagen)]
+                     : nullptr,
+                 boardAspect);
   if (!picture) {
     Log::Warning("No picture " + std::to_string(numImagen) + " to select");
     return;
@@ -466,6 +489,7 @@ void ControlUI::IniciarPuzzle(int dificultadSeleccionada) {
   } else {
     ++puzzlesCount;
   }
+  ClassicSession::Of(GetWorld()).puzzlesCount = puzzlesCount;
   PlaySound(clickSFX);
   ultimaDificultadSeleccionada = dificultadSeleccionada;
 
@@ -497,7 +521,7 @@ void ControlUI::IniciarPuzzle(int dificultadSeleccionada) {
 void ControlUI::LoadTexture() {
   const std::vector<TexturePtr>* images = imageDownloadScript ? &imageDownloadScript->puzzleImageList : nullptr;
   if (!images || preselectedPuzzle < 0 || preselectedPuzzle >= static_cast<int>(images->size())) return;
-  const TexturePtr& picture = (*images)[static_cast<size_t>(preselectedPuzzle)];
+  const TexturePtr picture = CenterCrop((*images)[static_cast<size_t>(preselectedPuzzle)], boardAspect);
   for (SceneObject* piece : GetWorld().FindObjectsWithTag("PiezaPuzzle")) {
     auto* renderer = piece->GetComponent<MeshRenderer>();
     if (!renderer) continue;
@@ -623,7 +647,10 @@ void ControlUI::SortBorderPieces() {
 void ControlUI::SortBorderPiecesAccepted() {
   if (KeyValueStore* store = StoreOf(GetWorld())) store->SetInt(kSortUsedKey, 1);
   sortPiecesAlreadyRequested = true;
-  if (!IsCallPending("ReiniciarsortPiecesAlreadyRequested")) CallLater("ReiniciarsortPiecesAlreadyRequested", 300);
+  if (!IsCallPending("ReiniciarsortPiecesAlreadyRequested")) {
+    CallLater("ReiniciarsortPiecesAlreadyRequested", 300);
+    ClassicSession::Of(GetWorld()).sortUnlockedUntil = GetWorld().GetTime().time + 300;
+  }
   if (SceneObject* root = PuzzleRoot()) ScatterChildren(*root, true, &ControlUI::LerpChildBordes, 5);
   PlaySound(barajarSFX);
   UpdatePauseButtons();
@@ -683,7 +710,10 @@ void ControlUI::EnableBGHelp() {
 
 void ControlUI::EnableBGHelpAceptado() {
   bgHelpAlreadyRequested = true;
-  if (!IsCallPending("ReiniciarbgHelpAlreadyRequested")) CallLater("ReiniciarbgHelpAlreadyRequested", 480);
+  if (!IsCallPending("ReiniciarbgHelpAlreadyRequested")) {
+    CallLater("ReiniciarbgHelpAlreadyRequested", 480);
+    ClassicSession::Of(GetWorld()).guideUnlockedUntil = GetWorld().GetTime().time + 480;
+  }
   helpEnabled = !helpEnabled;
   if (backgroundHelp) backgroundHelp->sprite = helpEnabled ? spritePreseleccionado : nullptr;
   UpdatePauseButtons();

@@ -98,6 +98,9 @@ class ControlUI final : public TableHost, public PackHost {
   // The table's view: back to its home view for each new puzzle and for the completion panel.
   Ref<TableCamera> tableCamera;
   Ref<SceneObject> tableBoard;  // what SPREAD keeps clear of
+  // The board's width / height: pictures are centre-cropped to it for buttons, preview and pieces
+  // (0: shown as they come).
+  float boardAspect = 0;
   Ref<Image> helpThumbnail;
   float startingTime = 0;
   int puzzlesCount = 0;
@@ -213,6 +216,8 @@ class ControlUI final : public TableHost, public PackHost {
   static bool IsBorderUnit(const SceneObject& unit, int width, int height);
 
  private:
+  // The wifi answer, the advert count and the bought helps of earlier visits (ClassicSession).
+  void RestoreSession();
   void StartLoadingLook(SceneObject* button);
   void RestoreLoadButton(SceneObject* button);
   // The load under way is given up: the flag cleared and the button that started it restored.

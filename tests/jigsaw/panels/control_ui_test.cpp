@@ -377,6 +377,30 @@ TEST(ControlUIPlay, DraggingDoesNotSwitchOnUnderAMenuOpenedBeforeIt) {
   EXPECT_FALSE(s.ui->IsCallPending("EnableTutorialPopUp"));
 }
 
+// Leaving by HOME and coming back is the same run of the program: the wifi answer, the advert count
+// and the helps bought with an advert carry over, and a bought help still locks again on time.
+TEST(ControlUISession, TheWifiAnswerTheAdvertCountAndBoughtHelpsOutliveTheScene) {
+  JigsawScene s;
+  s.d->puzzleImageList = {s.Picture({9, 9, 9, 255})};
+  s.ui->SelectImage(0);
+  s.ui->IniciarPuzzle(0);
+  s.ui->AcceptWifiDownload();
+  s.ui->SortBorderPiecesAccepted();
+  s.t.StepSeconds(100);
+  s.ui->EnableBGHelpAceptado();
+  s.t.world.LoadSceneNow(2);
+  s.t.Step(2);
+  ControlUI* again = s.t.world.Find("Controller")->GetComponent<ControlUI>();
+  ASSERT_NE(again, s.ui);
+  EXPECT_TRUE(again->mensajeCheckeoWifi);
+  EXPECT_EQ(again->puzzlesCount, 1);
+  EXPECT_TRUE(again->sortPiecesAlreadyRequested);
+  EXPECT_TRUE(again->bgHelpAlreadyRequested);
+  s.t.StepSeconds(201);  // 300 s after the sort was bought
+  EXPECT_FALSE(again->sortPiecesAlreadyRequested);
+  EXPECT_TRUE(again->bgHelpAlreadyRequested);
+}
+
 TEST(ControlUIPlay, TheTutorialAlertComesOnlyDuringPlayAndOnlyUntilASortIsUsed) {
   {
     JigsawScene s;
