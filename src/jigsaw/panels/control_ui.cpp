@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
@@ -15,6 +16,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/run/engine_context.h"
+#include "engine/run/notices.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/scroll_view.h"
@@ -26,8 +28,10 @@
 #include "jigsaw/table/glide.h"
 #include "jigsaw/panels/control_ui_spinner.h"
 #include "jigsaw/packs/image_download_script.h"
+#include "jigsaw/table/difficulty.h"
 #include "jigsaw/table/jigsaw_names.h"
 #include "jigsaw/panels/language_manager.h"
+#include "jigsaw/panels/unavailable_tile.h"
 #include "jigsaw/table/move_pieces.h"
 #include "jigsaw/table/picture_crop.h"
 #include "jigsaw/table/play_time.h"
@@ -38,6 +42,26 @@ namespace jig {
 namespace {
 
 constexpr const char* kSortUsedKey = "yaUsoBotonSort";
+
+// The language table's row for each download failure, and its English text for a table without it.
+struct FailureText {
+  const char* key;
+  const char* english;
+};
+FailureText TextFor(DownloadFailure failure) {
+  switch (failure) {
+    case DownloadFailure::ServerError:
+      return {"serverError", "The picture server is not answering. Try again later."};
+    case DownloadFailure::UnreadableList:
+      return {"listUnreadable", "The list of pictures could not be read. Try again later."};
+    case DownloadFailure::NotAPicture:
+      return {"pictureUnreadable", "Some pictures could not be loaded. The others are ready to play."};
+    case DownloadFailure::None:
+    case DownloadFailure::NoConnection:
+      break;
+  }
+  return {"connectInternet", "Connect to the internet and try again."};
+}
 
 KeyValueStore* StoreOf(World& world) {
   auto* context = world.FindService<EngineContext>();
@@ -165,6 +189,15 @@ void ControlUI::RestoreSession() {
 }
 
 void ControlUI::OnUpdate() {
+  if (helpWaitingForAdvert != WaitingHelp::None) {
+    AdsController* ads = AdsController::instance.Get();
+    if (!panelInGame || !panelInGame->ActiveSelf()) {
+      helpWaitingForAdvert = WaitingHelp::None;  // the puzzle was left: the help is no longer wanted
+    } else if (ads && ads->IsRewardedReady()) {
+      const WaitingHelp help = std::exchange(helpWaitingForAdvert, WaitingHelp::None);
+      ShowRewardedHelp(help);
+    }
+  }
   contadorTiempoAnuncio += GetWorld().GetTime().deltaTime;
   if (contadorTiempoAnuncio >= 2 * tiempoParaAnuncio && !puedeMostrarAnuncioExtra) {
     puedeMostrarAnuncioExtra = true;
@@ -185,7 +218,7 @@ void ControlUI::PlaySound(const Ref<AudioSource>& source) const {
 
 int ControlUI::CompletionRecord(int n) const {
   KeyValueStore* store = StoreOf(GetWorld());
-  return store ? std::clamp(store->GetInt("puzzleCompleto" + std::to_string(n), 0), 0, 5) : 0;
+  return store ? std::clamp(store->GetInt(CompletionRecordKey(n), 0), 0, kTopLevel) : 0;
 }
 
 // ---- Panels and packs ----
@@ -233,11 +266,7 @@ void ControlUI::LoadMorePuzzles() {
   if (!downloader) return;
 
   const int n = packsCargados;
-  bool cached = true;
-  KeyValueStore* store = StoreOf(GetWorld());
-  for (int index : PackImageIndices(n)) {
-    if (!store || store->GetString("puzzleGuardado" + std::to_string(index)).empty()) cached = false;
-  }
+  const bool cached = PackCached(n);
   if (n == 0 && playButton) playButton->interactable = false;
 
   const bool online = downloader->CheckInternet();
@@ -249,8 +278,7 @@ void ControlUI::LoadMorePuzzles() {
     }
   } else if (!cached) {
     Log::Info("No tiene todo el pack guardado");
-    PlaySound(errorSFX);
-    ErrorWhileDownloading();
+    ErrorWhileDownloading();  // its error sound is the one for this tap
     return;
   }
 
@@ -297,10 +325,55 @@ void ControlUI::DeclineWifiDownload() {
   SetActive(downloadPopUp, false);
 }
 
-void ControlUI::ErrorWhileDownloading() {
+bool ControlUI::PackCached(int n) const {
+  // The last pack may hold fewer pictures than a full one: only those it holds are asked for.
+  const int total = imageDownloadScript ? imageDownloadScript->totalPuzzleAmount : 0;
+  KeyValueStore* store = StoreOf(GetWorld());
+  int held = 0;
+  for (int index : PackImageIndices(n)) {
+    if (index >= total) break;
+    if (!store || store->GetString("puzzleGuardado" + std::to_string(index)).empty()) return false;
+    ++held;
+  }
+  return held > 0;
+}
+
+void ControlUI::ErrorWhileDownloading() { ErrorWhileDownloading(DownloadFailure::NoConnection); }
+
+void ControlUI::ErrorWhileDownloading(DownloadFailure failure) {
   AbandonPackLoad();
+  ReportDownloadProblem(failure);
+}
+
+void ControlUI::ReportDownloadProblem(DownloadFailure failure) {
+  SetConnectMessage(failure);
   PlaySound(errorSFX);
   SetActive(connectPopUp, true);
+}
+
+std::string ControlUI::TableText(std::string_view key, std::string_view fallback) const {
+  return langManager ? langManager->TextOf(key, fallback) : std::string(fallback);
+}
+
+void ControlUI::SetConnectMessage(DownloadFailure failure) {
+  Text* message = langManager ? langManager->connectInternet1.Get() : nullptr;
+  if (!message) return;
+  const FailureText text = TextFor(failure);
+  message->text = TableText(text.key, text.english);
+}
+
+void ControlUI::ShowUnavailablePicture(int n) {
+  if (Image* button = At(buttonImages, n)) {
+    if (!unavailableTile) unavailableTile = UnavailableTileTexture();
+    button->sprite = ConversionRapidaASprite(unavailableTile);
+  }
+  if (Image* border = At(buttonBorders, n)) {
+    border->color = difficultyColors[0];
+    if (Transform* label = border->GetTransform().Find("Unavailable")) {
+      if (auto* text = label->Object().GetComponent<Text>()) text->text = TableText("pictureUnavailable", "Picture unavailable");
+      label->Object().SetActive(true);
+    }
+  }
 }
 
 void ControlUI::ReturnPlayButton() {
@@ -372,12 +445,14 @@ void ControlUI::TexturaABoton(int numeroBoton, TexturePtr imagenTex) {
   if (Image* button = At(buttonImages, numeroBoton)) {
     // The caller's texture stays as it is: a grey picture is a new texture anyway, so only a colour
     // one needs the copy first.
-    const bool grey = CompletionRecord(numeroBoton) <= 4;
+    const bool grey = CompletionRecord(numeroBoton) < kTopLevel;
     const TexturePtr shaped = CenterCrop(imagenTex, boardAspect);
     button->sprite = ConvertirASprite(numeroBoton, shaped != imagenTex || grey ? shaped : CopyTexture(*imagenTex));
   }
   if (Image* border = At(buttonBorders, numeroBoton)) {
     border->color = difficultyColors[static_cast<size_t>(CompletionRecord(numeroBoton))];
+    // A picture that came on a retry replaces its "unavailable" tile.
+    if (Transform* label = border->GetTransform().Find("Unavailable")) label->Object().SetActive(false);
   }
 }
 
@@ -387,7 +462,7 @@ void ControlUI::TextureToButtonDirect(int buttonNum, TexturePtr imageTex) {
 
 SpritePtr ControlUI::ConvertirASprite(int numeroBoton, TexturePtr imagenTex) {
   if (!imagenTex) return nullptr;
-  if (CompletionRecord(numeroBoton) <= 4) {
+  if (CompletionRecord(numeroBoton) < kTopLevel) {
     Log::Info("NUM " + std::to_string(numeroBoton) + " " + imagenTex->name);
     imagenTex = ConvertToGrayscale(imagenTex);
   }
@@ -445,8 +520,8 @@ int ControlUI::CargarSaveDificultades(int numImagen) {
 void ControlUI::SelectImage(int numImagen) {
   PlaySound(clickSFX);
   const int v = CargarSaveDificultades(numImagen);
-  static constexpr std::array<int, 6> kColouredTiles{0, 2, 5, 7, 10, 12};
-  const int c = v >= 0 && v <= 5 ? kColouredTiles[static_cast<size_t>(v)] : 0;
+  static constexpr std::array<int, kTopLevel + 1> kColouredTiles{0, 2, 5, 7, 10, 12};
+  const int c = v >= 0 && v <= kTopLevel ? kColouredTiles[static_cast<size_t>(v)] : 0;
 
   const std::vector<TexturePtr>* images = imageDownloadScript ? &imageDownloadScript->puzzleImageList : nullptr;
   const TexturePtr picture =
@@ -455,6 +530,11 @@ void ControlUI::SelectImage(int numImagen) {
                      : nullptr,
                  boardAspect);
   if (!picture) {
+    if (imageDownloadScript && imageDownloadScript->IsUnavailable(numImagen)) {
+      // The "picture unavailable" tile: tapping it is asking for that picture again.
+      imageDownloadScript->RetryPicture(numImagen);
+      return;
+    }
     Log::Warning("No picture " + std::to_string(numImagen) + " to select");
     return;
   }
@@ -506,7 +586,7 @@ void ControlUI::IniciarPuzzle(int dificultadSeleccionada) {
     Log::Error("No puzzle template for difficulty " + std::to_string(dificultadSeleccionada));
     return;
   }
-  const Vec3 position = dificultadSeleccionada <= 1 ? Vec3{0.2f, -0.5f, 0} : Vec3{0, 0, 0};
+  const Vec3 position = kDifficulties[static_cast<size_t>(ClampDifficulty(dificultadSeleccionada))].playPosition;
   SceneObject* puzzle = GetWorld().Clone(*prefab, position, prefab->GetTransform().Rotation());
   puzzle->SetName(prefab->Name());
   puzzle->SetActive(true);
@@ -632,12 +712,7 @@ void ControlUI::SortBorderPieces() {
   if (sortPiecesAlreadyRequested) {
     SortBorderPiecesAccepted();
   } else if (imageDownloadScript && imageDownloadScript->CheckInternet()) {
-    Ref<ControlUI> self = this;
-    if (AdsController* ads = AdsController::instance.Get()) {
-      ads->ShowRewarded([self] {
-        if (self) self->SortBorderPiecesAccepted();
-      });
-    }
+    OfferRewardedHelp(WaitingHelp::SortBorders);
   } else {
     PlaySound(errorSFX);
     SetActive(connectPopUpInGame, true);
@@ -675,7 +750,8 @@ Routine ControlUI::LerpChildBordes(Ref<SceneObject> pieza, float depth, float ve
   if (!pieza) return {};
   Random& random = GetWorld().GetRandom();
   const SceneObject* root = PuzzleRoot();
-  const PuzzleSize size = (root ? PuzzleSizeFromName(root->Name()) : std::nullopt).value_or(PuzzleSize{});
+  const AttachPieces* attach = root ? root->GetComponent<AttachPieces>() : nullptr;
+  const PuzzleSize size = attach ? attach->size : PuzzleSize{};
   const bool border = IsBorderUnit(*pieza, size.width, size.height);
   const float x = border ? random.Range(-2.6f, -1.0f) : random.Range(1.0f, 2.6f);
   const float y = random.Range(5.2f, 5.5f);
@@ -695,16 +771,41 @@ void ControlUI::EnableBGHelp() {
     PlaySound(clickSFX);
     EnableBGHelpAceptado();
   } else if (imageDownloadScript && imageDownloadScript->CheckInternet()) {
-    PlaySound(clickSFX);
-    Ref<ControlUI> self = this;
-    if (AdsController* ads = AdsController::instance.Get()) {
-      ads->ShowRewarded([self] {
-        if (self) self->EnableBGHelpAceptado();
-      });
-    }
+    OfferRewardedHelp(WaitingHelp::Guide);
   } else {
     PlaySound(errorSFX);
     SetActive(connectPopUpInGame, true);
+  }
+}
+
+void ControlUI::OfferRewardedHelp(WaitingHelp help) {
+  const AdsController* ads = AdsController::instance.Get();
+  if (ads && ads->IsRewardedReady()) {
+    if (help == WaitingHelp::Guide) PlaySound(clickSFX);
+    helpWaitingForAdvert = WaitingHelp::None;
+    ShowRewardedHelp(help);
+    return;
+  }
+  // The next advert is still loading (one was just watched): say so, as a refused buy does, and
+  // show it as soon as it has loaded.
+  PlaySound(errorSFX);
+  Notices::Of(GetWorld()).PostEachTime(
+      TableText("adNotReady", "The video is not ready yet. The help starts as soon as it is."));
+  helpWaitingForAdvert = help;
+}
+
+void ControlUI::ShowRewardedHelp(WaitingHelp help) {
+  AdsController* ads = AdsController::instance.Get();
+  if (!ads) return;
+  Ref<ControlUI> self = this;
+  if (help == WaitingHelp::SortBorders) {
+    ads->ShowRewarded([self] {
+      if (self) self->SortBorderPiecesAccepted();
+    });
+  } else if (help == WaitingHelp::Guide) {
+    ads->ShowRewarded([self] {
+      if (self) self->EnableBGHelpAceptado();
+    });
   }
 }
 
@@ -744,7 +845,8 @@ void ControlUI::EnableTutorialPopUp() {
   if (!panelInGame || !panelInGame->ActiveSelf() || menuInGameEnabled) return;
   if (langManager && langManager->tutorialAlert) {
     const SceneObject* root = PuzzleRoot();
-    const PuzzleSize size = (root ? PuzzleSizeFromName(root->Name()) : std::nullopt).value_or(PuzzleSize{});
+    const AttachPieces* attach = root ? root->GetComponent<AttachPieces>() : nullptr;
+    const PuzzleSize size = attach ? attach->size : PuzzleSize{};
     langManager->tutorialAlert->text = size.width * size.height >= kSpreadTipPieces
                                            ? langManager->tutorialSpreadString
                                            : langManager->tutorialSortString;
@@ -825,7 +927,7 @@ void ControlUI::VolverAMenuTrasCompletar() {
   SelectImage(preselectedPuzzle);
   const int v = CompletionRecord(preselectedPuzzle);
   if (Image* border = At(buttonBorders, preselectedPuzzle)) border->color = difficultyColors[static_cast<size_t>(v)];
-  if (v == 5 && imageDownloadScript) {
+  if (v == kTopLevel && imageDownloadScript) {
     const auto& images = imageDownloadScript->puzzleImageList;
     if (preselectedPuzzle >= 0 && preselectedPuzzle < static_cast<int>(images.size())) {
       TexturaABoton(preselectedPuzzle, images[static_cast<size_t>(preselectedPuzzle)]);
