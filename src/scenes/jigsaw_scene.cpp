@@ -25,8 +25,8 @@
 #include "jigsaw/panels/control_ui_spinner.h"
 #include "jigsaw/packs/image_download_script.h"
 #include "jigsaw/panels/language_manager.h"
+#include "jigsaw/table/difficulty.h"
 #include "jigsaw/table/move_pieces.h"
-#include "jigsaw/table/puzzle_template.h"
 #include "scenes/jigsaw_photo_library.h"
 #include "scenes/jigsaw_photo_scene.h"
 #include "scenes/jigsaw_table.h"
@@ -57,7 +57,7 @@ constexpr Vec2 kPictureButton{300, 450};
 constexpr Vec2 kPicturePitch{334, 496};
 constexpr float kPackLead = 10;  // list units above the first pack (the controller keeps 20 spare)
 
-constexpr std::array<Color, 5> kDifficultyTones{Palette::Green, Palette::SkyDeep, Palette::Orange, Palette::Pink,
+constexpr std::array<Color, kDifficultyCount> kDifficultyTones{Palette::Green, Palette::SkyDeep, Palette::Orange, Palette::Pink,
                                                 Palette::Purple};
 
 Text* Shadowed(Text* text) {
@@ -304,22 +304,21 @@ void BuildSelectionPanel(World& world, SceneObject* canvas, ControlUI& ui, Langu
     AddImage(*MakeFill(world, window, "Hex"), hexFrame)->raycastTarget = false;
   }
 
-  // The five difficulty buttons, each with its tick once solved at that difficulty.
-  const std::array<Ref<Text>*, 5> names{&lang.easy, &lang.med, &lang.adv, &lang.hard, &lang.epic};
-  const std::array<const char*, 5> defaults{"EASY", "MEDIUM", "ADVANCED", "HARD", "EPIC"};
-  for (int d = 0; d < 5; ++d) {
+  // The difficulty buttons, each with its tick once solved at that difficulty.
+  const std::array<Ref<Text>*, kDifficultyCount> names{&lang.easy, &lang.med, &lang.adv, &lang.hard, &lang.epic};
+  for (int d = 0; d < kDifficultyCount; ++d) {
+    const Difficulty& difficulty = kDifficulties[static_cast<size_t>(d)];
     const float y = -1040.0f - d * 146.0f;
     SceneObject* b =
         MakeButton(world, panel, "Difficulty" + std::to_string(d), {0, y}, {760, 128},
-                   kDifficultyTones[static_cast<size_t>(d)], defaults[static_cast<size_t>(d)], 48, {}, kTop);
+                   kDifficultyTones[static_cast<size_t>(d)], difficulty.name, 48, {}, kTop);
     OnTap(b, [&ui, d] { ui.IniciarPuzzle(d); });
     *names[static_cast<size_t>(d)] = ButtonLabel(b);
     // The name sits between the piece count and the tick, so long names keep clear of both.
     UiRect* nameRect = b->GetTransform().Find("Label")->Object().GetComponent<UiRect>();
     nameRect->SetOffsetMin({120, 14});
     nameRect->SetOffsetMax({-110, -4});
-    const PuzzleTemplateSize grid = kPuzzleTemplateSizes[static_cast<size_t>(d)];
-    MakeLabel(world, b, "Pieces", std::to_string(grid.rows * grid.columns), {-300, 4}, {120, 80}, 40,
+    MakeLabel(world, b, "Pieces", std::to_string(difficulty.rows * difficulty.columns), {-300, 4}, {120, 80}, 40,
               Color{1, 1, 1, 0.85f});
     SceneObject* tick = MakeRect(world, b, "Tick", {320, 4}, {84, 84});
     Image* tickImage = AddImage(*tick, UiSprite(world, "checkmark"), Color::White());
@@ -568,7 +567,7 @@ void BuildJigsawScene(World& world) {
   const LaunchRequest& launch = LaunchRequest::Of(world);
   if (launch.jigsawDifficulty) {
     auto* quick = controller->AddComponent<JigsawQuickStart>();
-    quick->difficulty = std::clamp(*launch.jigsawDifficulty, 0, 4);
+    quick->difficulty = ClampDifficulty(*launch.jigsawDifficulty);
     quick->picture = std::max(0, launch.jigsawPicture);
   }
 }

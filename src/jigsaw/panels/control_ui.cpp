@@ -25,6 +25,7 @@
 #include "jigsaw/table/attach_pieces.h"
 #include "jigsaw/panels/control_ui_spinner.h"
 #include "jigsaw/packs/image_download_script.h"
+#include "jigsaw/table/difficulty.h"
 #include "jigsaw/table/jigsaw_names.h"
 #include "jigsaw/panels/language_manager.h"
 #include "jigsaw/panels/unavailable_tile.h"
@@ -192,7 +193,7 @@ void ControlUI::PlaySound(const Ref<AudioSource>& source) const {
 
 int ControlUI::CompletionRecord(int n) const {
   KeyValueStore* store = StoreOf(GetWorld());
-  return store ? std::clamp(store->GetInt("puzzleCompleto" + std::to_string(n), 0), 0, 5) : 0;
+  return store ? std::clamp(store->GetInt(CompletionRecordKey(n), 0), 0, kTopLevel) : 0;
 }
 
 // ---- Panels and packs ----
@@ -412,7 +413,7 @@ void ControlUI::TexturaABoton(int numeroBoton, TexturePtr imagenTex) {
   if (Image* button = At(buttonImages, numeroBoton)) {
     // The caller's texture stays as it is: a grey picture is a new texture anyway, so only a colour
     // one needs the copy first.
-    const bool grey = CompletionRecord(numeroBoton) <= 4;
+    const bool grey = CompletionRecord(numeroBoton) < kTopLevel;
     button->sprite = ConvertirASprite(numeroBoton, grey ? imagenTex : CopyTexture(*imagenTex));
   }
   if (Image* border = At(buttonBorders, numeroBoton)) {
@@ -428,7 +429,7 @@ void ControlUI::TextureToButtonDirect(int buttonNum, TexturePtr imageTex) {
 
 SpritePtr ControlUI::ConvertirASprite(int numeroBoton, TexturePtr imagenTex) {
   if (!imagenTex) return nullptr;
-  if (CompletionRecord(numeroBoton) <= 4) {
+  if (CompletionRecord(numeroBoton) < kTopLevel) {
     Log::Info("NUM " + std::to_string(numeroBoton) + " " + imagenTex->name);
     imagenTex = ConvertToGrayscale(imagenTex);
   }
@@ -486,8 +487,8 @@ int ControlUI::CargarSaveDificultades(int numImagen) {
 void ControlUI::SelectImage(int numImagen) {
   PlaySound(clickSFX);
   const int v = CargarSaveDificultades(numImagen);
-  static constexpr std::array<int, 6> kColouredTiles{0, 2, 5, 7, 10, 12};
-  const int c = v >= 0 && v <= 5 ? kColouredTiles[static_cast<size_t>(v)] : 0;
+  static constexpr std::array<int, kTopLevel + 1> kColouredTiles{0, 2, 5, 7, 10, 12};
+  const int c = v >= 0 && v <= kTopLevel ? kColouredTiles[static_cast<size_t>(v)] : 0;
 
   const std::vector<TexturePtr>* images = imageDownloadScript ? &imageDownloadScript->puzzleImageList : nullptr;
   const TexturePtr picture = images && numImagen >= 0 && numImagen < static_cast<int>(images->size())
@@ -549,7 +550,7 @@ void ControlUI::IniciarPuzzle(int dificultadSeleccionada) {
     Log::Error("No puzzle template for difficulty " + std::to_string(dificultadSeleccionada));
     return;
   }
-  const Vec3 position = dificultadSeleccionada <= 1 ? Vec3{0.2f, -0.5f, 0} : Vec3{0, 0, 0};
+  const Vec3 position = kDifficulties[static_cast<size_t>(ClampDifficulty(dificultadSeleccionada))].playPosition;
   SceneObject* puzzle = GetWorld().Clone(*prefab, position, prefab->GetTransform().Rotation());
   puzzle->SetName(prefab->Name());
   puzzle->SetActive(true);
@@ -689,7 +690,8 @@ Routine ControlUI::LerpChildBordes(Ref<SceneObject> pieza, float depth, float ve
   if (!pieza) return {};
   Random& random = GetWorld().GetRandom();
   const SceneObject* root = PuzzleRoot();
-  const PuzzleSize size = (root ? PuzzleSizeFromName(root->Name()) : std::nullopt).value_or(PuzzleSize{});
+  const AttachPieces* attach = root ? root->GetComponent<AttachPieces>() : nullptr;
+  const PuzzleSize size = attach ? attach->size : PuzzleSize{};
   const bool border = IsBorderPiece(pieza->Name(), size.width, size.height);
   const float x = border ? random.Range(-2.6f, -1.0f) : random.Range(1.0f, 2.6f);
   const float y = random.Range(5.2f, 5.5f);
@@ -860,7 +862,7 @@ void ControlUI::VolverAMenuTrasCompletar() {
   SelectImage(preselectedPuzzle);
   const int v = CompletionRecord(preselectedPuzzle);
   if (Image* border = At(buttonBorders, preselectedPuzzle)) border->color = difficultyColors[static_cast<size_t>(v)];
-  if (v == 5 && imageDownloadScript) {
+  if (v == kTopLevel && imageDownloadScript) {
     const auto& images = imageDownloadScript->puzzleImageList;
     if (preselectedPuzzle >= 0 && preselectedPuzzle < static_cast<int>(images.size())) {
       TexturaABoton(preselectedPuzzle, images[static_cast<size_t>(preselectedPuzzle)]);

@@ -18,6 +18,7 @@
 #include "engine/render/texture.h"
 #include "jigsaw/packs/download_failure.h"
 #include "jigsaw/packs/pack_host.h"
+#include "jigsaw/table/difficulty.h"
 #include "jigsaw/table/table_host.h"
 
 namespace jig {
@@ -85,7 +86,7 @@ class ControlUI final : public TableHost, public PackHost {
   std::vector<Ref<Image>> buttonImages;
   std::vector<Ref<Image>> buttonBorders;
   std::vector<TexturePtr> grayscalePuzzleImages;
-  std::array<Color, 6> difficultyColors{};
+  std::array<Color, kTopLevel + 1> difficultyColors{};  // by completion level
 
   // Selection and puzzle.
   std::vector<Ref<Image>> smallHexOfThumbnail;
@@ -95,7 +96,7 @@ class ControlUI final : public TableHost, public PackHost {
   SpritePtr spritePreseleccionado;
   std::vector<SpritePtr> imagenesAColor, imagenesEnGris;
   int ultimaDificultadSeleccionada = 0;
-  // One template per difficulty 0..4: hidden template objects cloned by IniciarPuzzle.
+  // One template per difficulty (kDifficulties): hidden template objects cloned by IniciarPuzzle.
   std::vector<Ref<SceneObject>> prefabsPuzzle;
   Ref<SceneObject> newPuzzle;
   Ref<Image> helpThumbnail;

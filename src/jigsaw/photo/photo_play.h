@@ -4,6 +4,7 @@
 // after every drop that changed it, and on completion removes the save and shows the time and count.
 //   auto* play = controller->AddComponent<PhotoPlay>(); play->photoPath = path; play->pieces = 1000;
 #pragma once
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -98,6 +99,10 @@ class PhotoPlay final : public TableHost {
   void LayOut();
   void Completed();
   void UpdateProgress();
+  // Hands the table to the autosaver, or makes the save first when making it failed before.
+  void SaveTable(const PhotoTableState& table);
+  bool CreateSave(const PhotoTableState& table);
+  void ReportSaveFailures();
 
   enum class Stage { Opening, WaitingForSetUp, Playing, Done, Refused };
   Stage stage = Stage::Opening;
@@ -107,6 +112,7 @@ class PhotoPlay final : public TableHost {
   PhotoTableState lastSaved;
   MaterialPtr picture;
   std::shared_ptr<PhotoSaveStore> store;
+  std::filesystem::path saveFolder;
   std::shared_ptr<PhotoAutosaver> autosaver;
   bool wasHolding = false;
   std::shared_ptr<PhotoPieceIndex> index = std::make_shared<PhotoPieceIndex>();

@@ -63,8 +63,11 @@ Result<Texture> DecodePhoto(std::span<const uint8_t> bytes, int maxSide) {
   if (!LooksLikePicture(bytes)) return Failure{"The file is not a JPEG or PNG picture."};
   auto decoded = DecodeToFit(bytes, maxSide);
   if (!decoded) {
-    if (decoded.Error().find("outside the allowed size") != std::string::npos) {
+    if (decoded.Error().find("pixels on a side") != std::string::npos) {
       return Failure{"The photo is larger than 8192 pixels on a side."};
+    }
+    if (decoded.Error().find("megapixels") != std::string::npos) {
+      return Failure{"The photo has more than 32 megapixels."};
     }
     return Failure{"The picture cannot be read (" + decoded.Error() + ")."};
   }

@@ -48,7 +48,9 @@ TEST(PictureList, TrimAndStamp) {
 
 TEST(PictureList, LoggedAddressesLeaveOutCredentials) {
   EXPECT_EQ(AddressForLog("https://me:s3cret@pics.example/a.jpg"), "https://pics.example/a.jpg");
-  EXPECT_EQ(AddressForLog("http://token@h:8080/a.jpg?x=1"), "http://h:8080/a.jpg?x=1");
+  EXPECT_EQ(AddressForLog("http://token@h:8080/a.jpg?x=1"), "http://h:8080/a.jpg?\u2026");
+  EXPECT_EQ(AddressForLog("https://h/a.jpg?token=s3cret&size=2#top"), "https://h/a.jpg?\u2026");
+  EXPECT_EQ(AddressForLog("https://h?token=s3cret@x"), "https://h?\u2026");
   EXPECT_EQ(AddressForLog("http://h/a@b.jpg"), "http://h/a@b.jpg");
   EXPECT_EQ(AddressForLog("http://h/a.jpg"), "http://h/a.jpg");
   EXPECT_EQ(AddressForLog("no scheme@all"), "no scheme@all");

@@ -26,14 +26,8 @@ namespace {
 
 using test::PhotoWorld;
 
-SceneObject* Piece(AttachPieces& a, int row, int column) { return a.piecesArray[column][row].Get(); }
-
-// Drags the piece (row, column) by the pointer from where it lies to its home.
-void DragHome(PhotoWorld& w, int row, int column) {
-  AttachPieces& a = *w.Attach();
-  const Vec3 from = Piece(a, row, column)->GetTransform().Position();
-  w.t.DragWorld(from, a.initialPiecePosArray[column][row]);
-}
+using test::DragHome;
+using test::Piece;
 
 TEST(PhotoPlay, PiecesScatterAroundTheBoardAndADropHomePlacesAndSaves) {
   test::TempDir dir;

@@ -69,6 +69,36 @@ TEST_F(AttachPiecesTest, SetUpReadsTheSizeAndTheSolvedLayout) {
   EXPECT_EQ(d[0][1].left, 0);
 }
 
+// The size travels with the root as data: the name only repeats it, and a clone keeps it.
+TEST(AttachPiecesSize, TheTemplateGivesTheSizeAndTheNameOnlyRepeatsIt) {
+  GameTestWorld t;
+  SceneObject* built = BuildPuzzle(t.world, {3, 5}, nullptr, {});
+  EXPECT_EQ(built->Name(), "Board5x3");
+  const AttachPieces* attach = built->GetComponent<AttachPieces>();
+  EXPECT_EQ(attach->size.width, 5);
+  EXPECT_EQ(attach->size.height, 3);
+  built->SetName("Renamed");
+  SceneObject* clone = t.world.Clone(*built, {}, Quat::Identity(), nullptr);
+  t.Step();
+  for (SceneObject* root : {built, clone}) {
+    const AttachPieces& a = *root->GetComponent<AttachPieces>();
+    EXPECT_EQ(a.puzzleWidth, 5);
+    EXPECT_EQ(a.puzzleHeight, 3);
+    EXPECT_EQ(a.unplacedPieces.size(), 15u);
+  }
+}
+
+TEST(AttachPiecesSize, ASizeBeyondThePiecesSetsUpNothing) {
+  GameTestWorld t;
+  SceneObject* root = BuildPuzzle(t.world, {2, 2}, nullptr, {});
+  root->GetComponent<AttachPieces>()->size = {3, 2};
+  t.Step();
+  const AttachPieces& a = *root->GetComponent<AttachPieces>();
+  EXPECT_EQ(a.puzzleWidth, 0);
+  EXPECT_TRUE(a.piecesArray.empty());
+  EXPECT_TRUE(a.unplacedPieces.empty());
+}
+
 TEST(AttachPiecesMargin, FollowsTheWidthInSinglePrecision) {
   for (const auto& [columns, margin] : {std::pair{4, 0.16f}, std::pair{10, 0.1f}, std::pair{16, 0.04f}}) {
     GameTestWorld t;
