@@ -1,6 +1,7 @@
 // Mesh: positions, texture coordinates, optional vertex colours and triangle indices, kept on the CPU.
 // The drawing backend reads it when `version` changes (call Apply() after editing).
 // Jigsaw pieces (bevel shading in the colours) and their soft shadows are meshes; sprites never need one.
+// A mesh may carry coarser levels of itself, which the backend picks by the size it is drawn at.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -17,6 +18,15 @@ struct Mesh {
   std::vector<Vec2> uvs;          // one per position; v = 0 at the bottom of the picture
   std::vector<Color> colors;      // one per position, times the renderer's colour; empty: white
   std::vector<uint32_t> indices;  // triangles, counter-clockwise seen from the camera
+
+  // Coarser stand-ins for small sizes on screen, finest first: the backend draws coarser[i].mesh
+  // instead of this one once the mesh's bounds span at most coarser[i].maxPixels on screen. Each
+  // keeps this mesh's look (texture coordinates, colours) with fewer outline points and triangles.
+  struct Detail {
+    std::shared_ptr<Mesh> mesh;
+    float maxPixels = 0;
+  };
+  std::vector<Detail> coarser;
 
   void Apply() { ++version; }
   uint64_t Version() const { return version; }

@@ -150,6 +150,24 @@ float QuadTexelsPerPixel(const Mat4& viewProjection, Vec2i screen, const std::ar
   return std::isfinite(ratio) ? ratio : kMinifiedTexelsPerPixel * 2;
 }
 
+// The level of `mesh` to draw under `mvp`: the coarsest whose size limit its on-screen bounds keep to.
+const Mesh& DetailFor(const Mesh& mesh, const Mat4& mvp, Vec2i screen) {
+  if (mesh.coarser.empty()) return mesh;
+  const auto [lo, hi] = mesh.Bounds();
+  auto pixel = [&](float x, float y) {
+    const Vec3 p = mvp.TransformPoint({x, y, lo.z});
+    return Vec2{p.x * 0.5f * static_cast<float>(screen.x), p.y * 0.5f * static_cast<float>(screen.y)};
+  };
+  const Vec2 origin = pixel(lo.x, lo.y);
+  const float extent = std::max((pixel(hi.x, lo.y) - origin).Length(), (pixel(lo.x, hi.y) - origin).Length());
+  const Mesh* chosen = &mesh;
+  for (const Mesh::Detail& level : mesh.coarser) {
+    if (!level.mesh || !(extent <= level.maxPixels)) break;
+    chosen = level.mesh.get();
+  }
+  return *chosen;
+}
+
 // What a run of batched quads has in common.
 struct QuadState {
   GLuint texture = 0;
@@ -793,7 +811,7 @@ void GlBackend::Impl::Record(const DrawList& list) {
         if (stencil == StencilTest::Inside) continue;
         stencil = StencilTest::None;
       }
-      const GpuMesh* gpuMesh = ResolveMesh(*meshCmd->mesh);
+      const GpuMesh* gpuMesh = ResolveMesh(DetailFor(*meshCmd->mesh, viewProjection * meshCmd->model, lastFrameSize));
       // Meshes are the jigsaw's pieces, drawn at every size as the table zooms: always mipmapped.
       Sampling sampling;
       const GLuint tex = ResolveTexture(meshCmd->texture, true, sampling);
@@ -931,6 +949,7 @@ void GlBackend::Impl::Replay() {
       glBindVertexArray(quadVao);
       ++stats.drawCalls;
       ++stats.meshDrawCalls;
+      stats.meshTriangles += static_cast<int>(mesh->indexCount / 3);
     }
   }
   glBindVertexArray(0);
