@@ -263,8 +263,9 @@ MeshPtr BuildPieceLevel(std::span<const Vec2> outline, Vec2 center, Vec2 boardSi
       mesh->positions.push_back({p.x - center.x, p.y - center.y, 0});
       mesh->uvs.push_back(uv(p));
     }
-    mesh->colors.assign(n, Color::White());
+    // No colours: the picture as it is.
     AppendLevelFill(*mesh, outline, 0, center, Color::White(), &boardSize, fill);
+    mesh->indices.shrink_to_fit();
     mesh->Apply();
     return mesh;
   }
@@ -298,6 +299,7 @@ MeshPtr BuildPieceLevel(std::span<const Vec2> outline, Vec2 center, Vec2 boardSi
   }
   AppendRing(*mesh, 0, n, n);
   AppendLevelFill(*mesh, inner, n, center, Color::White(), &boardSize, fill);
+  mesh->indices.shrink_to_fit();  // filled by the triangulator's pace; thousands of meshes are kept
   mesh->Apply();
   return mesh;
 }
@@ -323,6 +325,7 @@ MeshPtr BuildShadowLevel(std::span<const Vec2> outline, Vec2 center, float softn
   AppendRing(*mesh, n, 0, n);
   AppendLevelFill(*mesh, outline, 0, center, dark, nullptr, fill);
   if (mesh->uvs.size() < mesh->positions.size()) mesh->uvs.resize(mesh->positions.size());
+  mesh->indices.shrink_to_fit();  // filled by the triangulator's pace; thousands of meshes are kept
   mesh->Apply();
   return mesh;
 }

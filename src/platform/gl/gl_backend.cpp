@@ -217,12 +217,14 @@ struct GpuTexture {
   uint64_t lastUsedFrame = 0;
 };
 
-// A mesh as last read: checked indices and its vertices in the stream's layout (local space).
+// A mesh as last checked: its indices all within its vertices at these counts. The vertices are read
+// from the mesh itself while the frame's stream is built (a copy per piece would double what the
+// largest jigsaw keeps); `source` is compared, never dereferenced here.
 struct GpuMesh {
   const Mesh* source = nullptr;
   uint64_t version = 0;
-  std::vector<Vertex> vertices;
-  std::vector<uint32_t> indices;
+  size_t vertexCount = 0, indexCount = 0;
+  bool drawable = false;
   uint64_t lastUsedFrame = 0;
 };
 
@@ -259,6 +261,7 @@ struct GlBackend::Impl {
   // for the same meshes at the same places as the last one (an idle table) reuses what the GPU holds.
   struct MeshInput {
     const GpuMesh* mesh;
+    const Mesh* source;  // alive for the whole Execute that recorded it
     uint64_t version;
     Mat4 model;
     Color color;
@@ -595,13 +598,18 @@ const GpuMesh* GlBackend::Impl::ResolveMesh(const Mesh& mesh) {
     mesh.gpu = {handle, 0, 0, 0, this};
   }
   entry->lastUsedFrame = frame;
-  if (entry->version == mesh.Version()) return entry->indices.empty() ? nullptr : entry;
+  // The counts guard a mesh edited without Apply(): the stream must never read past its vertices.
+  if (entry->version == mesh.Version() && entry->vertexCount == mesh.positions.size() &&
+      entry->indexCount == mesh.indices.size()) {
+    return entry->drawable ? entry : nullptr;
+  }
 
   entry->version = mesh.Version();
   mesh.gpu.uploadedVersion = entry->version;
-  entry->vertices.clear();
-  entry->indices.clear();
   const size_t count = mesh.positions.size();
+  entry->vertexCount = count;
+  entry->indexCount = mesh.indices.size();
+  entry->drawable = false;
   const bool indicesValid =
       std::all_of(mesh.indices.begin(), mesh.indices.end(), [count](uint32_t i) { return i < count; });
   if (!indicesValid) {
@@ -609,16 +617,9 @@ const GpuMesh* GlBackend::Impl::ResolveMesh(const Mesh& mesh) {
     Log::Error("Mesh " + mesh.name + " has indices past its vertices; it is not drawn");
     return nullptr;
   }
-  entry->vertices.reserve(count);
-  for (size_t i = 0; i < count; ++i) {
-    const Vec3 p = mesh.positions[i];
-    const Vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : Vec2{};
-    const Color c = i < mesh.colors.size() ? mesh.colors[i] : Color::White();
-    entry->vertices.push_back({p.x, p.y, p.z, uv.x, uv.y, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)});
-  }
-  entry->indices = mesh.indices;
+  entry->drawable = !mesh.indices.empty();
   ++stats.meshUploads;
-  return entry->indices.empty() ? nullptr : entry;
+  return entry->drawable ? entry : nullptr;
 }
 
 void GlBackend::Impl::AddMesh(const QuadState& state, uint8_t ref, const GpuMesh& mesh, const Mat4& model,
@@ -628,10 +629,10 @@ void GlBackend::Impl::AddMesh(const QuadState& state, uint8_t ref, const GpuMesh
     ops.emplace_back(MeshOp{state, ref, meshIndexCount, 0});
     run = &std::get<MeshOp>(ops.back());
   }
-  const auto count = static_cast<uint32_t>(mesh.indices.size());
+  const auto count = static_cast<uint32_t>(mesh.indexCount);
   run->indexCount += count;
   meshIndexCount += count;
-  meshInputs.push_back({&mesh, mesh.version, model, color});
+  meshInputs.push_back({&mesh, mesh.source, mesh.version, model, color});
 }
 
 void GlBackend::Impl::BuildMeshStream() {
@@ -648,7 +649,13 @@ void GlBackend::Impl::BuildMeshStream() {
     const auto base = static_cast<uint32_t>(meshVertices.size());
     const auto& m = in.model.m;
     const bool white = in.color == Color::White();
-    for (const Vertex& v : in.mesh->vertices) {
+    const Mesh& mesh = *in.source;
+    const size_t count = mesh.positions.size();
+    for (size_t i = 0; i < count; ++i) {
+      const Vec3 p = mesh.positions[i];
+      const Vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : Vec2{};
+      const Color c = i < mesh.colors.size() ? mesh.colors[i] : Color::White();
+      const Vertex v{p.x, p.y, p.z, uv.x, uv.y, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
       Vertex out = v;
       out.x = m[0] * v.x + m[4] * v.y + m[8] * v.z + m[12];
       out.y = m[1] * v.x + m[5] * v.y + m[9] * v.z + m[13];
@@ -661,7 +668,7 @@ void GlBackend::Impl::BuildMeshStream() {
       }
       meshVertices.push_back(out);
     }
-    for (uint32_t index : in.mesh->indices) meshIndices.push_back(base + index);
+    for (uint32_t index : mesh.indices) meshIndices.push_back(base + index);
   }
   lastMeshInputs = meshInputs;
 }

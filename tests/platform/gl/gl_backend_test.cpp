@@ -469,6 +469,30 @@ TEST_F(GlFixture, ATextureDrawnAtItsSizeAndShrunkInOneFrameSamplesEachRightly) {
   }
 }
 
+// The backend reads a mesh's vertices as it draws it (it keeps no copy): one cut short after its
+// last Apply() must be checked again, not read past its end.
+TEST_F(GlFixture, AMeshCutShortWithoutApplyIsCheckedAgainNotReadPastItsEnd) {
+  auto mesh = Mesh::Quad(20, 20);
+  const Texture red = Solid(2, 2, kRed);
+  auto frameWith = [&] {
+    DrawList list;
+    list.clearColor = Color::Black();
+    list.commands.emplace_back(PixelView(kWidth, kHeight, true));
+    MeshCmd m;
+    m.mesh = mesh.get();
+    m.model = Mat4::TRS({32, 32, 0}, Quat::Identity(), {1, 1, 1});
+    m.texture = &red;
+    list.commands.emplace_back(m);
+    return Draw(list);
+  };
+  EXPECT_PIXEL(frameWith(), 32, 32, kRed);
+  LogCapture log;
+  mesh->positions.resize(2);  // indices 2 and 3 now point past the vertices
+  const Texture frame = frameWith();
+  EXPECT_PIXEL(frame, 32, 32, kBlack);
+  EXPECT_TRUE(log.ContainsAny("indices past its vertices"));
+}
+
 // A mesh with coarser levels is drawn at the level its size on screen allows: the full mesh when
 // large, the coarse one when small, and never a level whose size limit the mesh exceeds.
 TEST_F(GlFixture, MeshesDrawTheCoarsestLevelTheirSizeOnScreenAllows) {
