@@ -4,6 +4,7 @@
 // A mesh may carry coarser levels of itself, which the backend picks by the size it is drawn at.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,12 +20,21 @@ struct Mesh {
   std::vector<Color> colors;      // one per position, times the renderer's colour; empty: white
   std::vector<uint32_t> indices;  // triangles, counter-clockwise seen from the camera
 
-  // Coarser stand-ins for small sizes on screen, finest first: the backend draws coarser[i].mesh
+  // Coarser stand-ins for small sizes on screen, finest first: the backend draws coarser[i].Get()
   // instead of this one once the mesh's bounds span at most coarser[i].maxPixels on screen. Each
   // keeps this mesh's look (texture coordinates, colours) with fewer outline points and triangles.
   struct Detail {
-    std::shared_ptr<Mesh> mesh;
     float maxPixels = 0;
+    // The level, made by `make` the first time it is asked for: most meshes are never drawn small.
+    const std::shared_ptr<Mesh>& Get() const {
+      if (!mesh && make) {
+        mesh = make();
+        make = nullptr;
+      }
+      return mesh;
+    }
+    mutable std::shared_ptr<Mesh> mesh;
+    mutable std::function<std::shared_ptr<Mesh>()> make;
   };
   std::vector<Detail> coarser;
 

@@ -210,21 +210,21 @@ struct LevelPlan {
   bool rim = true;
 };
 
-// Appends to `mesh.coarser` the levels of `plans` (coarsest last) that draw fewer triangles than the
-// level before them, each for the on-screen sizes where it stays within `deviationPixels` of the
-// true outline and, without a rim, where the rim would be under kRimPixels wide.
-// `outlineFill`: a triangulation of the whole outline when the caller has one (for stride 1).
+// Appends to `mesh.coarser` the levels of `plans` (coarsest last) that are coarser than the level
+// before them (fewer points, or as many without the rim), each for the on-screen sizes where it
+// stays within `deviationPixels` of the true outline and, without a rim, where the rim would be
+// under kRimPixels wide. Only the limits are worked out here; `build(outline, rim, fill)` makes a
+// level when it is first drawn. `outlineFill`: a triangulation of the whole outline (stride 1).
 template <typename Build>
 void AddCoarserLevels(Mesh& mesh, std::span<const Vec2> outline, std::span<const LevelPlan> plans,
-                      float deviationPixels, float rimWidth, std::vector<uint32_t> outlineFill, Build&& build) {
+                      float deviationPixels, float rimWidth, std::vector<uint32_t> outlineFill, Build build) {
   if (outline.size() < 3 || mesh.positions.empty()) return;
   const auto [lo, hi] = mesh.Bounds();
   const float extent = std::max(hi.x - lo.x, hi.y - lo.y);
   if (!(extent > 0)) return;
   float limit = std::numeric_limits<float>::infinity();
-  size_t triangles = mesh.indices.size();
-  std::vector<uint32_t> fill = std::move(outlineFill);
-  size_t fillStride = fill.empty() ? 0 : 1;
+  size_t points = outline.size();
+  bool rim = rimWidth > 0;
   for (const LevelPlan& plan : plans) {
     float deviation = 0;
     std::vector<Vec2> sparse = plan.stride > 1 ? KeepEvery(outline, plan.stride, &deviation)
@@ -234,16 +234,20 @@ void AddCoarserLevels(Mesh& mesh, std::span<const Vec2> outline, std::span<const
     float maxPixels = deviation > 0 ? deviationPixels * extent / deviation : limit;
     if (!plan.rim && rimWidth > 0) maxPixels = std::min(maxPixels, kRimPixels * extent / rimWidth);
     maxPixels = std::min(maxPixels, limit);
-    // Levels of one stride share the triangulation of their outline.
-    if (plan.stride != fillStride) {
-      fill = FillIndices(sparse);
-      fillStride = plan.stride;
-    }
-    MeshPtr level = build(std::span<const Vec2>(sparse), plan.rim, &fill);
-    if (!level || level->indices.empty() || level->indices.size() >= triangles) continue;
-    triangles = level->indices.size();
+    const bool coarser = sparse.size() < points || (sparse.size() == points && rim && !plan.rim);
+    if (!coarser) continue;
+    points = sparse.size();
+    rim = plan.rim;
     limit = maxPixels;
-    mesh.coarser.push_back({std::move(level), maxPixels});
+    std::vector<uint32_t> fill = plan.stride == 1 ? outlineFill : std::vector<uint32_t>{};
+    mesh.coarser.push_back(
+        {.maxPixels = maxPixels,
+         .mesh = nullptr,
+         .make = [build, sparse = std::move(sparse), rim = plan.rim, fill = std::move(fill)]() mutable -> MeshPtr {
+           if (fill.empty()) fill = FillIndices(sparse);
+           MeshPtr level = build(std::span<const Vec2>(sparse), rim, &fill);
+           return level && !level->indices.empty() ? level : nullptr;
+         }});
   }
 }
 
@@ -349,7 +353,7 @@ MeshPtr BuildPieceMesh(std::span<const Vec2> outline, Vec2 center, Vec2 boardSiz
     }
   }
   static constexpr LevelPlan kLevels[] = {{1, false}, {2, false}, {4, false}};
-  AddCoarserLevels(*mesh, outline, kLevels, kPieceDeviationPixels, bevel, std::move(outlineFill), [&](std::span<const Vec2> sparse, bool rim, const std::vector<uint32_t>* fill) {
+  AddCoarserLevels(*mesh, outline, kLevels, kPieceDeviationPixels, bevel, std::move(outlineFill), [=](std::span<const Vec2> sparse, bool rim, const std::vector<uint32_t>* fill) {
     return BuildPieceLevel(sparse, center, boardSize, bevel, rim, fill);
   });
   return mesh;
@@ -362,7 +366,7 @@ MeshPtr BuildShadowMesh(std::span<const Vec2> fullOutline, Vec2 center, float so
   const std::vector<Vec2> coarse = halve ? KeepEvery(fullOutline, 2) : std::vector<Vec2>{};
   MeshPtr mesh = BuildShadowLevel(halve ? std::span<const Vec2>(coarse) : fullOutline, center, softness, alpha);
   static constexpr LevelPlan kLevels[] = {{4, true}};
-  AddCoarserLevels(*mesh, fullOutline, kLevels, kShadowDeviationPixels, 0, {}, [&](std::span<const Vec2> sparse, bool, const std::vector<uint32_t>* fill) {
+  AddCoarserLevels(*mesh, fullOutline, kLevels, kShadowDeviationPixels, 0, {}, [=](std::span<const Vec2> sparse, bool, const std::vector<uint32_t>* fill) {
     return BuildShadowLevel(sparse, center, softness, alpha, fill);
   });
   return mesh;

@@ -162,8 +162,8 @@ const Mesh& DetailFor(const Mesh& mesh, const Mat4& mvp, Vec2i screen) {
   const float extent = std::max((pixel(hi.x, lo.y) - origin).Length(), (pixel(lo.x, hi.y) - origin).Length());
   const Mesh* chosen = &mesh;
   for (const Mesh::Detail& level : mesh.coarser) {
-    if (!level.mesh || !(extent <= level.maxPixels)) break;
-    chosen = level.mesh.get();
+    if (!(extent <= level.maxPixels) || !level.Get()) break;
+    chosen = level.Get().get();
   }
   return *chosen;
 }

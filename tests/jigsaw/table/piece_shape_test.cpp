@@ -136,8 +136,12 @@ TEST(PieceShapes, CoarserLevelsAreSmallerForSmallerSizesAndKeepTheShape) {
     const float extent = std::max(hi.x - lo.x, hi.y - lo.y);
     size_t triangles = mesh->indices.size();
     float limit = std::numeric_limits<float>::infinity();
-    for (const Mesh::Detail& level : mesh->coarser) {
-      ASSERT_TRUE(level.mesh);
+    for (const Mesh::Detail& detail : mesh->coarser) {
+      ASSERT_TRUE(detail.Get());
+      struct {
+        const MeshPtr& mesh;
+        float maxPixels;
+      } level{detail.Get(), detail.maxPixels};
       EXPECT_LT(level.mesh->indices.size(), triangles);
       EXPECT_LE(level.maxPixels, limit);
       EXPECT_GT(level.maxPixels, 4);

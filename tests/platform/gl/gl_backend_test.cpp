@@ -506,7 +506,10 @@ TEST_F(GlFixture, MeshesDrawTheCoarsestLevelTheirSizeOnScreenAllows) {
   for (uint32_t i = 0; i < kRing; ++i) fine->indices.insert(fine->indices.end(), {0, 1 + i, 1 + (i + 1) % kRing});
   fine->uvs.assign(fine->positions.size(), Vec2{});
   auto coarse = Mesh::Quad(1, 1);
-  fine->coarser.push_back({coarse, 20});
+  Mesh::Detail level;
+  level.maxPixels = 20;
+  level.mesh = coarse;
+  fine->coarser.push_back(level);
   const Texture red = Solid(2, 2, kRed);
   auto drawAt = [&](float size) {
     DrawList list;
