@@ -12,6 +12,7 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/camera.h"
 #include "engine/ui/text.h"
@@ -47,6 +48,10 @@ TEST(PhotoPlay, PiecesScatterAroundTheBoardAndADropHomePlacesAndSaves) {
 
   DragHome(w, 1, 2);
   EXPECT_TRUE(Piece(a, 1, 2)->CompareTag(kTagPlacedPiece));
+  // The play is the table's host: the placing drop sounds through it.
+  EXPECT_EQ(a.host.Get(), w.Play());
+  ASSERT_TRUE(w.Play()->placeSound);
+  EXPECT_EQ(w.Play()->placeSound->PlayCount(), 1);
   w.Play()->FlushSave();
   auto store = PhotoSaveStore::Open(dir.Path() / kPhotoSaveFile);
   ASSERT_TRUE(store);
