@@ -443,7 +443,7 @@ Routine ImageDownloadScript::FetchPicture(int i, Fetched& out) {
   if (failed && !failed->backoff.Ready(Now())) {
     // Asked for too recently: the last answer stands, and the server is not asked again.
     const int wait = static_cast<int>(std::ceil(failed->backoff.ReadyAt() - Now()));
-    Log::Warning("Image " + std::to_string(i) + " failed a moment ago; it is asked for again in " +
+    Log::Warning("Image " + std::to_string(i) + " failed before; it is asked for again in " +
                  std::to_string(wait) + " s.");
     out.failure = failed->failure;
     co_return;

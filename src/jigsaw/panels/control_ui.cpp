@@ -22,7 +22,10 @@
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
+#include "jigsaw/panels/classic_session.h"
+#include "jigsaw/panels/classic_spread.h"
 #include "jigsaw/table/attach_pieces.h"
+#include "jigsaw/table/glide.h"
 #include "jigsaw/panels/control_ui_spinner.h"
 #include "jigsaw/packs/image_download_script.h"
 #include "jigsaw/table/difficulty.h"
@@ -30,7 +33,9 @@
 #include "jigsaw/panels/language_manager.h"
 #include "jigsaw/panels/unavailable_tile.h"
 #include "jigsaw/table/move_pieces.h"
+#include "jigsaw/table/picture_crop.h"
 #include "jigsaw/table/play_time.h"
+#include "jigsaw/table/table_camera.h"
 #include "services/ads_controller.h"
 
 namespace jig {
@@ -105,6 +110,9 @@ void ControlUI::Describe(Inspector& in) {
   in.Field("ultimaDificultadSeleccionada", ultimaDificultadSeleccionada);
   in.Field("prefabsPuzzle", prefabsPuzzle);
   in.Field("newPuzzle", newPuzzle);
+  in.Field("tableCamera", tableCamera);
+  in.Field("tableBoard", tableBoard);
+  in.Field("boardAspect", boardAspect);
   in.Field("helpThumbnail", helpThumbnail);
   in.Field("startingTime", startingTime);
   in.Field("puzzlesCount", puzzlesCount);
@@ -141,6 +149,7 @@ void ControlUI::OnCreate() {
   RegisterCall("MostrarNuevoPack", [this] { MostrarNuevoPack(); });
   RegisterCall("EnableControls", [this] { EnableControls(); });
   RegisterCall("EnableTutorialPopUp", [this] { EnableTutorialPopUp(); });
+  RegisterCall("SpreadForWindow", [this] { SpreadPieces(); });
   RegisterCall("ReiniciarsortPiecesAlreadyRequested", [this] { ReiniciarsortPiecesAlreadyRequested(); });
   RegisterCall("ReiniciarbgHelpAlreadyRequested", [this] { ReiniciarbgHelpAlreadyRequested(); });
 }
@@ -161,6 +170,22 @@ void ControlUI::OnStart() {
   imagenesEnGris.assign(buttonImages.size(), nullptr);
   difficultyColors = {Color{0.93f, 0.93f, 0.93f, 1}, Color{0.73f, 1, 0.79f, 1}, Color{1, 1, 0.73f, 1},
                       Color{1, 0.87f, 0.73f, 1},     Color{1, 0.73f, 0.73f, 1}, Color{0.87f, 0.73f, 1, 1}};
+  RestoreSession();
+}
+
+void ControlUI::RestoreSession() {
+  const ClassicSession& session = ClassicSession::Of(GetWorld());
+  mensajeCheckeoWifi = mensajeCheckeoWifi || session.wifiAccepted;
+  puzzlesCount = session.puzzlesCount;
+  const float now = GetWorld().GetTime().time;
+  if (session.sortUnlockedUntil > now) {
+    sortPiecesAlreadyRequested = true;
+    CallLater("ReiniciarsortPiecesAlreadyRequested", session.sortUnlockedUntil - now);
+  }
+  if (session.guideUnlockedUntil > now) {
+    bgHelpAlreadyRequested = true;
+    CallLater("ReiniciarbgHelpAlreadyRequested", session.guideUnlockedUntil - now);
+  }
 }
 
 void ControlUI::OnUpdate() {
@@ -201,6 +226,12 @@ int ControlUI::CompletionRecord(int n) const {
 void ControlUI::ShowPanel(SceneObject* panel) {
   for (const Ref<SceneObject>* p : {&panelMain, &panelSelection, &panelPreGame, &panelInGame, &panelComplete}) {
     if (*p) (*p)->SetActive(p->Get() == panel);
+  }
+  // The delayed steps of play belong to the in-game panel: leaving it drops them.
+  if (panel != panelInGame.Get()) {
+    CancelCall("EnableControls");
+    CancelCall("EnableTutorialPopUp");
+    CancelCall("SpreadForWindow");
   }
 }
 
@@ -263,6 +294,7 @@ void ControlUI::LoadMorePuzzles() {
 
 void ControlUI::AcceptWifiDownload() {
   mensajeCheckeoWifi = true;
+  ClassicSession::Of(GetWorld()).wifiAccepted = true;
   const int n = packsCargados;
   cargandoNuevoPack = true;
   StartLoadingLook(n >= 1 ? At(continueButton, n - 1) : (playButton ? &playButton->Object() : nullptr));
@@ -414,7 +446,8 @@ void ControlUI::TexturaABoton(int numeroBoton, TexturePtr imagenTex) {
     // The caller's texture stays as it is: a grey picture is a new texture anyway, so only a colour
     // one needs the copy first.
     const bool grey = CompletionRecord(numeroBoton) < kTopLevel;
-    button->sprite = ConvertirASprite(numeroBoton, grey ? imagenTex : CopyTexture(*imagenTex));
+    const TexturePtr shaped = CenterCrop(imagenTex, boardAspect);
+    button->sprite = ConvertirASprite(numeroBoton, shaped != imagenTex || grey ? shaped : CopyTexture(*imagenTex));
   }
   if (Image* border = At(buttonBorders, numeroBoton)) {
     border->color = difficultyColors[static_cast<size_t>(CompletionRecord(numeroBoton))];
@@ -491,9 +524,11 @@ void ControlUI::SelectImage(int numImagen) {
   const int c = v >= 0 && v <= kTopLevel ? kColouredTiles[static_cast<size_t>(v)] : 0;
 
   const std::vector<TexturePtr>* images = imageDownloadScript ? &imageDownloadScript->puzzleImageList : nullptr;
-  const TexturePtr picture = images && numImagen >= 0 && numImagen < static_cast<int>(images->size())
-                                 ? (*images)[static_cast<size_t>(numImagen)]
-                                 : nullptr;
+  const TexturePtr picture =
+      CenterCrop(images && numImagen >= 0 && numImagen < static_cast<int>(images->size())
+                     ? (*images)[static_cast<size_t>(numImagen)]
+                     : nullptr,
+                 boardAspect);
   if (!picture) {
     if (imageDownloadScript && imageDownloadScript->IsUnavailable(numImagen)) {
       // The "picture unavailable" tile: tapping it is asking for that picture again.
@@ -534,6 +569,7 @@ void ControlUI::IniciarPuzzle(int dificultadSeleccionada) {
   } else {
     ++puzzlesCount;
   }
+  ClassicSession::Of(GetWorld()).puzzlesCount = puzzlesCount;
   PlaySound(clickSFX);
   ultimaDificultadSeleccionada = dificultadSeleccionada;
 
@@ -556,6 +592,7 @@ void ControlUI::IniciarPuzzle(int dificultadSeleccionada) {
   puzzle->SetActive(true);
   newPuzzle = puzzle;
 
+  if (tableCamera) tableCamera->ShowHome();
   ShowPanel(panelPreGame);
   LoadTexture();
   EnableBackgroundHelp();
@@ -564,7 +601,7 @@ void ControlUI::IniciarPuzzle(int dificultadSeleccionada) {
 void ControlUI::LoadTexture() {
   const std::vector<TexturePtr>* images = imageDownloadScript ? &imageDownloadScript->puzzleImageList : nullptr;
   if (!images || preselectedPuzzle < 0 || preselectedPuzzle >= static_cast<int>(images->size())) return;
-  const TexturePtr& picture = (*images)[static_cast<size_t>(preselectedPuzzle)];
+  const TexturePtr picture = CenterCrop((*images)[static_cast<size_t>(preselectedPuzzle)], boardAspect);
   for (SceneObject* piece : GetWorld().FindObjectsWithTag("PiezaPuzzle")) {
     auto* renderer = piece->GetComponent<MeshRenderer>();
     if (!renderer) continue;
@@ -586,11 +623,13 @@ void ControlUI::StartPuzzle() {
   startingTime = GetWorld().GetTime().time;
   ShowPanel(panelInGame);
   CallLater("EnableControls", 0.5f);
+  if (tableCamera && tableCamera->FreeAspect() > kWideWindowAspect) CallLater("SpreadForWindow", 0.5f);
   KeyValueStore* store = StoreOf(GetWorld());
   if ((store ? store->GetInt(kSortUsedKey, 0) : 0) == 0) CallLater("EnableTutorialPopUp", 30);
 }
 
 void ControlUI::EnableControls() {
+  if (menuInGameEnabled || (panelInGame && !panelInGame->ActiveSelf())) return;
   if (auto* move = Object().GetComponent<MovePieces>()) move->isPuzzlePlaying = true;
 }
 
@@ -633,6 +672,17 @@ bool ControlUI::IsBorderPiece(const std::string& name, int width, int height) {
   return has("_0x") || has("x0") || has("x" + std::to_string(width - 1)) || has("_" + std::to_string(height - 1) + "x");
 }
 
+bool ControlUI::IsBorderUnit(const SceneObject& unit, int width, int height) {
+  if (unit.Name() != kGroupName) return IsBorderPiece(unit.Name(), width, height);
+  bool any = false;
+  for (const Transform* member : unit.GetTransform().Children()) {
+    if (!PieceCellFromName(member->Object().Name())) continue;
+    if (!IsBorderPiece(member->Object().Name(), width, height)) return false;
+    any = true;
+  }
+  return any;
+}
+
 void ControlUI::ScatterChildren(SceneObject& root, bool skipPlaced, LerpFn lerp, float speed) {
   std::vector<int> used;
   const Transform& t = root.GetTransform();
@@ -672,10 +722,20 @@ void ControlUI::SortBorderPieces() {
 void ControlUI::SortBorderPiecesAccepted() {
   if (KeyValueStore* store = StoreOf(GetWorld())) store->SetInt(kSortUsedKey, 1);
   sortPiecesAlreadyRequested = true;
-  if (!IsCallPending("ReiniciarsortPiecesAlreadyRequested")) CallLater("ReiniciarsortPiecesAlreadyRequested", 300);
+  if (!IsCallPending("ReiniciarsortPiecesAlreadyRequested")) {
+    CallLater("ReiniciarsortPiecesAlreadyRequested", 300);
+    ClassicSession::Of(GetWorld()).sortUnlockedUntil = GetWorld().GetTime().time + 300;
+  }
   if (SceneObject* root = PuzzleRoot()) ScatterChildren(*root, true, &ControlUI::LerpChildBordes, 5);
   PlaySound(barajarSFX);
   UpdatePauseButtons();
+}
+
+void ControlUI::SpreadPieces() {
+  SceneObject* root = PuzzleRoot();
+  if (!root) return;
+  SpreadLoosePieces(*this, *root, tableBoard.Get(), tableCamera.Get(), Object().GetComponent<MovePieces>());
+  PlaySound(barajarSFX);
 }
 
 Routine ControlUI::LerpChild(Ref<SceneObject> piece, float depth, float speed) {
@@ -692,23 +752,14 @@ Routine ControlUI::LerpChildBordes(Ref<SceneObject> pieza, float depth, float ve
   const SceneObject* root = PuzzleRoot();
   const AttachPieces* attach = root ? root->GetComponent<AttachPieces>() : nullptr;
   const PuzzleSize size = attach ? attach->size : PuzzleSize{};
-  const bool border = IsBorderPiece(pieza->Name(), size.width, size.height);
+  const bool border = IsBorderUnit(*pieza, size.width, size.height);
   const float x = border ? random.Range(-2.6f, -1.0f) : random.Range(1.0f, 2.6f);
   const float y = random.Range(5.2f, 5.5f);
   return GlideTo(pieza, {x, y, depth}, velocidadRecogida);
 }
 
 Routine ControlUI::GlideTo(Ref<SceneObject> piece, Vec3 finalPos, float speed) {
-  if (!piece) co_return;
-  const Vec3 startingPos = piece->GetTransform().Position();
-  float t = 0;
-  do {
-    t += speed * GetWorld().GetTime().deltaTime;
-    if (!piece) co_return;
-    piece->GetTransform().SetPosition(startingPos + (finalPos - startingPos) * std::clamp(2 * t, 0.0f, 1.0f));
-    co_await NextFrame{};
-  } while (t < 0.5f);
-  co_await NextFrame{};
+  return jig::GlideTo(GetWorld(), std::move(piece), finalPos, speed);
 }
 
 void ControlUI::EnableBGHelp() {
@@ -760,7 +811,10 @@ void ControlUI::ShowRewardedHelp(WaitingHelp help) {
 
 void ControlUI::EnableBGHelpAceptado() {
   bgHelpAlreadyRequested = true;
-  if (!IsCallPending("ReiniciarbgHelpAlreadyRequested")) CallLater("ReiniciarbgHelpAlreadyRequested", 480);
+  if (!IsCallPending("ReiniciarbgHelpAlreadyRequested")) {
+    CallLater("ReiniciarbgHelpAlreadyRequested", 480);
+    ClassicSession::Of(GetWorld()).guideUnlockedUntil = GetWorld().GetTime().time + 480;
+  }
   helpEnabled = !helpEnabled;
   if (backgroundHelp) backgroundHelp->sprite = helpEnabled ? spritePreseleccionado : nullptr;
   UpdatePauseButtons();
@@ -788,7 +842,16 @@ void ControlUI::UpdatePauseButtons() {
 }
 
 void ControlUI::EnableTutorialPopUp() {
-  if (panelInGame && panelInGame->ActiveSelf()) SetActive(tutorialAlert, true);
+  if (!panelInGame || !panelInGame->ActiveSelf() || menuInGameEnabled) return;
+  if (langManager && langManager->tutorialAlert) {
+    const SceneObject* root = PuzzleRoot();
+    const AttachPieces* attach = root ? root->GetComponent<AttachPieces>() : nullptr;
+    const PuzzleSize size = attach ? attach->size : PuzzleSize{};
+    langManager->tutorialAlert->text = size.width * size.height >= kSpreadTipPieces
+                                           ? langManager->tutorialSpreadString
+                                           : langManager->tutorialSortString;
+  }
+  SetActive(tutorialAlert, true);
 }
 
 void ControlUI::CloseTutorialAlert() {
@@ -808,6 +871,7 @@ void ControlUI::EnableMenuInGame() {
   if (botonMenuInvisible) botonMenuInvisible->Object().SetActive(menuInGameEnabled);
   if (auto* move = Object().GetComponent<MovePieces>()) move->isPuzzlePlaying = !menuInGameEnabled;
   if (menuInGameEnabled) {
+    CancelCall("EnableControls");  // closing the menu switches dragging on itself
     UpdatePauseButtons();
     if (arrowMenuInGame) arrowMenuInGame->GetTransform().SetRotation(Quat::Euler(0, 0, 180));
     if (tutorialAlert && tutorialAlert->ActiveSelf()) CloseTutorialAlert();
@@ -839,6 +903,7 @@ Routine ControlUI::SlideMenuInGame(bool mostrarMenu) {
 // ---- Completion and the advert timer ----
 
 void ControlUI::ActivarPanelCompleto() {
+  if (tableCamera) tableCamera->ShowHome();
   ShowPanel(panelComplete);
   const double elapsed = static_cast<double>(GetWorld().GetTime().time) - startingTime;
   const int t = RoundSeconds(elapsed);

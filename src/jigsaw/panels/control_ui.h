@@ -34,6 +34,7 @@ class Random;
 class SceneObject;
 class ScrollView;
 class SpriteRenderer;
+class TableCamera;
 class Text;
 class Transform;
 class UiRect;
@@ -99,6 +100,12 @@ class ControlUI final : public TableHost, public PackHost {
   // One template per difficulty (kDifficulties): hidden template objects cloned by IniciarPuzzle.
   std::vector<Ref<SceneObject>> prefabsPuzzle;
   Ref<SceneObject> newPuzzle;
+  // The table's view: back to its home view for each new puzzle and for the completion panel.
+  Ref<TableCamera> tableCamera;
+  Ref<SceneObject> tableBoard;  // what SPREAD keeps clear of
+  // The board's width / height: pictures are centre-cropped to it for buttons, preview and pieces
+  // (0: shown as they come).
+  float boardAspect = 0;
   Ref<Image> helpThumbnail;
   float startingTime = 0;
   int puzzlesCount = 0;
@@ -176,6 +183,13 @@ class ControlUI final : public TableHost, public PackHost {
   void SortRemainingPieces();
   void SortBorderPieces();
   void SortBorderPiecesAccepted();
+  // SPREAD: free, at any time in play.
+  void SpreadPieces();
+  // The 30 s tip names SPREAD from this many pieces.
+  static constexpr int kSpreadTipPieces = 70;
+  // A window wider than this (free width / height) spreads the pieces for its shape once the start
+  // scatter has landed: the strip above the board would leave its sides empty.
+  static constexpr float kWideWindowAspect = 0.75f;
   Routine LerpChild(Ref<SceneObject> piece, float depth, float speed);
   Routine LerpChildBordes(Ref<SceneObject> pieza, float depth, float velocidadRecogida);
   // Moves the piece from where it is to finalPos over 0.5 / speed seconds (linearly, as the sorts do).
@@ -217,8 +231,12 @@ class ControlUI final : public TableHost, public PackHost {
   void ScatterChildren(SceneObject& root, bool skipPlaced, LerpFn lerp, float speed);
   // Whether a child named `name` is a border piece of a W x H puzzle.
   static bool IsBorderPiece(const std::string& name, int width, int height);
+  // A loose piece, or a group all of whose pieces are border pieces.
+  static bool IsBorderUnit(const SceneObject& unit, int width, int height);
 
  private:
+  // The wifi answer, the advert count and the bought helps of earlier visits (ClassicSession).
+  void RestoreSession();
   void StartLoadingLook(SceneObject* button);
   void RestoreLoadButton(SceneObject* button);
   // The load under way is given up: the flag cleared and the button that started it restored.

@@ -54,6 +54,7 @@ void LanguageManager::Describe(Inspector& in) {
   in.Field("guide", guide);
   in.Field("preview", preview);
   in.Field("regroup", regroup);
+  in.Field("spread", spread);
   in.Field("start", start);
   in.Field("yes", yes);
   in.Field("backToMenu", backToMenu);
@@ -164,6 +165,9 @@ void LanguageManager::SetLanguage() {
   put(19, {&backToMenu, &pauseToMenu});
   if (const std::string* v = row(20)) timerString = *v;
   if (const std::string* v = row(21)) difficultyString = *v;
+  if (spread) spread->text = TextOf("spread", spread->text);
+  if (const std::string* v = row(3)) tutorialSortString = *v;
+  tutorialSpreadString = TextOf("tutorialSpread", tutorialSpreadString);
 }
 
 }  // namespace jig

@@ -31,9 +31,12 @@ class LanguageManager final : public Component {
   std::vector<std::string> rowKeys;
   std::string timerString = "Time";
   std::string difficultyString = "Difficulty";
+  // The 30 s tip: it names SORT on smaller puzzles and SPREAD on large ones.
+  std::string tutorialSortString = "Too many pieces? Open the menu below to sort them.";
+  std::string tutorialSpreadString = "Too many pieces? Open the menu below and tap SPREAD to lay them all out.";
 
   Ref<Text> play, areYouSure, tutorialAlert, cancel, sort, complete, connectInternet1, connectInternet2, download, easy,
-      med, adv, hard, epic, guide, preview, regroup, start, yes, backToMenu, pauseToMenu;
+      med, adv, hard, epic, guide, preview, regroup, start, yes, backToMenu, pauseToMenu, spread;
 
   void ReadCSVFile();
   void SetLanguage();

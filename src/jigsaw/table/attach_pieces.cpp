@@ -44,6 +44,7 @@ void AttachPieces::SetUp() {
   controllerObject = world.Find(kControllerName);
   host = controllerObject ? controllerObject->GetComponent<TableHost>() : nullptr;
   unplacedPieces.clear();
+  completed = false;
 
   Transform& root = GetTransform();
   if (size.width < 1 || size.height < 1 || size.width * size.height > root.ChildCount()) {
@@ -216,7 +217,8 @@ void AttachPieces::SnapPieceToGrid() {
 }
 
 void AttachPieces::CheckIfCompleted() {
-  if (!unplacedPieces.empty()) return;
+  if (!unplacedPieces.empty() || completed) return;
+  completed = true;
   // Without a host the table still keeps the record, for picture 0.
   const std::optional<int> picture = host ? host->RecordedPicture() : 0;
   const int level = LevelForRows(puzzleHeight);
@@ -242,6 +244,7 @@ void AttachPieces::Describe(Inspector& in) {
   in.Field("initialPiecePosArray", initialPiecePosArray);
   in.Field("controllerObject", controllerObject);
   in.Field("host", host);
+  in.Field("completed", completed);
   in.BeginList("distanceBetweenPieces");
   for (auto& column : distanceBetweenPieces) {
     in.BeginList("");

@@ -46,6 +46,9 @@ class AttachPieces final : public Component {
   // Own-photo puzzles (up to 1000 pieces) bring their own tolerance, since the template formula turns
   // negative past 19 columns (0: the formula).
   float snapMarginOverride = 0;
+  // Set once the completion has run: a group drop that places the last pieces runs the pass once per
+  // member, and the puzzle completes once.
+  bool completed = false;
 
   void OnStart() override;
   void Describe(Inspector& in) override;

@@ -27,6 +27,7 @@
 #include "scenarios/game_test_world.h"
 #include "shared/launch_request.h"
 #include "support/temp_dir.h"
+#include "support/unused_port.h"
 
 namespace jig {
 namespace {
@@ -319,7 +320,7 @@ TEST_F(JigsawPacks, BrokenPictureAnswersAreLoggedWithTheirReasonAndOnlyAConnecti
       {server.Url("/to-file.jpg"), "Protocol \"file\" not supported", DownloadFailure::NotAPicture},  // a redirect never leads to a local file
       {"ftp://127.0.0.1/pic/1.jpg", "scheme \"ftp\" is not allowed", DownloadFailure::NotAPicture},
       {"", "invalid address", DownloadFailure::NotAPicture},
-      {"http://127.0.0.1:" + std::to_string(PictureServer::UnusedPort()) + "/pic/1.jpg", "Failed to connect",
+      {"http://127.0.0.1:" + std::to_string(test::UnusedLoopbackPort()) + "/pic/1.jpg", "Failed to connect",
        DownloadFailure::NoConnection},
   };
   for (const Case& c : cases) {

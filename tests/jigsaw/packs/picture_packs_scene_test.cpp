@@ -29,6 +29,7 @@
 #include "scenes/jigsaw_scene.h"
 #include "services/services_test_world.h"
 #include "support/temp_dir.h"
+#include "support/unused_port.h"
 
 namespace jig {
 namespace {
@@ -187,7 +188,7 @@ TEST(JigsawPacksScene, FailingServersAndBrokenPicturesNeverLockThePlayerOut) {
     for (const auto& [n, answer] : c.answers) server.SetAnswer(n, answer);
     const int listsBefore = server.CountWithPrefix("/list");
     const std::string url = c.server == Server::Stopped
-                                ? "http://127.0.0.1:" + std::to_string(test::PictureServer::UnusedPort()) + "/list"
+                                ? "http://127.0.0.1:" + std::to_string(test::UnusedLoopbackPort()) + "/list"
                                 : server.Url("/list");
     SceneRun run(dir.File("store.db"), url, c.net);
     int popUps = 0;

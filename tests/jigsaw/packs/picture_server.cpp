@@ -2,9 +2,6 @@
 
 #ifdef JIGSWAP_HAVE_HTTPLIB
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 
@@ -115,18 +112,6 @@ PictureServer::~PictureServer() {
   stopping = true;
   server.stop();
   if (thread.joinable()) thread.join();
-}
-
-int PictureServer::UnusedPort() {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t length = sizeof address;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  close(fd);
-  return ntohs(address.sin_port);
 }
 
 std::string PictureServer::Url(const std::string& path) const {

@@ -30,9 +30,6 @@ class PictureServer {
   PictureServer(const PictureServer&) = delete;
   PictureServer& operator=(const PictureServer&) = delete;
 
-  // A loopback port nothing listens on: connecting to it is refused.
-  static int UnusedPort();
-
   std::string Url(const std::string& path) const;
   // "http://127.0.0.1:P/pic/0.jpg;…;" for pictures 0..count-1.
   std::string ListOf(int count) const;

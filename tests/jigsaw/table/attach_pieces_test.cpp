@@ -255,6 +255,33 @@ TEST_F(AttachPiecesTest, PlacingAGroupDissolvesIt) {
   EXPECT_EQ(s.settle->PlayCount(), 1);  // one sound per scan
 }
 
+// The drop of a group runs the pass once per member; the last pieces placed complete the puzzle once.
+TEST_F(AttachPiecesTest, AGroupDropThatPlacesTheLastPiecesCompletesOnce) {
+  Park(s);
+  SceneObject* a = PieceAt(s, 1, 4);
+  SceneObject* b = PieceAt(s, 1, 5);
+  for (int i = 0; i < s.attach->puzzleHeight; ++i) {
+    for (int k = 0; k < s.attach->puzzleWidth; ++k) {
+      SceneObject* p = s.attach->piecesArray[k][i];
+      if (p != a && p != b) p->GetTransform().SetPosition(s.attach->initialPiecePosArray[k][i]);
+    }
+  }
+  s.attach->SnapPieceToGrid();
+  ASSERT_EQ(s.attach->unplacedPieces.size(), 2u);
+  a->GetTransform().SetPosition(anchor);
+  b->GetTransform().SetPosition({anchor.x + 1, anchor.y, anchor.z});
+  s.attach->ReadjustPieces(5, 1);
+  ASSERT_TRUE(InGroup(b));
+  Transform* group = b->GetTransform().Parent();
+  const Vec3 homeA = s.attach->initialPiecePosArray[4][1];
+  group->SetPosition(group->Position() + (Vec3{homeA.x, homeA.y, anchor.z} - a->GetTransform().Position()));
+  s.attach->ReadjustPieces(4, 1);
+  s.attach->ReadjustPieces(5, 1);
+  EXPECT_TRUE(s.attach->unplacedPieces.empty());
+  EXPECT_EQ(s.complete->PlayCount(), 1);  // the host heard of it once
+  EXPECT_TRUE(s.panelComplete->ActiveSelf());
+}
+
 TEST(AttachPiecesRecord, TheCompletionRecordOnlyRises) {
   struct Case {
     int rows;
