@@ -16,9 +16,11 @@
 #include "jigsaw/table/jigsaw_names.h"
 #include "jigsaw/table/move_pieces.h"
 #include "jigsaw/photo/photo_autosaver.h"
-#include "jigsaw/table/photo_camera.h"
 #include "jigsaw/table/play_time.h"
+#include "jigsaw/table/table_camera.h"
 #include "jigsaw/photo/photo_save_store.h"
+#include "jigsaw/photo/photo_resume.h"
+#include "jigsaw/photo/photo_save_trouble.h"
 #include "jigsaw/photo/photo_source.h"
 
 namespace jig {
@@ -43,39 +45,31 @@ void PhotoPlay::Refuse(const std::string& text) {
 bool PhotoPlay::Open() {
   World& world = GetWorld();
   const EngineContext& ctx = EngineContext::Of(world);
-  const std::filesystem::path dir =
-      ctx.dataDir.empty() ? std::filesystem::path(".") : std::filesystem::path(ctx.dataDir);
-  auto opened = PhotoSaveStore::Open(dir / kPhotoSaveFile);
+  saveFolder = ctx.dataDir.empty() ? std::filesystem::path(".") : std::filesystem::path(ctx.dataDir);
+  auto opened = PhotoSaveStore::Open(saveFolder / kPhotoSaveFile);
   if (opened) {
     store = std::move(*opened);
+  } else if (!resume) {
+    // Play on without saving rather than refuse the photo; the next drop tries the store again.
+    ReportSaveTrouble(world, opened.Error(), saveFolder);
   } else {
-    Log::Error(opened.Error());  // play on without saving rather than refuse the photo
+    Log::Error(opened.Error());
   }
 
   Texture photo;
   PhotoSave save;
   if (resume) {
     if (!store) {
-      Refuse("There is no puzzle in progress to continue.");
+      Refuse(ResumeStoreRefusal(opened.Error()));
       return false;
     }
-    const std::optional<int64_t> id = resumeId ? std::optional<int64_t>(resumeId) : store->Latest();
-    if (!id) {
-      Refuse("There is no puzzle in progress to continue.");
+    auto resumed = LoadResumableSave(*store, resumeId);
+    if (!resumed) {
+      Refuse(resumed.Error());
       return false;
     }
-    auto loaded = store->Load(*id);
-    if (!loaded) {
-      Refuse("The saved puzzle cannot be continued: " + loaded.Error() + ".");
-      return false;
-    }
-    save = std::move(*loaded);
-    auto decoded = DecodeImage(save.picture);
-    if (!decoded) {
-      Refuse("The saved puzzle's picture cannot be read.");
-      return false;
-    }
-    photo = std::move(*decoded);
+    save = std::move(resumed->save);
+    photo = std::move(resumed->picture);
     saveId = save.id;
     photoPath = save.photoPath;
     pieces = save.pieces;
@@ -94,12 +88,16 @@ bool PhotoPlay::Open() {
 
   pieces = NearestPhotoPieceCount(pieces);
   plan = MakePhotoCutPlan(photo.Width(), photo.Height(), pieces, seed);
+  if (!PhotoGridFits(plan.grid, photo.Width(), photo.Height())) {
+    Refuse(ThinPhotoRefusal(pieces));
+    return false;
+  }
   if (resume && (plan.grid.columns != restoreTable.columns || plan.grid.rows != restoreTable.rows)) {
     Refuse("The saved puzzle does not match its picture.");
     return false;
   }
 
-  if (!resume && store) {
+  if (!resume) {
     save.photoPath = std::filesystem::absolute(photoPath).string();
     if (auto jpeg = EncodeJpeg(photo, kPictureQuality)) save.picture = std::move(*jpeg);
     if (auto thumb = EncodeJpeg(ScaleToFit(photo, kThumbnailSide), 80)) save.thumbnail = std::move(*thumb);
@@ -116,7 +114,7 @@ bool PhotoPlay::Open() {
   puzzleRoot = root;
   attachPieces = root->GetComponent<AttachPieces>();
 
-  if (!resume && store) newSave = std::move(save);
+  if (!resume) newSave = std::move(save);
   if (board) {
     const Vec2 size = plan.BoardSize();
     for (Transform* child : board->GetTransform().Children()) {
@@ -164,14 +162,8 @@ void PhotoPlay::LayOut() {
   }
   if (!resume && store) {
     // The first save holds the picture and the scattered table; each drop then rewrites the table.
-    newSave.table = CapturePhotoTable(attach);
-    lastSaved = newSave.table;
-    if (auto id = store->Create(newSave)) {
-      saveId = *id;
-    } else {
-      Log::Error("Photo puzzle: it will not be saved (" + id.Error() + ")");
-    }
-    newSave = {};
+    lastSaved = CapturePhotoTable(attach);
+    CreateSave(lastSaved);
   }
   if (store && saveId) autosaver = std::make_shared<PhotoAutosaver>(*store, saveId);
   index->Rebuild(attach);
@@ -193,12 +185,13 @@ void PhotoPlay::OnUpdate() {
     return;
   }
   if (stage != Stage::Playing) return;
+  ReportSaveFailures();
   elapsed += GetWorld().GetTime().deltaTime;
   const bool holding = movePieces && movePieces->isSelected;
   if (wasHolding && !holding && stage == Stage::Playing && attachPieces) {
     PhotoTableState now = CapturePhotoTable(*attachPieces);
     if (!(now == lastSaved)) {
-      if (autosaver) autosaver->Submit(now, elapsed);
+      SaveTable(now);
       lastSaved = std::move(now);
     }
     UpdateProgress();
@@ -211,6 +204,39 @@ void PhotoPlay::OnUpdate() {
     indexStale = true;  // the held pieces move; a press during the hold rebuilds first
   }
   wasHolding = holding;
+}
+
+bool PhotoPlay::CreateSave(const PhotoTableState& table) {
+  newSave.table = table;
+  newSave.elapsed = elapsed;
+  auto id = store->Create(newSave);
+  if (!id) {
+    // Kept with its picture: the next drop tries again, so freeing space still saves this puzzle.
+    ReportSaveTrouble(GetWorld(), id.Error(), saveFolder);
+    return false;
+  }
+  saveId = *id;
+  newSave = {};
+  return true;
+}
+
+void PhotoPlay::SaveTable(const PhotoTableState& table) {
+  if (autosaver) {
+    autosaver->Submit(table, elapsed);
+    return;
+  }
+  if (saveId || newSave.picture.empty()) return;
+  if (!store) {
+    auto opened = PhotoSaveStore::Open(saveFolder / kPhotoSaveFile);
+    if (!opened) return ReportSaveTrouble(GetWorld(), opened.Error(), saveFolder);
+    store = std::move(*opened);
+  }
+  if (CreateSave(table)) autosaver = std::make_shared<PhotoAutosaver>(*store, saveId);
+}
+
+void PhotoPlay::ReportSaveFailures() {
+  if (!autosaver) return;
+  if (auto failure = autosaver->TakeFailure()) ReportSaveTrouble(GetWorld(), *failure, saveFolder);
 }
 
 void PhotoPlay::UpdateProgress() {
@@ -302,13 +328,17 @@ void PhotoPlay::SetEdgeFilter(bool on) {
 }
 
 void PhotoPlay::FlushSave() {
-  if (!autosaver) return;
   // Leaving mid-puzzle: the time played since the last drop counts too.
-  if (stage == Stage::Playing && attachPieces) autosaver->Submit(CapturePhotoTable(*attachPieces), elapsed);
+  if (stage == Stage::Playing && attachPieces) SaveTable(CapturePhotoTable(*attachPieces));
+  if (!autosaver) return;
   autosaver->Flush();
+  ReportSaveFailures();
 }
 
 void PhotoPlay::OnDestroy() {
+  // Every way out ends here (the window closed, the driver's quit, a stop signal): the time played
+  // since the last drop counts too. The table as last settled; a piece still held goes back there.
+  if (stage == Stage::Playing && autosaver) autosaver->Submit(lastSaved, elapsed);
   autosaver.reset();  // writes what is waiting
   store.reset();
 }

@@ -4,6 +4,7 @@
 // after every drop that changed it, and on completion removes the save and shows the time and count.
 //   auto* play = controller->AddComponent<PhotoPlay>(); play->photoPath = path; play->pieces = 1000;
 #pragma once
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -21,7 +22,7 @@ class AttachPieces;
 class AudioSource;
 class MovePieces;
 class PhotoAutosaver;
-class PhotoCameraControl;
+class TableCamera;
 class PhotoSaveStore;
 class SceneObject;
 class SpriteRenderer;
@@ -44,7 +45,7 @@ class PhotoPlay final : public TableHost {
   // Scene references.
   Ref<MovePieces> movePieces;
   Ref<AudioSource> joinSound, placeSound, completeSound;
-  Ref<PhotoCameraControl> cameraControl;
+  Ref<TableCamera> cameraControl;
   Ref<SceneObject> board;          // the felt under the puzzle, sized to it here
   Ref<SceneObject> completePanel;  // shown on completion
   Ref<Text> completeInfo;
@@ -98,6 +99,10 @@ class PhotoPlay final : public TableHost {
   void LayOut();
   void Completed();
   void UpdateProgress();
+  // Hands the table to the autosaver, or makes the save first when making it failed before.
+  void SaveTable(const PhotoTableState& table);
+  bool CreateSave(const PhotoTableState& table);
+  void ReportSaveFailures();
 
   enum class Stage { Opening, WaitingForSetUp, Playing, Done, Refused };
   Stage stage = Stage::Opening;
@@ -107,6 +112,7 @@ class PhotoPlay final : public TableHost {
   PhotoTableState lastSaved;
   MaterialPtr picture;
   std::shared_ptr<PhotoSaveStore> store;
+  std::filesystem::path saveFolder;
   std::shared_ptr<PhotoAutosaver> autosaver;
   bool wasHolding = false;
   std::shared_ptr<PhotoPieceIndex> index = std::make_shared<PhotoPieceIndex>();
