@@ -5,6 +5,7 @@
 // own pictures with no request. The controller calls CheckInternet, LoadList and LoadPack;
 // Configure() (run at creation) picks the mode.
 #pragma once
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
 #include "engine/render/texture.h"
+#include "jigsaw/packs/download_failure.h"
+#include "jigsaw/packs/retry_backoff.h"
 
 namespace jig {
 
@@ -21,6 +24,7 @@ class WebRequest;
 
 // How the last pack load went, for the load button and dump: Loading until the pack's pictures
 // are on their buttons (Loaded, ActivarAnimBoton called) or it failed (Failed, ErrorWhileDownloading).
+// A pack with an unavailable picture is Loaded: every other picture of it is on its button.
 enum class PackLoadState { Idle, Loading, Loaded, Failed };
 const char* EnumName(PackLoadState state);
 
@@ -84,6 +88,18 @@ class ImageDownloadScript final : public Component {
 
   static std::string CacheKey(int puzzleNum);
 
+  // Failed downloads. The list and each picture keep their own back-off: a request that failed is
+  // made again at most once per player action and not before its wait is over; until then the
+  // last answer stands. While the list cannot be had, packs load from the cache as offline.
+  DownloadFailure ListFailure() const { return listFailure; }
+  const RetryBackoff& ListBackoff() const { return listBackoff; }
+  // Picture n could not be had for good (missing on the server, not a picture): its button shows
+  // the "picture unavailable" tile and its entry in puzzleImageList is empty.
+  bool IsUnavailable(int n) const;
+  DownloadFailure PictureFailure(int n) const;
+  // The player tapped the tile of unavailable picture n: one more try (when its wait is over).
+  void RetryPicture(int n);
+
   void OnCreate() override;
   void OnStart() override;
   void Describe(Inspector& in) override;
@@ -95,6 +111,14 @@ class ImageDownloadScript final : public Component {
   Routine DownloadTimeLimit(int i);
   Routine TimeLimitToListDownload();
   Routine BuiltInPack(int first, int amount);
+  // One picture from the network into `out`: the request under its time limit, the decode and
+  // the cache entry, or the reason it failed (logged, and counted in the picture's back-off).
+  struct Fetched {
+    TexturePtr picture;
+    DownloadFailure failure = DownloadFailure::None;
+  };
+  Routine FetchPicture(int i, Fetched& out);
+  Routine RetryPictureRoutine(int n);
 
   KeyValueStore* Store() const;
   // The pack list on this object; none in a scene without one.
@@ -111,12 +135,22 @@ class ImageDownloadScript final : public Component {
   void PlacePicture(int i, TexturePtr picture);
   void HandToButton(int i);
   void RollBackPack(int i);
-  void FailPack(int i);
+  void FailPack(int i, DownloadFailure failure);
+  void MarkUnavailable(int i);
+  double Now() const;
   void StoreCacheText(int puzzleNum, const std::string& text);
   void SetProgress(int index, int size);
 
   bool listCancelled = false;
+  DownloadFailure listFailure = DownloadFailure::None;
+  RetryBackoff listBackoff;
+  struct FailedPicture {
+    RetryBackoff backoff;
+    DownloadFailure failure = DownloadFailure::None;
+  };
+  std::map<int, FailedPicture> failedPictures;
   RoutineHandle packRoutine;
+  RoutineHandle retryRoutine;
   // Indices in the controller's grayscalePuzzleImages that the pack being loaded added.
   std::vector<size_t> packGreyEntries;
 };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/render/texture.h"
+#include "jigsaw/packs/download_failure.h"
 
 namespace jig {
 
@@ -17,9 +18,15 @@ class PackHost {
   virtual int FirstPictureOfNextPack() const = 0;
   // Picture n arrived (downloaded, cached or built in): it goes on its button.
   virtual void PictureArrived(int n, TexturePtr picture) = 0;
-  // Every picture of the pack is on its button, or the load failed (its pictures rolled back).
+  // Every picture of the pack is on its button (an unavailable one as its tile), or the load failed
+  // for `failure` (its pictures rolled back).
   virtual void PackArrived() = 0;
-  virtual void PackFailed() = 0;
+  virtual void PackFailed(DownloadFailure failure) = 0;
+  // Picture n will not come for now: its button shows the "picture unavailable" tile.
+  virtual void PictureUnavailable(int n) = 0;
+  // A problem that did not stop the load (a pack without some of its pictures, a tile's retry that
+  // failed): the player is told what happened.
+  virtual void DownloadProblem(DownloadFailure failure) = 0;
   // The grey button pictures the host keeps: a failed pack takes back the ones its pictures added.
   virtual std::vector<TexturePtr>& GreyPictures() = 0;
 };

@@ -22,7 +22,7 @@ class AttachPieces;
 class AudioSource;
 class MovePieces;
 class PhotoAutosaver;
-class PhotoCameraControl;
+class TableCamera;
 class PhotoSaveStore;
 class SceneObject;
 class SpriteRenderer;
@@ -45,7 +45,7 @@ class PhotoPlay final : public TableHost {
   // Scene references.
   Ref<MovePieces> movePieces;
   Ref<AudioSource> joinSound, placeSound, completeSound;
-  Ref<PhotoCameraControl> cameraControl;
+  Ref<TableCamera> cameraControl;
   Ref<SceneObject> board;          // the felt under the puzzle, sized to it here
   Ref<SceneObject> completePanel;  // shown on completion
   Ref<Text> completeInfo;

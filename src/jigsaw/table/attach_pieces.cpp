@@ -9,6 +9,7 @@
 #include "engine/core/world.h"
 #include "engine/io/key_value_store.h"
 #include "engine/run/engine_context.h"
+#include "jigsaw/table/difficulty.h"
 #include "jigsaw/table/jigsaw_names.h"
 #include "jigsaw/table/table_host.h"
 
@@ -34,24 +35,6 @@ void CollectForMerge(Transform& t, std::vector<Transform*>& out) {
   }
 }
 
-// Completion level by number of rows; 0 when a template of this height writes no record.
-int LevelForRows(int rows) {
-  switch (rows) {
-    case 4:
-      return 1;
-    case 6:
-      return 2;
-    case 10:
-      return 3;
-    case 14:
-      return 4;
-    case 16:
-      return 5;
-    default:
-      return 0;
-  }
-}
-
 }  // namespace
 
 void AttachPieces::OnStart() { SetUp(); }
@@ -61,19 +44,19 @@ void AttachPieces::SetUp() {
   controllerObject = world.Find(kControllerName);
   host = controllerObject ? controllerObject->GetComponent<TableHost>() : nullptr;
   unplacedPieces.clear();
+  completed = false;
 
-  const auto size = PuzzleSizeFromName(Object().Name());
   Transform& root = GetTransform();
-  if (!size || size->width * size->height > root.ChildCount()) {
-    Log::Error("AttachPieces: the puzzle root \"" + Object().Name() + "\" does not name its size");
+  if (size.width < 1 || size.height < 1 || size.width * size.height > root.ChildCount()) {
+    Log::Error("AttachPieces: the puzzle root \"" + Object().Name() + "\" has no size for its pieces");
     puzzleWidth = puzzleHeight = 0;
     piecesArray.clear();
     initialPiecePosArray.clear();
     distanceBetweenPieces.clear();
     return;
   }
-  puzzleWidth = size->width;
-  puzzleHeight = size->height;
+  puzzleWidth = size.width;
+  puzzleHeight = size.height;
   const int w = puzzleWidth, h = puzzleHeight;
   piecesArray.assign(w, std::vector<Ref<SceneObject>>(h));
   initialPiecePosArray.assign(w, std::vector<Vec3>(h));
@@ -234,13 +217,14 @@ void AttachPieces::SnapPieceToGrid() {
 }
 
 void AttachPieces::CheckIfCompleted() {
-  if (!unplacedPieces.empty()) return;
+  if (!unplacedPieces.empty() || completed) return;
+  completed = true;
   // Without a host the table still keeps the record, for picture 0.
   const std::optional<int> picture = host ? host->RecordedPicture() : 0;
   const int level = LevelForRows(puzzleHeight);
   if (picture && level > 0) {
     if (KeyValueStore* store = EngineContext::Of(GetWorld()).store) {
-      const std::string key = "puzzleCompleto" + std::to_string(*picture);
+      const std::string key = CompletionRecordKey(*picture);
       if (store->GetInt(key, 0) < level) store->SetInt(key, level);
     }
   }
@@ -250,6 +234,8 @@ void AttachPieces::CheckIfCompleted() {
 }
 
 void AttachPieces::Describe(Inspector& in) {
+  in.Field("columns", size.width);
+  in.Field("rows", size.height);
   in.Field("piecesArray", piecesArray);
   in.Field("unplacedPieces", unplacedPieces);
   in.Field("snapMargin", snapMargin);
@@ -258,6 +244,7 @@ void AttachPieces::Describe(Inspector& in) {
   in.Field("initialPiecePosArray", initialPiecePosArray);
   in.Field("controllerObject", controllerObject);
   in.Field("host", host);
+  in.Field("completed", completed);
   in.BeginList("distanceBetweenPieces");
   for (auto& column : distanceBetweenPieces) {
     in.BeginList("");

@@ -1,5 +1,5 @@
 // AttachPieces: the jigsaw's rule keeper, on the puzzle root tagged "MatrizPuzzle". On its first
-// frame it reads the size from the root's name and records every piece's home position and solved
+// frame it reads the size the template gave it and records every piece's home position and solved
 // neighbour distances; after each drop MovePieces calls ReadjustPieces(k, i) per moved piece, which
 // aligns and joins neighbours, places pieces close to home and records a completed puzzle. Sounds and
 // completion go to the TableHost on the "Controller".
@@ -10,6 +10,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "jigsaw/table/jigsaw_names.h"
 
 namespace jig {
 
@@ -28,6 +29,9 @@ class AttachPieces final : public Component {
     float left = 0;
   };
 
+  // The puzzle's size, set by the template that builds the root (the root's name repeats it for
+  // people and tools); SetUp checks it against the pieces and copies it to puzzleWidth/Height.
+  PuzzleSize size;
   // Indexed [column k][row i].
   std::vector<std::vector<Ref<SceneObject>>> piecesArray;
   std::vector<Ref<SceneObject>> unplacedPieces;
@@ -42,6 +46,9 @@ class AttachPieces final : public Component {
   // Own-photo puzzles (up to 1000 pieces) bring their own tolerance, since the template formula turns
   // negative past 19 columns (0: the formula).
   float snapMarginOverride = 0;
+  // Set once the completion has run: a group drop that places the last pieces runs the pass once per
+  // member, and the puzzle completes once.
+  bool completed = false;
 
   void OnStart() override;
   void Describe(Inspector& in) override;

@@ -22,9 +22,8 @@ class TableHost : public Component {
 
   // The picture whose completion record a finished puzzle raises; none: the mode keeps no records.
   virtual std::optional<int> RecordedPicture() const = 0;
-  // Every piece is placed (after the record and the completion sound). A group drop that places the
-  // last piece runs the attachment pass once per moved piece, so this can come several times in one
-  // frame.
+  // Every piece is placed (after the record and the completion sound); once per puzzle, even when a
+  // group drop places the last pieces and runs the attachment pass once per moved piece.
   virtual void PuzzleCompleted(AttachPieces& puzzle) = 0;
 };
 
