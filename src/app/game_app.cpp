@@ -136,6 +136,10 @@ bool GameApp::CreateBackend(std::string& error) {
 }
 
 bool GameApp::Start(std::string& error) {
+  if (!options.recordFile.empty() && !kRecordingBuiltIn) {
+    error = kRecordingNotBuiltIn;
+    return false;
+  }
   std::error_code ec;
   const std::filesystem::path root = AssetsRoot();
   // Without its files the game would open as empty screens with no text: better to say so and stop.
