@@ -50,11 +50,6 @@ namespace {
 constexpr float kFixedFrame = 1.0f / 60.0f;
 constexpr Vec2 kDriverScreen{1080, 1920};
 
-std::filesystem::path AssetsRoot() {
-  if (const char* env = std::getenv("JIGSWAP_ASSETS_DIR"); env && *env) return env;
-  return JIGSWAP_ASSETS_DIR;
-}
-
 }  // namespace
 
 GameApp::GameApp(CommandLine o) : options(std::move(o)) {
@@ -141,7 +136,17 @@ bool GameApp::Start(std::string& error) {
     return false;
   }
   std::error_code ec;
-  const std::filesystem::path root = AssetsRoot();
+  const std::vector<AssetsCandidate> places = platform.device->AssetsFolderCandidates();
+  const std::optional<std::filesystem::path> found = FindAssetsFolder(places);
+  if (!found) {
+    std::string looked;
+    for (const AssetsCandidate& c : places) looked += (looked.empty() ? "" : ", ") + c.folder.string();
+    error = "the game's files were not found (looked in " + (looked.empty() ? std::string("no folder") : looked) +
+            "; set JIGSWAP_ASSETS_DIR to the folder that holds PuzzleImages, Fonts and Sprites)";
+    return false;
+  }
+  const std::filesystem::path root = *found;
+  Log::Info("The game's files: " + root.string());
   // Without its files the game would open as empty screens with no text: better to say so and stop.
   if (!std::filesystem::is_directory(root / "PuzzleImages", ec)) {
     error = "the game's files were not found in " + root.string() +
