@@ -9,6 +9,8 @@
 
 #include "engine/core/math.h"
 
+#include "engine/render/content_version.h"
+
 namespace jig {
 
 struct Mesh {
@@ -18,7 +20,7 @@ struct Mesh {
   std::vector<Color> colors;      // one per position, times the renderer's colour; empty: white
   std::vector<uint32_t> indices;  // triangles, counter-clockwise seen from the camera
 
-  void Apply() { ++version; }
+  void Apply() { version = NextContentVersion(); }
   uint64_t Version() const { return version; }
   // Local-space bounds (min, max) of the positions, kept until the next Apply(): renderers ask for
   // them every frame, and a piece's outline has hundreds of points.
@@ -34,7 +36,7 @@ struct Mesh {
   mutable GpuSlot gpu;
 
  private:
-  uint64_t version = 1;
+  uint64_t version = NextContentVersion();
   struct BoundsCache {
     uint64_t version = 0;
     size_t count = 0;
