@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "jigsaw/photo/photo_grid.h"
+#include "jigsaw/table/difficulty.h"
 #include "platform/ffmpeg/mp4_video_sink.h"
 
 namespace jig {
@@ -96,8 +97,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
       o.verbose = true;
     } else if (a == "--jigsaw") {
       int n = 0;
-      if (const std::string* v = value(i, a); v && !(ParseNumber(*v, n) && n >= 0 && n <= 4))
-        r.error = "--jigsaw needs a difficulty from 0 to 4";
+      if (const std::string* v = value(i, a); v && !(ParseNumber(*v, n) && IsDifficulty(n)))
+        r.error = "--jigsaw needs a difficulty from 0 to " + std::to_string(kDifficultyCount - 1);
       else if (v)
         o.jigsawDifficulty = n;
     } else if (a == "--picture") {

@@ -26,7 +26,7 @@ struct CommandLine {
   std::string recordFile;               // --record FILE.mp4: a video of the run
   int recordFps = 60;                   // --record-fps 30|60
   bool verbose = false;                 // every log line on the console, not only warnings and errors
-  std::optional<int> jigsawDifficulty;  // --jigsaw D (0..4): scene 2 straight into play
+  std::optional<int> jigsawDifficulty;  // --jigsaw D (a difficulty): scene 2 straight into play
   int jigsawPicture = 0;                // --picture N: the picture of that puzzle
   std::string pictureListUrl;           // --pictures URL: the jigsaw's picture list address
   std::string photoFile;                // --photo FILE: an own-photo puzzle, straight into play

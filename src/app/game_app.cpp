@@ -12,6 +12,7 @@
 #include "app/driver.h"
 #include "app/jigsaw_demo_player.h"
 #include "app/recording.h"
+#include "app/stop_signals.h"
 #include "engine/audio/audio_device.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -83,6 +84,7 @@ bool GameApp::OpenStore() {
   if (opened) {
     store = std::make_unique<KeyValueStore>(std::move(*opened));
     if (!store->Persistent()) storeNotice = kProgressReadOnlyNotice;
+    if (!store->RecoveredFrom().empty()) storeNotice = kProgressDamagedNotice;
     return true;
   }
   storeNotice = kProgressNotSavedNotice;
@@ -238,8 +240,8 @@ bool GameApp::Start(std::string& error) {
     recording = StartRecording(options, *world, *backend, error);
     if (!recording) return false;
     fixedStep = true;  // video time is game time, also in a window
-    CatchStopSignals();
   }
+  CatchStopSignals();
   world->LoadSceneNow(first);
   return true;
 }
@@ -249,10 +251,8 @@ void GameApp::Frame(float dt) {
   world->Step(dt);
   // A headless run shows nothing: building its draw lists would only lay out and rasterise text.
   if (!options.headless) Draw();
-  if (recording) {
-    recording->AfterFrame(dt);
-    if (StopSignal()) quitRequested = true;
-  }
+  if (recording) recording->AfterFrame(dt);
+  if (StopSignal()) quitRequested = true;
 }
 
 void GameApp::BuildDrawList() {
@@ -332,7 +332,7 @@ int GameApp::RunDriver() {
   startupLog.reset();
   Log::SetEcho(true);  // logs go to standard error; answers alone on standard output
   std::string line;
-  while (!driver.QuitRequested() && !quitRequested) {
+  while (!driver.QuitRequested() && !quitRequested && !StopSignal()) {
     const DriverLine read = ReadDriverLine(std::cin, line, Driver::kMaxLineBytes);
     if (read == DriverLine::End) break;
     std::cout << (read == DriverLine::TooLong ? Driver::kTooLongAnswer : driver.Handle(line)) << '\n' << std::flush;
@@ -355,7 +355,8 @@ int GameApp::RunDemo() {
 
 int GameApp::Run() {
   const int code = RunFrames();
-  return recording ? FinishRecording(*recording, options.recordFile, code, !options.driver) : code;
+  if (recording) return FinishRecording(*recording, options.recordFile, code, !options.driver);
+  return StopSignal() ? 128 + StopSignal() : code;
 }
 
 int GameApp::RunFrames() {
@@ -404,7 +405,7 @@ int GameApp::RunRestingWindow() {
   ScreenPicture picture;
   auto last = Clock::now();
   double rested = 0;  // the sleep planned before this frame: game time it may catch up on
-  while (!quitRequested) {
+  while (!quitRequested && !StopSignal()) {
     const PumpResult pumped = jig::PumpEvents(*platform.events, *world);
     if (pumped.quit) break;
     if (pumped.screenLost) picture.Invalidate();

@@ -33,6 +33,8 @@ class GameApp final : public DriverHost {
       "Progress will not be saved: the progress file cannot be written";
   static constexpr const char* kProgressNotSavedNotice =
       "Progress will not be saved: the progress file cannot be opened";
+  static constexpr const char* kProgressDamagedNotice =
+      "The progress file was damaged: it has been set aside and progress starts afresh";
 
   explicit GameApp(CommandLine options);
   ~GameApp() override;

@@ -15,6 +15,9 @@
 
 namespace jig {
 
+// The tallest text texture made; lines below it are left out (a label never shows more).
+constexpr int kMaxTextHeight = 8192;
+
 enum class TextAlign { Left, Center, Right };
 
 struct TextStyle {
@@ -45,7 +48,8 @@ class FontLibrary {
 };
 
 // The text drawn in style.color (straight alpha), row 0 at the top. Lines are broken at '\n' and,
-// with a wrap width, between words (inside a word only when the word alone is too wide).
+// with a wrap width, between words (inside a word only when the word alone is too wide); the cost
+// grows with the text's length, however long its words. At most kMaxTextHeight pixels tall.
 // Empty text or a font that cannot be opened gives a 0 x 0 texture.
 Texture RasterizeText(FontLibrary& fonts, const TextStyle& style, std::string_view utf8);
 

@@ -54,6 +54,7 @@ void LanguageManager::Describe(Inspector& in) {
   in.Field("guide", guide);
   in.Field("preview", preview);
   in.Field("regroup", regroup);
+  in.Field("spread", spread);
   in.Field("start", start);
   in.Field("yes", yes);
   in.Field("backToMenu", backToMenu);
@@ -103,6 +104,7 @@ void LanguageManager::ReadCSVFile() {
   const std::vector<std::string_view> rows = Split(table, '|', true);
   if (rows.empty()) {
     stringList.clear();
+    rowKeys.clear();
     return;
   }
   const std::vector<std::string_view> header = Split(rows[0], '\t', false);
@@ -113,13 +115,22 @@ void LanguageManager::ReadCSVFile() {
     }
   }
   stringList.assign(rows.size(), std::string{});
+  rowKeys.assign(rows.size(), std::string{});
   for (size_t k = 0; k < rows.size(); ++k) {
     const std::vector<std::string_view> cells = Split(rows[k], '\t', false);
+    rowKeys[k] = CleanCell(cells[0]);
     // A row short of the chosen column reads as empty; the label then keeps its scene text.
     if (langIndex >= 0 && static_cast<size_t>(langIndex) < cells.size()) {
       stringList[k] = CleanCell(cells[static_cast<size_t>(langIndex)]);
     }
   }
+}
+
+std::string LanguageManager::TextOf(std::string_view key, std::string_view fallback) const {
+  for (size_t k = 0; k < rowKeys.size() && k < stringList.size(); ++k) {
+    if (rowKeys[k] == key && !stringList[k].empty()) return stringList[k];
+  }
+  return std::string(fallback);
 }
 
 void LanguageManager::SetLanguage() {
@@ -154,6 +165,9 @@ void LanguageManager::SetLanguage() {
   put(19, {&backToMenu, &pauseToMenu});
   if (const std::string* v = row(20)) timerString = *v;
   if (const std::string* v = row(21)) difficultyString = *v;
+  if (spread) spread->text = TextOf("spread", spread->text);
+  if (const std::string* v = row(3)) tutorialSortString = *v;
+  tutorialSpreadString = TextOf("tutorialSpread", tutorialSpreadString);
 }
 
 }  // namespace jig

@@ -3,10 +3,13 @@
 #include <SDL.h>
 #include <ifaddrs.h>
 #include <net/if.h>
+#include <pwd.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
+#include "engine/core/log.h"
 #include "platform/modules/program_module.h"
 
 namespace jig {
@@ -23,7 +26,17 @@ const char* Env(const char* name) {
 fs::path DesktopDevice::DataFolder() const {
   if (const char* xdg = Env("XDG_DATA_HOME")) return fs::path(xdg) / "jigswap";
   if (const char* home = Env("HOME")) return fs::path(home) / ".local/share/jigswap";
-  return ".jigswap";
+  // No environment (a service, a bare cron job): the account's home is still the player's place,
+  // never the folder the game happened to be started in. Said, since nobody chose it.
+  if (const passwd* user = getpwuid(getuid()); user && user->pw_dir && *user->pw_dir) {
+    const fs::path dir = fs::path(user->pw_dir) / ".local/share/jigswap";
+    Log::Warning("HOME and XDG_DATA_HOME are not set: the data folder is " + dir.string() + " (the account's home)");
+    return dir;
+  }
+  std::error_code ec;
+  const fs::path dir = fs::absolute(".jigswap", ec);
+  Log::Warning("HOME and XDG_DATA_HOME are not set and the account has no home: the data folder is " + dir.string());
+  return dir;
 }
 
 fs::path DesktopDevice::PicturesFolder() const {

@@ -1,5 +1,6 @@
 // DesktopDevice: the Device of a Linux desktop. Folders follow the XDG base directories (the data in
-// $XDG_DATA_HOME/jigswap, else ~/.local/share/jigswap; the pictures in $XDG_PICTURES_DIR, else
+// $XDG_DATA_HOME/jigswap, else ~/.local/share/jigswap, else the account's home from the password
+// database, logged; the pictures in $XDG_PICTURES_DIR, else
 // ~/Pictures), the language is the locale environment's, reachability comes from the network
 // interfaces, the program folder from /proc/self/exe, and errors show in SDL's message box when a
 // display is there (nothing headless or off screen, where the console message is all anyone reads).

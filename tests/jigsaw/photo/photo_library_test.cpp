@@ -12,7 +12,10 @@
 #include "engine/input/file_drop.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
+#include "jigsaw/photo/photo_grid.h"
+#include "jigsaw/photo/photo_source.h"
 #include "photo_test_support.h"
+#include "support/exif_jpeg.h"
 
 namespace jig {
 namespace {
@@ -65,6 +68,31 @@ TEST(PhotoLibrary, ThumbnailsAreMadeOffTheMainThreadAndCached) {
   const std::string before = ThumbnailCacheName(photo);
   test::WritePhoto(dir, "big.jpg", 300, 200);
   EXPECT_NE(ThumbnailCacheName(photo), before);
+}
+
+TEST(PhotoLibrary, APortraitPhonePhotoIsCutAndShownUpright) {
+  test::TempDir dir;
+  // Stored landscape as the sensor saw it, tagged "rotate 90 CW to view", as phones write portraits.
+  const fs::path photo = test::WriteBytes(
+      dir, "phone.jpg", test::TagOrientation(*EncodeJpeg(test::MakePhotoTexture(1200, 800), 90), 6));
+  const auto play = LoadPhotoFile(photo);
+  ASSERT_TRUE(play) << play.Error();
+  EXPECT_EQ(play->Width(), 800);
+  EXPECT_EQ(play->Height(), 1200);
+  // The sensor's left column is the upright top row: green (the sensor's y) grows to the left.
+  EXPECT_GT(play->GetPixel(4, 4).g, 240);
+  EXPECT_LT(play->GetPixel(795, 4).g, 10);
+  const PhotoGrid grid = ChoosePhotoGrid(play->Width(), play->Height(), 24);
+  EXPECT_LT(grid.columns, grid.rows);
+
+  PhotoThumbnailer thumbs(dir.Path() / "thumbs");
+  thumbs.Request(photo);
+  thumbs.WaitIdle();
+  const std::vector<PhotoThumbnail> done = thumbs.TakeFinished();
+  ASSERT_EQ(done.size(), 1u);
+  ASSERT_TRUE(done[0].texture);
+  EXPECT_EQ(done[0].texture->Width(), 171);
+  EXPECT_EQ(done[0].texture->Height(), kPhotoThumbnailSide);
 }
 
 TEST(PhotoLibrary, ThePanelListsSavesAndPhotosAndContinuesOrStartsThem) {

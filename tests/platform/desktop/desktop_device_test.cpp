@@ -3,6 +3,10 @@
 #include "platform/desktop/desktop_device.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include "engine/core/log.h"
 
 #include "support/scoped_env.h"
 
@@ -27,7 +31,13 @@ TEST(DesktopDevice, FoldersFollowTheXdgVariablesThenTheHomeFolder) {
   }
   ScopedEnv home("HOME", nullptr);
   ScopedEnv data("XDG_DATA_HOME", nullptr);
-  EXPECT_EQ(device.DataFolder(), fs::path(".jigswap"));
+  // Neither set: the account's home, never the folder the game was started in, and said so.
+  LogCapture log;
+  const passwd* user = getpwuid(getuid());
+  ASSERT_TRUE(user && user->pw_dir);
+  const fs::path folder = device.DataFolder();
+  EXPECT_EQ(folder, fs::path(user->pw_dir) / ".local/share/jigswap");
+  EXPECT_TRUE(log.ContainsAny("HOME and XDG_DATA_HOME are not set: the data folder is " + folder.string()));
   EXPECT_TRUE(device.PicturesFolder().empty());
 }
 
