@@ -11,6 +11,8 @@
 
 #include "engine/core/math.h"
 
+#include "engine/render/content_version.h"
+
 namespace jig {
 
 struct Mesh {
@@ -38,7 +40,7 @@ struct Mesh {
   };
   std::vector<Detail> coarser;
 
-  void Apply() { ++version; }
+  void Apply() { version = NextContentVersion(); }
   uint64_t Version() const { return version; }
   // Local-space bounds (min, max) of the positions, kept until the next Apply(): renderers ask for
   // them every frame, and a piece's outline has hundreds of points.
@@ -54,7 +56,7 @@ struct Mesh {
   mutable GpuSlot gpu;
 
  private:
-  uint64_t version = 1;
+  uint64_t version = NextContentVersion();
   struct BoundsCache {
     uint64_t version = 0;
     size_t count = 0;
