@@ -1,7 +1,8 @@
 // GameApp: the running program. It opens the store and settings in the data folder, makes the
 // World with the game's scenes and the services kept across scenes, picks the drawing backend
-// (a window, GL off screen, or the null backend when headless) and runs frames: freely in a
-// window, at a fixed 1/60 s headless, or one driver command at a time with --driver.
+// (a window, GL off screen, or the null backend when headless) and runs frames: in a window only
+// while something moves (resting otherwise), at a fixed 1/60 s headless, with --frames, a demo or a
+// recording, or one driver command at a time with --driver.
 #pragma once
 #include <memory>
 #include <optional>
@@ -65,11 +66,17 @@ class GameApp final : public DriverHost {
   bool OpenStore();
   bool CreateBackend(std::string& error);
   void Frame(float deltaSeconds);
+  void BuildDrawList();
   void Draw();
   bool PumpEvents();  // false when the window was closed
   int RunDriver();
   int RunDemo();
   int RunFrames();
+  // In a window: frames only while something moves or waits, at the display's pace, drawn only
+  // when the picture changed; asleep until input or a timer otherwise.
+  int RunRestingWindow();
+  // Recording in a window: fixed steps of game time, one per display frame.
+  int RunRecordingWindow();
 
   CommandLine options;
   // With --driver, every line from the app's first moment until the driver takes over, so its
