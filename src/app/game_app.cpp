@@ -80,6 +80,15 @@ void GameApp::ShowStartupError(const std::string& title, const std::string& mess
 
 bool GameApp::OpenStore() {
   const std::string path = (std::filesystem::path(options.dataDir) / "progress.db").string();
+  if (folderLock.HeldElsewhere()) {
+    storeNotice = kFolderInUseNotice;
+    Log::Warning("Another game is using the data folder " + options.dataDir + ": this run reads it and writes nothing");
+    auto copy = KeyValueStore::OpenReadOnly(path, "another game is using the data folder");
+    if (!copy) copy = KeyValueStore::Open(std::string(KeyValueStore::kInMemory));
+    if (!copy) return false;
+    store = std::make_unique<KeyValueStore>(std::move(*copy));
+    return true;
+  }
   auto opened = KeyValueStore::Open(path);
   if (opened) {
     store = std::make_unique<KeyValueStore>(std::move(*opened));
@@ -166,6 +175,7 @@ bool GameApp::Start(std::string& error) {
 
   std::filesystem::create_directories(options.dataDir, ec);
   if (ec) Log::Warning("Could not create the data folder " + options.dataDir + ": " + ec.message());
+  folderLock = FolderLock::Take(options.dataDir);
 
   const std::filesystem::path userSettings = options.settingsFile.empty()
                                                  ? std::filesystem::path(options.dataDir) / "settings.json"
@@ -209,6 +219,7 @@ bool GameApp::Start(std::string& error) {
   ctx.web = web.get();
   ctx.device = platform.device.get();
   ctx.dataDir = options.dataDir;
+  ctx.dataReadOnly = folderLock.HeldElsewhere();
 
   RegisterGameScenes(*world);
   // Ads and analytics live on an object that outlives scene loads, subscribed before any scene's

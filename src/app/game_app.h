@@ -10,6 +10,7 @@
 
 #include "app/command_line.h"
 #include "app/driver_host.h"
+#include "engine/io/folder_lock.h"
 #include "engine/platform/platform.h"
 #include "engine/render/draw_list.h"
 
@@ -33,6 +34,8 @@ class GameApp final : public DriverHost {
       "Progress will not be saved: the progress file cannot be written";
   static constexpr const char* kProgressNotSavedNotice =
       "Progress will not be saved: the progress file cannot be opened";
+  static constexpr const char* kFolderInUseNotice =
+      "Another game is using this data folder: progress will not be saved this run";
   static constexpr const char* kProgressDamagedNotice =
       "The progress file was damaged: it has been set aside and progress starts afresh";
 
@@ -93,6 +96,7 @@ class GameApp final : public DriverHost {
   std::unique_ptr<RunCapture> recording;  // --record
   DrawList drawList;
   std::string storeNotice;  // shown to the player once the interface is up
+  FolderLock folderLock;    // one game per data folder; a second one runs read-only
   bool fixedStep = true;
   bool quitRequested = false;
 };

@@ -1,8 +1,10 @@
 // Mesh: positions, texture coordinates, optional vertex colours and triangle indices, kept on the CPU.
 // The drawing backend reads it when `version` changes (call Apply() after editing).
 // Jigsaw pieces (bevel shading in the colours) and their soft shadows are meshes; sprites never need one.
+// A mesh may carry coarser levels of itself, which the backend picks by the size it is drawn at.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +21,24 @@ struct Mesh {
   std::vector<Vec2> uvs;          // one per position; v = 0 at the bottom of the picture
   std::vector<Color> colors;      // one per position, times the renderer's colour; empty: white
   std::vector<uint32_t> indices;  // triangles, counter-clockwise seen from the camera
+
+  // Coarser stand-ins for small sizes on screen, finest first: the backend draws coarser[i].Get()
+  // instead of this one once the mesh's bounds span at most coarser[i].maxPixels on screen. Each
+  // keeps this mesh's look (texture coordinates, colours) with fewer outline points and triangles.
+  struct Detail {
+    float maxPixels = 0;
+    // The level, made by `make` the first time it is asked for: most meshes are never drawn small.
+    const std::shared_ptr<Mesh>& Get() const {
+      if (!mesh && make) {
+        mesh = make();
+        make = nullptr;
+      }
+      return mesh;
+    }
+    mutable std::shared_ptr<Mesh> mesh;
+    mutable std::function<std::shared_ptr<Mesh>()> make;
+  };
+  std::vector<Detail> coarser;
 
   void Apply() { version = NextContentVersion(); }
   uint64_t Version() const { return version; }
