@@ -421,6 +421,8 @@ int GameApp::RunRestingWindow() {
   ScreenPicture picture;
   auto last = Clock::now();
   double rested = 0;  // the sleep planned before this frame: game time it may catch up on
+  const auto began = last;
+  long long stepped = 0, drawn = 0;
   while (!quitRequested && !StopSignal()) {
     const PumpResult pumped = jig::PumpEvents(*platform.events, *world);
     if (pumped.quit) break;
@@ -432,11 +434,13 @@ int GameApp::RunRestingWindow() {
     last = start;
     world->SetScreenSize(backend->ScreenSize());
     world->Step(dt);
+    ++stepped;
     BuildDrawList();
     const bool changed = picture.Changed(drawList);
     if (changed) {
       backend->Execute(drawList);
       backend->Present();
+      ++drawn;
     }
     FrameDemand demand = ReadFrameDemand(*world);
     demand.inputArrived = pumped.delivered > 0;
@@ -448,6 +452,9 @@ int GameApp::RunRestingWindow() {
       std::this_thread::sleep_until(start + period);  // a frame a refresh, where the swap does not wait
     }
   }
+  const double seconds = std::chrono::duration<double>(Clock::now() - began).count();
+  Log::Info("The window loop stepped " + std::to_string(stepped) + " frames and drew " + std::to_string(drawn) +
+            " in " + std::to_string(static_cast<int>(seconds)) + " s");
   return 0;
 }
 
