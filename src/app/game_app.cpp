@@ -35,6 +35,7 @@
 #include "engine/ui/ui_draw_list.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/video/run_capture.h"
+#include "jigsaw/photo/photo_save_trouble.h"
 #include "engine/platform/deliver_input.h"
 #include "platform/gl/gl_backend.h"
 #include "platform/headless/null_backend.h"
@@ -260,6 +261,10 @@ bool GameApp::Start(std::string& error) {
 void GameApp::Frame(float dt) {
   if (window) world->SetScreenSize(backend->ScreenSize());
   world->Step(dt);
+  // A progress write that failed (a full disk) is told once, in the same words as a photo save's.
+  if (auto failed = store->TakeWriteFailure()) {
+    Notices::Of(*world).Post(SaveTroubleText(*world, ClassifySaveError(*failed, options.dataDir)));
+  }
   // A headless run shows nothing: building its draw lists would only lay out and rasterise text.
   if (!options.headless) Draw();
   if (recording) recording->AfterFrame(dt);
