@@ -1,6 +1,6 @@
 // SystemLanguage: the device's language as a name of the engine's language list.
-// On desktop it comes from the locale environment (LC_ALL, then LC_MESSAGES, then LANG; the first
-// one set wins, as the C library decides); the "C"/"POSIX" locale, whose messages are English,
+// On desktop it comes from the locale environment: the first entry of LANGUAGE (the desktop's
+// list of preferred languages), else LC_ALL, then LC_MESSAGES, then LANG, the first one set; the "C"/"POSIX" locale, whose messages are English,
 // reads as English, and a language the list lacks as Unknown. A settings value naming a language
 // of the list overrides it. The language table's column is picked by this name.
 #pragma once

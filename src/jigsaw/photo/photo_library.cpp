@@ -7,15 +7,19 @@
 #include <iterator>
 
 #include "engine/io/image_codec.h"
+#include "engine/io/pictures_folder.h"
 #include "jigsaw/photo/photo_source.h"
 
 namespace jig {
 namespace fs = std::filesystem;
 
 fs::path PhotoFolder() {
-  if (const char* xdg = std::getenv("XDG_PICTURES_DIR"); xdg && *xdg) return xdg;
-  if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / "Pictures";
-  return {};
+  std::string userDirs;
+  if (const fs::path file = UserDirsFile({}); !file.empty()) {
+    std::ifstream in(file, std::ios::binary);
+    userDirs.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  return ResolvePicturesFolder({}, userDirs);
 }
 
 std::vector<fs::path> ListPhotos(const fs::path& folder) {

@@ -1,5 +1,4 @@
-// The player's own pictures for the jigsaw: the pictures folder ($XDG_PICTURES_DIR, else
-// ~/Pictures), the JPEG and PNG files in it, and their thumbnails, made on a worker thread (decode,
+// The player's own pictures for the jigsaw: the desktop's pictures folder (ResolvePicturesFolder), the JPEG and PNG files in it, and their thumbnails, made on a worker thread (decode,
 // shrink) and kept in a cache folder keyed by path, size and time of change, so the second visit
 // shows them at once. The main thread hands paths over and collects finished thumbnails each frame.
 //   PhotoThumbnailer thumbs(cacheDir);  thumbs.Request(path);  for (auto& t : thumbs.TakeFinished()) ...

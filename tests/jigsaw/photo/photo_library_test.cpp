@@ -32,9 +32,21 @@ TEST(PhotoLibrary, ListsThePicturesOfTheFolderByName) {
   setenv("XDG_PICTURES_DIR", "/somewhere/pics", 1);
   EXPECT_EQ(PhotoFolder(), fs::path("/somewhere/pics"));
   unsetenv("XDG_PICTURES_DIR");
-  const char* home = std::getenv("HOME");
-  if (home) {
-    EXPECT_EQ(PhotoFolder(), fs::path(home) / "Pictures");
+  // The desktop's own file names the folder: a German desktop's ~/Bilder.
+  const std::string config = (dir.Path() / "config").string();
+  fs::create_directory(config);
+  const std::string line = "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
+  test::WriteBytes(dir, "config/user-dirs.dirs", std::vector<uint8_t>(line.begin(), line.end()));
+  const char* oldConfig = std::getenv("XDG_CONFIG_HOME");
+  const std::string savedConfig = oldConfig ? oldConfig : "";
+  setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  if (const char* home = std::getenv("HOME")) {
+    EXPECT_EQ(PhotoFolder(), fs::path(home) / "Bilder");
+  }
+  if (oldConfig) {
+    setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
+  } else {
+    unsetenv("XDG_CONFIG_HOME");
   }
 }
 
