@@ -28,6 +28,7 @@
 #include "engine/render/world_draw_list.h"
 #include "engine/run/engine_context.h"
 #include "engine/run/notices.h"
+#include "engine/run/translations.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_draw_list.h"
 #include "engine/ui/ui_rect.h"
@@ -195,6 +196,12 @@ bool GameApp::Start(std::string& error) {
   ctx.reachability = reachability.get();
   ctx.web = web.get();
   ctx.dataDir = options.dataDir;
+  // The device language ("device.language" in the settings overrides the desktop's), unless the
+  // player picked one in the options.
+  translations = std::make_unique<Translations>(LanguageTable::Parse(Translations::ReadTable(assets->Root().string())),
+                                                SystemLanguage(settings->GetString("device.language", "")));
+  translations->Restore(*store);
+  ctx.translations = translations.get();
 
   RegisterGameScenes(*world);
   // Ads and analytics live on an object that outlives scene loads, subscribed before any scene's

@@ -26,6 +26,7 @@ class SdlWindow;
 class SdlEventPump;
 class RunCapture;
 class LogCapture;
+class Translations;
 
 class GameApp final : public DriverHost {
  public:
@@ -76,6 +77,7 @@ class GameApp final : public DriverHost {
   std::unique_ptr<AudioDevice> audio;
   std::unique_ptr<Reachability> reachability;
   std::unique_ptr<WebRequestPool> web;
+  std::unique_ptr<Translations> translations;
   std::unique_ptr<SdlWindow> window;
   std::unique_ptr<SdlEventPump> events;
   std::unique_ptr<RenderBackend> backend;

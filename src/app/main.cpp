@@ -5,6 +5,7 @@
 
 #include "app/command_line.h"
 #include "app/game_app.h"
+#include "engine/run/translations.h"
 #include "platform/sdl/sdl_audio_output.h"
 #include "platform/sdl/sdl_event_pump.h"
 #include "platform/sdl/sdl_message_box.h"
@@ -31,7 +32,10 @@ int main(int argc, char** argv) {
     } else {
       std::cerr << "jigswap: " << error << "\n";
       // A player who started the game from a menu sees no console: tell them where they look.
-      jig::ShowStartupError("Jigswap cannot start", error, parsed.options.headless);
+      // The box speaks the desktop's language: the game's options are not read yet.
+      jig::Translations tr(jig::LanguageTable::Parse(jig::Translations::ReadTable(JIGSWAP_ASSETS_DIR)),
+                           jig::LanguageFromEnvironment());
+      jig::ShowStartupError(tr.Get("startupErrorTitle"), error, parsed.options.headless);
       code = 1;
     }
   }  // the app (and its GL context) goes before SDL does

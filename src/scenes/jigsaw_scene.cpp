@@ -20,6 +20,7 @@
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
+#include "engine/ui/localized_text.h"
 #include "engine/ui/ui_rect.h"
 #include "jigsaw/panels/control_ui.h"
 #include "jigsaw/panels/control_ui_spinner.h"
@@ -206,7 +207,7 @@ void BuildMainPanel(World& world, SceneObject* canvas, ControlUI& ui, LanguageMa
     if (ui.clickSFX) ui.clickSFX->Play();
     world.LoadScene(kMenuScene);
   });
-  Title(world, panel, "Title", "JIGSAW", {40, -110}, 110, Palette::Purple);
+  Localize(Title(world, panel, "Title", "JIGSAW", {40, -110}, 110, Palette::Purple), "menuJigsaw");
 
   SceneObject* play =
       LoadButton(world, panel, "PlayButton", {0, -320}, {640, 170}, Palette::Green, "PLAY", 74, 0, kTop);
@@ -277,7 +278,7 @@ void BuildSelectionPanel(World& world, SceneObject* canvas, ControlUI& ui, Langu
   MenuBackground(world, panel);
   SceneObject* back = BackButton(world, panel);
   OnTap(back, [&ui] { ui.VolverAMenu(); });
-  Title(world, panel, "Title", "JIGSAW", {40, -110}, 96, Palette::Purple);
+  Localize(Title(world, panel, "Title", "JIGSAW", {40, -110}, 96, Palette::Purple), "menuJigsaw");
 
   // The thumbnail: twelve hexagonal tiles, each a window onto its part of the picture; as many are
   // in colour as the record earns, the rest grey.

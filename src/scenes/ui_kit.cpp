@@ -10,6 +10,7 @@
 #include "engine/io/assets.h"
 #include "engine/run/engine_context.h"
 #include "engine/ui/button.h"
+#include "engine/ui/localized_text.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_rect.h"
@@ -173,6 +174,12 @@ SceneObject* MakeIconButton(World& world, SceneObject* parent, std::string name,
   SceneObject* i = MakeRect(world, o, "Icon", {0, 0}, {diameter * 0.56f, diameter * 0.56f});
   AddImage(*i, UiSprite(world, icon), Color::White())->raycastTarget = false;
   return o;
+}
+
+SceneObject* LocalizeButton(SceneObject* button, std::string key) {
+  Transform* label = button ? button->GetTransform().Find("Label") : nullptr;
+  if (label) Localize(label->Object().GetComponent<Text>(), std::move(key));
+  return button;
 }
 
 }  // namespace jig

@@ -20,6 +20,7 @@ class FontLibrary;
 class AudioDevice;
 class AudioPlayListener;
 class Reachability;
+class Translations;
 
 class EngineContext final : public WorldService {
  public:
@@ -41,6 +42,7 @@ class EngineContext final : public WorldService {
   AudioPlayListener* audioListener = nullptr;  // told of every clip a sound source starts or stops
   Reachability* reachability = nullptr;
   WebRequestPool* web = nullptr;
+  Translations* translations = nullptr;  // null: English (Translations::Fallback)
   std::string dataDir;
 };
 

@@ -19,6 +19,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
+#include "engine/run/translations.h"
 #include "engine/ui/ui_rect.h"
 #include "jigsaw/table/attach_pieces.h"
 #include "jigsaw/panels/control_ui_spinner.h"
@@ -739,6 +740,12 @@ std::string ControlUI::FormatTiempo(int t) {
   return hours + minutes + TwoDigits(t % 60) + unit;
 }
 
+std::string ControlUI::FormatDuration(const Translations& tr, int t) {
+  if (t < 60) return tr.Format("timeSeconds", {TwoDigits(t)});
+  if (t < 3600) return tr.Format("timeMinutes", {std::to_string(t / 60), TwoDigits(t % 60)});
+  return tr.Format("timeHours", {std::to_string(t / 3600), TwoDigits((t % 3600) / 60), TwoDigits(t % 60)});
+}
+
 int ControlUI::RoundSeconds(double seconds) {
   // Halves go to the even neighbour: the default rounding mode of nearbyint.
   return std::max(0, static_cast<int>(std::nearbyint(seconds)));
@@ -753,7 +760,8 @@ void ControlUI::ActivarPanelCompleto() {
   const std::string timer = langManager ? langManager->timerString : "Time";
   if (completeInfo) {
     completeInfo->text =
-        difficulty + " " + std::to_string(ultimaDificultadSeleccionada + 1) + "\n\n" + timer + " " + FormatTiempo(t);
+        difficulty + " " + std::to_string(ultimaDificultadSeleccionada + 1) + "\n\n" + timer + " " +
+        FormatDuration(Translations::Of(GetWorld()), t);
   }
 }
 

@@ -18,6 +18,8 @@
 
 namespace jig {
 
+class Translations;
+
 class AudioSource;
 class Button;
 class Image;
@@ -169,6 +171,8 @@ class ControlUI final : public Component {
 
   // The completion time text for t whole seconds: "07s", "1:15m", "1:02:05".
   static std::string FormatTiempo(int t);
+  // FormatTiempo's parts in the player's language: its units and their order come from the table.
+  static std::string FormatDuration(const Translations& tr, int t);
   // Elapsed seconds to the nearest whole second, an exact half going to the even neighbour.
   static int RoundSeconds(double seconds);
   // The image indices of pack number packIndex + 1 (0-based pack index): 0..3, then five a pack.

@@ -11,6 +11,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/run/engine_context.h"
 #include "engine/ui/text.h"
+#include "engine/run/translations.h"
 #include "jigsaw/table/attach_pieces.h"
 #include "jigsaw/panels/control_ui.h"
 #include "jigsaw/table/jigsaw_names.h"
@@ -55,23 +56,23 @@ bool PhotoPlay::Open() {
   PhotoSave save;
   if (resume) {
     if (!store) {
-      Refuse("There is no puzzle in progress to continue.");
+      Refuse(Translations::Of(GetWorld()).Get("noSaveToContinue"));
       return false;
     }
     const std::optional<int64_t> id = resumeId ? std::optional<int64_t>(resumeId) : store->Latest();
     if (!id) {
-      Refuse("There is no puzzle in progress to continue.");
+      Refuse(Translations::Of(GetWorld()).Get("noSaveToContinue"));
       return false;
     }
     auto loaded = store->Load(*id);
     if (!loaded) {
-      Refuse("The saved puzzle cannot be continued: " + loaded.Error() + ".");
+      Refuse(Translations::Of(GetWorld()).Format("saveCannotContinue", {loaded.Error()}));
       return false;
     }
     save = std::move(*loaded);
     auto decoded = DecodeImage(save.picture);
     if (!decoded) {
-      Refuse("The saved puzzle's picture cannot be read.");
+      Refuse(Translations::Of(GetWorld()).Get("savePictureUnreadable"));
       return false;
     }
     photo = std::move(*decoded);
@@ -94,7 +95,7 @@ bool PhotoPlay::Open() {
   pieces = NearestPhotoPieceCount(pieces);
   plan = MakePhotoCutPlan(photo.Width(), photo.Height(), pieces, seed);
   if (resume && (plan.grid.columns != restoreTable.columns || plan.grid.rows != restoreTable.rows)) {
-    Refuse("The saved puzzle does not match its picture.");
+    Refuse(Translations::Of(GetWorld()).Get("saveMismatch"));
     return false;
   }
 
@@ -146,7 +147,7 @@ void PhotoPlay::LayOut() {
   AttachPieces& attach = *attachPieces;
   if (resume) {
     if (!ApplyPhotoTable(attach, restoreTable)) {
-      Refuse("The saved puzzle does not match its picture.");
+      Refuse(Translations::Of(GetWorld()).Get("saveMismatch"));
       return;
     }
     lastSaved = restoreTable;
@@ -217,7 +218,7 @@ void PhotoPlay::UpdateProgress() {
   if (!progressText || !attachPieces) return;
   const int total = plan.grid.Pieces();
   const int placed = total - static_cast<int>(attachPieces->unplacedPieces.size());
-  progressText->text = std::to_string(placed) + " / " + std::to_string(total);
+  progressText->text = Translations::Of(GetWorld()).Format("progressOf", {std::to_string(placed), std::to_string(total)});
 }
 
 void PhotoPlay::Completed() {
@@ -238,7 +239,9 @@ void PhotoPlay::Completed() {
   UpdateProgress();
   const int t = ControlUI::RoundSeconds(elapsed);
   if (completeInfo) {
-    completeInfo->text = std::to_string(plan.grid.Pieces()) + " pieces\n\nTime " + ControlUI::FormatTiempo(t);
+    const Translations& tr = Translations::Of(GetWorld());
+    completeInfo->text = tr.FormatCount("photoPieces", plan.grid.Pieces()) + "\n\n" + tr.Get("timerString") + " " +
+                         ControlUI::FormatDuration(tr, t);
   }
   if (completePanel) completePanel->SetActive(true);
   Log::Info("Photo puzzle complete: " + std::to_string(plan.grid.Pieces()) + " pieces in " +
