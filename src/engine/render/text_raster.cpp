@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -31,8 +32,28 @@ size_t CodePointBytes(std::string_view s, int count) {
   return i;
 }
 
-// Greedy word wrap of one paragraph; a word wider than the line is cut where it stops fitting.
-void WrapParagraph(FontFace* font, std::string_view paragraph, int wrapWidth, std::vector<std::string>& out) {
+bool IsSeparator(char c) { return c == '_' || c == '-' || c == '.' || c == '/'; }
+
+// A word too wide for the line, broken only after its separators: as many pieces on each line as fit.
+void BreakAtSeparators(FontFace* font, std::string& current, int wrapWidth, std::vector<std::string>& out) {
+  std::string line;
+  size_t from = 0;
+  while (from < current.size()) {
+    size_t end = from;
+    while (end < current.size() && !IsSeparator(current[end])) ++end;
+    if (end < current.size()) ++end;  // the separator stays at the end of its piece
+    const std::string_view piece = std::string_view(current).substr(from, end - from);
+    if (!line.empty() && TextWidth(font, line + std::string(piece)) > wrapWidth) out.push_back(std::exchange(line, {}));
+    line += piece;
+    from = end;
+  }
+  current = std::move(line);
+}
+
+// Greedy word wrap of one paragraph; a word wider than the line is cut where it stops fitting, or
+// broken at its separators when `breakInsideWords` is off.
+void WrapParagraph(FontFace* font, std::string_view paragraph, int wrapWidth, bool breakInsideWords,
+                   std::vector<std::string>& out) {
   std::string current;
   size_t pos = 0;
   bool any = false;
@@ -50,6 +71,10 @@ void WrapParagraph(FontFace* font, std::string_view paragraph, int wrapWidth, st
     }
     if (!current.empty()) out.push_back(std::move(current));
     current = std::string(word);
+    if (!breakInsideWords) {
+      if (TextWidth(font, current) > wrapWidth) BreakAtSeparators(font, current, wrapWidth, out);
+      continue;
+    }
     while (TextWidth(font, current) > wrapWidth) {
       const int count = font->FitCount(current, wrapWidth);
       const size_t cut = CodePointBytes(current, std::max(count, 1));
@@ -84,7 +109,7 @@ Layout LayOut(FontFace* font, const TextStyle& style, std::string_view utf8) {
     pos = nl == std::string_view::npos ? utf8.size() + 1 : nl + 1;
     if (!paragraph.empty() && paragraph.back() == '\r') paragraph.remove_suffix(1);
     if (style.wrapWidth > 0) {
-      WrapParagraph(font, paragraph, style.wrapWidth, layout.lines);
+      WrapParagraph(font, paragraph, style.wrapWidth, style.breakInsideWords, layout.lines);
     } else {
       layout.lines.emplace_back(paragraph);
     }
@@ -132,11 +157,14 @@ Vec2i MeasureText(FontLibrary& fonts, const TextStyle& style, std::string_view u
   return {layout.width, layout.height};
 }
 
-Texture RasterizeText(FontLibrary& fonts, const TextStyle& style, std::string_view utf8) {
+Texture RasterizeText(FontLibrary& fonts, const TextStyle& style, std::string_view utf8,
+                      std::vector<std::string>* lines) {
+  if (lines) lines->clear();
   if (utf8.empty()) return {};
   FontFace* font = FontFor(fonts, style);
   if (!font) return {};
   const Layout layout = LayOut(font, style, utf8);
+  if (lines) *lines = layout.lines;
   if (layout.width <= 0 || layout.height <= 0) return {};
 
   const Rgba8 ink{static_cast<uint8_t>(std::clamp(style.color.r, 0.0f, 1.0f) * 255 + 0.5f),
