@@ -210,7 +210,9 @@ void BuildMainPanel(World& world, SceneObject* canvas, ControlUI& ui, LanguageMa
   Localize(Title(world, panel, "Title", "JIGSAW", {40, -110}, 110, Palette::Purple), "menuJigsaw");
 
   SceneObject* play =
-      LoadButton(world, panel, "PlayButton", {0, -320}, {640, 170}, Palette::Green, "PLAY", 74, 0, kTop);
+      LoadButton(world, panel, "PlayButton", {-130, -320}, {580, 170}, Palette::Green, "PLAY", 74, 0, kTop);
+  // The jigsaw's own options: its language, beside PLAY (the swap puzzle has it in its options panel).
+  MakeLanguageButton(world, panel, "LanguageButton", {350, -320}, {300, 170}, Palette::SkyDeep, kTop);
   ui.playButton = play->GetComponent<Button>();
   lang.play = play->GetTransform().Find("Look/Label")->Object().GetComponent<Text>();
   OnTap(play, [&ui] { ui.LoadMorePuzzles(); });

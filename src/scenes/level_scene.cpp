@@ -267,18 +267,19 @@ LevelInterface BuildInterface(World& world) {
   // Options panel (hidden while playing).
   ui.optionsPanel = MakeFill(world, canvas, "OptionsPanel");
   AddImage(*MakeFill(world, ui.optionsPanel, "Shade"), nullptr, Palette::Shade);
-  SceneObject* panel = MakePanel(world, ui.optionsPanel, "Panel", {0, 0}, {820, 1060}, Palette::Cream);
-  Localize(MakeLabel(world, panel, "Title", "", {0, 410}, {600, 130}, 88, Palette::Ink), "paused");
-  LocalizeButton(MakeButton(world, panel, "ResumeButton", {0, 210}, {600, 150}, Palette::Green, "RESUME", 60, "play"),
+  SceneObject* panel = MakePanel(world, ui.optionsPanel, "Panel", {0, 0}, {820, 1220}, Palette::Cream);
+  Localize(MakeLabel(world, panel, "Title", "", {0, 490}, {600, 130}, 88, Palette::Ink), "paused");
+  LocalizeButton(MakeButton(world, panel, "ResumeButton", {0, 290}, {600, 150}, Palette::Green, "RESUME", 60, "play"),
                  "resume");
   LocalizeButton(
-      MakeButton(world, panel, "RestartButton", {0, 30}, {600, 150}, Palette::Orange, "RESTART", 60, "restart"),
+      MakeButton(world, panel, "RestartButton", {0, 110}, {600, 150}, Palette::Orange, "RESTART", 60, "restart"),
       "restart");
-  LocalizeButton(MakeButton(world, panel, "ExitButton", {0, -150}, {600, 150}, Palette::SkyDeep, "HOME", 60, "home"),
+  LocalizeButton(MakeButton(world, panel, "ExitButton", {0, -70}, {600, 150}, Palette::SkyDeep, "HOME", 60, "home"),
                  "home");
-  AddOffSlash(world, MakeIconButton(world, panel, "MusicButton", {-120, -350}, 140, Palette::Purple, "music"), 140,
+  MakeLanguageButton(world, panel, "LanguageButton", {0, -250}, {600, 150}, Palette::Pink);
+  AddOffSlash(world, MakeIconButton(world, panel, "MusicButton", {-120, -440}, 140, Palette::Purple, "music"), 140,
               Palette::Purple);
-  AddOffSlash(world, MakeIconButton(world, panel, "HapticButton", {120, -350}, 140, Palette::Pink, "vibrate"), 140,
+  AddOffSlash(world, MakeIconButton(world, panel, "HapticButton", {120, -440}, 140, Palette::Pink, "vibrate"), 140,
               Palette::Pink);
 
   // Win screen (hidden until the puzzle is complete). The solved picture stays in view: the ribbon

@@ -61,6 +61,10 @@ SceneObject* MakeButton(World& world, SceneObject* parent, std::string name, Vec
 // The button's "Label" child reads the language table's text `key` (in the player's language,
 // following a change of language); returns the button.
 SceneObject* LocalizeButton(SceneObject* button, std::string key);
+// The options' language button: a small "LANGUAGE" caption over the choice ("DEVICE LANGUAGE" or
+// a language's own name); each tap moves the choice on (LanguageChoice).
+SceneObject* MakeLanguageButton(World& world, SceneObject* parent, std::string name, Vec2 position, Vec2 size,
+                                Color color, Vec2 anchor = {0.5f, 0.5f});
 // A round icon button (settings, hints, close).
 SceneObject* MakeIconButton(World& world, SceneObject* parent, std::string name, Vec2 position, float diameter,
                             Color color, std::string icon, Vec2 anchor = {0.5f, 0.5f});
