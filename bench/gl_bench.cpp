@@ -12,13 +12,13 @@
 
 #include "engine/render/draw_list.h"
 #include "platform/gl/gl_backend.h"
-#include "platform/sdl/sdl_window.h"
+#include "platform/desktop/sdl_screen.h"
 
 namespace jig {
 namespace {
 
 struct GlScene {
-  std::unique_ptr<SdlWindow> window;
+  std::unique_ptr<SdlScreen> window;
   std::unique_ptr<GlBackend> backend;
   Texture picture, mask, button;
   DrawList list;
@@ -53,7 +53,7 @@ std::unique_ptr<GlScene> MakeScene() {
   options.width = 1080;
   options.height = 1920;
   options.offscreen = true;
-  WindowResult w = SdlWindow::Create(options);
+  WindowResult w = SdlScreen::Create(options);
   if (!w.Ok()) {
     scene->error = w.error;
     return scene;

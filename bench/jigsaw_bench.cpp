@@ -6,6 +6,8 @@
 // - PickRay: one pointer ray cast against the 176 pieces' boxes (and the board's none), as a press does.
 // - DragFrame30Group: one frame (update, then the world draw list) while a 30-piece group is dragged
 //   around; goal < 1 ms. Counters: the draw list's mesh commands and the GL draw calls they make.
+// - Spread176: SPREAD of the 176 scattered pieces (depths renumbered, layout around the board, the
+//   glides started); goal < 2 ms.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -17,6 +19,8 @@
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/world_draw_list.h"
+#include "jigsaw/panels/classic_spread.h"
+#include "jigsaw/panels/control_ui.h"
 #include "jigsaw/table/attach_pieces.h"
 #include "jigsaw/table/jigsaw_names.h"
 #include "jigsaw/table/move_pieces.h"
@@ -156,6 +160,20 @@ void BM_DragFrame30Group(benchmark::State& state) {
   state.counters["meshCommands"] = meshCommands;
 }
 BENCHMARK(BM_DragFrame30Group)->Unit(benchmark::kMicrosecond);
+
+void BM_Spread176(benchmark::State& state) {
+  test::GameTestWorld t(5);
+  test::JigsawStage s = test::BuildJigsawStage(t, 4);
+  const SceneObject* board = t.world.Find("Board");
+  for (auto _ : state) {
+    SpreadLoosePieces(*s.ui, *s.root, board, nullptr, s.move);
+    state.PauseTiming();
+    s.ui->StopAllRoutines();
+    test::ScatterPieces(t, s);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_Spread176)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace jig

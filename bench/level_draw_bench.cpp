@@ -22,7 +22,7 @@
 #include "engine/run/engine_context.h"
 #include "engine/ui/ui_draw_list.h"
 #include "platform/gl/gl_backend.h"
-#include "platform/sdl/sdl_window.h"
+#include "platform/desktop/sdl_screen.h"
 #include "progress/user_data.h"
 #include "scenarios/game_test_world.h"
 #include "scenarios/swap_scenarios.h"
@@ -96,7 +96,7 @@ Fill MeasureFill(const DrawList& list) {
 }
 
 struct Gl {
-  std::unique_ptr<SdlWindow> window;
+  std::unique_ptr<SdlScreen> window;
   std::unique_ptr<GlBackend> backend;
   std::string error;
 };
@@ -108,7 +108,7 @@ Gl OpenGl() {
   options.width = kScreenW;
   options.height = kScreenH;
   options.offscreen = true;
-  WindowResult w = SdlWindow::Create(options);
+  WindowResult w = SdlScreen::Create(options);
   if (!w.Ok()) {
     gl.error = w.error;
     return gl;

@@ -17,7 +17,7 @@
 #include "engine/video/video_recorder.h"
 #include "platform/ffmpeg/mp4_video_sink.h"
 #include "platform/gl/gl_backend.h"
-#include "platform/sdl/sdl_window.h"
+#include "platform/desktop/sdl_screen.h"
 
 namespace jig {
 namespace {
@@ -38,7 +38,7 @@ void BM_RecordMainThreadPerFrame(benchmark::State& state) {
   wo.width = kSize.x;
   wo.height = kSize.y;
   wo.offscreen = true;
-  WindowResult window = SdlWindow::Create(wo);
+  WindowResult window = SdlScreen::Create(wo);
   if (!window.Ok()) return state.SkipWithError(window.error.c_str());
   GlBackendOptions go;
   go.target = FrameTarget::Framebuffer;  // as the app draws when it records
@@ -71,7 +71,7 @@ void BM_RecordPresentOffscreen(benchmark::State& state) {
   wo.width = kSize.x;
   wo.height = kSize.y;
   wo.offscreen = true;
-  WindowResult window = SdlWindow::Create(wo);
+  WindowResult window = SdlScreen::Create(wo);
   if (!window.Ok()) return state.SkipWithError(window.error.c_str());
   GlBackendOptions go;
   go.target = FrameTarget::Framebuffer;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "jigsaw/photo/photo_grid.h"
+#include "jigsaw/table/difficulty.h"
 #include "platform/ffmpeg/mp4_video_sink.h"
 
 namespace jig {
@@ -31,12 +32,6 @@ const char* CommandLineUsage() {
          "               [--demo-shots DIR] [--verbose] [--record FILE.mp4 [--record-fps 30|60]]\n"
          "               [--jigsaw D [--picture N]] [--pictures URL]\n"
          "               [--photo FILE [--pieces N]] [--resume]\n";
-}
-
-std::string DefaultDataDir() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/jigswap";
-  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/jigswap";
-  return ".jigswap";
 }
 
 CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -102,8 +97,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
       o.verbose = true;
     } else if (a == "--jigsaw") {
       int n = 0;
-      if (const std::string* v = value(i, a); v && !(ParseNumber(*v, n) && n >= 0 && n <= 4))
-        r.error = "--jigsaw needs a difficulty from 0 to 4";
+      if (const std::string* v = value(i, a); v && !(ParseNumber(*v, n) && IsDifficulty(n)))
+        r.error = "--jigsaw needs a difficulty from 0 to " + std::to_string(kDifficultyCount - 1);
       else if (v)
         o.jigsawDifficulty = n;
     } else if (a == "--picture") {
@@ -130,7 +125,6 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
       r.error = "unknown option '" + a + "'";
     }
   }
-  if (r.error.empty() && o.dataDir.empty()) o.dataDir = DefaultDataDir();
   // The jigsaw lives in scene 2; --jigsaw alone means it.
   if (r.error.empty() && o.jigsawDifficulty && !o.scene) o.scene = 2;
   if (r.error.empty() && o.jigsawDifficulty && o.scene != 2) r.error = "--jigsaw plays in scene 2";

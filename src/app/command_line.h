@@ -14,7 +14,7 @@ namespace jig {
 
 struct CommandLine {
   std::optional<int> scene;
-  std::string dataDir;       // empty: $XDG_DATA_HOME/jigswap, else ~/.local/share/jigswap
+  std::string dataDir;       // empty: the device's data folder
   std::string settingsFile;  // empty: <dataDir>/settings.json
   std::optional<uint64_t> seed;
   bool headless = false;
@@ -26,7 +26,7 @@ struct CommandLine {
   std::string recordFile;               // --record FILE.mp4: a video of the run
   int recordFps = 60;                   // --record-fps 30|60
   bool verbose = false;                 // every log line on the console, not only warnings and errors
-  std::optional<int> jigsawDifficulty;  // --jigsaw D (0..4): scene 2 straight into play
+  std::optional<int> jigsawDifficulty;  // --jigsaw D (a difficulty): scene 2 straight into play
   int jigsawPicture = 0;                // --picture N: the picture of that puzzle
   std::string pictureListUrl;           // --pictures URL: the jigsaw's picture list address
   std::string photoFile;                // --photo FILE: an own-photo puzzle, straight into play
@@ -42,7 +42,5 @@ struct CommandLineResult {
 
 CommandLineResult ParseCommandLine(const std::vector<std::string>& args);
 const char* CommandLineUsage();
-// The default data folder from the environment.
-std::string DefaultDataDir();
 
 }  // namespace jig

@@ -12,6 +12,7 @@
 #include "app/driver.h"
 #include "app/jigsaw_demo_player.h"
 #include "app/recording.h"
+#include "app/stop_signals.h"
 #include "engine/audio/audio_device.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -33,13 +34,10 @@
 #include "engine/ui/ui_draw_list.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/video/run_capture.h"
+#include "engine/platform/deliver_input.h"
 #include "platform/gl/gl_backend.h"
 #include "platform/headless/null_backend.h"
-#include "platform/sdl/sdl_audio_output.h"
-#include "platform/sdl/sdl_cursor_backend.h"
-#include "platform/sdl/sdl_event_pump.h"
-#include "platform/sdl/sdl_font_backend.h"
-#include "platform/sdl/sdl_window.h"
+#include "platform/platform_factory.h"
 #include "progress/user_data.h"
 #include "scenes/notice_toast.h"
 #include "scenes/scene_registry.h"
@@ -65,6 +63,8 @@ GameApp::GameApp(CommandLine o) : options(std::move(o)) {
   // The console shows what needs attention; sinks (the driver, tests) still get every line.
   Log::SetEchoLevel(options.verbose ? LogLevel::Info : LogLevel::Warning);
   if (options.driver) startupLog = std::make_unique<LogCapture>();
+  platform.device = CreateDevice(options.headless);
+  if (options.dataDir.empty()) options.dataDir = platform.device->DataFolder().string();
 }
 
 GameApp::~GameApp() {
@@ -74,8 +74,16 @@ GameApp::~GameApp() {
   web.reset();  // after the world: requests held by scene objects go first
   UserData::Bind(nullptr);
   backend.reset();
-  events.reset();
-  window.reset();
+  platform.events.reset();
+  platform.screen.reset();
+}
+
+void GameApp::ShowStartupError(const std::string& message) {
+  // The box speaks the device's language (or the one the player chose, if the store was read).
+  const std::string table = Translations::ReadTable(assets ? assets->Root().string() : AssetsRoot().string());
+  Translations tr(LanguageTable::Parse(table), platform.device->SystemLanguage());
+  if (store) tr.Restore(*store);
+  platform.device->ShowErrorMessage(tr.Get("startupErrorTitle"), message);
 }
 
 bool GameApp::OpenStore() {
@@ -84,6 +92,7 @@ bool GameApp::OpenStore() {
   if (opened) {
     store = std::make_unique<KeyValueStore>(std::move(*opened));
     if (!store->Persistent()) storeNotice = kProgressReadOnlyNotice;
+    if (!store->RecoveredFrom().empty()) storeNotice = kProgressDamagedNotice;
     return true;
   }
   storeNotice = kProgressNotSavedNotice;
@@ -96,29 +105,26 @@ bool GameApp::OpenStore() {
 }
 
 bool GameApp::CreateBackend(std::string& error) {
+  ScreenOptions so;
+  so.headless = options.headless;
+  so.offscreen = !options.headless && OffscreenRequested();
+  if (so.offscreen) {
+    so.width = 1080;
+    so.height = 1920;
+  } else {
+    so.width = settings->GetInt("window.width", 540);
+    so.height = settings->GetInt("window.height", 960);
+  }
+  if (auto failed = OpenScreen(so, platform)) {
+    error = "no window could be opened: " + *failed +
+            "\n(run with --headless, or with SDL_VIDEODRIVER=offscreen to draw without a display)";
+    return false;
+  }
   if (options.headless) {
     backend = std::make_unique<NullBackend>();
     return true;
   }
-  const char* driver = std::getenv("SDL_VIDEODRIVER");
-  const bool offscreen = driver && std::string(driver) == "offscreen";
-  WindowOptions wo;
-  if (offscreen) {
-    wo.width = 1080;
-    wo.height = 1920;
-    wo.offscreen = true;
-  } else {
-    wo.width = settings->GetInt("window.width", 540);
-    wo.height = settings->GetInt("window.height", 960);
-  }
-  WindowResult created = SdlWindow::Create(wo);
-  if (!created.Ok()) {
-    error = "no window could be opened: " + created.error +
-            "\n(run with --headless, or with SDL_VIDEODRIVER=offscreen to draw without a display)";
-    return false;
-  }
-  window = std::move(created.window);
-  events = std::make_unique<SdlEventPump>(*window);
+  window = platform.screen.get();
   GlBackendOptions glOptions;
   // Recording reads every frame back: our own framebuffer object reads at memory speed on Mesa,
   // the off-screen pbuffer several times slower.
@@ -132,7 +138,7 @@ bool GameApp::CreateBackend(std::string& error) {
     return false;
   }
   backend = std::move(gl.backend);
-  fixedStep = offscreen;
+  fixedStep = so.offscreen;
   return true;
 }
 
@@ -146,7 +152,7 @@ bool GameApp::Start(std::string& error) {
     return false;
   }
   // Text is laid out the same in every run, headless included: the font backend needs no device.
-  fonts = std::make_unique<FontLibrary>(MakeSdlFontBackend());
+  fonts = std::make_unique<FontLibrary>(MakeFontBackend());
   if (const std::string font = (root / Text::kDefaultFont).string(); !fonts->Get(font, 32)) {
     error = "the game's font " + font + " could not be opened; the game cannot show any text without it";
     return false;
@@ -171,14 +177,14 @@ bool GameApp::Start(std::string& error) {
   assets->SetWantedPictureSize({2048, 2048});
   const int budgetMib = std::clamp(settings->GetInt("assets.cacheBudgetMiB", 64), 0, 4096);
   assets->SetCacheBudget(static_cast<size_t>(budgetMib) << 20);
-  reachability = std::make_unique<Reachability>();
+  reachability = std::make_unique<Reachability>([device = platform.device.get()] { return device->DetectReachability(); });
   web = std::make_unique<WebRequestPool>();
   if (auto net = ParseReachability(settings->GetString("device.reachability", ""))) reachability->SetOverride(*net);
 
   if (!CreateBackend(error)) return false;
   if (!options.recordFile.empty()) PrepareAudioDriverForRecording(fixedStep);
   // Nobody hears a headless run: it opens no sound device (sources still count their plays).
-  audio = options.headless ? std::make_unique<AudioDevice>() : std::make_unique<AudioDevice>(OpenSdlAudio());
+  audio = options.headless ? std::make_unique<AudioDevice>() : std::make_unique<AudioDevice>(OpenAudioOutput());
   if (!options.recordFile.empty()) audio = AudioForRecording(std::move(audio));
   audio->SetMuted(settings->GetBool("audio.muted", false));
 
@@ -186,7 +192,7 @@ bool GameApp::Start(std::string& error) {
   wo.seed = options.seed;
   wo.screenSize = backend->ScreenSize();
   world = std::make_unique<World>(wo);
-  if (window) Cursor::Of(*world).SetBackend(MakeSdlCursorBackend());
+  if (window) Cursor::Of(*world).SetBackend(MakeCursorBackend());
   EngineContext& ctx = EngineContext::Of(*world);
   ctx.store = store.get();
   ctx.settings = settings.get();
@@ -195,11 +201,13 @@ bool GameApp::Start(std::string& error) {
   ctx.audio = audio.get();
   ctx.reachability = reachability.get();
   ctx.web = web.get();
+  ctx.device = platform.device.get();
   ctx.dataDir = options.dataDir;
   // The device language ("device.language" in the settings overrides the desktop's), unless the
   // player picked one in the options.
   translations = std::make_unique<Translations>(LanguageTable::Parse(Translations::ReadTable(assets->Root().string())),
-                                                SystemLanguage(settings->GetString("device.language", "")));
+                                                SystemLanguage(settings->GetString("device.language", ""),
+                                                               platform.device->SystemLanguage()));
   translations->Restore(*store);
   ctx.translations = translations.get();
 
@@ -233,8 +241,8 @@ bool GameApp::Start(std::string& error) {
     recording = StartRecording(options, *world, *backend, error);
     if (!recording) return false;
     fixedStep = true;  // video time is game time, also in a window
-    CatchStopSignals();
   }
+  CatchStopSignals();
   world->LoadSceneNow(first);
   return true;
 }
@@ -244,10 +252,8 @@ void GameApp::Frame(float dt) {
   world->Step(dt);
   // A headless run shows nothing: building its draw lists would only lay out and rasterise text.
   if (!options.headless) Draw();
-  if (recording) {
-    recording->AfterFrame(dt);
-    if (StopSignal()) quitRequested = true;
-  }
+  if (recording) recording->AfterFrame(dt);
+  if (StopSignal()) quitRequested = true;
 }
 
 void GameApp::Draw() {
@@ -316,14 +322,14 @@ std::optional<std::string> GameApp::SetReachability(const std::string& mode) {
   return std::nullopt;
 }
 
-bool GameApp::PumpEvents() { return !events || events->Pump(*world); }
+bool GameApp::PumpEvents() { return !jig::PumpEvents(*platform.events, *world).quit; }
 
 int GameApp::RunDriver() {
   Driver driver(*this, startupLog ? startupLog->Take() : std::vector<LogLine>{});
   startupLog.reset();
   Log::SetEcho(true);  // logs go to standard error; answers alone on standard output
   std::string line;
-  while (!driver.QuitRequested() && !quitRequested) {
+  while (!driver.QuitRequested() && !quitRequested && !StopSignal()) {
     const DriverLine read = ReadDriverLine(std::cin, line, Driver::kMaxLineBytes);
     if (read == DriverLine::End) break;
     std::cout << (read == DriverLine::TooLong ? Driver::kTooLongAnswer : driver.Handle(line)) << '\n' << std::flush;
@@ -346,7 +352,8 @@ int GameApp::RunDemo() {
 
 int GameApp::Run() {
   const int code = RunFrames();
-  return recording ? FinishRecording(*recording, options.recordFile, code, !options.driver) : code;
+  if (recording) return FinishRecording(*recording, options.recordFile, code, !options.driver);
+  return StopSignal() ? 128 + StopSignal() : code;
 }
 
 int GameApp::RunFrames() {

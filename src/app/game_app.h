@@ -9,6 +9,7 @@
 
 #include "app/command_line.h"
 #include "app/driver_host.h"
+#include "engine/platform/platform.h"
 #include "engine/render/draw_list.h"
 
 namespace jig {
@@ -22,8 +23,6 @@ class AudioDevice;
 class Reachability;
 class WebRequestPool;
 class RenderBackend;
-class SdlWindow;
-class SdlEventPump;
 class RunCapture;
 class LogCapture;
 class Translations;
@@ -34,12 +33,16 @@ class GameApp final : public DriverHost {
       "Progress will not be saved: the progress file cannot be written";
   static constexpr const char* kProgressNotSavedNotice =
       "Progress will not be saved: the progress file cannot be opened";
+  static constexpr const char* kProgressDamagedNotice =
+      "The progress file was damaged: it has been set aside and progress starts afresh";
 
   explicit GameApp(CommandLine options);
   ~GameApp() override;
 
   // Sets everything up; false with a message when the game cannot start at all.
   bool Start(std::string& error);
+  // Tells a player who sees no console why the game did not start.
+  void ShowStartupError(const std::string& message);
   // Runs until the window closes, the frame count is reached or the driver quits; the exit code.
   int Run();
 
@@ -78,8 +81,8 @@ class GameApp final : public DriverHost {
   std::unique_ptr<Reachability> reachability;
   std::unique_ptr<WebRequestPool> web;
   std::unique_ptr<Translations> translations;
-  std::unique_ptr<SdlWindow> window;
-  std::unique_ptr<SdlEventPump> events;
+  Platform platform;        // the device, and a screen with its events unless headless
+  Screen* window = nullptr;  // platform.screen, null when headless
   std::unique_ptr<RenderBackend> backend;
   std::unique_ptr<World> world;
   std::unique_ptr<RunCapture> recording;  // --record

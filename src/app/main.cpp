@@ -5,10 +5,7 @@
 
 #include "app/command_line.h"
 #include "app/game_app.h"
-#include "engine/run/translations.h"
-#include "platform/sdl/sdl_audio_output.h"
-#include "platform/sdl/sdl_event_pump.h"
-#include "platform/sdl/sdl_message_box.h"
+#include "platform/platform_factory.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -28,17 +25,14 @@ int main(int argc, char** argv) {
     if (app.Start(error)) {
       code = app.Run();
       // Everything is saved as it happens; the sound device need not drain before the process ends.
-      jig::LeaveSdlAudioToTheSystemAtExit();
+      jig::LeaveSoundToTheSystemAtExit();
     } else {
       std::cerr << "jigswap: " << error << "\n";
       // A player who started the game from a menu sees no console: tell them where they look.
-      // The box speaks the desktop's language: the game's options are not read yet.
-      jig::Translations tr(jig::LanguageTable::Parse(jig::Translations::ReadTable(JIGSWAP_ASSETS_DIR)),
-                           jig::LanguageFromEnvironment());
-      jig::ShowStartupError(tr.Get("startupErrorTitle"), error, parsed.options.headless);
+      app.ShowStartupError(error);
       code = 1;
     }
-  }  // the app (and its GL context) goes before SDL does
-  jig::QuitSdl();
+  }  // the app (and its GL context) goes before the platform does
+  jig::ShutDownPlatform();
   return code;
 }

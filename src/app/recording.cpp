@@ -1,25 +1,17 @@
 #include "app/recording.h"
 
-#include <csignal>
 #include <cstdlib>
 #include <iostream>
 
+#include "app/stop_signals.h"
 #include "engine/audio/audio_device.h"
 #include "engine/core/log.h"
 #include "engine/render/render_backend.h"
 #include "engine/video/run_capture.h"
-#include "platform/sdl/sdl_audio_output.h"
+#include "platform/platform_factory.h"
 #include "platform/ffmpeg/mp4_video_sink.h"
 
 namespace jig {
-namespace {
-
-volatile std::sig_atomic_t stopSignal = 0;
-
-void OnStopSignal(int signal) { stopSignal = signal; }
-
-}  // namespace
-
 void PrepareAudioDriverForRecording(bool offscreen) {
   if (offscreen && !std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
@@ -30,7 +22,7 @@ std::unique_ptr<AudioDevice> AudioForRecording(std::unique_ptr<AudioDevice> audi
   // nowhere. The game's own output stays silent, as it was going to be.
   audio.reset();
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-  auto dummy = std::make_unique<AudioDevice>(OpenSdlAudio());
+  auto dummy = std::make_unique<AudioDevice>(OpenAudioOutput());
   if (dummy->IsOpen()) Log::Info("Recording: no sound device, the video's sound is mixed without one");
   return dummy;
 }
@@ -55,18 +47,6 @@ std::unique_ptr<RunCapture> StartRecording(const CommandLine& options, World& wo
             std::to_string(co.format.size.y) + ", " + std::to_string(co.format.fps) + " fps, H.264 and AAC)");
   return std::make_unique<RunCapture>(world, backend, std::move(*sink), co);
 }
-
-void CatchStopSignals() {
-  struct sigaction action {};
-  action.sa_handler = OnStopSignal;
-  sigemptyset(&action.sa_mask);
-  // No SA_RESTART: a driver blocked reading standard input wakes up and ends too.
-  action.sa_flags = SA_RESETHAND;
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
-}
-
-int StopSignal() { return stopSignal; }
 
 int FinishRecording(RunCapture& capture, const std::string& path, int code, bool say) {
   const int64_t frames = capture.Recorder().FramesSubmitted();

@@ -1,8 +1,7 @@
 // Recording: what `--record FILE.mp4` adds to a run. AudioForRecording makes sure there is a mixer to
 // decode the game's sounds (SDL's dummy driver when no sound card opens), StartRecording opens the MP4
 // file at the size the backend draws and starts filming (any problem comes back before the game runs),
-// CatchStopSignals turns SIGINT and SIGTERM into a normal end of the run so the file is always
-// completed, and FinishRecording completes it and gives the run's exit code.
+// a stop signal ends the run normally (app/stop_signals.h) so the file is always completed, and FinishRecording completes it and gives the run's exit code.
 #pragma once
 #include <memory>
 #include <string>
@@ -23,11 +22,6 @@ void PrepareAudioDriverForRecording(bool offscreen);
 
 std::unique_ptr<RunCapture> StartRecording(const CommandLine& options, World& world, RenderBackend& backend,
                                            std::string& error);
-
-// After this, SIGINT and SIGTERM only ask the run to stop (a second one ends the process at once).
-void CatchStopSignals();
-// The signal that asked the run to stop, 0 when none did.
-int StopSignal();
 
 // Completes the file; `code` unless the recording failed (1) or a signal stopped the run (128 + signal).
 // `say` prints where the file went on standard output (not for the driver, whose answers own it).

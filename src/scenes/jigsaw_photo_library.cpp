@@ -10,6 +10,7 @@
 #include "engine/core/world.h"
 #include "engine/input/file_drop.h"
 #include "engine/io/image_codec.h"
+#include "engine/platform/device.h"
 #include "engine/render/sprite.h"
 #include "engine/run/engine_context.h"
 #include "engine/ui/button.h"
@@ -187,7 +188,8 @@ void BuildPhotoLibrary(World& world, SceneObject* canvas, SceneObject* mainPanel
   SceneObject* holder = world.CreateObject("PhotoLibrary");
   auto* library = holder->AddComponent<PhotoLibrary>();
   library->mainPanel = mainPanel;
-  library->folder = PhotoFolder().string();
+  const Device* device = EngineContext::Of(world).device;
+  library->folder = device ? device->PicturesFolder().string() : std::string();
 
   SceneObject* entry =
       LocalizeButton(MakeButton(world, mainPanel, "YourPhotosButton", {412, -100}, {236, 110}, Palette::Pink, "PHOTOS",

@@ -13,13 +13,14 @@
 #include "engine/render/texture.h"
 #include "engine/run/engine_context.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/localized_text.h"
 #include "engine/ui/ui_rect.h"
-#include "jigsaw/panels/control_ui.h"
+#include "jigsaw/table/free_table.h"
 #include "jigsaw/table/move_pieces.h"
-#include "jigsaw/table/photo_camera.h"
+#include "jigsaw/table/table_camera.h"
 #include "jigsaw/photo/photo_play.h"
 #include "scenes/scene_sounds.h"
 #include "scenes/ui_kit.h"
@@ -68,7 +69,7 @@ void BuildJigsawPhotoScene(World& world) {
   camera->orthographicSize = 6;
   camera->farClip = kFarClip;
   camera->backgroundColor = Color::Rgb(46, 64, 58);
-  auto* view = cameraObject->AddComponent<PhotoCameraControl>();
+  auto* view = cameraObject->AddComponent<TableCamera>();
 
   // The board: darker felt where the picture goes inside a thin lighter frame; PhotoPlay sizes both.
   SceneObject* board = world.CreateObject("Board");
@@ -91,13 +92,11 @@ void BuildJigsawPhotoScene(World& world) {
   previewRenderer->SetEnabled(false);
 
   SceneObject* controller = world.CreateObject("Controller");
-  auto* ui = controller->AddComponent<ControlUI>();
   auto* move = controller->AddComponent<MovePieces>();
-  ui->clickSFX = AddSound(world, controller, "ClickSFX", "click.wav");
-  ui->completeSFX = AddSound(world, controller, "CompleteSFX", "complete.wav");
-  ui->fixFondoSFX = AddSound(world, controller, "FixFondoSFX", "settle.wav", 0.8f);
-  ui->fixGrupoSFX = AddSound(world, controller, "FixGrupoSFX", "snap.wav", 0.8f);
   auto* play = controller->AddComponent<PhotoPlay>();
+  play->completeSound = AddSound(world, controller, "CompleteSFX", "complete.wav");
+  play->placeSound = AddSound(world, controller, "FixFondoSFX", "settle.wav", 0.8f);
+  play->joinSound = AddSound(world, controller, "FixGrupoSFX", "snap.wav", 0.8f);
   play->photoPath = launch.photoFile;
   play->pieces = launch.photoPieces;
   play->resume = launch.photoResume;
@@ -111,6 +110,11 @@ void BuildJigsawPhotoScene(World& world) {
   SceneObject* canvas = MakeCanvas(world, "Canvas");
   SceneObject* bar = MakeRect(world, canvas, "TopBar", {0, -kTopBarHeight / 2}, {1080, kTopBarHeight}, kTop);
   AddImage(*bar, nullptr, Color{0.08f, 0.11f, 0.10f, 0.75f});
+  // A drop under the bar or off the window comes back below the bar.
+  move->freeTable = [&world, view = Ref<Canvas>(canvas->GetComponent<Canvas>())] {
+    const Camera* cam = Camera::Main(world);
+    return cam && view ? FreeTableRect(*cam, world.ScreenSize(), {kTopBarHeight * view->ScaleFactor(), 0}) : Rect{};
+  };
   SceneObject* back = MakeIconButton(world, bar, "BackButton", {-450, 0}, 120, Palette::Orange, "next");
   back->GetTransform().Find("Icon")->SetLocalEulerAngles({0, 0, 180});
   OnTap(back, [&world, play = Ref<PhotoPlay>(play)] {

@@ -13,9 +13,11 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/io/assets.h"
+#include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/run/engine_context.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/scroll_view.h"
@@ -26,8 +28,10 @@
 #include "jigsaw/panels/control_ui_spinner.h"
 #include "jigsaw/packs/image_download_script.h"
 #include "jigsaw/panels/language_manager.h"
+#include "jigsaw/table/difficulty.h"
+#include "jigsaw/table/free_table.h"
 #include "jigsaw/table/move_pieces.h"
-#include "jigsaw/table/puzzle_template.h"
+#include "jigsaw/table/table_camera.h"
 #include "scenes/jigsaw_photo_library.h"
 #include "scenes/jigsaw_photo_scene.h"
 #include "scenes/jigsaw_table.h"
@@ -46,6 +50,9 @@ constexpr Vec2 kTop{0.5f, 1};
 constexpr Vec2 kBottom{0.5f, 0};
 // The ad banner keeps the bottom 150 reference pixels; nothing that matters goes below them.
 constexpr float kBannerHeight = 150;
+// The in-game menu: its drawer of helps and the handle above it (reference pixels).
+constexpr float kDrawerHeight = 369;
+constexpr float kHandleTop = 30 + 45;
 // The board's top edge on screen (y = 2.7 above the root at -0.5 through the table's camera): the
 // pre-game and completion panels keep their controls above it.
 constexpr float kFreeAboveBoard =
@@ -58,7 +65,7 @@ constexpr Vec2 kPictureButton{300, 450};
 constexpr Vec2 kPicturePitch{334, 496};
 constexpr float kPackLead = 10;  // list units above the first pack (the controller keeps 20 spare)
 
-constexpr std::array<Color, 5> kDifficultyTones{Palette::Green, Palette::SkyDeep, Palette::Orange, Palette::Pink,
+constexpr std::array<Color, kDifficultyCount> kDifficultyTones{Palette::Green, Palette::SkyDeep, Palette::Orange, Palette::Pink,
                                                 Palette::Purple};
 
 Text* Shadowed(Text* text) {
@@ -268,6 +275,11 @@ void BuildMainPanel(World& world, SceneObject* canvas, ControlUI& ui, LanguageMa
       Image* pictureImage = AddImage(*picture, nullptr, Color::White());
       pictureImage->raycastTarget = false;
       ui.buttonImages.push_back(pictureImage);
+      // Shown over the tile of a picture that could not be loaded (ControlUI sets its text).
+      SceneObject* unavailable = MakeRect(world, border, "Unavailable", {0, -120 * u}, {270, 150});
+      unavailable->GetTransform().SetLocalScale({u, u, 1});
+      AddLabel(world, unavailable, "Picture unavailable", 40, Palette::Ink);
+      unavailable->SetActive(false);
     }
     pack->SetActive(false);
     ui.buttonsPack.push_back(pack);
@@ -302,22 +314,21 @@ void BuildSelectionPanel(World& world, SceneObject* canvas, ControlUI& ui, Langu
     AddImage(*MakeFill(world, window, "Hex"), hexFrame)->raycastTarget = false;
   }
 
-  // The five difficulty buttons, each with its tick once solved at that difficulty.
-  const std::array<Ref<Text>*, 5> names{&lang.easy, &lang.med, &lang.adv, &lang.hard, &lang.epic};
-  const std::array<const char*, 5> defaults{"EASY", "MEDIUM", "ADVANCED", "HARD", "EPIC"};
-  for (int d = 0; d < 5; ++d) {
+  // The difficulty buttons, each with its tick once solved at that difficulty.
+  const std::array<Ref<Text>*, kDifficultyCount> names{&lang.easy, &lang.med, &lang.adv, &lang.hard, &lang.epic};
+  for (int d = 0; d < kDifficultyCount; ++d) {
+    const Difficulty& difficulty = kDifficulties[static_cast<size_t>(d)];
     const float y = -1040.0f - d * 146.0f;
     SceneObject* b =
         MakeButton(world, panel, "Difficulty" + std::to_string(d), {0, y}, {760, 128},
-                   kDifficultyTones[static_cast<size_t>(d)], defaults[static_cast<size_t>(d)], 48, {}, kTop);
+                   kDifficultyTones[static_cast<size_t>(d)], difficulty.name, 48, {}, kTop);
     OnTap(b, [&ui, d] { ui.IniciarPuzzle(d); });
     *names[static_cast<size_t>(d)] = ButtonLabel(b);
     // The name sits between the piece count and the tick, so long names keep clear of both.
     UiRect* nameRect = b->GetTransform().Find("Label")->Object().GetComponent<UiRect>();
     nameRect->SetOffsetMin({120, 14});
     nameRect->SetOffsetMax({-110, -4});
-    const PuzzleTemplateSize grid = kPuzzleTemplateSizes[static_cast<size_t>(d)];
-    MakeLabel(world, b, "Pieces", std::to_string(grid.rows * grid.columns), {-300, 4}, {120, 80}, 40,
+    MakeLabel(world, b, "Pieces", std::to_string(difficulty.rows * difficulty.columns), {-300, 4}, {120, 80}, 40,
               Color{1, 1, 1, 0.85f});
     SceneObject* tick = MakeRect(world, b, "Tick", {320, 4}, {84, 84});
     Image* tickImage = AddImage(*tick, UiSprite(world, "checkmark"), Color::White());
@@ -363,11 +374,11 @@ void BuildInGamePanel(World& world, SceneObject* canvas, ControlUI& ui, Language
   rect->SetOffsetMax({0, -603});
   ui.panelInGame = panel;
 
-  SceneObject* drawer = MakeRect(world, panel, "Drawer", {0, 0}, {1080, 369}, kBottom);
+  SceneObject* drawer = MakeRect(world, panel, "Drawer", {0, 0}, {1080, kDrawerHeight}, kBottom);
   drawer->GetComponent<UiRect>()->pivot = {0.5f, 0};
   AddImage(*drawer, UiSprite(world, "panel_rounded"), Color{1, 1, 1, 0.94f});
 
-  SceneObject* handle = MakeRect(world, panel, "Handle", {0, 369 + 30}, {220, 90}, kBottom);
+  SceneObject* handle = MakeRect(world, panel, "Handle", {0, kDrawerHeight + 30}, {220, 90}, kBottom);
   AddImage(*handle, UiSprite(world, "pill"), Palette::Purple);
   OnTap(handle, [&ui] { ui.EnableMenuInGame(); });
   SceneObject* arrow = MakeRect(world, handle, "Arrow", {0, 15}, {60, 60});
@@ -376,6 +387,11 @@ void BuildInGamePanel(World& world, SceneObject* canvas, ControlUI& ui, Language
   AddImage(*arrowIcon, UiSprite(world, "next"), Color::White())->raycastTarget = false;
   arrowIcon->GetTransform().SetLocalEulerAngles({0, 0, 90});
   ui.arrowMenuInGame = arrow->GetComponent<UiRect>();
+  // FIT rides beside the handle: the board and every piece back in view.
+  SceneObject* fit = MakeRect(world, panel, "FitButton", {400, kDrawerHeight + 30}, {200, 90}, kBottom);
+  AddImage(*fit, UiSprite(world, "pill"), Palette::SkyDeep);
+  fit->AddComponent<Button>()->transition = ButtonTransition::Scale;
+  Localize(Shadowed(MakeLabel(world, fit, "Label", "FIT", {0, 2}, {190, 80}, 40, Color::White())), "fit");
 
   struct Help {
     const char* name;
@@ -383,31 +399,31 @@ void BuildInGamePanel(World& world, SceneObject* canvas, ControlUI& ui, Language
     const char* label;
     Color tone;
   };
-  const std::array<Help, 4> helps{{{"RegroupButton", "puzzle_piece", "REGROUP", Palette::Green},
+  const std::array<Help, 5> helps{{{"RegroupButton", "puzzle_piece", "REGROUP", Palette::Green},
                                    {"SortButton", "hint", "SORT", Palette::SkyDeep},
+                                   {"SpreadButton", "restart", "SPREAD", Palette::Purple},
                                    {"GuideButton", "gallery", "GUIDE", Palette::Orange},
                                    {"MenuButton", "home", "MENU", Palette::Pink}}};
-  std::array<SceneObject*, 4> made{};
+  std::array<SceneObject*, 5> made{};
   for (size_t i = 0; i < helps.size(); ++i) {
-    const float x = (static_cast<float>(i) - 1.5f) * 250;
-    SceneObject* b = MakeButton(world, drawer, helps[i].name, {x, 40}, {220, 230}, helps[i].tone);
-    SceneObject* icon = MakeRect(world, b, "Icon", {0, 30}, {110, 110});
+    const float x = (static_cast<float>(i) - 2) * 205;
+    SceneObject* b = MakeButton(world, drawer, helps[i].name, {x, 40}, {190, 230}, helps[i].tone);
+    SceneObject* icon = MakeRect(world, b, "Icon", {0, 30}, {100, 100});
     AddImage(*icon, UiSprite(world, helps[i].icon), Color::White())->raycastTarget = false;
-    Text* label = Shadowed(MakeLabel(world, b, "Label", helps[i].label, {0, -70}, {216, 60}, 30, Color::White()));
-    if (i == 0) lang.regroup = label;
-    if (i == 1) lang.sort = label;
-    if (i == 2) lang.guide = label;
-    if (i == 3) lang.pauseToMenu = label;
+    Text* label = Shadowed(MakeLabel(world, b, "Label", helps[i].label, {0, -70}, {186, 60}, 28, Color::White()));
+    const std::array<Ref<Text>*, 5> labels{&lang.regroup, &lang.sort, &lang.spread, &lang.guide, &lang.pauseToMenu};
+    *labels[i] = label;
     made[i] = b;
   }
   OnTap(made[0], [&ui] { ui.SortRemainingPieces(); });
   OnTap(made[1], [&ui] { ui.SortBorderPieces(); });
-  OnTap(made[2], [&ui] { ui.EnableBGHelp(); });
-  OnTap(made[3], [&ui] { ui.VerifyButton("Menu"); });
+  OnTap(made[2], [&ui] { ui.SpreadPieces(); });
+  OnTap(made[3], [&ui] { ui.EnableBGHelp(); });
+  OnTap(made[4], [&ui] { ui.VerifyButton("Menu"); });
   // Lock markers: a help still waiting for its advert shows a small "play advert" badge.
-  for (auto [index, marker] : {std::pair{1, &ui.tickSort}, std::pair{2, &ui.tickGuia}}) {
+  for (auto [index, marker] : {std::pair{1, &ui.tickSort}, std::pair{3, &ui.tickGuia}}) {
     SceneObject* badge =
-        MakeIconButton(world, made[static_cast<size_t>(index)], "AdBadge", {90, 100}, 76, Palette::Gold, "play");
+        MakeIconButton(world, made[static_cast<size_t>(index)], "AdBadge", {80, 100}, 70, Palette::Gold, "play");
     badge->GetComponent<Button>()->interactable = false;
     badge->GetComponent<Image>()->raycastTarget = false;
     *marker = badge;
@@ -474,6 +490,33 @@ void BuildPopUps(World& world, SceneObject* canvas, ControlUI& ui, LanguageManag
   lang.cancel = ButtonLabel(sure.no);
 }
 
+// The strips over the table in play: the banner and the in-game menu's handle (its drawer too while it
+// is open); nothing lies over the top of the window.
+ScreenStrips InGameStrips(const Canvas& canvas, const ControlUI& ui) {
+  const float menu = kHandleTop + (ui.menuInGameEnabled ? kDrawerHeight : 0);
+  return {0, (kBannerHeight + menu) * canvas.ScaleFactor()};
+}
+
+// The table the player reaches in play.
+Rect InGameFreeTable(World& world, const Canvas& canvas, const ControlUI& ui) {
+  const Camera* cam = Camera::Main(world);
+  return cam ? FreeTableRect(*cam, world.ScreenSize(), InGameStrips(canvas, ui)) : Rect{};
+}
+
+// FIT: the board and every piece in view between the strips.
+void FitTable(TableCamera& view, const ControlUI& ui, const SceneObject* board) {
+  Rect all{};
+  bool any = false;
+  for (const SceneObject* shown : {board, static_cast<const SceneObject*>(ui.newPuzzle.Get())}) {
+    if (!shown) continue;
+    if (const std::optional<Rect> box = DrawnRect(*shown)) {
+      all = any ? UnionRect(all, *box) : *box;
+      any = true;
+    }
+  }
+  if (any) view.Fit(all.Center(), {all.width, all.height});
+}
+
 // Straight into play: the picture from the downloader (built in, or cached by an earlier run), then the same
 // operations the panels' buttons call.
 class JigsawQuickStart final : public Component {
@@ -527,8 +570,15 @@ void BuildJigsawScene(World& world) {
   auto* ui = controller->AddComponent<ControlUI>();
   auto* downloader = controller->AddComponent<ImageDownloadScript>();
   auto* lang = controller->AddComponent<LanguageManager>();
-  controller->AddComponent<MovePieces>();
-  downloader->controlUI = ui;
+  auto* move = controller->AddComponent<MovePieces>();
+  auto* view = table.camera->AddComponent<TableCamera>();
+  view->movePieces = move;
+  view->homePosition = jigsaw_layout::kCameraPosition;
+  view->homeOrthographicSize = jigsaw_layout::kCameraOrthographicSize;
+  view->maxOrthographicSize = 4 * jigsaw_layout::kCameraOrthographicSize;
+  ui->tableCamera = view;
+  ui->tableBoard = table.board;
+  ui->boardAspect = jigsaw_layout::kBoardSize.x / jigsaw_layout::kBoardSize.y;
   downloader->Configure();
 
   for (SceneObject* prefab : table.templates) ui->prefabsPuzzle.push_back(prefab);
@@ -561,13 +611,30 @@ void BuildJigsawScene(World& world) {
   BuildPopUps(world, canvas, *ui, *lang);
   BuildPhotoLibrary(world, canvas, ui->panelMain.Get());
 
+  const Ref<Canvas> screen = canvas->GetComponent<Canvas>();
+  view->strips = [screen, ui = Ref<ControlUI>(ui)] { return screen && ui ? InGameStrips(*screen, *ui) : ScreenStrips{}; };
+  move->freeTable = [&world, screen, ui = Ref<ControlUI>(ui)] {
+    return screen && ui ? InGameFreeTable(world, *screen, *ui) : Rect{};
+  };
+  // After a resize nothing is left out of reach: the board and every piece back in view.
+  view->onScreenResized = [ui = Ref<ControlUI>(ui), view = Ref<TableCamera>(view), board = Ref<SceneObject>(table.board)] {
+    if (ui && view && ui->newPuzzle && ui->panelInGame && ui->panelInGame->ActiveSelf()) {
+      FitTable(*view, *ui, board.Get());
+    }
+  };
+  if (Transform* fit = canvas->GetTransform().Find("InGameArea/PanelInGame/FitButton")) {
+    OnTap(&fit->Object(), [ui = Ref<ControlUI>(ui), view = Ref<TableCamera>(view), board = Ref<SceneObject>(table.board)] {
+      if (ui && view) FitTable(*view, *ui, board.Get());
+    });
+  }
+
   for (LoadingSpinner* spinner : canvas->GetComponentsInChildren<LoadingSpinner>(true))
     spinner->downloader = downloader;
 
   const LaunchRequest& launch = LaunchRequest::Of(world);
   if (launch.jigsawDifficulty) {
     auto* quick = controller->AddComponent<JigsawQuickStart>();
-    quick->difficulty = std::clamp(*launch.jigsawDifficulty, 0, 4);
+    quick->difficulty = ClampDifficulty(*launch.jigsawDifficulty);
     quick->picture = std::max(0, launch.jigsawPicture);
   }
 }

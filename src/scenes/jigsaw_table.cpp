@@ -8,6 +8,7 @@
 #include "engine/render/material.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture.h"
+#include "jigsaw/table/difficulty.h"
 #include "jigsaw/table/jigsaw_names.h"
 #include "jigsaw/table/puzzle_template.h"
 
@@ -100,7 +101,7 @@ JigsawTable BuildJigsawTable(World& world) {
   templates->SetActive(false);
   PuzzleTemplateOptions options;
   options.boardSize = kBoardSize;
-  for (int d = 0; d < static_cast<int>(kPuzzleTemplateSizes.size()); ++d) {
+  for (int d = 0; d < kDifficultyCount; ++d) {
     // Each template gets materials of its own, so that a puzzle's picture never shows on another.
     options.pictureMaterial = nullptr;
     options.shadowMaterial = nullptr;

@@ -37,7 +37,7 @@ struct JigsawTable {
   SceneObject* board = nullptr;
   // The picture behind the board while the help is on; ControlUI sets its sprite (null: hidden).
   SpriteRenderer* backgroundHelp = nullptr;
-  // Hidden templates for difficulty 0..4 under the hidden object "PuzzleTemplates".
+  // Hidden templates, one per difficulty, under the hidden object "PuzzleTemplates".
   std::vector<SceneObject*> templates;
 };
 

@@ -80,9 +80,14 @@ void AdsController::ShowInterstitial() {
   network->ShowInterstitial(InterstitialID);
 }
 
+bool AdsController::IsRewardedReady() const {
+  const AdNetwork* network = AdNetworkService::NetworkOf(GetWorld());
+  return network && network->IsRewardedAdReady(RewardedID);
+}
+
 void AdsController::ShowRewarded(std::function<void()> callback) {
   AdNetwork* network = AdNetworkService::NetworkOf(GetWorld());
-  if (!network || !network->IsRewardedAdReady(RewardedID)) return;
+  if (!IsRewardedReady()) return;
   network->ShowRewardedAd(RewardedID);
   AnalyticsEvents::OnAddShow.Raise(RewardedID);
   if (callback) callback();

@@ -30,6 +30,8 @@ class AdsController final : public Component {
   // Shows the loaded rewarded advert and runs `callback` before returning; when none is loaded
   // nothing happens and the callback never runs.
   void ShowRewarded(std::function<void()> callback);
+  // Whether a rewarded advert is loaded, so that ShowRewarded would show it now.
+  bool IsRewardedReady() const;
   // Shows the banner; the controller calls it once after set-up.
   void ShowBanner();
 

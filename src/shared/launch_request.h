@@ -18,7 +18,7 @@ class LaunchRequest final : public WorldService {
   explicit LaunchRequest(World& world) : WorldService(world) {}
   static LaunchRequest& Of(World& world) { return world.Service<LaunchRequest>(); }
 
-  std::optional<int> jigsawDifficulty;  // 0..4: scene 2 starts straight into play of that template
+  std::optional<int> jigsawDifficulty;  // a difficulty: scene 2 starts straight into play of that template
   int jigsawPicture = 0;                // index of the picture in the picture list
   std::string pictureListUrl;           // picture list address; empty: the settings decide
 

@@ -95,6 +95,17 @@ TEST(DegradedE2e, AFolderWhereTheProgressFileShouldBeIsLeftAloneAndThePlayerIsTo
   EXPECT_EQ(Listing(data.Path()).find("corrupt"), std::string::npos) << Listing(data.Path());
 }
 
+TEST(DegradedE2e, ADamagedProgressFileIsSetAsideAndThePlayerIsTold) {
+  TempDir data;
+  std::ofstream(data.File("progress.db"), std::ios::binary) << std::string(4096, 'Z');
+  DriverProcess game(JIGSWAP_BINARY, {"--headless", "--data-dir", data.Path().string()});
+  ASSERT_FALSE(game.Ask("frames 5").contains("error"));
+  EXPECT_TRUE(ToastShows(game, "The progress file was damaged"));
+  game.Ask("quit");
+  EXPECT_EQ(game.Finish(), 0);
+  EXPECT_NE(Listing(data.Path()).find("progress.db.corrupt-"), std::string::npos) << Listing(data.Path());
+}
+
 // Runs the binary to its end with another assets folder; its exit code and what it printed.
 std::pair<int, std::string> RunWithAssets(const TempDir& dir, const fs::path& assets) {
   const std::string out = dir.File("out.txt");

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """The layer check must be able to fail: each case plants one include in a temporary copy of src/
-and expects scripts/check-layers to fail naming that file and line; the allowed cases must pass."""
+and expects scripts/check-layers to fail naming that file and line; the allowed cases must pass. A
+folder under src/ that the parts table does not name, and a table whose arrows close a circle, fail
+too."""
 import os
 import shutil
 import subprocess
@@ -28,6 +30,11 @@ CASES = [
     ("services/planted.cpp", "#include <png.h>", True),
     ("services/planted.cpp", "#include <sqlite3.h>", True),
     ("swap/planted.cpp", '#include "no/such/header.h"', True),
+    # Project headers are quoted, even across an allowed edge.
+    ("swap/planted.cpp", "#include <progress/user_data.h>", True),
+    ("services/planted.cpp", "#include <libavcodec/avcodec.h>", True),
+    ("engine/video/planted.cpp", "#include <libavformat/avformat.h>", True),
+    ("app/planted.cpp", "#include <box2d/box2d.h>", True),
     # Allowed edges must stay quiet.
     ("services/sdk/planted.cpp", "#include <sqlite3.h>", False),
     ("swap/planted.cpp", '#include "progress/user_data.h"', False),
@@ -35,6 +42,8 @@ CASES = [
     ("platform/sdl/planted.cpp", "#include <SDL_mixer.h>", False),
     ("engine/io/planted.cpp", "#include <curl/curl.h>", False),
     ("app/planted.cpp", '#include "platform/headless/null_backend.h"', False),
+    ("platform/ffmpeg/planted.cpp", "#include <libavformat/avformat.h>", False),
+    ("engine/physics/planted.cpp", "#include <box2d/box2d.h>", False),
 ]
 
 
@@ -76,9 +85,27 @@ def main():
         if run_check(src).returncode != 0:
             failures.append("an include inside a block comment was reported")
         os.remove(path)
+        # A new folder under src/ must be given its row in the table first.
+        path = os.path.join(src, "stray", "planted.cpp")
+        os.makedirs(os.path.dirname(path))
+        with open(path, "w") as f:
+            f.write('#include "engine/core/world.h"\n')
+        result = run_check(src)
+        if result.returncode != 1 or "src/stray/" not in result.stdout:
+            failures.append("a folder missing from src/parts.txt was not reported:\n" + result.stdout)
+        shutil.rmtree(os.path.dirname(path))
+        # An arrow back up closes a circle.
+        table = os.path.join(src, "parts.txt")
+        with open(table) as f:
+            original = f.read()
+        with open(table, "w") as f:
+            f.write(original.replace("engine       | -", "engine       | scenes", 1))
+        result = run_check(src)
+        if result.returncode != 1 or "lead back" not in result.stdout:
+            failures.append("a circle in src/parts.txt was not reported:\n" + result.stdout)
     for f in failures:
         print("FAIL: " + f)
-    print("%d case(s), %d failure(s)" % (len(CASES) + 2, len(failures)))
+    print("%d case(s), %d failure(s)" % (len(CASES) + 4, len(failures)))
     return 1 if failures else 0
 
 

@@ -19,6 +19,7 @@ GameTestWorld::GameTestWorld(uint64_t seed)
   EngineContext& ctx = EngineContext::Of(world);
   ctx.store = store.get();
   ctx.assets = &assets;
+  ctx.device = &device;
   ctx.fonts = &SharedTestFonts();
 }
 

@@ -1,5 +1,6 @@
 // GameTestWorld: a headless World set up the way the app runs the game: an EngineContext with an
-// in-memory key-value store (bound to UserData), the game's assets (JIGSWAP_ASSETS_DIR), a fixed
+// in-memory key-value store (bound to UserData), the game's assets (JIGSWAP_ASSETS_DIR), a headless
+// device (English, offline, no pictures folder), a fixed
 // frame of 1/60 s and a fixed seed, plus a log capture. Pointer helpers speak screen pixels or world
 // points (through the main camera). Scene tests load a scene with world.LoadSceneNow(n).
 //   GameTestWorld t;  t.world.RegisterScene(1, BuildLevelScene);  t.world.LoadSceneNow(1);  t.Step();
@@ -12,6 +13,7 @@
 #include "engine/core/world.h"
 #include "engine/io/assets.h"
 #include "engine/io/key_value_store.h"
+#include "platform/headless/headless_device.h"
 
 namespace jig::test {
 
@@ -44,6 +46,7 @@ class GameTestWorld {
   // Declared first: the world (and everything it holds) goes before them.
   std::unique_ptr<KeyValueStore> store;
   Assets assets;
+  HeadlessDevice device;  // its facts may be changed before a scene loads
   LogCapture log;
   World world;
 };

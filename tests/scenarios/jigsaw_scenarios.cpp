@@ -8,6 +8,7 @@
 #include "engine/core/world.h"
 #include "jigsaw/table/attach_pieces.h"
 #include "jigsaw/panels/control_ui.h"
+#include "jigsaw/table/difficulty.h"
 #include "jigsaw/table/jigsaw_names.h"
 #include "jigsaw/table/move_pieces.h"
 #include "jigsaw/table/puzzle_template.h"
@@ -52,7 +53,7 @@ JigsawStage BuildJigsawStage(GameTestWorld& t, int difficulty, bool scatter) {
   JigsawStage s = MakeController(t);
   const JigsawTable table = BuildJigsawTable(t.world);
   for (SceneObject* prefab : table.templates) s.ui->prefabsPuzzle.push_back(prefab);
-  const Vec3 at = difficulty <= 1 ? Vec3{0.2f, -0.5f, 0} : Vec3{};
+  const Vec3 at = kDifficulties[static_cast<size_t>(difficulty)].playPosition;
   s.root = t.world.Clone(*table.templates[static_cast<size_t>(difficulty)], at, Quat::Identity(), nullptr);
   s.root->SetActive(true);
   Start(t, s);

@@ -13,7 +13,7 @@
 #include "engine/render/draw_list.h"
 #include "engine/render/world_draw_list.h"
 #include "platform/gl/gl_backend.h"
-#include "platform/sdl/sdl_window.h"
+#include "platform/desktop/sdl_screen.h"
 
 namespace jig::test {
 
@@ -85,7 +85,7 @@ class GlFixture : public ::testing::Test {
     wo.width = width;
     wo.height = height;
     wo.offscreen = true;
-    WindowResult w = SdlWindow::Create(wo);
+    WindowResult w = SdlScreen::Create(wo);
     if (!w.Ok()) GTEST_SKIP() << "No off-screen GL here: " << w.error;
     window = std::move(w.window);
     GlBackendResult b = GlBackend::Create(*window, options);
@@ -110,7 +110,7 @@ class GlFixture : public ::testing::Test {
     return backend->ReadPixels();
   }
 
-  std::unique_ptr<SdlWindow> window;
+  std::unique_ptr<SdlScreen> window;
   std::unique_ptr<GlBackend> backend;
 };
 

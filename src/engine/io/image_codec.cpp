@@ -1,5 +1,7 @@
 #include "engine/io/image_codec.h"
 
+#include "engine/io/exif_orientation.h"
+
 #include <png.h>
 #include <turbojpeg.h>
 
@@ -30,6 +32,15 @@ bool IsPng(std::span<const uint8_t> b) {
 }
 
 std::string SizeText(int width, int height) { return std::to_string(width) + " x " + std::to_string(height); }
+
+// Which cap a picture of this size breaks, for the error text.
+std::string SizeRefusal(const char* format, int width, int height) {
+  const bool sideTooLong = width > kMaxImageDimension || height > kMaxImageDimension;
+  return std::string(format) + " of " + SizeText(width, height) + " is outside the allowed size (" +
+         (sideTooLong ? "more than " + std::to_string(kMaxImageDimension) + " pixels on a side"
+                      : "more than " + std::to_string(kMaxImagePixels / (1024 * 1024)) + " megapixels") +
+         ")";
+}
 
 bool DimensionsAllowed(int width, int height) {
   return width > 0 && height > 0 && width <= kMaxImageDimension && height <= kMaxImageDimension &&
@@ -120,7 +131,7 @@ Result<Texture> DecodeJpeg(std::span<const uint8_t> bytes, Vec2i wanted) {
   const tjscalingfactor scale = ScaleFor(fullWidth, fullHeight, wanted);
   const int width = TJSCALED(fullWidth, scale), height = TJSCALED(fullHeight, scale);
   if (!DimensionsAllowed(width, height)) {
-    return Failure{"JPEG of " + SizeText(fullWidth, fullHeight) + " is outside the allowed size"};
+    return Failure{SizeRefusal("JPEG", fullWidth, fullHeight)};
   }
   std::vector<Rgba8> pixels(static_cast<size_t>(width) * height);
   // TurboJPEG does not turn CMYK into RGB itself; such files (from print workflows) are decoded
@@ -158,7 +169,7 @@ Result<Texture> DecodePng(std::span<const uint8_t> bytes) {
   const int width = static_cast<int>(std::min<png_uint_32>(image.width, 1u << 30));
   const int height = static_cast<int>(std::min<png_uint_32>(image.height, 1u << 30));
   if (!DimensionsAllowed(width, height)) {
-    return Failure{"PNG of " + SizeText(width, height) + " is outside the allowed size"};
+    return Failure{SizeRefusal("PNG", width, height)};
   }
   image.format = PNG_FORMAT_RGBA;
   std::vector<Rgba8> pixels(static_cast<size_t>(width) * height);
@@ -171,7 +182,15 @@ Result<Texture> DecodePng(std::span<const uint8_t> bytes) {
 }  // namespace
 
 Result<Texture> DecodeImage(std::span<const uint8_t> bytes, Vec2i wantedSize) {
-  if (IsJpeg(bytes)) return DecodeJpeg(bytes, wantedSize);
+  if (IsJpeg(bytes)) {
+    // Camera photos are stored as the sensor saw them and tagged with how to turn them upright;
+    // the wanted size is the upright one, so it turns with the picture.
+    const ExifOrientation orientation = ReadJpegOrientation(bytes);
+    const Vec2i stored = SwapsAxes(orientation) ? Vec2i{wantedSize.y, wantedSize.x} : wantedSize;
+    auto decoded = DecodeJpeg(bytes, stored);
+    if (!decoded) return decoded;
+    return ApplyOrientation(std::move(*decoded), orientation);
+  }
   if (IsPng(bytes)) return DecodePng(bytes);
   if (bytes.empty()) return Failure{"no image bytes"};
   return Failure{"bytes are neither a JPEG nor a PNG image"};

@@ -1,11 +1,5 @@
 #include "engine/io/reachability.h"
 
-#include <ifaddrs.h>
-#include <net/if.h>
-#include <sys/socket.h>
-
-#include <vector>
-
 namespace jig {
 
 const char* NetworkReachabilityName(NetworkReachability reachability) {
@@ -34,19 +28,9 @@ NetworkReachability ReachabilityFromInterfaces(std::span<const InterfaceAddress>
   return NetworkReachability::NotReachable;
 }
 
-NetworkReachability DetectReachability() {
-  ifaddrs* list = nullptr;
-  if (getifaddrs(&list) != 0) return NetworkReachability::NotReachable;
-  std::vector<InterfaceAddress> interfaces;
-  for (const ifaddrs* entry = list; entry != nullptr; entry = entry->ifa_next) {
-    const int family = entry->ifa_addr != nullptr ? entry->ifa_addr->sa_family : AF_UNSPEC;
-    interfaces.push_back({entry->ifa_name != nullptr ? entry->ifa_name : "", (entry->ifa_flags & IFF_UP) != 0,
-                          (entry->ifa_flags & IFF_LOOPBACK) != 0, family == AF_INET || family == AF_INET6});
-  }
-  freeifaddrs(list);
-  return ReachabilityFromInterfaces(interfaces);
+NetworkReachability Reachability::Current() const { 
+  if (overrideValue) return *overrideValue;
+  return detect ? detect() : NetworkReachability::NotReachable;
 }
-
-NetworkReachability Reachability::Current() const { return overrideValue ? *overrideValue : DetectReachability(); }
 
 }  // namespace jig

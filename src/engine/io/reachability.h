@@ -1,13 +1,16 @@
 // Reachability: whether the device can reach the network, and how.
-// DetectReachability() asks the OS for its interfaces; a desktop cannot tell mobile data from a
-// local network, so any live non-loopback interface with an address counts as a local network.
-// The `Reachability` service adds an override (settings, the driver's `net none|mobile|local`)
-// that the game's connectivity checks read through Current().
+// The platform's Device detects it (a desktop asks the OS for its interfaces and, unable to tell
+// mobile data from a local network, reads any live non-loopback interface with an address as a
+// local network: ReachabilityFromInterfaces). The `Reachability` service adds an override
+// (settings, the driver's `net none|mobile|local`) that the game's connectivity checks read
+// through Current().
 #pragma once
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace jig {
 
@@ -26,16 +29,20 @@ struct InterfaceAddress {
 };
 
 NetworkReachability ReachabilityFromInterfaces(std::span<const InterfaceAddress> interfaces);
-NetworkReachability DetectReachability();
 
 class Reachability {
  public:
+  using Detector = std::function<NetworkReachability()>;
+  // Without a detector (a test world) the network reads as not reachable unless overridden.
+  explicit Reachability(Detector detect = {}) : detect(std::move(detect)) {}
+
   void SetOverride(std::optional<NetworkReachability> value) { overrideValue = value; }
   std::optional<NetworkReachability> Override() const { return overrideValue; }
-  // The override when set, else what the OS says right now.
+  // The override when set, else what the device says right now.
   NetworkReachability Current() const;
 
  private:
+  Detector detect;
   std::optional<NetworkReachability> overrideValue;
 };
 

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cctype>
-#include <cstdlib>
 #include <string>
 
 #include "engine/core/log.h"
@@ -114,7 +113,7 @@ Language LanguageFromLocale(std::string_view locale) {
 
 Language LanguageFromEnvironment(const EnvironmentLookup& lookup) {
   const auto read = [&lookup](const char* variable) -> std::string_view {
-    const char* value = lookup ? lookup(variable) : std::getenv(variable);
+    const char* value = lookup(variable);
     return value != nullptr ? std::string_view(value) : std::string_view{};
   };
   // LANGUAGE is a preference list, "ru:en_US:en"; its first non-empty entry is the player's choice.
@@ -132,13 +131,13 @@ Language LanguageFromEnvironment(const EnvironmentLookup& lookup) {
   return Language::English;
 }
 
-Language SystemLanguage(std::string_view settingValue, const EnvironmentLookup& lookup) {
+Language SystemLanguage(std::string_view settingValue, Language deviceLanguage) {
   if (!Trim(settingValue).empty()) {
     if (auto language = LanguageFromName(settingValue)) return *language;
     Log::Warning("Language setting \"" + std::string(settingValue) +
                  "\" is not a known language; using the system language");
   }
-  return LanguageFromEnvironment(lookup);
+  return deviceLanguage;
 }
 
 }  // namespace jig

@@ -1,6 +1,7 @@
 // SystemLanguage: the device's language as a name of the engine's language list.
-// On desktop it comes from the locale environment: the first entry of LANGUAGE (the desktop's
-// list of preferred languages), else LC_ALL, then LC_MESSAGES, then LANG, the first one set; the "C"/"POSIX" locale, whose messages are English,
+// The platform's Device tells it; a desktop reads the locale environment (LanguageFromEnvironment:
+// the first entry of LANGUAGE, the desktop's list of preferred languages, else LC_ALL, then
+// LC_MESSAGES, then LANG, the first one set); the "C"/"POSIX" locale, whose messages are English,
 // reads as English, and a language the list lacks as Unknown. A settings value naming a language
 // of the list overrides it. The language table's column is picked by this name.
 #pragma once
@@ -66,10 +67,10 @@ std::optional<Language> LanguageFromName(std::string_view name);
 Language LanguageFromLocale(std::string_view locale);
 
 using EnvironmentLookup = std::function<const char*(const char*)>;
-Language LanguageFromEnvironment(const EnvironmentLookup& lookup = {});
+Language LanguageFromEnvironment(const EnvironmentLookup& lookup);
 
 // The settings value when it names a language (an unknown name is logged and ignored), else the
-// environment's.
-Language SystemLanguage(std::string_view settingValue = {}, const EnvironmentLookup& lookup = {});
+// device's.
+Language SystemLanguage(std::string_view settingValue, Language deviceLanguage);
 
 }  // namespace jig

@@ -204,17 +204,92 @@ struct PhysicsWorld2D::Impl {
     if (count <= 0) touching.erase(key);
   }
 
+  // One fixture the body should hold: its shape index and its Box2D shape at the body's scale.
+  struct FixturePlan {
+    size_t shapeIndex = 0;
+    b2CircleShape circle;
+    b2PolygonShape polygon;
+    bool isCircle = false;
+  };
+
+  static std::vector<FixturePlan> PlanFixtures(const Body& rec) {
+    std::vector<FixturePlan> plan;
+    const Vec2 s = rec.scale;
+    auto scaled = [&](Vec2 p) { return Vec2{p.x * s.x, p.y * s.y}; };
+    std::vector<Vec2> pts;
+    for (size_t i = 0; i < rec.shapes.size(); ++i) {
+      const ShapeDef& shape = rec.shapes[i];
+      if (shape.kind == ShapeKind::Circle) {
+        FixturePlan f;
+        f.shapeIndex = i;
+        f.isCircle = true;
+        f.circle.m_radius = shape.radius * std::max(std::fabs(s.x), std::fabs(s.y));
+        const Vec2 c = scaled(shape.offset);
+        f.circle.m_p.Set(c.x, c.y);
+        if (!(f.circle.m_radius >= b2_linearSlop) || !std::isfinite(c.x) || !std::isfinite(c.y)) continue;
+        plan.push_back(f);
+        continue;
+      }
+      for (const auto& piece : rec.pieces[i]) {
+        pts.clear();
+        for (const Vec2& p : piece) pts.push_back(scaled(p));
+        FixturePlan f;
+        f.shapeIndex = i;
+        if (MakeBox2DPolygon(pts, f.polygon)) plan.push_back(f);
+      }
+    }
+    return plan;
+  }
+
+  static void ApplyMaterial(b2Fixture& f, const ShapeDef& shape, size_t shapeIndex) {
+    f.SetSensor(shape.isTrigger);
+    f.SetDensity(shape.density);
+    f.SetFriction(shape.friction);
+    f.SetRestitution(shape.restitution);
+    f.GetUserData().pointer = shapeIndex;
+  }
+
+  // Fixtures whose kinds line up with the plan are reshaped where they are: destroying a fixture
+  // costs a scan of Box2D's moved-proxy buffer, so rebuilding every body of a fresh level (whose
+  // buffer holds every new proxy) would be quadratic in the piece count. The new extents reach the
+  // broad phase through a transform set in place, which only moves their proxies.
+  bool ReshapeInPlace(Body& rec, const std::vector<FixturePlan>& plan) {
+    std::vector<b2Fixture*> fixtures;
+    for (b2Fixture* f = rec.body->GetFixtureList(); f; f = f->GetNext()) fixtures.push_back(f);
+    if (fixtures.size() != plan.size()) return false;
+    std::reverse(fixtures.begin(), fixtures.end());  // Box2D lists the newest first
+    for (size_t i = 0; i < plan.size(); ++i) {
+      const b2Shape::Type want = plan[i].isCircle ? b2Shape::e_circle : b2Shape::e_polygon;
+      if (fixtures[i]->GetType() != want) return false;
+    }
+    rec.hasSensor = false;
+    for (size_t i = 0; i < plan.size(); ++i) {
+      b2Fixture& f = *fixtures[i];
+      if (plan[i].isCircle) {
+        *static_cast<b2CircleShape*>(f.GetShape()) = plan[i].circle;
+      } else {
+        *static_cast<b2PolygonShape*>(f.GetShape()) = plan[i].polygon;
+      }
+      const ShapeDef& shape = rec.shapes[plan[i].shapeIndex];
+      ApplyMaterial(f, shape, plan[i].shapeIndex);
+      rec.hasSensor = rec.hasSensor || shape.isTrigger;
+    }
+    rec.body->ResetMassData();
+    rec.body->SetTransform(rec.body->GetPosition(), rec.body->GetAngle());
+    return true;
+  }
+
   void BuildFixtures(Body& rec) {
+    const std::vector<FixturePlan> plan = PlanFixtures(rec);
+    if (ReshapeInPlace(rec, plan)) return;
     for (b2Fixture* f = rec.body->GetFixtureList(); f;) {
       b2Fixture* next = f->GetNext();
       rec.body->DestroyFixture(f);
       f = next;
     }
     rec.hasSensor = false;
-    const Vec2 s = rec.scale;
-    auto scaled = [&](Vec2 p) { return Vec2{p.x * s.x, p.y * s.y}; };
-    for (size_t i = 0; i < rec.shapes.size(); ++i) {
-      const ShapeDef& shape = rec.shapes[i];
+    for (const FixturePlan& p : plan) {
+      const ShapeDef& shape = rec.shapes[p.shapeIndex];
       b2FixtureDef fd;
       fd.isSensor = shape.isTrigger;
       fd.density = shape.density;
@@ -222,28 +297,10 @@ struct PhysicsWorld2D::Impl {
       fd.restitution = shape.restitution;
       fd.filter.categoryBits = rec.categoryBits;
       fd.filter.maskBits = rec.maskBits;
-      fd.userData.pointer = i;
-      if (shape.kind == ShapeKind::Circle) {
-        b2CircleShape circle;
-        circle.m_radius = shape.radius * std::max(std::fabs(s.x), std::fabs(s.y));
-        const Vec2 c = scaled(shape.offset);
-        circle.m_p.Set(c.x, c.y);
-        if (!(circle.m_radius >= b2_linearSlop) || !std::isfinite(c.x) || !std::isfinite(c.y)) continue;
-        fd.shape = &circle;
-        rec.body->CreateFixture(&fd);
-        rec.hasSensor = rec.hasSensor || shape.isTrigger;
-        continue;
-      }
-      for (const auto& piece : rec.pieces[i]) {
-        std::vector<Vec2> pts;
-        pts.reserve(piece.size());
-        for (const Vec2& p : piece) pts.push_back(scaled(p));
-        b2PolygonShape poly;
-        if (!MakeBox2DPolygon(pts, poly)) continue;
-        fd.shape = &poly;
-        rec.body->CreateFixture(&fd);
-        rec.hasSensor = rec.hasSensor || shape.isTrigger;
-      }
+      fd.userData.pointer = p.shapeIndex;
+      fd.shape = p.isCircle ? static_cast<const b2Shape*>(&p.circle) : &p.polygon;
+      rec.body->CreateFixture(&fd);
+      rec.hasSensor = rec.hasSensor || shape.isTrigger;
     }
   }
 

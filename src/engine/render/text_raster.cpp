@@ -22,67 +22,111 @@ struct Layout {
 
 int TextWidth(FontFace* font, const std::string& text) { return text.empty() ? 0 : font->Width(text); }
 
-// Byte length of the first `count` code points of `s` (UTF-8 continuation bytes are 10xxxxxx).
-size_t CodePointBytes(std::string_view s, int count) {
+int CodePointCount(std::string_view s) {
+  int n = 0;
+  for (const char c : s) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+  return n;
+}
+
+// Byte length of the first `count` code points of `s` (UTF-8 continuation bytes are 10xxxxxx), and
+// in `taken` how many code points that is (fewer when `s` runs out).
+size_t CodePointBytes(std::string_view s, int count, int* taken = nullptr) {
   size_t i = 0;
-  for (int n = 0; n < count && i < s.size(); ++n) {
+  int n = 0;
+  for (; n < count && i < s.size(); ++n) {
     ++i;
     while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
   }
+  if (taken) *taken = n;
   return i;
+}
+
+// Cuts a word into lines no wider than the wrap width (the last, partial one is left in `rest`).
+// Each cut measures a window of the word that doubles until it overflows the line, never the whole
+// remaining word, so a very long word costs time in proportion to its length.
+void CutWord(FontFace* font, std::string_view word, int wrapWidth, size_t maxLines, std::vector<std::string>& out,
+             std::string& rest) {
+  constexpr int kFirstWindow = 32;  // code points
+  size_t pos = 0;
+  while (pos < word.size() && out.size() < maxLines) {
+    const std::string_view left = word.substr(pos);
+    for (int window = kFirstWindow;; window *= 2) {
+      int codePoints = 0;
+      const size_t bytes = CodePointBytes(left, window, &codePoints);
+      const std::string chunk(left.substr(0, bytes));
+      const int fit = font->FitCount(chunk, wrapWidth);
+      if (fit >= codePoints) {
+        if (bytes < left.size()) continue;  // all of it fits: look further
+        rest.assign(left);
+        return;
+      }
+      const size_t cut = CodePointBytes(left, std::max(fit, 1));
+      out.emplace_back(left.substr(0, cut));
+      pos += cut;
+      break;
+    }
+  }
+  rest.clear();
 }
 
 bool IsSeparator(char c) { return c == '_' || c == '-' || c == '.' || c == '/'; }
 
-// A word too wide for the line, broken only after its separators: as many pieces on each line as fit.
-void BreakAtSeparators(FontFace* font, std::string& current, int wrapWidth, std::vector<std::string>& out) {
-  std::string line;
+// A word that must not be cut: whole on its line when it fits, else broken only after its
+// separators, as many pieces a line as fit (a piece wider than the line stays whole). Each line
+// measured is at most a line and a piece long, so the cost follows the word's length.
+void KeepWord(FontFace* font, std::string_view word, int wrapWidth, size_t maxLines, std::vector<std::string>& out,
+              std::string& rest) {
+  rest.clear();
+  if (font->FitCount(std::string(word), wrapWidth) >= CodePointCount(word)) {
+    rest.assign(word);
+    return;
+  }
   size_t from = 0;
-  while (from < current.size()) {
+  while (from < word.size() && out.size() < maxLines) {
     size_t end = from;
-    while (end < current.size() && !IsSeparator(current[end])) ++end;
-    if (end < current.size()) ++end;  // the separator stays at the end of its piece
-    const std::string_view piece = std::string_view(current).substr(from, end - from);
-    if (!line.empty() && TextWidth(font, line + std::string(piece)) > wrapWidth) out.push_back(std::exchange(line, {}));
-    line += piece;
+    while (end < word.size() && !IsSeparator(word[end])) ++end;
+    if (end < word.size()) ++end;  // the separator stays at the end of its piece
+    const std::string_view piece = word.substr(from, end - from);
+    if (!rest.empty()) {
+      const std::string candidate = rest + std::string(piece);
+      if (font->FitCount(candidate, wrapWidth) < CodePointCount(candidate)) out.push_back(std::exchange(rest, {}));
+    }
+    rest += piece;
     from = end;
   }
-  current = std::move(line);
 }
 
 // Greedy word wrap of one paragraph; a word wider than the line is cut where it stops fitting, or
-// broken at its separators when `breakInsideWords` is off.
-void WrapParagraph(FontFace* font, std::string_view paragraph, int wrapWidth, bool breakInsideWords,
+// broken at its separators when `breakInsideWords` is off. Stops at `maxLines`, the most a text
+// texture can hold.
+void WrapParagraph(FontFace* font, std::string_view paragraph, int wrapWidth, bool breakInsideWords, size_t maxLines,
                    std::vector<std::string>& out) {
   std::string current;
   size_t pos = 0;
   bool any = false;
-  while (pos <= paragraph.size()) {
+  while (pos <= paragraph.size() && out.size() < maxLines) {
     const size_t space = paragraph.find(' ', pos);
     const std::string_view word =
         paragraph.substr(pos, space == std::string_view::npos ? std::string_view::npos : space - pos);
     pos = space == std::string_view::npos ? paragraph.size() + 1 : space + 1;
     if (word.empty()) continue;
     any = true;
-    std::string candidate = current.empty() ? std::string(word) : current + " " + std::string(word);
-    if (TextWidth(font, candidate) <= wrapWidth) {
-      current = std::move(candidate);
-      continue;
+    if (!current.empty()) {
+      // The line so far is at most a line wide: measure it with the word only when that is short too.
+      std::string candidate = current + " " + std::string(word);
+      if (font->FitCount(candidate, wrapWidth) >= CodePointCount(candidate)) {
+        current = std::move(candidate);
+        continue;
+      }
+      out.push_back(std::move(current));
     }
-    if (!current.empty()) out.push_back(std::move(current));
-    current = std::string(word);
-    if (!breakInsideWords) {
-      if (TextWidth(font, current) > wrapWidth) BreakAtSeparators(font, current, wrapWidth, out);
-      continue;
-    }
-    while (TextWidth(font, current) > wrapWidth) {
-      const int count = font->FitCount(current, wrapWidth);
-      const size_t cut = CodePointBytes(current, std::max(count, 1));
-      if (cut >= current.size()) break;
-      out.push_back(current.substr(0, cut));
-      current.erase(0, cut);
+    if (breakInsideWords) {
+      CutWord(font, word, wrapWidth, maxLines, out, current);
+    } else {
+      KeepWord(font, word, wrapWidth, maxLines, out, current);
     }
   }
+  if (out.size() >= maxLines) return;
   if (any) {
     out.push_back(std::move(current));
   } else {
@@ -102,14 +146,20 @@ FontFace* FontFor(FontLibrary& fonts, const TextStyle& style) {
 Layout LayOut(FontFace* font, const TextStyle& style, std::string_view utf8) {
   Layout layout;
   if (utf8.empty()) return layout;
+  const int fontHeight = font->Height();
+  layout.lineStep = std::max(0, static_cast<int>(std::lround(font->LineSkip() * style.lineSpacing)));
+  // Lines past the tallest texture a label can have are never seen: neither wrapped nor drawn.
+  const size_t maxLines =
+      layout.lineStep > 0 ? static_cast<size_t>(std::max(1, (kMaxTextHeight - fontHeight) / layout.lineStep + 1))
+                          : size_t{1} << 20;
   size_t pos = 0;
-  while (pos <= utf8.size()) {
+  while (pos <= utf8.size() && layout.lines.size() < maxLines) {
     const size_t nl = utf8.find('\n', pos);
     std::string_view paragraph = utf8.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
     pos = nl == std::string_view::npos ? utf8.size() + 1 : nl + 1;
     if (!paragraph.empty() && paragraph.back() == '\r') paragraph.remove_suffix(1);
     if (style.wrapWidth > 0) {
-      WrapParagraph(font, paragraph, style.wrapWidth, style.breakInsideWords, layout.lines);
+      WrapParagraph(font, paragraph, style.wrapWidth, style.breakInsideWords, maxLines, layout.lines);
     } else {
       layout.lines.emplace_back(paragraph);
     }
@@ -118,8 +168,6 @@ Layout LayOut(FontFace* font, const TextStyle& style, std::string_view utf8) {
     layout.widths.push_back(TextWidth(font, line));
     layout.width = std::max(layout.width, layout.widths.back());
   }
-  const int fontHeight = font->Height();
-  layout.lineStep = std::max(0, static_cast<int>(std::lround(font->LineSkip() * style.lineSpacing)));
   layout.height = fontHeight + layout.lineStep * static_cast<int>(layout.lines.size() - 1);
   if (layout.width <= 0) layout = {};  // only blank lines: nothing to see
   return layout;

@@ -16,6 +16,9 @@
 
 namespace jig {
 
+// The tallest text texture made; lines below it are left out (a label never shows more).
+constexpr int kMaxTextHeight = 8192;
+
 enum class TextAlign { Left, Center, Right };
 
 struct TextStyle {
@@ -49,8 +52,9 @@ class FontLibrary {
 };
 
 // The text drawn in style.color (straight alpha), row 0 at the top. Lines are broken at '\n' and,
-// with a wrap width, between words (inside a word only when the word alone is too wide and the
-// style allows it).
+// with a wrap width, between words (inside a word only when the word alone is too wide and the style
+// allows it); the cost
+// grows with the text's length, however long its words. At most kMaxTextHeight pixels tall.
 // Empty text or a font that cannot be opened gives a 0 x 0 texture.
 // `lines`, when given, receives the lines as drawn.
 Texture RasterizeText(FontLibrary& fonts, const TextStyle& style, std::string_view utf8,

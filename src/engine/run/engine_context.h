@@ -1,6 +1,6 @@
 // EngineContext: the World service through which components reach the engine's explicit
 // services: the key-value store, settings, asset folders, fonts, the sound device, reachability,
-// the device language and the web request pool (polled here once per frame; Request(url) starts a
+// the platform's device (folders, language) and the web request pool (polled here once per frame; Request(url) starts a
 // request on it). The app (or a test) owns the services and hands them in; a missing one reads as
 // null and callers fall back quietly.
 #pragma once
@@ -21,6 +21,7 @@ class AudioDevice;
 class AudioPlayListener;
 class Reachability;
 class Translations;
+class Device;
 
 class EngineContext final : public WorldService {
  public:
@@ -43,6 +44,7 @@ class EngineContext final : public WorldService {
   Reachability* reachability = nullptr;
   WebRequestPool* web = nullptr;
   Translations* translations = nullptr;  // null: English (Translations::Fallback)
+  Device* device = nullptr;  // folders, language and network of the system the game runs on
   std::string dataDir;
 };
 

@@ -16,6 +16,15 @@ void Notices::Post(const std::string& text) {
   posted.push_back(text);
 }
 
+void Notices::PostEachTime(const std::string& text) {
+  for (const std::string& waiting : queue) {
+    if (waiting == text) return;
+  }
+  seen.insert(text);
+  queue.push_back(text);
+  posted.push_back(text);
+}
+
 std::optional<std::string> Notices::TakeNext() {
   if (queue.empty()) return std::nullopt;
   std::string text = std::move(queue.front());

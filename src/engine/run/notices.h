@@ -25,6 +25,9 @@ class Notices final : public WorldService {
 
   // Queues `text` unless it was posted before in this run.
   void Post(const std::string& text);
+  // Queues `text` again each time, unless it is already waiting: for the answer to a player's tap,
+  // which must come every time the player asks.
+  void PostEachTime(const std::string& text);
   // The oldest notice not yet shown, removed from the queue.
   std::optional<std::string> TakeNext();
   // Every text posted so far, in order (for tests and the driver).

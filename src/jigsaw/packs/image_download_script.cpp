@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <future>
 #include <span>
 #include <utility>
@@ -15,7 +16,7 @@
 #include "engine/io/settings.h"
 #include "engine/io/web_request.h"
 #include "engine/run/engine_context.h"
-#include "jigsaw/panels/control_ui.h"
+#include "jigsaw/packs/pack_host.h"
 #include "jigsaw/packs/picture_cache.h"
 #include "jigsaw/packs/picture_list.h"
 #include "shared/launch_request.h"
@@ -150,12 +151,20 @@ std::shared_ptr<WebRequest> ImageDownloadScript::Get(std::string url) const {
   return ctx->Request(std::move(url), JigsawRequestOptions());
 }
 
-int ImageDownloadScript::PacksLoaded() const { return controlUI ? controlUI->packsCargados : 0; }
-int ImageDownloadScript::FirstOfPack() const { return controlUI ? controlUI->posicionPrimero : 0; }
+PackHost* ImageDownloadScript::Host() const { return Object().GetComponent<PackHost>(); }
+
+int ImageDownloadScript::PacksLoaded() const {
+  const PackHost* host = Host();
+  return host ? host->PacksShown() : 0;
+}
+
+int ImageDownloadScript::FirstOfPack() const {
+  const PackHost* host = Host();
+  return host ? host->FirstPictureOfNextPack() : 0;
+}
 
 void ImageDownloadScript::OnStart() {
   if (onlyOnlineImages) puzzleImageList.clear();
-  controlUI = Object().GetComponent<ControlUI>();
   KeyValueStore* store = Store();
   totalPuzzleAmount = store ? store->GetInt(kAmountKey, 0) : 0;
   // The stored count belongs to the last downloaded list; the built-in pictures have their own.
@@ -171,7 +180,7 @@ bool ImageDownloadScript::CheckInternet() {
     return true;
   }
   const EngineContext* ctx = GetWorld().FindService<EngineContext>();
-  const NetworkReachability reach = ctx && ctx->reachability ? ctx->reachability->Current() : DetectReachability();
+  const NetworkReachability reach = ctx && ctx->reachability ? ctx->reachability->Current() : NetworkReachability::NotReachable;
   connectedOnline = reach != NetworkReachability::NotReachable;
   isWifiConnected = reach == NetworkReachability::ReachableViaLocalAreaNetwork;
   return connectedOnline;
@@ -184,12 +193,20 @@ Routine ImageDownloadScript::CheckInternetRoutine() {
   }
 }
 
+double ImageDownloadScript::Now() const { return GetWorld().GetTime().timeAsDouble; }
+
 void ImageDownloadScript::LoadList() {
   if (!onlyOnlineImages) {
     GetImagesOffline();
     return;
   }
   if (downloadingPack) return;
+  // Asked again too soon after a failure: no request, the pack goes on as offline with the last
+  // answer (cached pictures load, the first uncached one reports why).
+  if (!listBackoff.Ready(Now())) {
+    LoadPack();
+    return;
+  }
   downloadingPack = true;
   StartRoutine(DownloadListRoutine());
 }
@@ -201,16 +218,22 @@ Routine ImageDownloadScript::DownloadListRoutine() {
   const std::shared_ptr<WebRequest> request = wwwImageLinks;
   StartRoutine(TimeLimitToListDownload());
   co_await request;
-  // A list that failed would otherwise leave the load button spinning: the time limit reports its
-  // own cancellation, every other failure is reported here.
-  if (!listCancelled && !ListArrived()) {
-    if (!request->Error().empty()) {
-      Log::Info("Download error: " + request->Error() + ". The picture list has not been loaded.");
+  // A failed list is not reported here: the pack routine that LoadPack starts goes on as offline
+  // and reports it only if the pack needs a picture it cannot take from the cache.
+  if (ListArrived()) {
+    listBackoff.Succeeded();
+    listFailure = DownloadFailure::None;
+  } else {
+    listFailure = listCancelled ? DownloadFailure::NoConnection : ClassifyListRequest(*request);
+    if (listFailure == DownloadFailure::None) listFailure = DownloadFailure::UnreadableList;
+    listBackoff.Failed(Now());
+    if (listCancelled) {
+      // The time limit has logged it.
+    } else if (!request->Error().empty()) {
+      Log::Warning("Download error: " + request->Error() + ". The picture list has not been loaded.");
     } else {
-      Log::Info("The picture list arrived empty.");
+      Log::Warning("The picture list arrived empty.");
     }
-    packState = PackLoadState::Failed;
-    if (controlUI) controlUI->ErrorWhileDownloading();
   }
   LoadPack();
 }
@@ -234,11 +257,7 @@ Routine ImageDownloadScript::TimeLimitToListDownload() {
     timer += GetWorld().GetTime().deltaTime;
     co_await NextFrame{};
   }
-  if (downloadTimedOut && listCancelled) {
-    Log::Info("It took so long to load the picture list.");
-    packState = PackLoadState::Failed;
-    if (controlUI) controlUI->ErrorWhileDownloading();
-  }
+  if (downloadTimedOut && listCancelled) Log::Warning("It took so long to load the picture list.");
   co_await NextFrame{};
 }
 
@@ -295,10 +314,11 @@ void ImageDownloadScript::PlacePicture(int i, TexturePtr picture) {
 }
 
 void ImageDownloadScript::HandToButton(int i) {
-  if (!controlUI) return;
-  const size_t before = controlUI->grayscalePuzzleImages.size();
-  controlUI->TexturaABoton(i, puzzleImageList[i]);
-  for (size_t k = before; k < controlUI->grayscalePuzzleImages.size(); ++k) packGreyEntries.push_back(k);
+  PackHost* host = Host();
+  if (!host) return;
+  const size_t before = host->GreyPictures().size();
+  host->PictureArrived(i, puzzleImageList[i]);
+  for (size_t k = before; k < host->GreyPictures().size(); ++k) packGreyEntries.push_back(k);
 }
 
 void ImageDownloadScript::RollBackPack(int i) {
@@ -314,8 +334,8 @@ void ImageDownloadScript::RollBackPack(int i) {
   }
   // The grey copies this pack put on the buttons; counted as they were added, since the controller
   // also appends when it refreshes a solved picture's button.
-  if (controlUI) {
-    auto& grey = controlUI->grayscalePuzzleImages;
+  if (PackHost* host = Host()) {
+    auto& grey = host->GreyPictures();
     for (auto k = packGreyEntries.rbegin(); k != packGreyEntries.rend(); ++k) {
       if (*k < grey.size()) grey.erase(grey.begin() + static_cast<std::ptrdiff_t>(*k));
     }
@@ -323,22 +343,41 @@ void ImageDownloadScript::RollBackPack(int i) {
   packGreyEntries.clear();
 }
 
-void ImageDownloadScript::FailPack(int i) {
+void ImageDownloadScript::FailPack(int i, DownloadFailure failure) {
   RollBackPack(i);
   SetProgress(0, 0);
   packState = PackLoadState::Failed;
-  if (controlUI) controlUI->ErrorWhileDownloading();
+  if (PackHost* host = Host()) host->PackFailed(failure);
+}
+
+void ImageDownloadScript::MarkUnavailable(int i) {
+  PlacePicture(i, nullptr);
+  if (PackHost* host = Host()) host->PictureUnavailable(i);
+}
+
+bool ImageDownloadScript::IsUnavailable(int n) const { return IsLastingFailure(PictureFailure(n)); }
+
+DownloadFailure ImageDownloadScript::PictureFailure(int n) const {
+  const auto found = failedPictures.find(n);
+  return found == failedPictures.end() ? DownloadFailure::None : found->second.failure;
 }
 
 Routine ImageDownloadScript::DownloadPack() {
   int amount = 4 + std::min(std::max(PacksLoaded(), 0), 1);
-  if (!areLinksLoaded && CheckInternet()) {
+  if (!areLinksLoaded && CheckInternet() && listBackoff.Ready(Now())) {
     LoadList();
     co_return;
   }
   packState = PackLoadState::Loading;
   amount = ShrunkPackSize(amount, FirstOfPack());
   packGreyEntries.clear();
+  if (!areLinksLoaded && listFailure != DownloadFailure::None && amount < 1) {
+    // The list did not come and the stored count holds nothing for this pack: there may be more
+    // pictures, but none to show, and an empty pack is no answer.
+    FailPack(FirstOfPack(), listFailure);
+    co_return;
+  }
+  int unavailable = 0;
   int i = FirstOfPack();
   while (true) {
     const int first = FirstOfPack();
@@ -346,78 +385,136 @@ Routine ImageDownloadScript::DownloadPack() {
       SetProgress(0, 0);
       packGreyEntries.clear();
       packState = PackLoadState::Loaded;
-      if (controlUI) controlUI->ActivarAnimBoton();
+      if (PackHost* host = Host()) {
+        if (unavailable > 0) host->DownloadProblem(DownloadFailure::NotAPicture);
+        host->PackArrived();
+      }
       co_return;
     }
     SetProgress(i - first + 1, amount);
     const bool online = CheckInternet();
     // A cached text that does not decode counts as not cached (ReadTextureFromStore logs it).
     TexturePtr cached = ReadTextureFromStore(i);
-    if (online && !cached) {
-      if (static_cast<size_t>(i) >= imageLinksLoaded.size()) {
-        // The pack started offline without a list and the connection came back: there is nothing to
-        // request yet. The next attempt fetches the list first.
-        Log::Info("Image " + std::to_string(i) + " has no address yet: the picture list has not been loaded.");
-        FailPack(i);
-        co_return;
-      }
-      const std::string address = TrimAddress(imageLinksLoaded[i]);
-      if (wwwImage.size() <= static_cast<size_t>(i)) wwwImage.resize(i + 1);
-      const std::shared_ptr<WebRequest> request = Get(address);
-      wwwImage[i] = request;
-      StartRoutine(DownloadTimeLimit(i));
-      co_await request;
-
-      std::string failure = request->Error();
-      PreparedPicture prepared;
-      if (!downloadTimedOut && failure.empty()) {
-        // Decoding and the cache's JPEG + Base64 run on a worker: together they cost a frame's budget
-        // for a 720 × 1080 picture. They touch nothing but the bytes handed over.
-        auto job = std::async(std::launch::async, [bytes = request->Text()] { return PreparePicture(bytes); });
-        co_await WaitUntil{[&job] { return job.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }};
-        prepared = job.get();
-        if (!prepared.picture) failure = "not a picture (" + prepared.error + ")";
-      }
-      // The body is no longer needed once decoded; a pack of bodies kept for the scene's life adds up.
-      wwwImage[i].reset();
-      if (downloadTimedOut || !prepared.picture) {
-        if (downloadTimedOut) {
-          Log::Info("It took so long to load. Image " + std::to_string(i) + " has not been loaded.");
-        } else {
-          Log::Info("Download error: " + failure + ". Image " + std::to_string(i) + " has not been loaded.");
-        }
-        downloadTimedOut = false;
-        FailPack(i);
-        co_return;
-      }
-      TexturePtr picture = std::move(prepared.picture);
-      picture->name = "picture" + std::to_string(i);
-      Log::Info("Downloading image " + std::to_string(i) + " from that link: " + AddressForLog(address));
-      if (prepared.cacheText.empty()) {
-        Log::Warning("Image " + std::to_string(i) + " could not be cached: " + prepared.error);
-      } else {
-        StoreCacheText(i, prepared.cacheText);
-      }
-      // The committed write and the button's grey copy take a frame each.
-      co_await NextFrame{};
-      PlacePicture(i, std::move(picture));
-      HandToButton(i);
-      co_await NextFrame{};
-      ++i;
-    } else if (cached) {
+    if (cached) {
       PlacePicture(i, std::move(cached));
       Log::Info("Image " + std::to_string(i) + " loaded from prefs.");
       HandToButton(i);
       co_await NextFrame{};
       ++i;
+    } else if (online && static_cast<size_t>(i) < imageLinksLoaded.size()) {
+      Fetched fetched;
+      co_await StartRoutine(FetchPicture(i, fetched));
+      if (fetched.picture) {
+        // The committed write and the button's grey copy take a frame each.
+        co_await NextFrame{};
+        PlacePicture(i, std::move(fetched.picture));
+        HandToButton(i);
+      } else if (IsLastingFailure(fetched.failure)) {
+        // This picture will not come by asking again now; the rest of the pack still can.
+        MarkUnavailable(i);
+        ++unavailable;
+      } else {
+        FailPack(i, fetched.failure);
+        co_return;
+      }
+      co_await NextFrame{};
+      ++i;
+    } else if (online) {
+      // No address: the list failed (the pack went on from the cache), or the pack started offline
+      // without a list and the connection came back. The next attempt fetches the list first.
+      if (listFailure == DownloadFailure::None) {
+        Log::Warning("Image " + std::to_string(i) + " has no address yet: the picture list has not been loaded.");
+      }
+      FailPack(i, listFailure == DownloadFailure::None ? DownloadFailure::NoConnection : listFailure);
+      co_return;
     } else {
       Log::Info("There is no internet nor saved image. This should never happen.");
       co_await NextFrame{};
       // Going on would put the next picture at this one's number; the pack ends here instead.
-      FailPack(i);
+      FailPack(i, DownloadFailure::NoConnection);
       co_return;
     }
   }
+}
+
+Routine ImageDownloadScript::FetchPicture(int i, Fetched& out) {
+  FailedPicture* failed = nullptr;
+  if (auto found = failedPictures.find(i); found != failedPictures.end()) failed = &found->second;
+  if (failed && !failed->backoff.Ready(Now())) {
+    // Asked for too recently: the last answer stands, and the server is not asked again.
+    const int wait = static_cast<int>(std::ceil(failed->backoff.ReadyAt() - Now()));
+    Log::Warning("Image " + std::to_string(i) + " failed before; it is asked for again in " +
+                 std::to_string(wait) + " s.");
+    out.failure = failed->failure;
+    co_return;
+  }
+  const std::string address = TrimAddress(imageLinksLoaded[i]);
+  if (wwwImage.size() <= static_cast<size_t>(i)) wwwImage.resize(i + 1);
+  const std::shared_ptr<WebRequest> request = Get(address);
+  wwwImage[i] = request;
+  StartRoutine(DownloadTimeLimit(i));
+  co_await request;
+
+  std::string failure = request->Error();
+  out.failure = downloadTimedOut ? DownloadFailure::NoConnection : ClassifyPictureRequest(*request, address);
+  PreparedPicture prepared;
+  if (!downloadTimedOut && failure.empty()) {
+    // Decoding and the cache's JPEG + Base64 run on a worker: together they cost a frame's budget
+    // for a 720 × 1080 picture. They touch nothing but the bytes handed over.
+    auto job = std::async(std::launch::async, [bytes = request->Text()] { return PreparePicture(bytes); });
+    co_await WaitUntil{[&job] { return job.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }};
+    prepared = job.get();
+    if (!prepared.picture) {
+      failure = "not a picture (" + prepared.error + ")";
+      out.failure = DownloadFailure::NotAPicture;
+    }
+  }
+  // The body is no longer needed once decoded; a pack of bodies kept for the scene's life adds up.
+  wwwImage[i].reset();
+  if (downloadTimedOut || !prepared.picture) {
+    if (downloadTimedOut) {
+      Log::Warning("It took so long to load. Image " + std::to_string(i) + " has not been loaded.");
+    } else {
+      Log::Warning("Download error: " + failure + ". Image " + std::to_string(i) + " has not been loaded.");
+    }
+    downloadTimedOut = false;
+    FailedPicture& record = failedPictures[i];
+    record.backoff.Failed(Now());
+    record.failure = out.failure;
+    co_return;
+  }
+  failedPictures.erase(i);
+  out.failure = DownloadFailure::None;
+  out.picture = std::move(prepared.picture);
+  out.picture->name = "picture" + std::to_string(i);
+  Log::Info("Downloading image " + std::to_string(i) + " from that link: " + AddressForLog(address));
+  if (prepared.cacheText.empty()) {
+    Log::Warning("Image " + std::to_string(i) + " could not be cached: " + prepared.error);
+  } else {
+    StoreCacheText(i, prepared.cacheText);
+  }
+}
+
+void ImageDownloadScript::RetryPicture(int n) {
+  if (!IsUnavailable(n)) return;
+  // One try at a time, and never beside a pack, which owns the number order of the list.
+  if ((retryRoutine.IsValid() && !retryRoutine.IsDone()) || (packRoutine.IsValid() && !packRoutine.IsDone())) return;
+  retryRoutine = StartRoutine(RetryPictureRoutine(n));
+}
+
+Routine ImageDownloadScript::RetryPictureRoutine(int n) {
+  if (!CheckInternet() || static_cast<size_t>(n) >= imageLinksLoaded.size()) {
+    if (PackHost* host = Host()) host->DownloadProblem(DownloadFailure::NoConnection);
+    co_return;
+  }
+  Fetched fetched;
+  co_await StartRoutine(FetchPicture(n, fetched));
+  if (!fetched.picture) {
+    if (PackHost* host = Host()) host->DownloadProblem(fetched.failure);
+    co_return;
+  }
+  PlacePicture(n, std::move(fetched.picture));
+  if (PackHost* host = Host()) host->PictureArrived(n, puzzleImageList[n]);
 }
 
 Routine ImageDownloadScript::DownloadTimeLimit(int i) {
@@ -487,14 +584,13 @@ Routine ImageDownloadScript::BuiltInPack(int first, int amount) {
   packState = PackLoadState::Loading;
   for (int n = first; n < first + amount && n <= totalPuzzleAmount - 1; ++n) {
     SetProgress(n - first + 1, amount);
-    if (TexturePtr picture = LoadBuiltInPicture(n); picture && controlUI) {
-      controlUI->TextureToButtonDirect(n, picture);
-    }
+    PackHost* host = Host();
+    if (TexturePtr picture = LoadBuiltInPicture(n); picture && host) host->PictureArrived(n, picture);
     co_await NextFrame{};
   }
   SetProgress(0, 0);
   packState = PackLoadState::Loaded;
-  if (controlUI) controlUI->ActivarAnimBoton();
+  if (PackHost* host = Host()) host->PackArrived();
 }
 
 void ImageDownloadScript::Describe(Inspector& in) {
@@ -508,7 +604,6 @@ void ImageDownloadScript::Describe(Inspector& in) {
   in.Field("areLinksLoaded", areLinksLoaded);
   in.Field("imageLinksLoaded", imageLinksLoaded);
   in.ReadOnly("wwwImageLinks", wwwImageLinks ? wwwImageLinks->Url() : std::string());
-  in.Field("controlUI", controlUI);
   in.Field("isWifiConnected", isWifiConnected);
   in.Field("connectedOnline", connectedOnline);
   in.Field("downloadTimedOut", downloadTimedOut);
@@ -516,6 +611,12 @@ void ImageDownloadScript::Describe(Inspector& in) {
   in.Field("packProgress", packProgress);
   in.Field("packSize", packSize);
   in.Field("packProgressText", packProgressText);
+  in.ReadOnly("listFailure", std::string(EnumName(listFailure)));
+  std::vector<int> unavailable;
+  for (const auto& [n, failed] : failedPictures) {
+    if (IsLastingFailure(failed.failure)) unavailable.push_back(n);
+  }
+  in.ReadOnly("unavailablePictures", unavailable);
 }
 
 }  // namespace jig

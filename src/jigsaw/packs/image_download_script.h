@@ -1,9 +1,11 @@
 // ImageDownloadScript: the classic jigsaw's pictures, pack by pack, on the "Controller" object.
 // Network mode fetches a ";"-separated list of picture addresses, then downloads each pack's
 // pictures one at a time, caches them in the key-value store ("puzzleGuardado" + n) and hands them
-// to ControlUI in number order; built-in mode serves the game's own pictures with no request.
-// ControlUI calls CheckInternet, LoadList and LoadPack; Configure() (run at creation) picks the mode.
+// to the PackHost beside it (the classic controller) in number order; built-in mode serves the game's
+// own pictures with no request. The controller calls CheckInternet, LoadList and LoadPack;
+// Configure() (run at creation) picks the mode.
 #pragma once
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,15 +13,18 @@
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
 #include "engine/render/texture.h"
+#include "jigsaw/packs/download_failure.h"
+#include "jigsaw/packs/retry_backoff.h"
 
 namespace jig {
 
-class ControlUI;
 class KeyValueStore;
+class PackHost;
 class WebRequest;
 
 // How the last pack load went, for the load button and dump: Loading until the pack's pictures
 // are on their buttons (Loaded, ActivarAnimBoton called) or it failed (Failed, ErrorWhileDownloading).
+// A pack with an unavailable picture is Loaded: every other picture of it is on its button.
 enum class PackLoadState { Idle, Loading, Loaded, Failed };
 const char* EnumName(PackLoadState state);
 
@@ -48,7 +53,6 @@ class ImageDownloadScript final : public Component {
   std::vector<std::string> imageLinksLoaded;
   std::vector<std::shared_ptr<WebRequest>> wwwImage;
   std::shared_ptr<WebRequest> wwwImageLinks;
-  Ref<ControlUI> controlUI;
   bool isWifiConnected = false;
   bool connectedOnline = false;
   bool downloadTimedOut = false;
@@ -84,6 +88,18 @@ class ImageDownloadScript final : public Component {
 
   static std::string CacheKey(int puzzleNum);
 
+  // Failed downloads. The list and each picture keep their own back-off: a request that failed is
+  // made again at most once per player action and not before its wait is over; until then the
+  // last answer stands. While the list cannot be had, packs load from the cache as offline.
+  DownloadFailure ListFailure() const { return listFailure; }
+  const RetryBackoff& ListBackoff() const { return listBackoff; }
+  // Picture n could not be had for good (missing on the server, not a picture): its button shows
+  // the "picture unavailable" tile and its entry in puzzleImageList is empty.
+  bool IsUnavailable(int n) const;
+  DownloadFailure PictureFailure(int n) const;
+  // The player tapped the tile of unavailable picture n: one more try (when its wait is over).
+  void RetryPicture(int n);
+
   void OnCreate() override;
   void OnStart() override;
   void Describe(Inspector& in) override;
@@ -95,8 +111,18 @@ class ImageDownloadScript final : public Component {
   Routine DownloadTimeLimit(int i);
   Routine TimeLimitToListDownload();
   Routine BuiltInPack(int first, int amount);
+  // One picture from the network into `out`: the request under its time limit, the decode and
+  // the cache entry, or the reason it failed (logged, and counted in the picture's back-off).
+  struct Fetched {
+    TexturePtr picture;
+    DownloadFailure failure = DownloadFailure::None;
+  };
+  Routine FetchPicture(int i, Fetched& out);
+  Routine RetryPictureRoutine(int n);
 
   KeyValueStore* Store() const;
+  // The pack list on this object; none in a scene without one.
+  PackHost* Host() const;
   // A request on the world's pool, with the jigsaw's caps and time limits.
   std::shared_ptr<WebRequest> Get(std::string url) const;
   int BuiltInCount() const;
@@ -109,12 +135,22 @@ class ImageDownloadScript final : public Component {
   void PlacePicture(int i, TexturePtr picture);
   void HandToButton(int i);
   void RollBackPack(int i);
-  void FailPack(int i);
+  void FailPack(int i, DownloadFailure failure);
+  void MarkUnavailable(int i);
+  double Now() const;
   void StoreCacheText(int puzzleNum, const std::string& text);
   void SetProgress(int index, int size);
 
   bool listCancelled = false;
+  DownloadFailure listFailure = DownloadFailure::None;
+  RetryBackoff listBackoff;
+  struct FailedPicture {
+    RetryBackoff backoff;
+    DownloadFailure failure = DownloadFailure::None;
+  };
+  std::map<int, FailedPicture> failedPictures;
   RoutineHandle packRoutine;
+  RoutineHandle retryRoutine;
   // Indices in the controller's grayscalePuzzleImages that the pack being loaded added.
   std::vector<size_t> packGreyEntries;
 };

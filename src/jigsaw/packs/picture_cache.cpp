@@ -2,6 +2,7 @@
 
 #include "engine/io/base64.h"
 #include "engine/io/image_codec.h"
+#include "jigsaw/photo/photo_source.h"
 
 namespace jig {
 
@@ -11,15 +12,7 @@ Result<std::string> EncodeCachedPicture(const Texture& picture) {
   return Base64Encode(*jpeg);
 }
 
-Result<Texture> DecodePictureBytes(std::span<const uint8_t> bytes) {
-  auto picture = DecodeImage(bytes);
-  if (!picture) return picture;
-  if (picture->Width() > kMaxPictureSide || picture->Height() > kMaxPictureSide) {
-    return Failure{"picture of " + std::to_string(picture->Width()) + " x " + std::to_string(picture->Height()) +
-                   " pixels is larger than " + std::to_string(kMaxPictureSide) + " on a side"};
-  }
-  return picture;
-}
+Result<Texture> DecodePictureBytes(std::span<const uint8_t> bytes) { return DecodeToFit(bytes, kMaxPictureSide); }
 
 Result<Texture> DecodeCachedPicture(std::string_view text) {
   if (text.empty()) return Failure{"nothing cached"};

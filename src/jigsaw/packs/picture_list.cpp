@@ -45,10 +45,14 @@ std::string ListRequestUrl(std::string_view base, int stamp) {
 }
 
 std::string AddressForLog(std::string_view address) {
+  // Signed addresses carry their token in the query ("?token=..."): keep only that there was one.
+  if (const size_t query = address.find('?'); query != std::string_view::npos) {
+    return AddressForLog(address.substr(0, query)) + "?\u2026";
+  }
   const size_t scheme = address.find("://");
   if (scheme == std::string_view::npos) return std::string(address);
   const size_t hostStart = scheme + 3;
-  const size_t hostEnd = std::min(address.find_first_of("/?#", hostStart), address.size());
+  const size_t hostEnd = std::min(address.find_first_of("/#", hostStart), address.size());
   const size_t at = address.rfind('@', hostEnd == 0 ? 0 : hostEnd - 1);
   if (at == std::string_view::npos || at < hostStart) return std::string(address);
   return std::string(address.substr(0, hostStart)) + std::string(address.substr(at + 1));

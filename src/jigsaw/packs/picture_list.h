@@ -19,7 +19,8 @@ std::vector<std::string> ParsePictureList(std::string_view text);
 std::string TrimAddress(std::string_view address);
 // base + "?t=" + stamp, with base left exactly as given (even when it already has a query part).
 std::string ListRequestUrl(std::string_view base, int stamp);
-// The address as the log shows it: any "user:password@" before the host is left out.
+// The address as the log shows it: any "user:password@" before the host is left out, and a query
+// part (where signed addresses keep their tokens) is shown as "?…".
 std::string AddressForLog(std::string_view address);
 
 }  // namespace jig

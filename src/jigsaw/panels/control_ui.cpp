@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
@@ -15,18 +16,27 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/run/engine_context.h"
+#include "engine/run/translations.h"
+#include "engine/run/notices.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
-#include "engine/run/translations.h"
 #include "engine/ui/ui_rect.h"
+#include "jigsaw/panels/classic_session.h"
+#include "jigsaw/panels/classic_spread.h"
 #include "jigsaw/table/attach_pieces.h"
+#include "jigsaw/table/glide.h"
 #include "jigsaw/panels/control_ui_spinner.h"
 #include "jigsaw/packs/image_download_script.h"
+#include "jigsaw/table/difficulty.h"
 #include "jigsaw/table/jigsaw_names.h"
 #include "jigsaw/panels/language_manager.h"
+#include "jigsaw/panels/unavailable_tile.h"
 #include "jigsaw/table/move_pieces.h"
+#include "jigsaw/table/picture_crop.h"
+#include "jigsaw/table/play_time.h"
+#include "jigsaw/table/table_camera.h"
 #include "services/ads_controller.h"
 
 namespace jig {
@@ -34,12 +44,30 @@ namespace {
 
 constexpr const char* kSortUsedKey = "yaUsoBotonSort";
 
+// The language table's row for each download failure, and its English text for a table without it.
+struct FailureText {
+  const char* key;
+  const char* english;
+};
+FailureText TextFor(DownloadFailure failure) {
+  switch (failure) {
+    case DownloadFailure::ServerError:
+      return {"serverError", "The picture server is not answering. Try again later."};
+    case DownloadFailure::UnreadableList:
+      return {"listUnreadable", "The list of pictures could not be read. Try again later."};
+    case DownloadFailure::NotAPicture:
+      return {"pictureUnreadable", "Some pictures could not be loaded. The others are ready to play."};
+    case DownloadFailure::None:
+    case DownloadFailure::NoConnection:
+      break;
+  }
+  return {"connectInternet", "Connect to the internet and try again."};
+}
+
 KeyValueStore* StoreOf(World& world) {
   auto* context = world.FindService<EngineContext>();
   return context ? context->store : nullptr;
 }
-
-std::string TwoDigits(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
 
 template <typename T>
 T* At(const std::vector<Ref<T>>& list, int i) {
@@ -83,6 +111,9 @@ void ControlUI::Describe(Inspector& in) {
   in.Field("ultimaDificultadSeleccionada", ultimaDificultadSeleccionada);
   in.Field("prefabsPuzzle", prefabsPuzzle);
   in.Field("newPuzzle", newPuzzle);
+  in.Field("tableCamera", tableCamera);
+  in.Field("tableBoard", tableBoard);
+  in.Field("boardAspect", boardAspect);
   in.Field("helpThumbnail", helpThumbnail);
   in.Field("startingTime", startingTime);
   in.Field("puzzlesCount", puzzlesCount);
@@ -119,6 +150,7 @@ void ControlUI::OnCreate() {
   RegisterCall("MostrarNuevoPack", [this] { MostrarNuevoPack(); });
   RegisterCall("EnableControls", [this] { EnableControls(); });
   RegisterCall("EnableTutorialPopUp", [this] { EnableTutorialPopUp(); });
+  RegisterCall("SpreadForWindow", [this] { SpreadPieces(); });
   RegisterCall("ReiniciarsortPiecesAlreadyRequested", [this] { ReiniciarsortPiecesAlreadyRequested(); });
   RegisterCall("ReiniciarbgHelpAlreadyRequested", [this] { ReiniciarbgHelpAlreadyRequested(); });
 }
@@ -139,9 +171,34 @@ void ControlUI::OnStart() {
   imagenesEnGris.assign(buttonImages.size(), nullptr);
   difficultyColors = {Color{0.93f, 0.93f, 0.93f, 1}, Color{0.73f, 1, 0.79f, 1}, Color{1, 1, 0.73f, 1},
                       Color{1, 0.87f, 0.73f, 1},     Color{1, 0.73f, 0.73f, 1}, Color{0.87f, 0.73f, 1, 1}};
+  RestoreSession();
+}
+
+void ControlUI::RestoreSession() {
+  const ClassicSession& session = ClassicSession::Of(GetWorld());
+  mensajeCheckeoWifi = mensajeCheckeoWifi || session.wifiAccepted;
+  puzzlesCount = session.puzzlesCount;
+  const float now = GetWorld().GetTime().time;
+  if (session.sortUnlockedUntil > now) {
+    sortPiecesAlreadyRequested = true;
+    CallLater("ReiniciarsortPiecesAlreadyRequested", session.sortUnlockedUntil - now);
+  }
+  if (session.guideUnlockedUntil > now) {
+    bgHelpAlreadyRequested = true;
+    CallLater("ReiniciarbgHelpAlreadyRequested", session.guideUnlockedUntil - now);
+  }
 }
 
 void ControlUI::OnUpdate() {
+  if (helpWaitingForAdvert != WaitingHelp::None) {
+    AdsController* ads = AdsController::instance.Get();
+    if (!panelInGame || !panelInGame->ActiveSelf()) {
+      helpWaitingForAdvert = WaitingHelp::None;  // the puzzle was left: the help is no longer wanted
+    } else if (ads && ads->IsRewardedReady()) {
+      const WaitingHelp help = std::exchange(helpWaitingForAdvert, WaitingHelp::None);
+      ShowRewardedHelp(help);
+    }
+  }
   contadorTiempoAnuncio += GetWorld().GetTime().deltaTime;
   if (contadorTiempoAnuncio >= 2 * tiempoParaAnuncio && !puedeMostrarAnuncioExtra) {
     puedeMostrarAnuncioExtra = true;
@@ -150,13 +207,19 @@ void ControlUI::OnUpdate() {
   }
 }
 
+AudioSource* ControlUI::JoinSound() const { return fixGrupoSFX; }
+AudioSource* ControlUI::PlaceSound() const { return fixFondoSFX; }
+AudioSource* ControlUI::CompleteSound() const { return completeSFX; }
+std::optional<int> ControlUI::RecordedPicture() const { return preselectedPuzzle; }
+void ControlUI::PuzzleCompleted(AttachPieces& /*puzzle*/) { ActivarPanelCompleto(); }
+
 void ControlUI::PlaySound(const Ref<AudioSource>& source) const {
   if (source) source->Play();
 }
 
 int ControlUI::CompletionRecord(int n) const {
   KeyValueStore* store = StoreOf(GetWorld());
-  return store ? std::clamp(store->GetInt("puzzleCompleto" + std::to_string(n), 0), 0, 5) : 0;
+  return store ? std::clamp(store->GetInt(CompletionRecordKey(n), 0), 0, kTopLevel) : 0;
 }
 
 // ---- Panels and packs ----
@@ -164,6 +227,12 @@ int ControlUI::CompletionRecord(int n) const {
 void ControlUI::ShowPanel(SceneObject* panel) {
   for (const Ref<SceneObject>* p : {&panelMain, &panelSelection, &panelPreGame, &panelInGame, &panelComplete}) {
     if (*p) (*p)->SetActive(p->Get() == panel);
+  }
+  // The delayed steps of play belong to the in-game panel: leaving it drops them.
+  if (panel != panelInGame.Get()) {
+    CancelCall("EnableControls");
+    CancelCall("EnableTutorialPopUp");
+    CancelCall("SpreadForWindow");
   }
 }
 
@@ -198,11 +267,7 @@ void ControlUI::LoadMorePuzzles() {
   if (!downloader) return;
 
   const int n = packsCargados;
-  bool cached = true;
-  KeyValueStore* store = StoreOf(GetWorld());
-  for (int index : PackImageIndices(n)) {
-    if (!store || store->GetString("puzzleGuardado" + std::to_string(index)).empty()) cached = false;
-  }
+  const bool cached = PackCached(n);
   if (n == 0 && playButton) playButton->interactable = false;
 
   const bool online = downloader->CheckInternet();
@@ -214,8 +279,7 @@ void ControlUI::LoadMorePuzzles() {
     }
   } else if (!cached) {
     Log::Info("No tiene todo el pack guardado");
-    PlaySound(errorSFX);
-    ErrorWhileDownloading();
+    ErrorWhileDownloading();  // its error sound is the one for this tap
     return;
   }
 
@@ -231,6 +295,7 @@ void ControlUI::LoadMorePuzzles() {
 
 void ControlUI::AcceptWifiDownload() {
   mensajeCheckeoWifi = true;
+  ClassicSession::Of(GetWorld()).wifiAccepted = true;
   const int n = packsCargados;
   cargandoNuevoPack = true;
   StartLoadingLook(n >= 1 ? At(continueButton, n - 1) : (playButton ? &playButton->Object() : nullptr));
@@ -261,10 +326,55 @@ void ControlUI::DeclineWifiDownload() {
   SetActive(downloadPopUp, false);
 }
 
-void ControlUI::ErrorWhileDownloading() {
+bool ControlUI::PackCached(int n) const {
+  // The last pack may hold fewer pictures than a full one: only those it holds are asked for.
+  const int total = imageDownloadScript ? imageDownloadScript->totalPuzzleAmount : 0;
+  KeyValueStore* store = StoreOf(GetWorld());
+  int held = 0;
+  for (int index : PackImageIndices(n)) {
+    if (index >= total) break;
+    if (!store || store->GetString("puzzleGuardado" + std::to_string(index)).empty()) return false;
+    ++held;
+  }
+  return held > 0;
+}
+
+void ControlUI::ErrorWhileDownloading() { ErrorWhileDownloading(DownloadFailure::NoConnection); }
+
+void ControlUI::ErrorWhileDownloading(DownloadFailure failure) {
   AbandonPackLoad();
+  ReportDownloadProblem(failure);
+}
+
+void ControlUI::ReportDownloadProblem(DownloadFailure failure) {
+  SetConnectMessage(failure);
   PlaySound(errorSFX);
   SetActive(connectPopUp, true);
+}
+
+std::string ControlUI::TableText(std::string_view key, std::string_view fallback) const {
+  return langManager ? langManager->TextOf(key, fallback) : std::string(fallback);
+}
+
+void ControlUI::SetConnectMessage(DownloadFailure failure) {
+  Text* message = langManager ? langManager->connectInternet1.Get() : nullptr;
+  if (!message) return;
+  const FailureText text = TextFor(failure);
+  message->text = TableText(text.key, text.english);
+}
+
+void ControlUI::ShowUnavailablePicture(int n) {
+  if (Image* button = At(buttonImages, n)) {
+    if (!unavailableTile) unavailableTile = UnavailableTileTexture();
+    button->sprite = ConversionRapidaASprite(unavailableTile);
+  }
+  if (Image* border = At(buttonBorders, n)) {
+    border->color = difficultyColors[0];
+    if (Transform* label = border->GetTransform().Find("Unavailable")) {
+      if (auto* text = label->Object().GetComponent<Text>()) text->text = TableText("pictureUnavailable", "Picture unavailable");
+      label->Object().SetActive(true);
+    }
+  }
 }
 
 void ControlUI::ReturnPlayButton() {
@@ -336,11 +446,14 @@ void ControlUI::TexturaABoton(int numeroBoton, TexturePtr imagenTex) {
   if (Image* button = At(buttonImages, numeroBoton)) {
     // The caller's texture stays as it is: a grey picture is a new texture anyway, so only a colour
     // one needs the copy first.
-    const bool grey = CompletionRecord(numeroBoton) <= 4;
-    button->sprite = ConvertirASprite(numeroBoton, grey ? imagenTex : CopyTexture(*imagenTex));
+    const bool grey = CompletionRecord(numeroBoton) < kTopLevel;
+    const TexturePtr shaped = CenterCrop(imagenTex, boardAspect);
+    button->sprite = ConvertirASprite(numeroBoton, shaped != imagenTex || grey ? shaped : CopyTexture(*imagenTex));
   }
   if (Image* border = At(buttonBorders, numeroBoton)) {
     border->color = difficultyColors[static_cast<size_t>(CompletionRecord(numeroBoton))];
+    // A picture that came on a retry replaces its "unavailable" tile.
+    if (Transform* label = border->GetTransform().Find("Unavailable")) label->Object().SetActive(false);
   }
 }
 
@@ -350,7 +463,7 @@ void ControlUI::TextureToButtonDirect(int buttonNum, TexturePtr imageTex) {
 
 SpritePtr ControlUI::ConvertirASprite(int numeroBoton, TexturePtr imagenTex) {
   if (!imagenTex) return nullptr;
-  if (CompletionRecord(numeroBoton) <= 4) {
+  if (CompletionRecord(numeroBoton) < kTopLevel) {
     Log::Info("NUM " + std::to_string(numeroBoton) + " " + imagenTex->name);
     imagenTex = ConvertToGrayscale(imagenTex);
   }
@@ -408,14 +521,21 @@ int ControlUI::CargarSaveDificultades(int numImagen) {
 void ControlUI::SelectImage(int numImagen) {
   PlaySound(clickSFX);
   const int v = CargarSaveDificultades(numImagen);
-  static constexpr std::array<int, 6> kColouredTiles{0, 2, 5, 7, 10, 12};
-  const int c = v >= 0 && v <= 5 ? kColouredTiles[static_cast<size_t>(v)] : 0;
+  static constexpr std::array<int, kTopLevel + 1> kColouredTiles{0, 2, 5, 7, 10, 12};
+  const int c = v >= 0 && v <= kTopLevel ? kColouredTiles[static_cast<size_t>(v)] : 0;
 
   const std::vector<TexturePtr>* images = imageDownloadScript ? &imageDownloadScript->puzzleImageList : nullptr;
-  const TexturePtr picture = images && numImagen >= 0 && numImagen < static_cast<int>(images->size())
-                                 ? (*images)[static_cast<size_t>(numImagen)]
-                                 : nullptr;
+  const TexturePtr picture =
+      CenterCrop(images && numImagen >= 0 && numImagen < static_cast<int>(images->size())
+                     ? (*images)[static_cast<size_t>(numImagen)]
+                     : nullptr,
+                 boardAspect);
   if (!picture) {
+    if (imageDownloadScript && imageDownloadScript->IsUnavailable(numImagen)) {
+      // The "picture unavailable" tile: tapping it is asking for that picture again.
+      imageDownloadScript->RetryPicture(numImagen);
+      return;
+    }
     Log::Warning("No picture " + std::to_string(numImagen) + " to select");
     return;
   }
@@ -450,6 +570,7 @@ void ControlUI::IniciarPuzzle(int dificultadSeleccionada) {
   } else {
     ++puzzlesCount;
   }
+  ClassicSession::Of(GetWorld()).puzzlesCount = puzzlesCount;
   PlaySound(clickSFX);
   ultimaDificultadSeleccionada = dificultadSeleccionada;
 
@@ -466,12 +587,13 @@ void ControlUI::IniciarPuzzle(int dificultadSeleccionada) {
     Log::Error("No puzzle template for difficulty " + std::to_string(dificultadSeleccionada));
     return;
   }
-  const Vec3 position = dificultadSeleccionada <= 1 ? Vec3{0.2f, -0.5f, 0} : Vec3{0, 0, 0};
+  const Vec3 position = kDifficulties[static_cast<size_t>(ClampDifficulty(dificultadSeleccionada))].playPosition;
   SceneObject* puzzle = GetWorld().Clone(*prefab, position, prefab->GetTransform().Rotation());
   puzzle->SetName(prefab->Name());
   puzzle->SetActive(true);
   newPuzzle = puzzle;
 
+  if (tableCamera) tableCamera->ShowHome();
   ShowPanel(panelPreGame);
   LoadTexture();
   EnableBackgroundHelp();
@@ -480,7 +602,7 @@ void ControlUI::IniciarPuzzle(int dificultadSeleccionada) {
 void ControlUI::LoadTexture() {
   const std::vector<TexturePtr>* images = imageDownloadScript ? &imageDownloadScript->puzzleImageList : nullptr;
   if (!images || preselectedPuzzle < 0 || preselectedPuzzle >= static_cast<int>(images->size())) return;
-  const TexturePtr& picture = (*images)[static_cast<size_t>(preselectedPuzzle)];
+  const TexturePtr picture = CenterCrop((*images)[static_cast<size_t>(preselectedPuzzle)], boardAspect);
   for (SceneObject* piece : GetWorld().FindObjectsWithTag("PiezaPuzzle")) {
     auto* renderer = piece->GetComponent<MeshRenderer>();
     if (!renderer) continue;
@@ -502,11 +624,13 @@ void ControlUI::StartPuzzle() {
   startingTime = GetWorld().GetTime().time;
   ShowPanel(panelInGame);
   CallLater("EnableControls", 0.5f);
+  if (tableCamera && tableCamera->FreeAspect() > kWideWindowAspect) CallLater("SpreadForWindow", 0.5f);
   KeyValueStore* store = StoreOf(GetWorld());
   if ((store ? store->GetInt(kSortUsedKey, 0) : 0) == 0) CallLater("EnableTutorialPopUp", 30);
 }
 
 void ControlUI::EnableControls() {
+  if (menuInGameEnabled || (panelInGame && !panelInGame->ActiveSelf())) return;
   if (auto* move = Object().GetComponent<MovePieces>()) move->isPuzzlePlaying = true;
 }
 
@@ -549,6 +673,17 @@ bool ControlUI::IsBorderPiece(const std::string& name, int width, int height) {
   return has("_0x") || has("x0") || has("x" + std::to_string(width - 1)) || has("_" + std::to_string(height - 1) + "x");
 }
 
+bool ControlUI::IsBorderUnit(const SceneObject& unit, int width, int height) {
+  if (unit.Name() != kGroupName) return IsBorderPiece(unit.Name(), width, height);
+  bool any = false;
+  for (const Transform* member : unit.GetTransform().Children()) {
+    if (!PieceCellFromName(member->Object().Name())) continue;
+    if (!IsBorderPiece(member->Object().Name(), width, height)) return false;
+    any = true;
+  }
+  return any;
+}
+
 void ControlUI::ScatterChildren(SceneObject& root, bool skipPlaced, LerpFn lerp, float speed) {
   std::vector<int> used;
   const Transform& t = root.GetTransform();
@@ -578,12 +713,7 @@ void ControlUI::SortBorderPieces() {
   if (sortPiecesAlreadyRequested) {
     SortBorderPiecesAccepted();
   } else if (imageDownloadScript && imageDownloadScript->CheckInternet()) {
-    Ref<ControlUI> self = this;
-    if (AdsController* ads = AdsController::instance.Get()) {
-      ads->ShowRewarded([self] {
-        if (self) self->SortBorderPiecesAccepted();
-      });
-    }
+    OfferRewardedHelp(WaitingHelp::SortBorders);
   } else {
     PlaySound(errorSFX);
     SetActive(connectPopUpInGame, true);
@@ -593,10 +723,20 @@ void ControlUI::SortBorderPieces() {
 void ControlUI::SortBorderPiecesAccepted() {
   if (KeyValueStore* store = StoreOf(GetWorld())) store->SetInt(kSortUsedKey, 1);
   sortPiecesAlreadyRequested = true;
-  if (!IsCallPending("ReiniciarsortPiecesAlreadyRequested")) CallLater("ReiniciarsortPiecesAlreadyRequested", 300);
+  if (!IsCallPending("ReiniciarsortPiecesAlreadyRequested")) {
+    CallLater("ReiniciarsortPiecesAlreadyRequested", 300);
+    ClassicSession::Of(GetWorld()).sortUnlockedUntil = GetWorld().GetTime().time + 300;
+  }
   if (SceneObject* root = PuzzleRoot()) ScatterChildren(*root, true, &ControlUI::LerpChildBordes, 5);
   PlaySound(barajarSFX);
   UpdatePauseButtons();
+}
+
+void ControlUI::SpreadPieces() {
+  SceneObject* root = PuzzleRoot();
+  if (!root) return;
+  SpreadLoosePieces(*this, *root, tableBoard.Get(), tableCamera.Get(), Object().GetComponent<MovePieces>());
+  PlaySound(barajarSFX);
 }
 
 Routine ControlUI::LerpChild(Ref<SceneObject> piece, float depth, float speed) {
@@ -611,24 +751,16 @@ Routine ControlUI::LerpChildBordes(Ref<SceneObject> pieza, float depth, float ve
   if (!pieza) return {};
   Random& random = GetWorld().GetRandom();
   const SceneObject* root = PuzzleRoot();
-  const PuzzleSize size = (root ? PuzzleSizeFromName(root->Name()) : std::nullopt).value_or(PuzzleSize{});
-  const bool border = IsBorderPiece(pieza->Name(), size.width, size.height);
+  const AttachPieces* attach = root ? root->GetComponent<AttachPieces>() : nullptr;
+  const PuzzleSize size = attach ? attach->size : PuzzleSize{};
+  const bool border = IsBorderUnit(*pieza, size.width, size.height);
   const float x = border ? random.Range(-2.6f, -1.0f) : random.Range(1.0f, 2.6f);
   const float y = random.Range(5.2f, 5.5f);
   return GlideTo(pieza, {x, y, depth}, velocidadRecogida);
 }
 
 Routine ControlUI::GlideTo(Ref<SceneObject> piece, Vec3 finalPos, float speed) {
-  if (!piece) co_return;
-  const Vec3 startingPos = piece->GetTransform().Position();
-  float t = 0;
-  do {
-    t += speed * GetWorld().GetTime().deltaTime;
-    if (!piece) co_return;
-    piece->GetTransform().SetPosition(startingPos + (finalPos - startingPos) * std::clamp(2 * t, 0.0f, 1.0f));
-    co_await NextFrame{};
-  } while (t < 0.5f);
-  co_await NextFrame{};
+  return jig::GlideTo(GetWorld(), std::move(piece), finalPos, speed);
 }
 
 void ControlUI::EnableBGHelp() {
@@ -640,22 +772,50 @@ void ControlUI::EnableBGHelp() {
     PlaySound(clickSFX);
     EnableBGHelpAceptado();
   } else if (imageDownloadScript && imageDownloadScript->CheckInternet()) {
-    PlaySound(clickSFX);
-    Ref<ControlUI> self = this;
-    if (AdsController* ads = AdsController::instance.Get()) {
-      ads->ShowRewarded([self] {
-        if (self) self->EnableBGHelpAceptado();
-      });
-    }
+    OfferRewardedHelp(WaitingHelp::Guide);
   } else {
     PlaySound(errorSFX);
     SetActive(connectPopUpInGame, true);
   }
 }
 
+void ControlUI::OfferRewardedHelp(WaitingHelp help) {
+  const AdsController* ads = AdsController::instance.Get();
+  if (ads && ads->IsRewardedReady()) {
+    if (help == WaitingHelp::Guide) PlaySound(clickSFX);
+    helpWaitingForAdvert = WaitingHelp::None;
+    ShowRewardedHelp(help);
+    return;
+  }
+  // The next advert is still loading (one was just watched): say so, as a refused buy does, and
+  // show it as soon as it has loaded.
+  PlaySound(errorSFX);
+  Notices::Of(GetWorld()).PostEachTime(
+      TableText("adNotReady", "The video is not ready yet. The help starts as soon as it is."));
+  helpWaitingForAdvert = help;
+}
+
+void ControlUI::ShowRewardedHelp(WaitingHelp help) {
+  AdsController* ads = AdsController::instance.Get();
+  if (!ads) return;
+  Ref<ControlUI> self = this;
+  if (help == WaitingHelp::SortBorders) {
+    ads->ShowRewarded([self] {
+      if (self) self->SortBorderPiecesAccepted();
+    });
+  } else if (help == WaitingHelp::Guide) {
+    ads->ShowRewarded([self] {
+      if (self) self->EnableBGHelpAceptado();
+    });
+  }
+}
+
 void ControlUI::EnableBGHelpAceptado() {
   bgHelpAlreadyRequested = true;
-  if (!IsCallPending("ReiniciarbgHelpAlreadyRequested")) CallLater("ReiniciarbgHelpAlreadyRequested", 480);
+  if (!IsCallPending("ReiniciarbgHelpAlreadyRequested")) {
+    CallLater("ReiniciarbgHelpAlreadyRequested", 480);
+    ClassicSession::Of(GetWorld()).guideUnlockedUntil = GetWorld().GetTime().time + 480;
+  }
   helpEnabled = !helpEnabled;
   if (backgroundHelp) backgroundHelp->sprite = helpEnabled ? spritePreseleccionado : nullptr;
   UpdatePauseButtons();
@@ -683,7 +843,16 @@ void ControlUI::UpdatePauseButtons() {
 }
 
 void ControlUI::EnableTutorialPopUp() {
-  if (panelInGame && panelInGame->ActiveSelf()) SetActive(tutorialAlert, true);
+  if (!panelInGame || !panelInGame->ActiveSelf() || menuInGameEnabled) return;
+  if (langManager && langManager->tutorialAlert) {
+    const SceneObject* root = PuzzleRoot();
+    const AttachPieces* attach = root ? root->GetComponent<AttachPieces>() : nullptr;
+    const PuzzleSize size = attach ? attach->size : PuzzleSize{};
+    langManager->tutorialAlert->text = size.width * size.height >= kSpreadTipPieces
+                                           ? langManager->tutorialSpreadString
+                                           : langManager->tutorialSortString;
+  }
+  SetActive(tutorialAlert, true);
 }
 
 void ControlUI::CloseTutorialAlert() {
@@ -703,6 +872,7 @@ void ControlUI::EnableMenuInGame() {
   if (botonMenuInvisible) botonMenuInvisible->Object().SetActive(menuInGameEnabled);
   if (auto* move = Object().GetComponent<MovePieces>()) move->isPuzzlePlaying = !menuInGameEnabled;
   if (menuInGameEnabled) {
+    CancelCall("EnableControls");  // closing the menu switches dragging on itself
     UpdatePauseButtons();
     if (arrowMenuInGame) arrowMenuInGame->GetTransform().SetRotation(Quat::Euler(0, 0, 180));
     if (tutorialAlert && tutorialAlert->ActiveSelf()) CloseTutorialAlert();
@@ -733,25 +903,8 @@ Routine ControlUI::SlideMenuInGame(bool mostrarMenu) {
 
 // ---- Completion and the advert timer ----
 
-std::string ControlUI::FormatTiempo(int t) {
-  const std::string hours = t < 3600 ? "" : std::to_string(t / 3600) + ":";
-  const std::string minutes = t < 60 ? "" : t < 3600 ? std::to_string(t / 60) + ":" : TwoDigits((t % 3600) / 60) + ":";
-  const std::string unit = t < 60 ? "s" : t < 3600 ? "m" : "";
-  return hours + minutes + TwoDigits(t % 60) + unit;
-}
-
-std::string ControlUI::FormatDuration(const Translations& tr, int t) {
-  if (t < 60) return tr.Format("timeSeconds", {TwoDigits(t)});
-  if (t < 3600) return tr.Format("timeMinutes", {std::to_string(t / 60), TwoDigits(t % 60)});
-  return tr.Format("timeHours", {std::to_string(t / 3600), TwoDigits((t % 3600) / 60), TwoDigits(t % 60)});
-}
-
-int ControlUI::RoundSeconds(double seconds) {
-  // Halves go to the even neighbour: the default rounding mode of nearbyint.
-  return std::max(0, static_cast<int>(std::nearbyint(seconds)));
-}
-
 void ControlUI::ActivarPanelCompleto() {
+  if (tableCamera) tableCamera->ShowHome();
   ShowPanel(panelComplete);
   const double elapsed = static_cast<double>(GetWorld().GetTime().time) - startingTime;
   const int t = RoundSeconds(elapsed);
@@ -761,7 +914,7 @@ void ControlUI::ActivarPanelCompleto() {
   if (completeInfo) {
     completeInfo->text =
         difficulty + " " + std::to_string(ultimaDificultadSeleccionada + 1) + "\n\n" + timer + " " +
-        FormatDuration(Translations::Of(GetWorld()), t);
+        FormatPlayTime(Translations::Of(GetWorld()), t);
   }
 }
 
@@ -776,7 +929,7 @@ void ControlUI::VolverAMenuTrasCompletar() {
   SelectImage(preselectedPuzzle);
   const int v = CompletionRecord(preselectedPuzzle);
   if (Image* border = At(buttonBorders, preselectedPuzzle)) border->color = difficultyColors[static_cast<size_t>(v)];
-  if (v == 5 && imageDownloadScript) {
+  if (v == kTopLevel && imageDownloadScript) {
     const auto& images = imageDownloadScript->puzzleImageList;
     if (preselectedPuzzle >= 0 && preselectedPuzzle < static_cast<int>(images.size())) {
       TexturaABoton(preselectedPuzzle, images[static_cast<size_t>(preselectedPuzzle)]);

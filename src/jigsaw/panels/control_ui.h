@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -15,11 +16,14 @@
 #include "engine/core/routine.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
+#include "jigsaw/packs/download_failure.h"
+#include "jigsaw/packs/pack_host.h"
+#include "jigsaw/table/difficulty.h"
+#include "jigsaw/table/table_host.h"
 
 namespace jig {
 
-class Translations;
-
+class AttachPieces;
 class AudioSource;
 class Button;
 class Image;
@@ -30,11 +34,12 @@ class Random;
 class SceneObject;
 class ScrollView;
 class SpriteRenderer;
+class TableCamera;
 class Text;
 class Transform;
 class UiRect;
 
-class ControlUI final : public Component {
+class ControlUI final : public TableHost, public PackHost {
   JIG_COMPONENT(ControlUI)
 
  public:
@@ -42,6 +47,23 @@ class ControlUI final : public Component {
   void OnCreate() override;
   void OnStart() override;
   void OnUpdate() override;
+
+  // The table's host: the fix sounds, the selected picture's record and the completion panel.
+  AudioSource* JoinSound() const override;
+  AudioSource* PlaceSound() const override;
+  AudioSource* CompleteSound() const override;
+  std::optional<int> RecordedPicture() const override;
+  void PuzzleCompleted(AttachPieces& puzzle) override;
+
+  // The downloader's host: the pack list and its buttons.
+  int PacksShown() const override { return packsCargados; }
+  int FirstPictureOfNextPack() const override { return posicionPrimero; }
+  void PictureArrived(int n, TexturePtr picture) override { TexturaABoton(n, std::move(picture)); }
+  void PackArrived() override { ActivarAnimBoton(); }
+  void PackFailed(DownloadFailure failure) override { ErrorWhileDownloading(failure); }
+  void PictureUnavailable(int n) override { ShowUnavailablePicture(n); }
+  void DownloadProblem(DownloadFailure failure) override { ReportDownloadProblem(failure); }
+  std::vector<TexturePtr>& GreyPictures() override { return grayscalePuzzleImages; }
 
   // References taken at start-up.
   Ref<ImageDownloadScript> imageDownloadScript;
@@ -65,7 +87,7 @@ class ControlUI final : public Component {
   std::vector<Ref<Image>> buttonImages;
   std::vector<Ref<Image>> buttonBorders;
   std::vector<TexturePtr> grayscalePuzzleImages;
-  std::array<Color, 6> difficultyColors{};
+  std::array<Color, kTopLevel + 1> difficultyColors{};  // by completion level
 
   // Selection and puzzle.
   std::vector<Ref<Image>> smallHexOfThumbnail;
@@ -75,9 +97,15 @@ class ControlUI final : public Component {
   SpritePtr spritePreseleccionado;
   std::vector<SpritePtr> imagenesAColor, imagenesEnGris;
   int ultimaDificultadSeleccionada = 0;
-  // One template per difficulty 0..4: hidden template objects cloned by IniciarPuzzle.
+  // One template per difficulty (kDifficulties): hidden template objects cloned by IniciarPuzzle.
   std::vector<Ref<SceneObject>> prefabsPuzzle;
   Ref<SceneObject> newPuzzle;
+  // The table's view: back to its home view for each new puzzle and for the completion panel.
+  Ref<TableCamera> tableCamera;
+  Ref<SceneObject> tableBoard;  // what SPREAD keeps clear of
+  // The board's width / height: pictures are centre-cropped to it for buttons, preview and pieces
+  // (0: shown as they come).
+  float boardAspect = 0;
   Ref<Image> helpThumbnail;
   float startingTime = 0;
   int puzzlesCount = 0;
@@ -103,6 +131,12 @@ class ControlUI final : public Component {
   float tiempoParaAnuncio = 480;
   bool puedeMostrarAnuncio = false;
   bool puedeMostrarAnuncioExtra = false;
+  // A help tapped while its rewarded advert was still loading: it is shown once the advert is
+  // ready, as long as the puzzle is still being played.
+  enum class WaitingHelp { None, SortBorders, Guide };
+  WaitingHelp helpWaitingForAdvert = WaitingHelp::None;
+  // The tile of unavailable pictures, made on first use.
+  TexturePtr unavailableTile;
 
   // Panels and packs.
   void ShowPanel(SceneObject* panel);
@@ -111,6 +145,14 @@ class ControlUI final : public Component {
   void DeclineWifiDownload();
   void CloseConnectPopUp();
   void ErrorWhileDownloading();
+  // The same, with the pop-up saying what went wrong ("no connection" only for a connection error).
+  void ErrorWhileDownloading(DownloadFailure failure);
+  // A download problem that did not stop the load (a pack loaded without some of its pictures, a
+  // tile's retry that failed): the error sound and the pop-up with its reason.
+  void ReportDownloadProblem(DownloadFailure failure);
+  // Picture n will not come for now: its button shows the "picture unavailable" tile; tapping it
+  // tries that picture again.
+  void ShowUnavailablePicture(int n);
   void ActivarAnimBoton();
   void MostrarNuevoPack();
   void AjustarNuevoPack();
@@ -141,6 +183,13 @@ class ControlUI final : public Component {
   void SortRemainingPieces();
   void SortBorderPieces();
   void SortBorderPiecesAccepted();
+  // SPREAD: free, at any time in play.
+  void SpreadPieces();
+  // The 30 s tip names SPREAD from this many pieces.
+  static constexpr int kSpreadTipPieces = 70;
+  // A window wider than this (free width / height) spreads the pieces for its shape once the start
+  // scatter has landed: the strip above the board would leave its sides empty.
+  static constexpr float kWideWindowAspect = 0.75f;
   Routine LerpChild(Ref<SceneObject> piece, float depth, float speed);
   Routine LerpChildBordes(Ref<SceneObject> pieza, float depth, float velocidadRecogida);
   // Moves the piece from where it is to finalPos over 0.5 / speed seconds (linearly, as the sorts do).
@@ -169,12 +218,6 @@ class ControlUI final : public Component {
   void ShowRewardedAdMostrarBG() { EnableBGHelpAceptado(); }
   void HandleShowResultMostrarBG() { EnableBGHelpAceptado(); }
 
-  // The completion time text for t whole seconds: "07s", "1:15m", "1:02:05".
-  static std::string FormatTiempo(int t);
-  // FormatTiempo's parts in the player's language: its units and their order come from the table.
-  static std::string FormatDuration(const Translations& tr, int t);
-  // Elapsed seconds to the nearest whole second, an exact half going to the even neighbour.
-  static int RoundSeconds(double seconds);
   // The image indices of pack number packIndex + 1 (0-based pack index): 0..3, then five a pack.
   static std::vector<int> PackImageIndices(int packIndex);
   // The completion record of image n ("puzzleCompleto" + n).
@@ -188,13 +231,25 @@ class ControlUI final : public Component {
   void ScatterChildren(SceneObject& root, bool skipPlaced, LerpFn lerp, float speed);
   // Whether a child named `name` is a border piece of a W x H puzzle.
   static bool IsBorderPiece(const std::string& name, int width, int height);
+  // A loose piece, or a group all of whose pieces are border pieces.
+  static bool IsBorderUnit(const SceneObject& unit, int width, int height);
 
  private:
+  // The wifi answer, the advert count and the bought helps of earlier visits (ClassicSession).
+  void RestoreSession();
   void StartLoadingLook(SceneObject* button);
   void RestoreLoadButton(SceneObject* button);
   // The load under way is given up: the flag cleared and the button that started it restored.
   void AbandonPackLoad();
   void PlaySound(const Ref<AudioSource>& source) const;
+  // The connection pop-up's message, set for the failure it reports.
+  void SetConnectMessage(DownloadFailure failure);
+  std::string TableText(std::string_view key, std::string_view fallback) const;
+  // Whether every picture pack n holds (up to the stored picture count) is cached.
+  bool PackCached(int n) const;
+  // The rewarded help `help`: its advert now, or the toast and a wait until the advert has loaded.
+  void OfferRewardedHelp(WaitingHelp help);
+  void ShowRewardedHelp(WaitingHelp help);
   SceneObject* PuzzleRoot() const;
 };
 

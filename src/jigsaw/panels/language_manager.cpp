@@ -9,6 +9,7 @@
 #include "engine/io/language_table.h"
 #include "engine/io/settings.h"
 #include "engine/io/system_language.h"
+#include "engine/platform/device.h"
 #include "engine/run/engine_context.h"
 #include "engine/run/translations.h"
 #include "engine/ui/text.h"
@@ -55,6 +56,7 @@ void LanguageManager::Describe(Inspector& in) {
   in.Field("guide", guide);
   in.Field("preview", preview);
   in.Field("regroup", regroup);
+  in.Field("spread", spread);
   in.Field("start", start);
   in.Field("yes", yes);
   in.Field("backToMenu", backToMenu);
@@ -78,7 +80,8 @@ std::string LanguageManager::DeviceLanguage() const {
   const auto* context = GetWorld().FindService<EngineContext>();
   if (context && context->translations) return Upper(LanguageName(context->translations->Current()));
   const std::string setting = context && context->settings ? context->settings->GetString("device.language", "") : "";
-  return Upper(LanguageName(SystemLanguage(setting)));
+  const Language device = context && context->device ? context->device->SystemLanguage() : Language::English;
+  return Upper(LanguageName(SystemLanguage(setting, device)));
 }
 
 void LanguageManager::OnUpdate() {
@@ -103,6 +106,7 @@ void LanguageManager::ReadCSVFile() {
   const std::vector<std::string_view> rows = Split(table, '|', true);
   if (rows.empty()) {
     stringList.clear();
+    rowKeys.clear();
     return;
   }
   const std::vector<std::string_view> header = Split(rows[0], '\t', false);
@@ -113,13 +117,22 @@ void LanguageManager::ReadCSVFile() {
     }
   }
   stringList.assign(rows.size(), std::string{});
+  rowKeys.assign(rows.size(), std::string{});
   for (size_t k = 0; k < rows.size(); ++k) {
     const std::vector<std::string_view> cells = Split(rows[k], '\t', false);
+    rowKeys[k] = CleanCell(cells[0]);
     // A row short of the chosen column reads as empty; the label then keeps its scene text.
     if (langIndex >= 0 && static_cast<size_t>(langIndex) < cells.size()) {
       stringList[k] = CleanCell(cells[static_cast<size_t>(langIndex)]);
     }
   }
+}
+
+std::string LanguageManager::TextOf(std::string_view key, std::string_view fallback) const {
+  for (size_t k = 0; k < rowKeys.size() && k < stringList.size(); ++k) {
+    if (rowKeys[k] == key && !stringList[k].empty()) return stringList[k];
+  }
+  return std::string(fallback);
 }
 
 void LanguageManager::SetLanguage() {
@@ -154,6 +167,9 @@ void LanguageManager::SetLanguage() {
   put(19, {&backToMenu, &pauseToMenu});
   if (const std::string* v = row(20)) timerString = *v;
   if (const std::string* v = row(21)) difficultyString = *v;
+  if (spread) spread->text = TextOf("spread", spread->text);
+  if (const std::string* v = row(3)) tutorialSortString = *v;
+  tutorialSpreadString = TextOf("tutorialSpread", tutorialSpreadString);
 }
 
 }  // namespace jig

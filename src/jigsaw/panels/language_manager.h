@@ -29,14 +29,22 @@ class LanguageManager final : public Component {
   std::string lang;
   int langIndex = 2;
   std::vector<std::string> stringList;
+  // The first cell of every row, the row's key ("connectInternet"), in the order of stringList.
+  std::vector<std::string> rowKeys;
   std::string timerString = "Time";
   std::string difficultyString = "Difficulty";
+  // The 30 s tip: it names SORT on smaller puzzles and SPREAD on large ones.
+  std::string tutorialSortString = "Too many pieces? Open the menu below to sort them.";
+  std::string tutorialSpreadString = "Too many pieces? Open the menu below and tap SPREAD to lay them all out.";
 
   Ref<Text> play, areYouSure, tutorialAlert, cancel, sort, complete, connectInternet1, connectInternet2, download, easy,
-      med, adv, hard, epic, guide, preview, regroup, start, yes, backToMenu, pauseToMenu;
+      med, adv, hard, epic, guide, preview, regroup, start, yes, backToMenu, pauseToMenu, spread;
 
   void ReadCSVFile();
   void SetLanguage();
+  // The chosen language's text of the row whose first cell is `key` (rows past 21 are found this
+  // way); `fallback` when the table has no such row or its cell is empty.
+  std::string TextOf(std::string_view key, std::string_view fallback) const;
 
   // The cell value rule of the table: trimmed, one leading quote taken with the last character, a
   // trailing quote dropped.

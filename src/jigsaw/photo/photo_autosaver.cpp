@@ -1,7 +1,5 @@
 #include "jigsaw/photo/photo_autosaver.h"
 
-#include "engine/core/log.h"
-
 namespace jig {
 
 PhotoAutosaver::PhotoAutosaver(PhotoSaveStore& store, int64_t saveId)
@@ -34,6 +32,13 @@ int PhotoAutosaver::WritesDone() const {
   return writesDone;
 }
 
+std::optional<std::string> PhotoAutosaver::TakeFailure() {
+  std::lock_guard lock(mutex);
+  std::optional<std::string> out;
+  out.swap(failure);
+  return out;
+}
+
 void PhotoAutosaver::Work() {
   std::unique_lock lock(mutex);
   for (;;) {
@@ -45,8 +50,12 @@ void PhotoAutosaver::Work() {
     lock.unlock();
     if (beforeWrite) beforeWrite();
     auto written = store.Update(saveId, job.table, job.elapsed);
-    if (!written) Log::Error("Autosave failed: " + written.Error());
     lock.lock();
+    if (written) {
+      failure.reset();
+    } else {
+      failure = written.Error();
+    }
     writing = false;
     ++writesDone;
     idle.notify_all();

@@ -2,12 +2,15 @@
 // hands over a copy of the table; a worker writes it in one transaction. Tables handed over while a
 // write is running are never lost: the newest waits and is written next (older waiting ones are
 // superseded, since a table is the whole state). Flush() waits for everything handed over.
+// A write that fails (a full disk) leaves the table in memory; the next Submit writes the newer
+// table, so freeing space loses nothing. Failures are handed to the main thread by TakeFailure().
 //   PhotoAutosaver saver(store, id);  saver.Submit(CapturePhotoTable(attach), elapsed);
 #pragma once
 #include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 
 #include "jigsaw/photo/photo_puzzle.h"
@@ -25,6 +28,8 @@ class PhotoAutosaver {
   void Submit(PhotoTableState table, double elapsed);
   void Flush();
   int WritesDone() const;
+  // The error of the newest failed write not yet taken; nothing once a later write succeeded.
+  std::optional<std::string> TakeFailure();
   // Runs on the worker just before each write (tests hold a write open with it).
   std::function<void()> beforeWrite;
 
@@ -43,6 +48,7 @@ class PhotoAutosaver {
   bool writing = false;
   bool stopping = false;
   int writesDone = 0;
+  std::optional<std::string> failure;
   std::thread worker;
 };
 

@@ -27,7 +27,10 @@ PhotoGrid ChoosePhotoGrid(int width, int height, int pieces) {
   const double idealRows = std::sqrt(n / aspect);
   PhotoGrid best;
   double bestCost = 1e30;
-  const int lo = std::max(2, static_cast<int>(idealRows * 0.6)), hi = static_cast<int>(idealRows * 1.6) + 2;
+  // A very tall photo has its ideal row count past half the pieces: look down to two rows then.
+  const int hi = static_cast<int>(std::min(idealRows * 1.6 + 2, n));
+  int lo = std::max(2, static_cast<int>(idealRows * 0.6));
+  if (n / lo < 2) lo = 2;
   for (int rows = lo; rows <= hi; ++rows) {
     for (int columns : {static_cast<int>(std::floor(n / rows)), static_cast<int>(std::ceil(n / rows))}) {
       if (columns < 2) continue;
@@ -38,6 +41,12 @@ PhotoGrid ChoosePhotoGrid(int width, int height, int pieces) {
     }
   }
   return best;
+}
+
+bool PhotoGridFits(PhotoGrid grid, int width, int height) {
+  if (grid.columns < 2 || grid.rows < 2 || width < 1 || height < 1) return false;
+  const double pieceAspect = (static_cast<double>(width) / grid.columns) / (static_cast<double>(height) / grid.rows);
+  return pieceAspect <= kMaxPieceStretch && pieceAspect >= 1 / kMaxPieceStretch;
 }
 
 }  // namespace jig

@@ -22,4 +22,10 @@ int NearestPhotoPieceCount(int pieces);
 // the grid whose count and piece shape are together closest to the request, at least 2 × 2.
 PhotoGrid ChoosePhotoGrid(int width, int height, int pieces);
 
+// A piece longer than this many times its width (either way) is a sliver whose tabs cannot be cut:
+// the grid is refused rather than played.
+inline constexpr double kMaxPieceStretch = 3.0;
+// Whether `grid` cuts a width × height photo into pieces a player can handle.
+bool PhotoGridFits(PhotoGrid grid, int width, int height);
+
 }  // namespace jig

@@ -2,25 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
 #include "engine/io/image_codec.h"
-#include "engine/io/pictures_folder.h"
 #include "jigsaw/photo/photo_source.h"
 
 namespace jig {
 namespace fs = std::filesystem;
-
-fs::path PhotoFolder() {
-  std::string userDirs;
-  if (const fs::path file = UserDirsFile({}); !file.empty()) {
-    std::ifstream in(file, std::ios::binary);
-    userDirs.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  return ResolvePicturesFolder({}, userDirs);
-}
 
 std::vector<fs::path> ListPhotos(const fs::path& folder) {
   std::vector<fs::path> out;

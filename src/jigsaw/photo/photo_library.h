@@ -1,4 +1,4 @@
-// The player's own pictures for the jigsaw: the desktop's pictures folder (ResolvePicturesFolder), the JPEG and PNG files in it, and their thumbnails, made on a worker thread (decode,
+// The player's own pictures for the jigsaw: the device's pictures folder, the JPEG and PNG files in it, and their thumbnails, made on a worker thread (decode,
 // shrink) and kept in a cache folder keyed by path, size and time of change, so the second visit
 // shows them at once. The main thread hands paths over and collects finished thumbnails each frame.
 //   PhotoThumbnailer thumbs(cacheDir);  thumbs.Request(path);  for (auto& t : thumbs.TakeFinished()) ...
@@ -18,7 +18,6 @@ namespace jig {
 inline constexpr int kPhotoThumbnailSide = 256;
 inline constexpr size_t kPhotoLibraryMaxFiles = 600;
 
-std::filesystem::path PhotoFolder();
 // Picture files (by extension, any case) directly in `folder`, sorted by name; at most
 // kPhotoLibraryMaxFiles. A missing or unreadable folder gives none.
 std::vector<std::filesystem::path> ListPhotos(const std::filesystem::path& folder);

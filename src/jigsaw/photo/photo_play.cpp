@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <random>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
@@ -10,15 +11,17 @@
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/run/engine_context.h"
-#include "engine/ui/text.h"
 #include "engine/run/translations.h"
+#include "engine/ui/text.h"
 #include "jigsaw/table/attach_pieces.h"
-#include "jigsaw/panels/control_ui.h"
 #include "jigsaw/table/jigsaw_names.h"
 #include "jigsaw/table/move_pieces.h"
 #include "jigsaw/photo/photo_autosaver.h"
-#include "jigsaw/table/photo_camera.h"
+#include "jigsaw/table/play_time.h"
+#include "jigsaw/table/table_camera.h"
 #include "jigsaw/photo/photo_save_store.h"
+#include "jigsaw/photo/photo_resume.h"
+#include "jigsaw/photo/photo_save_trouble.h"
 #include "jigsaw/photo/photo_source.h"
 
 namespace jig {
@@ -36,46 +39,41 @@ void PhotoPlay::Refuse(const std::string& text) {
   message = text;
   stage = Stage::Refused;
   Log::Error("Photo puzzle: " + text);
-  if (messageText) messageText->text = text;
+  // Refusals are made in English; shown in the player's language when the table has the text.
+  const Translations& tr = Translations::Of(GetWorld());
+  const std::string key = tr.KeyOfEnglish(text);
+  if (messageText) messageText->text = key.empty() ? text : tr.Get(key);
   if (messagePanel) messagePanel->SetActive(true);
 }
 
 bool PhotoPlay::Open() {
   World& world = GetWorld();
   const EngineContext& ctx = EngineContext::Of(world);
-  const std::filesystem::path dir =
-      ctx.dataDir.empty() ? std::filesystem::path(".") : std::filesystem::path(ctx.dataDir);
-  auto opened = PhotoSaveStore::Open(dir / kPhotoSaveFile);
+  saveFolder = ctx.dataDir.empty() ? std::filesystem::path(".") : std::filesystem::path(ctx.dataDir);
+  auto opened = PhotoSaveStore::Open(saveFolder / kPhotoSaveFile);
   if (opened) {
     store = std::move(*opened);
+  } else if (!resume) {
+    // Play on without saving rather than refuse the photo; the next drop tries the store again.
+    ReportSaveTrouble(world, opened.Error(), saveFolder);
   } else {
-    Log::Error(opened.Error());  // play on without saving rather than refuse the photo
+    Log::Error(opened.Error());
   }
 
   Texture photo;
   PhotoSave save;
   if (resume) {
     if (!store) {
-      Refuse(Translations::Of(GetWorld()).Get("noSaveToContinue"));
+      Refuse(ResumeStoreRefusal(opened.Error()));
       return false;
     }
-    const std::optional<int64_t> id = resumeId ? std::optional<int64_t>(resumeId) : store->Latest();
-    if (!id) {
-      Refuse(Translations::Of(GetWorld()).Get("noSaveToContinue"));
+    auto resumed = LoadResumableSave(*store, resumeId);
+    if (!resumed) {
+      Refuse(resumed.Error());
       return false;
     }
-    auto loaded = store->Load(*id);
-    if (!loaded) {
-      Refuse(Translations::Of(GetWorld()).Format("saveCannotContinue", {loaded.Error()}));
-      return false;
-    }
-    save = std::move(*loaded);
-    auto decoded = DecodeImage(save.picture);
-    if (!decoded) {
-      Refuse(Translations::Of(GetWorld()).Get("savePictureUnreadable"));
-      return false;
-    }
-    photo = std::move(*decoded);
+    save = std::move(resumed->save);
+    photo = std::move(resumed->picture);
     saveId = save.id;
     photoPath = save.photoPath;
     pieces = save.pieces;
@@ -94,12 +92,16 @@ bool PhotoPlay::Open() {
 
   pieces = NearestPhotoPieceCount(pieces);
   plan = MakePhotoCutPlan(photo.Width(), photo.Height(), pieces, seed);
+  if (!PhotoGridFits(plan.grid, photo.Width(), photo.Height())) {
+    Refuse(ThinPhotoRefusal(pieces));
+    return false;
+  }
   if (resume && (plan.grid.columns != restoreTable.columns || plan.grid.rows != restoreTable.rows)) {
-    Refuse(Translations::Of(GetWorld()).Get("saveMismatch"));
+    Refuse("The saved puzzle does not match its picture.");
     return false;
   }
 
-  if (!resume && store) {
+  if (!resume) {
     save.photoPath = std::filesystem::absolute(photoPath).string();
     if (auto jpeg = EncodeJpeg(photo, kPictureQuality)) save.picture = std::move(*jpeg);
     if (auto thumb = EncodeJpeg(ScaleToFit(photo, kThumbnailSide), 80)) save.thumbnail = std::move(*thumb);
@@ -115,9 +117,8 @@ bool PhotoPlay::Open() {
   SceneObject* root = BuildPhotoPuzzle(world, plan, picture);
   puzzleRoot = root;
   attachPieces = root->GetComponent<AttachPieces>();
-  attachPieces->onCompleted = [this] { Completed(); };
 
-  if (!resume && store) newSave = std::move(save);
+  if (!resume) newSave = std::move(save);
   if (board) {
     const Vec2 size = plan.BoardSize();
     for (Transform* child : board->GetTransform().Children()) {
@@ -147,7 +148,7 @@ void PhotoPlay::LayOut() {
   AttachPieces& attach = *attachPieces;
   if (resume) {
     if (!ApplyPhotoTable(attach, restoreTable)) {
-      Refuse(Translations::Of(GetWorld()).Get("saveMismatch"));
+      Refuse("The saved puzzle does not match its picture.");
       return;
     }
     lastSaved = restoreTable;
@@ -165,14 +166,8 @@ void PhotoPlay::LayOut() {
   }
   if (!resume && store) {
     // The first save holds the picture and the scattered table; each drop then rewrites the table.
-    newSave.table = CapturePhotoTable(attach);
-    lastSaved = newSave.table;
-    if (auto id = store->Create(newSave)) {
-      saveId = *id;
-    } else {
-      Log::Error("Photo puzzle: it will not be saved (" + id.Error() + ")");
-    }
-    newSave = {};
+    lastSaved = CapturePhotoTable(attach);
+    CreateSave(lastSaved);
   }
   if (store && saveId) autosaver = std::make_shared<PhotoAutosaver>(*store, saveId);
   index->Rebuild(attach);
@@ -194,12 +189,13 @@ void PhotoPlay::OnUpdate() {
     return;
   }
   if (stage != Stage::Playing) return;
+  ReportSaveFailures();
   elapsed += GetWorld().GetTime().deltaTime;
   const bool holding = movePieces && movePieces->isSelected;
   if (wasHolding && !holding && stage == Stage::Playing && attachPieces) {
     PhotoTableState now = CapturePhotoTable(*attachPieces);
     if (!(now == lastSaved)) {
-      if (autosaver) autosaver->Submit(now, elapsed);
+      SaveTable(now);
       lastSaved = std::move(now);
     }
     UpdateProgress();
@@ -214,12 +210,50 @@ void PhotoPlay::OnUpdate() {
   wasHolding = holding;
 }
 
+bool PhotoPlay::CreateSave(const PhotoTableState& table) {
+  newSave.table = table;
+  newSave.elapsed = elapsed;
+  auto id = store->Create(newSave);
+  if (!id) {
+    // Kept with its picture: the next drop tries again, so freeing space still saves this puzzle.
+    ReportSaveTrouble(GetWorld(), id.Error(), saveFolder);
+    return false;
+  }
+  saveId = *id;
+  newSave = {};
+  return true;
+}
+
+void PhotoPlay::SaveTable(const PhotoTableState& table) {
+  if (autosaver) {
+    autosaver->Submit(table, elapsed);
+    return;
+  }
+  if (saveId || newSave.picture.empty()) return;
+  if (!store) {
+    auto opened = PhotoSaveStore::Open(saveFolder / kPhotoSaveFile);
+    if (!opened) return ReportSaveTrouble(GetWorld(), opened.Error(), saveFolder);
+    store = std::move(*opened);
+  }
+  if (CreateSave(table)) autosaver = std::make_shared<PhotoAutosaver>(*store, saveId);
+}
+
+void PhotoPlay::ReportSaveFailures() {
+  if (!autosaver) return;
+  if (auto failure = autosaver->TakeFailure()) ReportSaveTrouble(GetWorld(), *failure, saveFolder);
+}
+
 void PhotoPlay::UpdateProgress() {
   if (!progressText || !attachPieces) return;
   const int total = plan.grid.Pieces();
   const int placed = total - static_cast<int>(attachPieces->unplacedPieces.size());
   progressText->text = Translations::Of(GetWorld()).Format("progressOf", {std::to_string(placed), std::to_string(total)});
 }
+
+AudioSource* PhotoPlay::JoinSound() const { return joinSound; }
+AudioSource* PhotoPlay::PlaceSound() const { return placeSound; }
+AudioSource* PhotoPlay::CompleteSound() const { return completeSound; }
+void PhotoPlay::PuzzleCompleted(AttachPieces& /*puzzle*/) { Completed(); }
 
 void PhotoPlay::Completed() {
   // The pass runs once per moved piece, so the last drop of a group reaches here several times.
@@ -237,15 +271,15 @@ void PhotoPlay::Completed() {
   saveId = 0;
   SetEdgeFilter(false);
   UpdateProgress();
-  const int t = ControlUI::RoundSeconds(elapsed);
+  const int t = RoundSeconds(elapsed);
   if (completeInfo) {
     const Translations& tr = Translations::Of(GetWorld());
     completeInfo->text = tr.FormatCount("photoPieces", plan.grid.Pieces()) + "\n\n" + tr.Get("timerString") + " " +
-                         ControlUI::FormatDuration(tr, t);
+                         FormatPlayTime(tr, t);
   }
   if (completePanel) completePanel->SetActive(true);
   Log::Info("Photo puzzle complete: " + std::to_string(plan.grid.Pieces()) + " pieces in " +
-            ControlUI::FormatTiempo(t));
+            FormatPlayTime(t));
 }
 
 void PhotoPlay::FitView() {
@@ -300,13 +334,17 @@ void PhotoPlay::SetEdgeFilter(bool on) {
 }
 
 void PhotoPlay::FlushSave() {
-  if (!autosaver) return;
   // Leaving mid-puzzle: the time played since the last drop counts too.
-  if (stage == Stage::Playing && attachPieces) autosaver->Submit(CapturePhotoTable(*attachPieces), elapsed);
+  if (stage == Stage::Playing && attachPieces) SaveTable(CapturePhotoTable(*attachPieces));
+  if (!autosaver) return;
   autosaver->Flush();
+  ReportSaveFailures();
 }
 
 void PhotoPlay::OnDestroy() {
+  // Every way out ends here (the window closed, the driver's quit, a stop signal): the time played
+  // since the last drop counts too. The table as last settled; a piece still held goes back there.
+  if (stage == Stage::Playing && autosaver) autosaver->Submit(lastSaved, elapsed);
   autosaver.reset();  // writes what is waiting
   store.reset();
 }
@@ -316,6 +354,9 @@ void PhotoPlay::Describe(Inspector& in) {
   in.Field("pieces", pieces);
   in.Field("resume", resume);
   in.Field("movePieces", movePieces);
+  in.Field("joinSound", joinSound);
+  in.Field("placeSound", placeSound);
+  in.Field("completeSound", completeSound);
   in.Field("cameraControl", cameraControl);
   in.Field("puzzleRoot", puzzleRoot);
   in.Field("attachPieces", attachPieces);

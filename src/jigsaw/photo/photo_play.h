@@ -1,9 +1,10 @@
-// PhotoPlay: an own-photo jigsaw from start to finish, on the object "Controller" beside MovePieces
-// and ControlUI (whose sounds the attachment pass plays). It opens the photo (or the save it resumes),
+// PhotoPlay: an own-photo jigsaw from start to finish, on the object "Controller" beside MovePieces,
+// and the table's host there (its sounds, its completion). It opens the photo (or the save it resumes),
 // cuts and builds the puzzle, scatters or restores the table, lets MovePieces play it, saves the table
 // after every drop that changed it, and on completion removes the save and shows the time and count.
 //   auto* play = controller->AddComponent<PhotoPlay>(); play->photoPath = path; play->pieces = 1000;
 #pragma once
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -11,21 +12,23 @@
 #include "engine/core/math.h"
 #include "engine/render/material.h"
 #include "jigsaw/table/photo_piece_index.h"
+#include "jigsaw/table/table_host.h"
 #include "jigsaw/photo/photo_puzzle.h"
 #include "jigsaw/photo/photo_save_store.h"
 
 namespace jig {
 
 class AttachPieces;
+class AudioSource;
 class MovePieces;
 class PhotoAutosaver;
-class PhotoCameraControl;
+class TableCamera;
 class PhotoSaveStore;
 class SceneObject;
 class SpriteRenderer;
 class Text;
 
-class PhotoPlay final : public Component {
+class PhotoPlay final : public TableHost {
   JIG_COMPONENT(PhotoPlay)
 
  public:
@@ -41,7 +44,8 @@ class PhotoPlay final : public Component {
 
   // Scene references.
   Ref<MovePieces> movePieces;
-  Ref<PhotoCameraControl> cameraControl;
+  Ref<AudioSource> joinSound, placeSound, completeSound;
+  Ref<TableCamera> cameraControl;
   Ref<SceneObject> board;          // the felt under the puzzle, sized to it here
   Ref<SceneObject> completePanel;  // shown on completion
   Ref<Text> completeInfo;
@@ -66,6 +70,13 @@ class PhotoPlay final : public Component {
   void OnDestroy() override;
   void Describe(Inspector& in) override;
 
+  // The table's host: own-photo puzzles keep no completion record.
+  AudioSource* JoinSound() const override;
+  AudioSource* PlaceSound() const override;
+  AudioSource* CompleteSound() const override;
+  std::optional<int> RecordedPicture() const override { return std::nullopt; }
+  void PuzzleCompleted(AttachPieces& puzzle) override;
+
   // Buttons.
   void FitView();
   void ToggleEdgeFilter();
@@ -88,6 +99,10 @@ class PhotoPlay final : public Component {
   void LayOut();
   void Completed();
   void UpdateProgress();
+  // Hands the table to the autosaver, or makes the save first when making it failed before.
+  void SaveTable(const PhotoTableState& table);
+  bool CreateSave(const PhotoTableState& table);
+  void ReportSaveFailures();
 
   enum class Stage { Opening, WaitingForSetUp, Playing, Done, Refused };
   Stage stage = Stage::Opening;
@@ -97,6 +112,7 @@ class PhotoPlay final : public Component {
   PhotoTableState lastSaved;
   MaterialPtr picture;
   std::shared_ptr<PhotoSaveStore> store;
+  std::filesystem::path saveFolder;
   std::shared_ptr<PhotoAutosaver> autosaver;
   bool wasHolding = false;
   std::shared_ptr<PhotoPieceIndex> index = std::make_shared<PhotoPieceIndex>();

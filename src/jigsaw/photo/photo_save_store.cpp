@@ -120,7 +120,7 @@ Result<std::unique_ptr<PhotoSaveStore>> PhotoSaveStore::Open(const fs::path& pat
   std::error_code ec;
   if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
   bool damaged = false;
-  std::string error;
+  std::string error, setAsidePath;
   std::optional<SqliteDatabase> db = TryOpen(path, damaged, error);
   if (!db && damaged) {
     const fs::path aside = path.string() + ".damaged-" + std::to_string(Now());
@@ -129,10 +129,13 @@ Result<std::unique_ptr<PhotoSaveStore>> PhotoSaveStore::Open(const fs::path& pat
       return Failure{"Photo saves " + path.string() + " are damaged and could not be moved aside: " + ec.message()};
     for (const char* suffix : {"-wal", "-shm"}) fs::remove(path.string() + suffix, ec);
     Log::Error("Photo saves " + path.string() + " were damaged (" + error + "); moved to " + aside.string());
+    setAsidePath = aside.string();
     db = TryOpen(path, damaged, error);
   }
   if (!db) return Failure{"Photo saves " + path.string() + " could not be opened (" + error + ")"};
-  return std::unique_ptr<PhotoSaveStore>(new PhotoSaveStore(std::move(*db)));
+  std::unique_ptr<PhotoSaveStore> store(new PhotoSaveStore(std::move(*db)));
+  store->setAside = std::move(setAsidePath);
+  return store;
 }
 
 PhotoSaveStore::~PhotoSaveStore() = default;

@@ -63,6 +63,9 @@ class PhotoSaveStore {
   std::vector<PhotoSaveSummary> List();
   Result<bool> Remove(int64_t id);
 
+  // Where Open() moved a damaged file before making a new one; empty when it found none.
+  std::string setAside;
+
  private:
   explicit PhotoSaveStore(SqliteDatabase db) : db(std::move(db)) {}
   SqliteDatabase db;

@@ -61,18 +61,27 @@ Result<Texture> DecodePhoto(std::span<const uint8_t> bytes, int maxSide) {
   if (bytes.empty()) return Failure{"The file is empty."};
   if (bytes.size() > kPhotoMaxFileBytes) return Failure{"The photo is larger than 20 MB."};
   if (!LooksLikePicture(bytes)) return Failure{"The file is not a JPEG or PNG picture."};
-  // Reduced in the decoder where it can be: a 4000 × 3000 photo decodes straight to 2500 × 1875.
-  auto decoded = DecodeImage(bytes, {maxSide * 3 / 4, maxSide * 3 / 4});
+  auto decoded = DecodeToFit(bytes, maxSide);
   if (!decoded) {
-    if (decoded.Error().find("outside the allowed size") != std::string::npos) {
+    if (decoded.Error().find("pixels on a side") != std::string::npos) {
       return Failure{"The photo is larger than 8192 pixels on a side."};
+    }
+    if (decoded.Error().find("megapixels") != std::string::npos) {
+      return Failure{"The photo has more than 32 megapixels."};
     }
     return Failure{"The picture cannot be read (" + decoded.Error() + ")."};
   }
   if (decoded->Width() < 16 || decoded->Height() < 16) return Failure{"The photo is too small to cut."};
-  Texture play = ScaleToFit(*decoded, maxSide);
-  play.name = "Photo";
-  return play;
+  decoded->name = "Photo";
+  return decoded;
+}
+
+Result<Texture> DecodeToFit(std::span<const uint8_t> bytes, int maxSide) {
+  // Reduced in the decoder where it can be: a 4000 × 3000 photo decodes straight to 2500 × 1875.
+  auto decoded = DecodeImage(bytes, {maxSide * 3 / 4, maxSide * 3 / 4});
+  if (!decoded) return decoded;
+  if (decoded->Width() <= maxSide && decoded->Height() <= maxSide) return decoded;
+  return ScaleToFit(*decoded, maxSide);
 }
 
 Result<Texture> LoadPhotoFile(const std::filesystem::path& path, int maxSide) {

@@ -9,9 +9,9 @@
 #include "engine/core/world.h"
 #include "engine/io/key_value_store.h"
 #include "engine/run/engine_context.h"
-#include "jigsaw/panels/control_ui.h"
+#include "jigsaw/table/difficulty.h"
 #include "jigsaw/table/jigsaw_names.h"
-#include "jigsaw/table/move_pieces.h"
+#include "jigsaw/table/table_host.h"
 
 namespace jig {
 namespace {
@@ -23,7 +23,7 @@ bool InGroup(const SceneObject& piece) {
 
 Transform* GroupOf(SceneObject& piece) { return InGroup(piece) ? piece.GetTransform().Parent() : nullptr; }
 
-bool IsPlaying(const Ref<AudioSource>& s) { return s && s->IsPlaying(); }
+bool IsPlaying(const AudioSource* s) { return s && s->IsPlaying(); }
 
 // The group object first, then its subtree depth first, leaving out the shadows (they travel with
 // their pieces).
@@ -35,24 +35,6 @@ void CollectForMerge(Transform& t, std::vector<Transform*>& out) {
   }
 }
 
-// Completion level by number of rows; 0 when a template of this height writes no record.
-int LevelForRows(int rows) {
-  switch (rows) {
-    case 4:
-      return 1;
-    case 6:
-      return 2;
-    case 10:
-      return 3;
-    case 14:
-      return 4;
-    case 16:
-      return 5;
-    default:
-      return 0;
-  }
-}
-
 }  // namespace
 
 void AttachPieces::OnStart() { SetUp(); }
@@ -60,22 +42,21 @@ void AttachPieces::OnStart() { SetUp(); }
 void AttachPieces::SetUp() {
   World& world = GetWorld();
   controllerObject = world.Find(kControllerName);
-  movePieces = controllerObject ? controllerObject->GetComponent<MovePieces>() : nullptr;
-  controlUI = controllerObject ? controllerObject->GetComponent<ControlUI>() : nullptr;
+  host = controllerObject ? controllerObject->GetComponent<TableHost>() : nullptr;
   unplacedPieces.clear();
+  completed = false;
 
-  const auto size = PuzzleSizeFromName(Object().Name());
   Transform& root = GetTransform();
-  if (!size || size->width * size->height > root.ChildCount()) {
-    Log::Error("AttachPieces: the puzzle root \"" + Object().Name() + "\" does not name its size");
+  if (size.width < 1 || size.height < 1 || size.width * size.height > root.ChildCount()) {
+    Log::Error("AttachPieces: the puzzle root \"" + Object().Name() + "\" has no size for its pieces");
     puzzleWidth = puzzleHeight = 0;
     piecesArray.clear();
     initialPiecePosArray.clear();
     distanceBetweenPieces.clear();
     return;
   }
-  puzzleWidth = size->width;
-  puzzleHeight = size->height;
+  puzzleWidth = size.width;
+  puzzleHeight = size.height;
   const int w = puzzleWidth, h = puzzleHeight;
   piecesArray.assign(w, std::vector<Ref<SceneObject>>(h));
   initialPiecePosArray.assign(w, std::vector<Vec3>(h));
@@ -183,10 +164,9 @@ void AttachPieces::GroupUpPieces(int k, int i, std::string_view tieneLado) {
   Transform* nGroup = GroupOf(*n);
 
   auto joinSound = [this] {
-    if (!controlUI) return;
-    if (!IsPlaying(controlUI->fixGrupoSFX) && !IsPlaying(controlUI->fixFondoSFX) && controlUI->fixGrupoSFX) {
-      controlUI->fixGrupoSFX->Play();
-    }
+    if (!host) return;
+    AudioSource* join = host->JoinSound();
+    if (join && !join->IsPlaying() && !IsPlaying(host->PlaceSound())) join->Play();
   };
 
   if (pGroup && nGroup && pGroup != nGroup) {
@@ -233,30 +213,29 @@ void AttachPieces::SnapPieceToGrid() {
       placedAny = true;
     }
   }
-  if (placedAny && controlUI && controlUI->fixFondoSFX) controlUI->fixFondoSFX->Play();
+  if (AudioSource* place = host ? host->PlaceSound() : nullptr; placedAny && place) place->Play();
 }
 
 void AttachPieces::CheckIfCompleted() {
-  if (!unplacedPieces.empty()) return;
-  if (onCompleted) {
-    if (controlUI && controlUI->completeSFX) controlUI->completeSFX->Play();
-    onCompleted();
-    return;
-  }
+  if (!unplacedPieces.empty() || completed) return;
+  completed = true;
+  // Without a host the table still keeps the record, for picture 0.
+  const std::optional<int> picture = host ? host->RecordedPicture() : 0;
   const int level = LevelForRows(puzzleHeight);
-  const int picture = controlUI ? controlUI->preselectedPuzzle : 0;
-  if (level > 0) {
+  if (picture && level > 0) {
     if (KeyValueStore* store = EngineContext::Of(GetWorld()).store) {
-      const std::string key = "puzzleCompleto" + std::to_string(picture);
+      const std::string key = CompletionRecordKey(*picture);
       if (store->GetInt(key, 0) < level) store->SetInt(key, level);
     }
   }
-  if (!controlUI) return;
-  if (controlUI->completeSFX) controlUI->completeSFX->Play();
-  controlUI->ActivarPanelCompleto();
+  if (!host) return;
+  if (AudioSource* complete = host->CompleteSound()) complete->Play();
+  host->PuzzleCompleted(*this);
 }
 
 void AttachPieces::Describe(Inspector& in) {
+  in.Field("columns", size.width);
+  in.Field("rows", size.height);
   in.Field("piecesArray", piecesArray);
   in.Field("unplacedPieces", unplacedPieces);
   in.Field("snapMargin", snapMargin);
@@ -264,8 +243,8 @@ void AttachPieces::Describe(Inspector& in) {
   in.Field("puzzleHeight", puzzleHeight);
   in.Field("initialPiecePosArray", initialPiecePosArray);
   in.Field("controllerObject", controllerObject);
-  in.Field("movePieces", movePieces);
-  in.Field("controlUI", controlUI);
+  in.Field("host", host);
+  in.Field("completed", completed);
   in.BeginList("distanceBetweenPieces");
   for (auto& column : distanceBetweenPieces) {
     in.BeginList("");

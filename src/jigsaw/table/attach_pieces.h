@@ -1,21 +1,21 @@
-// AttachPieces: the classic jigsaw's rule keeper, on the puzzle root tagged "MatrizPuzzle". On its
-// first frame it reads the size from the root's name and records every piece's home position and
-// solved neighbour distances; after each drop MovePieces calls ReadjustPieces(k, i) per moved piece,
-// which aligns and joins neighbours, places pieces close to home and records a completed puzzle.
+// AttachPieces: the jigsaw's rule keeper, on the puzzle root tagged "MatrizPuzzle". On its first
+// frame it reads the size the template gave it and records every piece's home position and solved
+// neighbour distances; after each drop MovePieces calls ReadjustPieces(k, i) per moved piece, which
+// aligns and joins neighbours, places pieces close to home and records a completed puzzle. Sounds and
+// completion go to the TableHost on the "Controller".
 #pragma once
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "jigsaw/table/jigsaw_names.h"
 
 namespace jig {
 
-class ControlUI;
-class MovePieces;
 class SceneObject;
+class TableHost;
 
 class AttachPieces final : public Component {
   JIG_COMPONENT(AttachPieces)
@@ -29,6 +29,9 @@ class AttachPieces final : public Component {
     float left = 0;
   };
 
+  // The puzzle's size, set by the template that builds the root (the root's name repeats it for
+  // people and tools); SetUp checks it against the pieces and copies it to puzzleWidth/Height.
+  PuzzleSize size;
   // Indexed [column k][row i].
   std::vector<std::vector<Ref<SceneObject>>> piecesArray;
   std::vector<Ref<SceneObject>> unplacedPieces;
@@ -37,15 +40,15 @@ class AttachPieces final : public Component {
   int puzzleHeight = 0;
   std::vector<std::vector<Vec3>> initialPiecePosArray;
   Ref<SceneObject> controllerObject;
-  Ref<MovePieces> movePieces;
-  Ref<ControlUI> controlUI;
+  Ref<TableHost> host;
   std::vector<std::vector<DistanceBetweenPieces>> distanceBetweenPieces;
 
   // Own-photo puzzles (up to 1000 pieces) bring their own tolerance, since the template formula turns
-  // negative past 19 columns (0: the formula), and their own completion: when set, onCompleted runs
-  // instead of the difficulty record and ControlUI's panel (the completion sound still plays).
+  // negative past 19 columns (0: the formula).
   float snapMarginOverride = 0;
-  std::function<void()> onCompleted;
+  // Set once the completion has run: a group drop that places the last pieces runs the pass once per
+  // member, and the puzzle completes once.
+  bool completed = false;
 
   void OnStart() override;
   void Describe(Inspector& in) override;

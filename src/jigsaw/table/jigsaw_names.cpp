@@ -31,13 +31,6 @@ std::optional<PieceCell> PieceCellFromName(std::string_view name) {
   return PieceCell{pair->first, pair->second};
 }
 
-std::optional<PuzzleSize> PuzzleSizeFromName(std::string_view name) {
-  if (name.size() <= kRootPrefixLength) return std::nullopt;
-  const auto pair = ParsePair(name.substr(kRootPrefixLength));
-  if (!pair || pair->first < 1 || pair->second < 1) return std::nullopt;
-  return PuzzleSize{pair->first, pair->second};
-}
-
 void SetShadowVisible(SceneObject& piece, bool visible) {
   Transform* first = piece.GetTransform().Child(0);
   if (!first) return;

@@ -1,7 +1,7 @@
-// The fixed names and tags by which the classic jigsaw finds its objects, and the readers of the
-// sizes and cells written into them: a root "ABCDE4x3" is 4 columns by 3 rows, a piece "Pieza_2x5"
-// sits in row 2, column 5. Also the piece's shadow switch (its first child "Shadow"). Malformed names
-// read as none: templates are ours, but a bad name must never turn into a wild index.
+// The fixed names and tags by which the jigsaw finds its objects, and the reader of the cell written
+// into a piece's name: "Pieza_2x5" sits in row 2, column 5 (a root's name, "Board4x3", repeats the
+// size its AttachPieces holds). Also the piece's shadow switch (its first child "Shadow"). Malformed
+// names read as none: templates are ours, but a bad name must never turn into a wild index.
 #pragma once
 #include <optional>
 #include <string_view>
@@ -16,7 +16,6 @@ inline constexpr std::string_view kTagPlacedPiece = "PiezaColocada";
 inline constexpr std::string_view kGroupName = "GrupoPiezas";
 inline constexpr std::string_view kShadowName = "Shadow";
 inline constexpr std::string_view kControllerName = "Controller";
-inline constexpr size_t kRootPrefixLength = 5;
 inline constexpr size_t kPiecePrefixLength = 6;
 
 struct PieceCell {
@@ -31,8 +30,6 @@ struct PuzzleSize {
 
 // "<6 chars>RxC" → row R, column C.
 std::optional<PieceCell> PieceCellFromName(std::string_view name);
-// "<5 chars>WxH" → width W, height H (both at least 1).
-std::optional<PuzzleSize> PuzzleSizeFromName(std::string_view name);
 
 // Shows or hides the renderer of the piece's first child (its shadow); nothing when it has none.
 void SetShadowVisible(SceneObject& piece, bool visible);

@@ -11,7 +11,12 @@
 #include "engine/render/camera.h"
 #include "engine/render/renderer_base.h"
 #include "engine/ui/ui_event_system.h"
+#include "engine/ui/button.h"
+#include "engine/ui/graphic.h"
 #include "jigsaw/table/attach_pieces.h"
+#include "jigsaw/table/depth_order.h"
+#include "jigsaw/table/free_table.h"
+#include "jigsaw/table/glide.h"
 #include "jigsaw/table/jigsaw_names.h"
 
 namespace jig {
@@ -40,12 +45,19 @@ void MovePieces::PositionClick() {
   if (!cam) return;
   const Vec2 screen = Pointer::Of(world).PressPosition();
   // A press on a button or an open panel is meant for the interface, not for the piece under it.
-  if (UiEventSystem::Of(world).IsPointerOverUi(screen)) return;
+  if (InterfaceTakesPress(UiEventSystem::Of(world).RaycastAll(screen))) return;
+  FinishReturns();
   const Ray ray = cam->ScreenPointToRay(screen);
   const auto hit = pick ? pick(ray) : Physics3D::Of(world).Raycast(ray);
   if (!hit || !hit->collider->Object().CompareTag(kTagLoosePiece)) return;
+  // A hold whose release never came: that piece is dropped first, with its attachment pass and its
+  // shadow, before the new pick.
+  if (isSelected) {
+    ReleasePiece();
+    FinishReturns();
+  }
 
-  zPos -= 0.01f;
+  zPos = NextPickDepth(attachPieces ? &attachPieces->Object() : nullptr, zPos);
   SceneObject& piece = hit->collider->Object();
   Transform& pieceT = piece.GetTransform();
   const Vec3 piecePos = pieceT.Position();
@@ -106,9 +118,52 @@ void MovePieces::ReleasePiece() {
       child->SetPosition({p.x, p.y, zPos});
     }
   }
+  // The passes may have joined the dropped piece to a group, or placed it.
+  if (!moved.empty() && moved.front() && moved.front()->CompareTag(kTagLoosePiece)) {
+    Transform* parent = moved.front()->GetTransform().Parent();
+    BringBackInside(parent && parent->Object().Name() == kGroupName ? parent->Object() : *moved.front());
+  }
   clickedPiece = nullptr;
   movedPieces.clear();
   isSelected = false;
+}
+
+bool MovePieces::InterfaceTakesPress(const std::vector<UiHit>& hits) {
+  for (const UiHit& hit : hits) {
+    if (hit.button || hit.scroll) return true;
+    for (const Graphic* g : hit.object->GetComponents<Graphic>()) {
+      if (g->Enabled() && g->raycastTarget && g->color.a > 0) return true;
+    }
+  }
+  return false;
+}
+
+void MovePieces::BringBackInside(SceneObject& dropped) {
+  if (!freeTable) return;
+  const std::optional<Rect> box = DrawnRect(dropped);
+  if (!box) return;
+  const Rect area = freeTable();
+  if (area.width <= 0 || area.height <= 0) return;
+  const Vec2 shift = ShiftInside(*box, area);
+  if (shift.x == 0 && shift.y == 0) return;
+  const Vec3 p = dropped.GetTransform().Position();
+  const Vec3 target{p.x + shift.x, p.y + shift.y, p.z};
+  returning.emplace_back(&dropped, target);
+  returnsEnd = GetWorld().GetTime().time + 0.5f / kReturnSpeed + 0.1f;
+  StartRoutine(GlideTo(GetWorld(), &dropped, target, kReturnSpeed));
+}
+
+void MovePieces::FinishReturns() {
+  if (returning.empty()) return;
+  if (GetWorld().GetTime().time >= returnsEnd) {  // settled; a later move of theirs stays
+    returning.clear();
+    return;
+  }
+  StopAllRoutines();
+  for (auto& [piece, target] : returning) {
+    if (piece) piece->GetTransform().SetPosition(target);
+  }
+  returning.clear();
 }
 
 void MovePieces::Describe(Inspector& in) {

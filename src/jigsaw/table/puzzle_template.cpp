@@ -7,6 +7,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "jigsaw/table/attach_pieces.h"
+#include "jigsaw/table/difficulty.h"
 #include "jigsaw/table/jigsaw_names.h"
 #include "jigsaw/table/piece_mesh.h"
 #include "jigsaw/table/piece_outline.h"
@@ -27,10 +28,11 @@ std::string PieceName(int row, int column) { return "Piece_" + std::to_string(ro
 
 SceneObject* BuildPuzzleTemplate(World& world, int difficulty, Transform* parent,
                                  const PuzzleTemplateOptions& options) {
-  const int d = std::clamp(difficulty, 0, static_cast<int>(kPuzzleTemplateSizes.size()) - 1);
+  const int d = ClampDifficulty(difficulty);
+  const Difficulty& row = kDifficulties[static_cast<size_t>(d)];
   PuzzleTemplateOptions o = options;
   if (o.seed == 0) o.seed = kBaseSeed + static_cast<uint64_t>(d);
-  return BuildPuzzle(world, kPuzzleTemplateSizes[d], parent, o);
+  return BuildPuzzle(world, {row.rows, row.columns}, parent, o);
 }
 
 SceneObject* BuildPuzzle(World& world, PuzzleTemplateSize size, Transform* parent,
@@ -77,7 +79,7 @@ SceneObject* BuildPuzzle(World& world, PuzzleTemplateSize size, Transform* paren
       shadowRenderer->sortingOrder = options.shadowSortingOrder;
     }
   }
-  root->AddComponent<AttachPieces>();
+  root->AddComponent<AttachPieces>()->size = {columns, rows};
   return root;
 }
 

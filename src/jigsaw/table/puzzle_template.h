@@ -1,10 +1,9 @@
-// The classic jigsaw's five puzzle templates (difficulty 0..4: 4×3, 6×4, 10×7, 14×9 and 16×11 rows ×
-// columns, near-square pieces on a 2:3 picture) built from generated tabbed pieces. A template is a
-// root "Board<W>x<H>" tagged "MatrizPuzzle" with AttachPieces, its pieces "Piece_<row>x<col>" in
+// The classic jigsaw's puzzle templates, one per difficulty (their sizes in kDifficulties; near-square
+// pieces on a 2:3 picture), built from generated tabbed pieces. A template is a
+// root "Board<W>x<H>" tagged "MatrizPuzzle" with AttachPieces (which holds the size), its pieces "Piece_<row>x<col>" in
 // row-major order at their solved positions, each with a mesh renderer, a box collider and a "Shadow".
 //   SceneObject* t = BuildPuzzleTemplate(world, 4, parent, options);  // then Clone it to play
 #pragma once
-#include <array>
 #include <cstdint>
 #include <string>
 
@@ -22,9 +21,6 @@ struct PuzzleTemplateSize {
   int columns = 0;
 };
 
-inline constexpr std::array<PuzzleTemplateSize, 5> kPuzzleTemplateSizes = {
-    {{4, 3}, {6, 4}, {10, 7}, {14, 9}, {16, 11}}};
-
 struct PuzzleTemplateOptions {
   Vec2 boardSize{3.6f, 5.4f};   // world units the picture covers when solved
   uint64_t seed = 0;            // 0: a fixed seed per difficulty, so a template always looks the same
@@ -37,7 +33,7 @@ struct PuzzleTemplateOptions {
 std::string PuzzleRootName(int width, int height);
 std::string PieceName(int row, int column);
 
-// A template for difficulty 0..4 (clamped) under `parent` (null: a scene root), active unless the
+// A template for a difficulty (clamped to the table) under `parent` (null: a scene root), active unless the
 // caller hides it. Its pieces share the options' materials.
 SceneObject* BuildPuzzleTemplate(World& world, int difficulty, Transform* parent, const PuzzleTemplateOptions& options);
 // Any size: rows × columns pieces (both at least 1).

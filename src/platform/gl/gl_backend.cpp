@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "platform/sdl/sdl_window.h"
+#include "engine/platform/screen.h"
 
 namespace jig {
 
@@ -113,9 +113,47 @@ GLuint Compile(GLenum type, const char* source, std::string& error) {
   return shader;
 }
 
+// How a draw samples its texture. Mipmaps only pay where a texture is drawn smaller than it is (pieces
+// of a zoomed-out table): a sprite or picture drawn at its size or larger samples level 0 either way,
+// and a software GPU spends a good part of its fill on the trilinear path.
+enum class Sampling : uint8_t { Bilinear, Trilinear, Nearest, NearestMipmap };
+constexpr int kSamplingCount = 4;
+
+// Above this many texels per screen pixel a texture is sampled through its mipmaps: below it plain
+// bilinear still reads every texel, so nothing shimmers, and the trilinear blend would take less
+// than a third of the next level.
+constexpr float kMinifiedTexelsPerPixel = 1.25f;
+
+Sampling SamplingFor(TextureFilter filter, bool mipmapped) {
+  if (filter == TextureFilter::Nearest) return mipmapped ? Sampling::NearestMipmap : Sampling::Nearest;
+  return mipmapped ? Sampling::Trilinear : Sampling::Bilinear;
+}
+
+// Texels per screen pixel along the quad's longer-stretched edge (lower-left to lower-right, and
+// lower-right to upper-right); a quad behind the camera or of no size counts as minified.
+float QuadTexelsPerPixel(const Mat4& viewProjection, Vec2i screen, const std::array<Vec3, 4>& corners,
+                         const std::array<Vec2, 4>& uvs, Vec2i textureSize) {
+  Vec2 px[3];
+  for (int i = 0; i < 3; ++i) {
+    const Vec3 p = viewProjection.TransformPoint(corners[static_cast<size_t>(i)]);
+    px[i] = {p.x * 0.5f * static_cast<float>(screen.x), p.y * 0.5f * static_cast<float>(screen.y)};
+  }
+  float ratio = 0;
+  for (int e = 0; e < 2; ++e) {
+    const Vec2 d = px[e + 1] - px[e];
+    const Vec2 uv = uvs[static_cast<size_t>(e + 1)] - uvs[static_cast<size_t>(e)];
+    const float texels = std::hypot(uv.x * static_cast<float>(textureSize.x), uv.y * static_cast<float>(textureSize.y));
+    const float pixels = std::hypot(d.x, d.y);
+    if (!(pixels > 0)) return texels > 0 ? kMinifiedTexelsPerPixel * 2 : 0;
+    ratio = std::max(ratio, texels / pixels);
+  }
+  return std::isfinite(ratio) ? ratio : kMinifiedTexelsPerPixel * 2;
+}
+
 // What a run of batched quads has in common.
 struct QuadState {
   GLuint texture = 0;
+  Sampling sampling = Sampling::Bilinear;
   StencilTest stencil = StencilTest::None;
   BlendMode blend = BlendMode::Alpha;
   ShadeMode shade = ShadeMode::Textured;
@@ -157,8 +195,7 @@ struct GpuTexture {
   const Texture* source = nullptr;  // compared, never dereferenced: the texture may be gone
   uint64_t version = 0;
   int width = 0, height = 0;
-  TextureFilter filter = TextureFilter::Linear;
-  bool mipmaps = false;
+  bool mipmaps = false;  // the mip levels below 0 hold this version's pixels
   uint64_t lastUsedFrame = 0;
 };
 
@@ -174,7 +211,7 @@ struct GpuMesh {
 }  // namespace
 
 struct GlBackend::Impl {
-  SdlWindow& window;
+  Screen& window;
   GlBackendOptions options;
 
   GLuint program = 0;
@@ -183,6 +220,7 @@ struct GlBackend::Impl {
   GLuint meshVao = 0, meshVbo = 0, meshIbo = 0;
   uint32_t indexCapacityQuads = 0;
   GLuint whiteTexture = 0;
+  GLuint samplers[kSamplingCount] = {};
   GLint maxTextureSize = 0;
 
   bool useFbo = false;
@@ -221,6 +259,7 @@ struct GlBackend::Impl {
   // GL state as last set, to skip redundant calls.
   struct Applied {
     GLuint texture = ~0u;
+    int sampling = -1;
     int stencilMode = -1;  // StencilTest as int, or 3 for mask writing
     uint8_t ref = 0;
     int blend = -1;
@@ -230,7 +269,7 @@ struct GlBackend::Impl {
   } applied;
   bool depthTestOn = false;
 
-  Impl(SdlWindow& w, GlBackendOptions o) : window(w), options(o) {}
+  Impl(Screen& w, GlBackendOptions o) : window(w), options(o) {}
 
   std::string Init();
   void Destroy();
@@ -238,7 +277,10 @@ struct GlBackend::Impl {
   void DestroyFbo();
   void EnsureQuadIndices(uint32_t quads);
 
-  GLuint ResolveTexture(const Texture* texture);
+  // `minified`: this draw wants the texture's mipmaps (made on first such draw).
+  GLuint ResolveTexture(const Texture* texture, bool minified, Sampling& sampling);
+  GLuint ResolveQuadTexture(const Texture* texture, const Mat4& viewProjection, const std::array<Vec3, 4>& corners,
+                            const std::array<Vec2, 4>& uvs, Sampling& sampling);
   const GpuMesh* ResolveMesh(const Mesh& mesh);
   void EvictUnused();
   void TrimTextures();
@@ -297,6 +339,15 @@ std::string GlBackend::Impl::Init() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize);
+  glGenSamplers(kSamplingCount, samplers);
+  const GLint minFilters[kSamplingCount] = {GL_LINEAR, GL_LINEAR_MIPMAP_LINEAR, GL_NEAREST, GL_NEAREST_MIPMAP_NEAREST};
+  for (int i = 0; i < kSamplingCount; ++i) {
+    const bool nearest = i >= static_cast<int>(Sampling::Nearest);
+    glSamplerParameteri(samplers[i], GL_TEXTURE_MIN_FILTER, minFilters[i]);
+    glSamplerParameteri(samplers[i], GL_TEXTURE_MAG_FILTER, nearest ? GL_NEAREST : GL_LINEAR);
+    glSamplerParameteri(samplers[i], GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(samplers[i], GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  }
 
   switch (options.target) {
     case FrameTarget::Window:
@@ -330,6 +381,7 @@ void GlBackend::Impl::Destroy() {
   if (meshIbo) glDeleteBuffers(1, &meshIbo);
   DestroyFbo();
   if (whiteTexture) glDeleteTextures(1, &whiteTexture);
+  if (samplers[0]) glDeleteSamplers(kSamplingCount, samplers);
   if (quadVao) glDeleteVertexArrays(1, &quadVao);
   if (quadVbo) glDeleteBuffers(1, &quadVbo);
   if (quadIbo) glDeleteBuffers(1, &quadIbo);
@@ -446,7 +498,8 @@ void UploadMipLevels(const Texture& texture) {
 }  // namespace
 
 // The GL texture for `texture`, uploading it when it is new or stale; 0 when it cannot be drawn.
-GLuint GlBackend::Impl::ResolveTexture(const Texture* texture) {
+GLuint GlBackend::Impl::ResolveTexture(const Texture* texture, bool minified, Sampling& sampling) {
+  sampling = Sampling::Nearest;
   if (!texture) return whiteTexture;
   const int w = texture->Width(), h = texture->Height();
   if (w <= 0 || h <= 0 || texture->Pixels().size() < static_cast<size_t>(w) * h) return 0;
@@ -475,8 +528,9 @@ GLuint GlBackend::Impl::ResolveTexture(const Texture* texture) {
   }
   entry->lastUsedFrame = frame;
   const bool stale = fresh || entry->version != texture->Version();
-  const bool paramsChanged = entry->filter != texture->filter || entry->mipmaps != texture->mipmaps;
-  if (!stale && !paramsChanged) return entry->name;
+  const bool mipmapped = minified && texture->mipmaps;
+  sampling = SamplingFor(texture->filter, mipmapped);
+  if (!stale && (!mipmapped || entry->mipmaps)) return entry->name;
 
   glBindTexture(GL_TEXTURE_2D, entry->name);
   applied.texture = entry->name;
@@ -490,20 +544,24 @@ GLuint GlBackend::Impl::ResolveTexture(const Texture* texture) {
     entry->width = w;
     entry->height = h;
     entry->version = texture->Version();
+    entry->mipmaps = false;
     texture->gpu.uploadedVersion = entry->version;
     ++stats.textureUploads;
   }
-  const bool nearest = texture->filter == TextureFilter::Nearest;
-  if (texture->mipmaps && (stale || !entry->mipmaps)) UploadMipLevels(*texture);
-  GLint minFilter = nearest ? GL_NEAREST : GL_LINEAR;
-  if (texture->mipmaps) minFilter = nearest ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR;
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, nearest ? GL_NEAREST : GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  entry->filter = texture->filter;
-  entry->mipmaps = texture->mipmaps;
+  if (mipmapped && !entry->mipmaps) {
+    UploadMipLevels(*texture);
+    entry->mipmaps = true;
+  }
   return entry->name;
+}
+
+GLuint GlBackend::Impl::ResolveQuadTexture(const Texture* texture, const Mat4& viewProjection,
+                                           const std::array<Vec3, 4>& corners, const std::array<Vec2, 4>& uvs,
+                                           Sampling& sampling) {
+  const bool minified = texture && texture->mipmaps &&
+                        QuadTexelsPerPixel(viewProjection, lastFrameSize, corners, uvs,
+                                           {texture->Width(), texture->Height()}) > kMinifiedTexelsPerPixel;
+  return ResolveTexture(texture, minified, sampling);
 }
 
 const GpuMesh* GlBackend::Impl::ResolveMesh(const Mesh& mesh) {
@@ -688,8 +746,10 @@ void GlBackend::Impl::Record(const DrawList& list) {
   // The depth buffer is cleared with the frame; a view's depth clear is only issued when an earlier
   // depth-tested view drew since, so flat frames pay for no extra full-screen clears.
   bool depthDirty = false;
+  Mat4 viewProjection;
   for (const DrawCommand& command : list.commands) {
     if (const auto* view = std::get_if<ViewCmd>(&command)) {
+      viewProjection = view->viewProjection;
       const bool clearDepth = view->clearDepth && depthDirty;
       if (clearDepth) depthDirty = false;
       ops.emplace_back(ViewOp{view->viewProjection, view->depthTest, clearDepth});
@@ -703,9 +763,9 @@ void GlBackend::Impl::Record(const DrawList& list) {
       begin.ref = static_cast<uint8_t>(++ref);
       ops.emplace_back(begin);
       for (const MaskQuad& mask : pass->masks) {
-        const GLuint tex = ResolveTexture(mask.texture);
-        if (!tex) continue;
         QuadState state;
+        const GLuint tex = ResolveQuadTexture(mask.texture, viewProjection, mask.corners, mask.uvs, state.sampling);
+        if (!tex) continue;
         state.texture = tex;
         state.alphaCutoff = mask.alphaCutoff;
         state.mask = true;
@@ -720,9 +780,10 @@ void GlBackend::Impl::Record(const DrawList& list) {
         if (stencil == StencilTest::Inside) continue;
         stencil = StencilTest::None;
       }
-      const GLuint tex = ResolveTexture(quad->texture);
+      Sampling sampling;
+      const GLuint tex = ResolveQuadTexture(quad->texture, viewProjection, quad->corners, quad->uvs, sampling);
       if (!tex) continue;
-      QuadState state{tex, stencil, quad->blend, quad->shade, depthTest ? 0.0f : kNoCutoff, false};
+      QuadState state{tex, sampling, stencil, quad->blend, quad->shade, depthTest ? 0.0f : kNoCutoff, false};
       depthDirty = depthDirty || depthTest;
       AddQuad(state, static_cast<uint8_t>(ref), quad->corners, quad->uvs, quad->color);
     } else if (const auto* meshCmd = std::get_if<MeshCmd>(&command)) {
@@ -733,9 +794,11 @@ void GlBackend::Impl::Record(const DrawList& list) {
         stencil = StencilTest::None;
       }
       const GpuMesh* gpuMesh = ResolveMesh(*meshCmd->mesh);
-      const GLuint tex = ResolveTexture(meshCmd->texture);
+      // Meshes are the jigsaw's pieces, drawn at every size as the table zooms: always mipmapped.
+      Sampling sampling;
+      const GLuint tex = ResolveTexture(meshCmd->texture, true, sampling);
       if (!gpuMesh || !tex) continue;
-      QuadState state{tex, stencil, BlendMode::Alpha, meshCmd->shade, depthTest ? 0.0f : kNoCutoff, false};
+      QuadState state{tex, sampling, stencil, BlendMode::Alpha, meshCmd->shade, depthTest ? 0.0f : kNoCutoff, false};
       depthDirty = depthDirty || depthTest;
       AddMesh(state, static_cast<uint8_t>(ref), *gpuMesh, meshCmd->model, meshCmd->color);
     }
@@ -746,6 +809,10 @@ void GlBackend::Impl::ApplyState(const QuadState& state, uint8_t ref) {
   if (applied.texture != state.texture) {
     glBindTexture(GL_TEXTURE_2D, state.texture);
     applied.texture = state.texture;
+  }
+  if (applied.sampling != static_cast<int>(state.sampling)) {
+    glBindSampler(0, samplers[static_cast<int>(state.sampling)]);
+    applied.sampling = static_cast<int>(state.sampling);
   }
   if (applied.shade != static_cast<int>(state.shade)) {
     glUniform1i(shadeLoc, state.shade == ShadeMode::Silhouette ? 1 : 0);
@@ -867,9 +934,10 @@ void GlBackend::Impl::Replay() {
     }
   }
   glBindVertexArray(0);
+  glBindSampler(0, 0);  // texture uploads and blits outside the frame see the textures' own state
 }
 
-GlBackendResult GlBackend::Create(SdlWindow& window, GlBackendOptions options) {
+GlBackendResult GlBackend::Create(Screen& window, GlBackendOptions options) {
   GlBackendResult result;
   auto backend = std::make_unique<GlBackend>(Token{}, window, options);
   std::string error = backend->impl->Init();
@@ -881,7 +949,7 @@ GlBackendResult GlBackend::Create(SdlWindow& window, GlBackendOptions options) {
   return result;
 }
 
-GlBackend::GlBackend(Token, SdlWindow& window, GlBackendOptions options)
+GlBackend::GlBackend(Token, Screen& window, GlBackendOptions options)
     : impl(std::make_unique<Impl>(window, options)) {}
 
 GlBackend::~GlBackend() { impl->Destroy(); }
@@ -938,7 +1006,7 @@ void GlBackend::Present() {
     // every frame's commands (and their memory) for good. Finishing ends each frame as a swap would.
     glFinish();
   }
-  s.window.SwapBuffers();
+  s.window.Present();
   // At most one frame in flight: a software GPU that falls behind would otherwise queue frame after
   // frame, each holding its own copy of the streamed vertices (hundreds of megabytes on the largest
   // jigsaw), and a real one would show the player ever older frames.

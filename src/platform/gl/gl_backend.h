@@ -1,4 +1,4 @@
-// GlBackend: draws the engine's DrawList with OpenGL ES 3.0 into an SdlWindow (or its off-screen pbuffer).
+// GlBackend: draws the engine's DrawList with OpenGL ES 3.0 into a Screen (a window, its off-screen pbuffer or a canvas).
 // Create it after the window with GlBackend::Create(window), destroy it before the window. Quads are batched
 // into one vertex buffer per frame, sprite masks use the stencil, ReadPixels() gives the last frame.
 // Textures and meshes upload on first use and on Version() changes; their gpu slots hold registry handles
@@ -13,7 +13,7 @@
 
 namespace jig {
 
-class SdlWindow;
+class Screen;
 
 // Where frames are drawn.
 enum class FrameTarget {
@@ -50,9 +50,9 @@ class GlBackend final : public RenderBackend {
   };
 
  public:
-  // Needs the window's context to be current (it is after SdlWindow::Create).
-  static GlBackendResult Create(SdlWindow& window, GlBackendOptions options = {});
-  GlBackend(Token, SdlWindow& window, GlBackendOptions options);
+  // Needs the window's context to be current (it is after the screen is made).
+  static GlBackendResult Create(Screen& window, GlBackendOptions options = {});
+  GlBackend(Token, Screen& window, GlBackendOptions options);
   ~GlBackend() override;
   GlBackend(const GlBackend&) = delete;
   GlBackend& operator=(const GlBackend&) = delete;

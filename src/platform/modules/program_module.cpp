@@ -6,15 +6,12 @@
 #include <system_error>
 
 namespace jig {
-namespace {
 
 std::filesystem::path ProgramFolder() {
   std::error_code ec;
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
   return ec ? std::filesystem::path() : self.parent_path();
 }
-
-}  // namespace
 
 ProgramModuleEntry LoadProgramModule(const char* file, const char* entry, const std::string& what) {
   ProgramModuleEntry result;

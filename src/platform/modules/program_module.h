@@ -3,10 +3,14 @@
 // start-up of runs that never need them: the MP4 writer (jigswap_mp4.so) and the sound mixer
 // (jigswap_sound.so).
 #pragma once
+#include <filesystem>
 #include <string>
 #include <utility>
 
 namespace jig {
+
+// The running program's own folder (empty when the system cannot tell).
+std::filesystem::path ProgramFolder();
 
 struct ProgramModuleEntry {
   void* function = nullptr;  // null when the module could not be loaded; `error` says why

@@ -40,18 +40,24 @@ TEST(IoReachability, ParsesTheDriverWordsAndNamesTheValues) {
 }
 
 TEST(IoReachability, OverrideWinsUntilCleared) {
-  Reachability reachability;
+  int detections = 0;
+  Reachability reachability([&] {
+    ++detections;
+    return NetworkReachability::ReachableViaLocalAreaNetwork;
+  });
   EXPECT_FALSE(reachability.Override());
-  const NetworkReachability detected = reachability.Current();
-  EXPECT_NE(detected, NetworkReachability::ReachableViaCarrierDataNetwork);  // a desktop cannot tell
+  EXPECT_EQ(reachability.Current(), NetworkReachability::ReachableViaLocalAreaNetwork);
+  EXPECT_EQ(detections, 1);
   for (NetworkReachability forced :
        {NetworkReachability::NotReachable, NetworkReachability::ReachableViaCarrierDataNetwork,
         NetworkReachability::ReachableViaLocalAreaNetwork}) {
     reachability.SetOverride(forced);
     EXPECT_EQ(reachability.Current(), forced);
   }
+  EXPECT_EQ(detections, 1);  // an override asks the device nothing
   reachability.SetOverride(std::nullopt);
-  EXPECT_EQ(reachability.Current(), DetectReachability());
+  EXPECT_EQ(reachability.Current(), NetworkReachability::ReachableViaLocalAreaNetwork);
+  EXPECT_EQ(Reachability().Current(), NetworkReachability::NotReachable);  // no device: offline
 }
 
 }  // namespace

@@ -92,8 +92,8 @@ TEST(IoSystemLanguage, LanguageListThenFirstSetLocaleVariableWins) {
   }
 }
 
-TEST(IoSystemLanguage, SettingNamesOverrideTheEnvironment) {
-  const auto spanishDevice = Environment({{"LANG", "es_ES.UTF-8"}});
+TEST(IoSystemLanguage, SettingNamesOverrideTheDevice) {
+  const Language spanishDevice = Language::Spanish;
   EXPECT_EQ(SystemLanguage("", spanishDevice), Language::Spanish);
   EXPECT_EQ(SystemLanguage("Japanese", spanishDevice), Language::Japanese);
   EXPECT_EQ(SystemLanguage(" dutch", spanishDevice), Language::Dutch);

@@ -2,9 +2,6 @@
 
 #ifdef JIGSWAP_HAVE_HTTPLIB
 #include <httplib.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -19,6 +16,7 @@
 #include "engine/run/engine_context.h"
 #include "support/core_test_support.h"
 #include "support/temp_dir.h"
+#include "support/unused_port.h"
 
 namespace jig {
 namespace {
@@ -32,19 +30,6 @@ bool PollUntilDone(WebRequestPool& pool, const WebRequest& request, int maxPolls
     if (!request.IsDone()) std::this_thread::sleep_for(5ms);
   }
   return request.IsDone();
-}
-
-// A port nothing listens on: bound once to learn a free number, then released.
-int UnusedPort() {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t length = sizeof address;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  close(fd);
-  return ntohs(address.sin_port);
 }
 
 class IoWebRequest : public ::testing::Test {
@@ -173,7 +158,7 @@ TEST_F(IoWebRequest, HttpErrorStatusIsAnErrorWithItsBodyKept) {
 }
 
 TEST_F(IoWebRequest, RefusedConnectionIsAnError) {
-  const auto request = WebRequest::Get(pool, "http://127.0.0.1:" + std::to_string(UnusedPort()) + "/ok");
+  const auto request = WebRequest::Get(pool, "http://127.0.0.1:" + std::to_string(test::UnusedLoopbackPort()) + "/ok");
   ASSERT_TRUE(PollUntilDone(pool, *request));
   EXPECT_FALSE(request->Error().empty());
   EXPECT_EQ(request->Status(), 0);

@@ -72,6 +72,35 @@ TEST(PhysicsWorld2D, TransformRotatesScalesAndMovesTheShapes) {
   EXPECT_FALSE(world.OverlapPoint({-2, 2}));
 }
 
+// A scale change reshapes the fixtures where they are: the broad phase, the contacts and a dynamic
+// body's mass must all follow the new size, growing and shrinking, without a move in between.
+TEST(PhysicsWorld2D, ScaleChangesReachContactsOverlapsAndMass) {
+  PhysicsWorld2D world;
+  world.CreateBody(1, Def(BodyType::Dynamic, {0, 0}, 0));
+  world.SetShapes(1, {ShapeDef::Polygon(kPlus), ShapeDef::Box({1, 1}, {}, true)});
+  world.CreateBody(2, Def(BodyType::Static, {4, 0}));
+  world.SetShapes(2, {ShapeDef::Box({1, 1})});
+  world.Step(kStep);
+  EXPECT_TRUE(world.Overlaps().empty());
+  EXPECT_FALSE(world.OverlapPoint({3.6f, 0}, Query(false)) == 1u);
+
+  // Three times the size: the plus reaches x 4.5 and the sensor box x 1.5, past body 2's left side.
+  world.SetTransform(1, {0, 0}, 0, {3, 3});
+  EXPECT_EQ(world.OverlapPointAll({3.6f, 0}), (std::vector<uint64_t>{2, 1}));
+  world.Step(kStep);
+  EXPECT_EQ(world.BeganContacts(), (std::vector<ContactPair>{{1, 2}}));
+  world.SetTransform(1, {0, 0}, 0, {1, 1});
+  world.Step(kStep);
+  EXPECT_EQ(world.EndedContacts(), (std::vector<ContactPair>{{1, 2}}));
+  EXPECT_FALSE(world.OverlapPoint({3.6f, 0}, Query(false)) == 1u);
+  EXPECT_EQ(world.OverlapPoint({1.4f, 0}), 1u);
+
+  // The pushed body stays put at unit scale: its mass is the plus's own, centred where it is.
+  world.SetLinearVelocity(1, {0, 0});
+  world.Step(kStep);
+  EXPECT_NEAR(world.GetBodyState(1)->position.x, 0, 1e-3f);
+}
+
 TEST(PhysicsWorld2D, SetShapesReplacesTheOldShapes) {
   PhysicsWorld2D world;
   world.CreateBody(1, {});

@@ -22,11 +22,20 @@ int CodePoints(const std::string& s) {
   return n;
 }
 
+// Bytes the faces were asked to measure, as a real face walks every byte it is given.
+size_t measuredBytes = 0;
+
 class MonoFace final : public FontFace {
  public:
   explicit MonoFace(std::set<std::string> refused) : refused(std::move(refused)) {}
-  int Width(const std::string& s) override { return CodePoints(s) * kAdvance; }
-  int FitCount(const std::string& s, int width) override { return std::min(CodePoints(s), width / kAdvance); }
+  int Width(const std::string& s) override {
+    measuredBytes += s.size();
+    return CodePoints(s) * kAdvance;
+  }
+  int FitCount(const std::string& s, int width) override {
+    measuredBytes += s.size();
+    return std::min(CodePoints(s), width / kAdvance);
+  }
   int Height() const override { return kHeight; }
   int LineSkip() const override { return kSkip; }
   Texture RenderLine(const std::string& s, Rgba8 ink, std::string& error) override {
@@ -117,6 +126,30 @@ TEST(TextLayout, LinesWrapAndAlignByTheFaceMetrics) {
     for (size_t i = 0; i < c.rows.size(); ++i) EXPECT_EQ(InkRow(t, static_cast<int>(i) * kSkip), c.rows[i]) << i;
   }
   EXPECT_EQ(opens, 1);  // one face per file and size, kept
+}
+
+TEST(TextLayout, ALongUnbreakableWordCostsInProportionToItsLength) {
+  int opens = 0;
+  FontLibrary fonts(std::make_unique<MonoBackend>(&opens));
+  const TextStyle style = Style(200);  // 20 code points a line
+  for (const size_t length : {size_t{2000}, size_t{20000}}) {
+    SCOPED_TRACE(length);
+    // A word of two-byte letters after a short one, so the cut must respect code points.
+    std::string text = "go ";
+    for (size_t i = 0; i < length; ++i) text += "\u00e9";
+    measuredBytes = 0;
+    const Vec2i size = MeasureText(fonts, style, text);
+    EXPECT_LT(measuredBytes, 12 * text.size());
+    const int lines = std::min(static_cast<int>(1 + (length + 19) / 20), (kMaxTextHeight - kHeight) / kSkip + 1);
+    EXPECT_EQ(size, (Vec2i{200, kHeight + kSkip * (lines - 1)}));
+  }
+  // A megabyte-long word stops at the tallest texture a label can have, and quickly.
+  measuredBytes = 0;
+  const std::string huge(1 << 20, 'w');
+  const Vec2i size = MeasureText(fonts, style, huge);
+  EXPECT_LE(size.y, kMaxTextHeight);
+  EXPECT_GT(size.y, kMaxTextHeight - kSkip);
+  EXPECT_LT(measuredBytes, 2 * huge.size());
 }
 
 TEST(TextLayout, FaultsAreReportedAndTheRestIsDrawn) {

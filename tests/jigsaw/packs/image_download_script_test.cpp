@@ -3,10 +3,6 @@
 #include <gtest/gtest.h>
 
 #ifdef JIGSWAP_HAVE_HTTPLIB
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -31,6 +27,7 @@
 #include "scenarios/game_test_world.h"
 #include "shared/launch_request.h"
 #include "support/temp_dir.h"
+#include "support/unused_port.h"
 
 namespace jig {
 namespace {
@@ -41,18 +38,6 @@ using test::PictureServer;
 
 constexpr auto kLocal = NetworkReachability::ReachableViaLocalAreaNetwork;
 constexpr auto kNone = NetworkReachability::NotReachable;
-
-int UnusedPort() {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t length = sizeof address;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  close(fd);
-  return ntohs(address.sin_port);
-}
 
 bool CloseTo(Rgba8 a, Rgba8 b, int tolerance = 12) {
   return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
@@ -286,13 +271,14 @@ TEST_F(JigsawPacks, CachedPicturesAreNeverRequestedAgainOnline) {
 
 TEST_F(JigsawPacks, FailureMidPackRollsBackKeepsTheCacheAndTheRetryFetchesOnlyTheRest) {
   server.SetList(server.ListOf(5));
-  server.SetFailing(2, true);
+  server.SetAnswer(2, PictureServer::Answer::ServerError);
   auto g = NewGame();
   // Buttons for the pictures, so that the controller keeps a grey copy of each one it shows.
   for (int n = 0; n < 9; ++n) g->ui->buttonImages.push_back(g->t.world.CreateObject("Button")->AddComponent<Image>());
   ASSERT_TRUE(g->LoadListAndSettle());
   EXPECT_EQ(g->d->packState, PackLoadState::Failed);
-  EXPECT_EQ(g->CountLogs("Download error: HTTP 404 Not Found. Image 2 has not been loaded."), 1);
+  EXPECT_EQ(g->CountLogs("Download error: HTTP 500 Internal Server Error. Image 2 has not been loaded."), 1);
+  EXPECT_EQ(g->d->PictureFailure(2), DownloadFailure::ServerError);
   EXPECT_TRUE(g->d->puzzleImageList.empty());
   EXPECT_TRUE(g->ui->grayscalePuzzleImages.empty());
   EXPECT_TRUE(g->Cached(0));
@@ -300,12 +286,18 @@ TEST_F(JigsawPacks, FailureMidPackRollsBackKeepsTheCacheAndTheRetryFetchesOnlyTh
   EXPECT_FALSE(g->Cached(2));
   EXPECT_EQ(g->ui->packsCargados, 0);
 
-  server.SetFailing(2, false);
+  // Asked again at once, the server is left alone and the answer stands; after the back-off's
+  // first wait the picture is asked for again.
+  server.SetAnswer(2, PictureServer::Answer::Picture);
+  ASSERT_TRUE(g->LoadPackAndSettle());
+  EXPECT_EQ(g->d->packState, PackLoadState::Failed);
+  EXPECT_EQ(server.PictureRequests(2), 1);
+  g->Frames(static_cast<int>(RetryBackoff::kFirstDelaySeconds * 60) + 1);
   ASSERT_TRUE(g->LoadPackAndSettle());
   EXPECT_EQ(g->d->packState, PackLoadState::Loaded);
   ExpectPictures(*g, 4);
-  EXPECT_EQ(g->CountLogs("Image 0 loaded from prefs."), 1);
-  EXPECT_EQ(g->CountLogs("Image 1 loaded from prefs."), 1);
+  EXPECT_EQ(g->CountLogs("Image 0 loaded from prefs."), 2);
+  EXPECT_EQ(g->CountLogs("Image 1 loaded from prefs."), 2);
   EXPECT_EQ(server.PictureRequests(0), 1);
   EXPECT_EQ(server.PictureRequests(1), 1);
   EXPECT_EQ(server.PictureRequests(2), 2);
@@ -313,21 +305,23 @@ TEST_F(JigsawPacks, FailureMidPackRollsBackKeepsTheCacheAndTheRetryFetchesOnlyTh
   EXPECT_EQ(g->ui->grayscalePuzzleImages.size(), 4u);
 }
 
-TEST_F(JigsawPacks, BrokenPictureAnswersEndThePackWithTheirReason) {
+TEST_F(JigsawPacks, BrokenPictureAnswersAreLoggedWithTheirReasonAndOnlyAConnectionErrorEndsThePack) {
   struct Case {
     std::string entry;
     std::string reason;  // the start of the error text in "Download error: …"
+    DownloadFailure failure;
   };
   const std::vector<Case> cases = {
-      {server.Url("/pic/99.jpg"), "HTTP 404 Not Found"},
-      {server.Url("/garbage.jpg"), "not a picture ("},
-      {server.Url("/empty.jpg"), "not a picture ("},
-      {server.Url("/huge.jpg"), "response larger than 20 MB"},
-      {"http://127.0.0.1:" + std::to_string(UnusedPort()) + "/pic/1.jpg", "Failed to connect"},
-      {"file:///etc/passwd", "scheme \"file\" is not allowed"},
-      {server.Url("/to-file.jpg"), "Protocol \"file\" not supported"},  // a redirect never leads to a local file
-      {"ftp://127.0.0.1/pic/1.jpg", "scheme \"ftp\" is not allowed"},
-      {"", "invalid address"},
+      {server.Url("/pic/99.jpg"), "HTTP 404 Not Found", DownloadFailure::NotAPicture},
+      {server.Url("/garbage.jpg"), "not a picture (", DownloadFailure::NotAPicture},
+      {server.Url("/empty.jpg"), "not a picture (", DownloadFailure::NotAPicture},
+      {server.Url("/huge.jpg"), "response larger than 20 MB", DownloadFailure::NotAPicture},
+      {"file:///etc/passwd", "scheme \"file\" is not allowed", DownloadFailure::NotAPicture},
+      {server.Url("/to-file.jpg"), "Protocol \"file\" not supported", DownloadFailure::NotAPicture},  // a redirect never leads to a local file
+      {"ftp://127.0.0.1/pic/1.jpg", "scheme \"ftp\" is not allowed", DownloadFailure::NotAPicture},
+      {"", "invalid address", DownloadFailure::NotAPicture},
+      {"http://127.0.0.1:" + std::to_string(test::UnusedLoopbackPort()) + "/pic/1.jpg", "Failed to connect",
+       DownloadFailure::NoConnection},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);
@@ -335,12 +329,24 @@ TEST_F(JigsawPacks, BrokenPictureAnswersEndThePackWithTheirReason) {
     server.SetList(server.Url("/pic/0.jpg") + ";" + c.entry + ";" + server.Url("/pic/2.jpg"));
     Game g(own.File("store.db"), server.Url("/list"), kLocal);
     ASSERT_TRUE(g.LoadListAndSettle());
-    EXPECT_EQ(g.d->packState, PackLoadState::Failed);
     EXPECT_TRUE(g.HasLogStartingWith("Download error: " + c.reason, ". Image 1 has not been loaded."));
-    EXPECT_TRUE(g.d->puzzleImageList.empty());
+    EXPECT_EQ(g.d->PictureFailure(1), c.failure);
     EXPECT_TRUE(g.Cached(0));
     EXPECT_FALSE(g.Cached(1));
-    EXPECT_FALSE(g.Cached(2));
+    if (IsLastingFailure(c.failure)) {
+      // The picture is marked unavailable at its own number and the rest of the pack loads.
+      EXPECT_EQ(g.d->packState, PackLoadState::Loaded);
+      ASSERT_EQ(g.d->puzzleImageList.size(), 3u);
+      EXPECT_FALSE(g.d->puzzleImageList[1]);
+      EXPECT_TRUE(g.d->puzzleImageList[2]);
+      EXPECT_TRUE(g.d->IsUnavailable(1));
+      EXPECT_TRUE(g.Cached(2));
+    } else {
+      EXPECT_EQ(g.d->packState, PackLoadState::Failed);
+      EXPECT_TRUE(g.d->puzzleImageList.empty());
+      EXPECT_FALSE(g.d->IsUnavailable(1));
+      EXPECT_FALSE(g.Cached(2));
+    }
   }
 }
 
@@ -357,7 +363,7 @@ TEST_F(JigsawPacks, SlowPictureIsCancelledAfterTenSecondsOfFrameTime) {
   ASSERT_TRUE(g->Settle(200));
   const double waited = g->t.world.GetTime().timeAsDouble - start;
   EXPECT_GT(waited, ImageDownloadScript::kTimeLimitSeconds);
-  EXPECT_LT(waited, ImageDownloadScript::kTimeLimitSeconds + 2.0);
+  EXPECT_LE(waited, ImageDownloadScript::kTimeLimitSeconds + 2.0);
   EXPECT_LT(std::chrono::steady_clock::now() - wallStart, 5s);
   EXPECT_EQ(g->d->packState, PackLoadState::Failed);
   EXPECT_EQ(g->CountLogs("It took so long to load. Image 1 has not been loaded."), 1);
@@ -381,6 +387,7 @@ TEST_F(JigsawPacks, SlowListIsCancelledAndTheNextTryAsksAgain) {
 
   g->t.world.GetTime().timeScale = 1;
   server.SetListDelay(0);
+  g->Frames(static_cast<int>(RetryBackoff::kFirstDelaySeconds * 60) + 1);  // the back-off's first wait
   ASSERT_TRUE(g->LoadListAndSettle());
   EXPECT_EQ(g->d->packState, PackLoadState::Loaded);
   ExpectPictures(*g, 4);

@@ -48,7 +48,9 @@ TEST(PictureList, TrimAndStamp) {
 
 TEST(PictureList, LoggedAddressesLeaveOutCredentials) {
   EXPECT_EQ(AddressForLog("https://me:s3cret@pics.example/a.jpg"), "https://pics.example/a.jpg");
-  EXPECT_EQ(AddressForLog("http://token@h:8080/a.jpg?x=1"), "http://h:8080/a.jpg?x=1");
+  EXPECT_EQ(AddressForLog("http://token@h:8080/a.jpg?x=1"), "http://h:8080/a.jpg?\u2026");
+  EXPECT_EQ(AddressForLog("https://h/a.jpg?token=s3cret&size=2#top"), "https://h/a.jpg?\u2026");
+  EXPECT_EQ(AddressForLog("https://h?token=s3cret@x"), "https://h?\u2026");
   EXPECT_EQ(AddressForLog("http://h/a@b.jpg"), "http://h/a@b.jpg");
   EXPECT_EQ(AddressForLog("http://h/a.jpg"), "http://h/a.jpg");
   EXPECT_EQ(AddressForLog("no scheme@all"), "no scheme@all");
@@ -72,13 +74,32 @@ TEST(PictureCache, DecodingRefusesWhatIsNotACachedPicture) {
   }
 }
 
-TEST(PictureCache, PicturesOverTheSideCapAreRefused) {
-  const auto wide = EncodeJpeg(Texture(kMaxPictureSide + 8, 8, Rgba8{1, 1, 1, 255}), 50);
-  ASSERT_TRUE(wide);
-  const auto decoded = DecodePictureBytes(*wide);
-  ASSERT_FALSE(decoded.Ok());
-  EXPECT_NE(decoded.Error().find("larger than"), std::string::npos) << decoded.Error();
-  EXPECT_TRUE(DecodePictureBytes(*EncodeJpeg(Texture(kMaxPictureSide, 8, Rgba8{1, 1, 1, 255}), 50)).Ok());
+TEST(PictureCache, LargePicturesAreScaledToTheSideTheBoardNeeds) {
+  struct Case {
+    int width, height;
+    bool png;
+    int wantWidth, wantHeight;
+  };
+  const std::vector<Case> cases = {
+      {5000, 4000, false, kMaxPictureSide, kMaxPictureSide * 4 / 5},  // a camera photo, scaled in the decoder
+      {3000, 8192, false, 3000 * kMaxPictureSide / 8192 + 1, kMaxPictureSide},
+      {2400, 1600, true, kMaxPictureSide, kMaxPictureSide * 2 / 3},
+      {720, 1080, false, 720, 1080},  // already the board's size: untouched
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    Texture picture(c.width, c.height, Rgba8{30, 140, 220, 255});
+    const auto bytes = c.png ? EncodePng(picture) : EncodeJpeg(picture, 60);
+    ASSERT_TRUE(bytes);
+    const auto decoded = DecodePictureBytes(*bytes);
+    ASSERT_TRUE(decoded) << decoded.Error();
+    EXPECT_NEAR(decoded->Width(), c.wantWidth, 1);
+    EXPECT_NEAR(decoded->Height(), c.wantHeight, 1);
+    const Rgba8 middle = decoded->GetPixel(decoded->Width() / 2, decoded->Height() / 2);
+    EXPECT_NEAR(middle.b, 220, 6);
+  }
+  // Past the decoder's own limit it is still an error, not a crash.
+  EXPECT_FALSE(DecodePictureBytes(*EncodePng(Texture(8200, 4, Rgba8{1, 1, 1, 255}))).Ok());
 }
 
 }  // namespace

@@ -4,23 +4,32 @@
 
 #ifdef JIGSWAP_HAVE_HTTPLIB
 #include <chrono>
+#include <map>
 #include <memory>
 #include <thread>
+#include <vector>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/scene_object.h"
 #include "engine/io/key_value_store.h"
 #include "engine/io/reachability.h"
 #include "engine/io/settings.h"
 #include "engine/io/web_request_pool.h"
 #include "engine/run/engine_context.h"
+#include "engine/run/notices.h"
 #include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "jigsaw/panels/control_ui.h"
 #include "jigsaw/packs/image_download_script.h"
+#include "jigsaw/packs/picture_cache.h"
+#include "jigsaw/panels/language_manager.h"
 #include "picture_server.h"
 #include "progress/user_data.h"
 #include "scenarios/game_test_world.h"
 #include "scenes/jigsaw_scene.h"
+#include "services/services_test_world.h"
 #include "support/temp_dir.h"
+#include "support/unused_port.h"
 
 namespace jig {
 namespace {
@@ -28,7 +37,8 @@ namespace {
 using namespace std::chrono_literals;
 
 struct SceneRun {
-  SceneRun(const std::string& storeFile, const std::string& listUrl, NetworkReachability net) {
+  // `scriptedAds`: the app's services object over an ad network the test drives.
+  SceneRun(const std::string& storeFile, const std::string& listUrl, NetworkReachability net, bool scriptedAds = false) {
     reach.SetOverride(net);
     if (!listUrl.empty()) settings.MergeText(R"({"jigsaw":{"pictureListUrl":")" + listUrl + R"("}})", "test");
     t.store = std::make_unique<KeyValueStore>(KeyValueStore::Open(storeFile).Value());
@@ -38,6 +48,10 @@ struct SceneRun {
     ctx.web = &pool;
     ctx.reachability = &reach;
     ctx.settings = &settings;
+    if (scriptedAds) {
+      ads = &t.world.Service<AdNetworkService>().Install(std::make_unique<ScriptedAdNetwork>(t.world));
+      CreateServicesObject(t.world, test::TestServicesSettings());
+    }
     t.world.RegisterScene(2, BuildJigsawScene);
     t.world.LoadSceneNow(2);
     t.Step(2);
@@ -55,6 +69,23 @@ struct SceneRun {
     }
     return ui->packsCargados == before + 1;
   }
+  // Steps until the load under way has ended, then `frames` more, as a player who closes every
+  // pop-up at once: how many pop-ups came up.
+  int SettleClosingPopUps(int frames) {
+    int popUps = 0;
+    for (int i = 0, after = 0; i < 6000 && after < frames; ++i) {
+      t.Step();
+      std::this_thread::sleep_for(200us);
+      if (ui->connectPopUp->ActiveSelf()) {
+        ++popUps;
+        lastMessage = d && ui->langManager ? ui->langManager->connectInternet1->text : "";
+        ui->CloseConnectPopUp();
+      }
+      if (ui->downloadPopUp->ActiveSelf()) wifiAsked = true;
+      if (!ui->cargandoNuevoPack) ++after;
+    }
+    return popUps;
+  }
   int PicturedButtons() const {
     int n = 0;
     for (const Ref<Image>& button : ui->buttonImages) n += button && button->sprite ? 1 : 0;
@@ -67,6 +98,9 @@ struct SceneRun {
   test::GameTestWorld t;
   ControlUI* ui = nullptr;
   ImageDownloadScript* d = nullptr;
+  ScriptedAdNetwork* ads = nullptr;
+  std::string lastMessage;
+  bool wifiAsked = false;
 };
 
 TEST(JigsawPacksScene, TwoPacksDownloadShowAndComeBackFromTheCacheOffline) {
@@ -102,20 +136,150 @@ TEST(JigsawPacksScene, TwoPacksDownloadShowAndComeBackFromTheCacheOffline) {
   EXPECT_EQ(server.Requests().size(), requests);
 }
 
-TEST(JigsawPacksScene, AFailedPictureShowsTheConnectionPopUpAndTheRetryCompletesThePack) {
+// A failing server, a broken picture and a short last pack: what the player gets, and how often
+// the game asks and tells.
+TEST(JigsawPacksScene, FailingServersAndBrokenPicturesNeverLockThePlayerOut) {
+  using Answer = test::PictureServer::Answer;
+  enum class Server { Working, ListError, Stopped };
+  struct Case {
+    std::string name;
+    int pictures;                   // in the list
+    int cachedPacks;                // loaded by an earlier run on a working server
+    Server server;                  // in this run
+    std::map<int, Answer> answers;  // in this run
+    NetworkReachability net;
+    int presses;  // of the next pack's button, each followed by 600 frames
+    // What the player gets.
+    int packsShown;
+    std::vector<int> unavailable;
+    int maxPopUps;
+    std::string popUpKey;  // the language table's row of the last pop-up; "" for none
+    int maxListRequests;   // in this run
+    std::string log;       // a warning this run writes ("" for none)
+  };
+  const auto local = NetworkReachability::ReachableViaLocalAreaNetwork;
+  const auto mobile = NetworkReachability::ReachableViaCarrierDataNetwork;
+  const auto offline = NetworkReachability::NotReachable;
+  const std::vector<Case> cases = {
+      {"500 on the list, pack 1 cached", 9, 1, Server::ListError, {}, local, 1, 1, {}, 0, "", 1,
+       "Download error: HTTP 500 Internal Server Error. The picture list has not been loaded."},
+      {"500 on the list, pack 2 not cached", 9, 1, Server::ListError, {}, local, 2, 1, {}, 1, "serverError", 2, ""},
+      {"refused port, pack 1 cached", 9, 1, Server::Stopped, {}, local, 1, 1, {}, 0, "", 0,
+       "Download error: Failed to connect"},
+      {"refused port, pack 2 not cached", 9, 1, Server::Stopped, {}, local, 2, 1, {}, 1, "connectInternet", 0, ""},
+      {"a 5000 x 4000 picture", 4, 0, Server::Working, {{1, Answer::CameraPhoto}}, local, 1, 1, {}, 0, "", 1, ""},
+      {"a 404 picture in pack 2", 9, 0, Server::Working, {{6, Answer::Missing}}, local, 2, 2, {6}, 1,
+       "pictureUnreadable", 1, "Download error: HTTP 404 Not Found. Image 6 has not been loaded."},
+      {"a text file as picture 3", 4, 0, Server::Working, {{3, Answer::TextFile}}, local, 1, 1, {3}, 1,
+       "pictureUnreadable", 1, "Download error: not a picture ("},
+      {"7 pictures offline after caching", 7, 2, Server::Stopped, {}, offline, 2, 2, {}, 0, "", 0, ""},
+      {"7 pictures on mobile data after caching", 7, 2, Server::Working, {}, mobile, 2, 2, {}, 0, "", 1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::PictureServer server;
+    test::TempDir dir;
+    server.SetList(server.ListOf(c.pictures));
+    if (c.cachedPacks > 0) {
+      SceneRun first(dir.File("store.db"), server.Url("/list"), NetworkReachability::ReachableViaLocalAreaNetwork);
+      for (int p = 0; p < c.cachedPacks; ++p) ASSERT_TRUE(first.LoadNextPack());
+    }
+    if (c.server == Server::ListError) server.SetListStatus(500);
+    for (const auto& [n, answer] : c.answers) server.SetAnswer(n, answer);
+    const int listsBefore = server.CountWithPrefix("/list");
+    const std::string url = c.server == Server::Stopped
+                                ? "http://127.0.0.1:" + std::to_string(test::UnusedLoopbackPort()) + "/list"
+                                : server.Url("/list");
+    SceneRun run(dir.File("store.db"), url, c.net);
+    int popUps = 0;
+    for (int p = 0; p < c.presses; ++p) {
+      run.ui->LoadMorePuzzles();
+      popUps += run.SettleClosingPopUps(600);
+    }
+    EXPECT_EQ(run.ui->packsCargados, c.packsShown);
+    EXPECT_LE(popUps, c.maxPopUps);
+    if (!c.popUpKey.empty()) {
+      EXPECT_EQ(popUps, 1);
+      EXPECT_EQ(run.lastMessage, run.ui->langManager->TextOf(c.popUpKey, "?"));
+    }
+    EXPECT_FALSE(run.wifiAsked);
+    EXPECT_LE(server.CountWithPrefix("/list") - listsBefore, c.maxListRequests);
+    if (!c.log.empty()) {
+      EXPECT_TRUE(run.t.log.ContainsAny(c.log)) << c.log;
+    }
+
+    // Every picture the shown packs hold is on its button, an unavailable one as its tile.
+    const int held = std::min(c.pictures, c.packsShown == 1 ? 4 : 4 + 5 * (c.packsShown - 1));
+    ASSERT_GE(run.d->puzzleImageList.size(), static_cast<size_t>(held));
+    for (int n = 0; n < held; ++n) {
+      const bool unavailable = std::find(c.unavailable.begin(), c.unavailable.end(), n) != c.unavailable.end();
+      EXPECT_EQ(run.d->puzzleImageList[n] == nullptr, unavailable) << n;
+      EXPECT_EQ(run.d->IsUnavailable(n), unavailable) << n;
+      EXPECT_TRUE(run.ui->buttonImages[n]->sprite) << n;
+      const Transform* label = run.ui->buttonBorders[n]->GetTransform().Find("Unavailable");
+      ASSERT_TRUE(label);
+      EXPECT_EQ(label->Object().ActiveSelf(), unavailable) << n;
+      if (const TexturePtr& picture = run.d->puzzleImageList[n]) {
+        EXPECT_LE(std::max(picture->Width(), picture->Height()), kMaxPictureSide) << n;
+        EXPECT_TRUE(run.t.store->HasKey(ImageDownloadScript::CacheKey(n))) << n;
+      }
+    }
+    if (c.answers.count(1) && c.answers.at(1) == Answer::CameraPhoto) {
+      EXPECT_EQ(run.d->puzzleImageList[1]->Width(), kMaxPictureSide);
+      EXPECT_EQ(run.d->puzzleImageList[1]->Height(), kMaxPictureSide * 4 / 5);
+    }
+  }
+}
+
+TEST(JigsawPacksScene, TheUnavailableTileTappedLaterLoadsItsPicture) {
   test::PictureServer server;
   test::TempDir dir;
   server.SetList(server.ListOf(4));
-  server.SetFailing(3, true);
+  server.SetAnswer(2, test::PictureServer::Answer::Missing);
+  SceneRun run(dir.File("store.db"), server.Url("/list"), NetworkReachability::ReachableViaLocalAreaNetwork);
+  ASSERT_TRUE(run.LoadNextPack());
+  ASSERT_TRUE(run.d->IsUnavailable(2));
+  run.ui->CloseConnectPopUp();
+
+  // Tapped at once, the answer stands without asking the server again.
+  run.ui->SelectImage(2);
+  run.SettleClosingPopUps(10);
+  EXPECT_EQ(server.PictureRequests(2), 1);
+  EXPECT_TRUE(run.d->IsUnavailable(2));
+  EXPECT_FALSE(run.ui->panelSelection->ActiveSelf());
+
+  server.SetAnswer(2, test::PictureServer::Answer::Picture);
+  for (int i = 0; i < 60 * RetryBackoff::kFirstDelaySeconds; ++i) run.t.Step();
+  run.ui->SelectImage(2);
+  for (int i = 0; i < 3000 && !run.d->puzzleImageList[2]; ++i) {
+    run.t.Step();
+    std::this_thread::sleep_for(200us);
+  }
+  EXPECT_EQ(server.PictureRequests(2), 2);
+  ASSERT_FALSE(run.d->IsUnavailable(2));
+  ASSERT_TRUE(run.d->puzzleImageList[2]);
+  EXPECT_TRUE(run.t.store->HasKey(ImageDownloadScript::CacheKey(2)));
+  EXPECT_FALSE(run.ui->buttonBorders[2]->GetTransform().Find("Unavailable")->Object().ActiveSelf());
+  run.ui->SelectImage(2);
+  EXPECT_TRUE(run.ui->panelSelection->ActiveSelf());
+}
+
+TEST(JigsawPacksScene, AServerErrorShowsItsPopUpAndTheRetryCompletesThePack) {
+  test::PictureServer server;
+  test::TempDir dir;
+  server.SetList(server.ListOf(4));
+  server.SetAnswer(3, test::PictureServer::Answer::ServerError);
   SceneRun run(dir.File("store.db"), server.Url("/list"), NetworkReachability::ReachableViaLocalAreaNetwork);
   EXPECT_FALSE(run.LoadNextPack());
   for (int i = 0; i < 30; ++i) run.t.Step();
   EXPECT_TRUE(run.ui->connectPopUp->ActiveSelf());
+  EXPECT_EQ(run.ui->langManager->connectInternet1->text, run.ui->langManager->TextOf("serverError", "?"));
   EXPECT_FALSE(run.ui->cargandoNuevoPack);
   EXPECT_TRUE(run.d->puzzleImageList.empty());
 
-  server.SetFailing(3, false);
+  server.SetAnswer(3, test::PictureServer::Answer::Picture);
   run.ui->CloseConnectPopUp();
+  for (int i = 0; i < 60 * RetryBackoff::kFirstDelaySeconds; ++i) run.t.Step();  // the back-off's first wait
   ASSERT_TRUE(run.LoadNextPack());
   EXPECT_EQ(run.d->puzzleImageList.size(), 4u);
   EXPECT_EQ(server.PictureRequests(0), 1);
@@ -133,6 +297,45 @@ TEST(JigsawPacksScene, WithoutASettingTheBuiltInPicturesFillThePacksWithNoReques
   EXPECT_FALSE(run.d->wwwImageLinks);
   EXPECT_FALSE(run.d->areLinksLoaded);
   EXPECT_TRUE(run.t.store->AllStrings().empty());
+}
+
+TEST(JigsawPacksScene, AHelpTappedWhileTheRewardedAdvertReloadsSaysSoAndStartsOnceItHasLoaded) {
+  test::TempDir dir;
+  SceneRun run(dir.File("store.db"), "", NetworkReachability::ReachableViaLocalAreaNetwork, true);
+  run.ads->CompleteInitialization();
+  run.t.Step();
+  ASSERT_TRUE(run.ads->FinishLoad(AdFormat::Rewarded));
+  ASSERT_TRUE(run.LoadNextPack());
+  run.ui->SelectImage(0);
+  run.ui->IniciarPuzzle(0);
+  run.ui->StartPuzzle();
+  run.t.Step(40);
+  ASSERT_TRUE(run.ui->panelInGame->ActiveSelf());
+
+  run.ui->SortBorderPieces();  // the advert is ready: it is shown and the help given
+  EXPECT_TRUE(run.ui->sortPiecesAlreadyRequested);
+  run.ads->Display(AdFormat::Rewarded);
+  run.ads->Close(AdFormat::Rewarded);  // the wrapper asks for the next advert
+  run.t.Step();
+
+  const int errors = run.ui->errorSFX->PlayCount();
+  run.ui->EnableBGHelp();  // a second after the first advert: the next one is still loading
+  EXPECT_FALSE(run.ui->helpEnabled);
+  EXPECT_EQ(run.ui->errorSFX->PlayCount(), errors + 1);
+  const std::vector<std::string>& posted = Notices::Of(run.t.world).Posted();
+  ASSERT_FALSE(posted.empty());
+  EXPECT_EQ(posted.back(), run.ui->langManager->TextOf("adNotReady", "?"));
+  EXPECT_NE(posted.back(), "?");
+  run.ui->EnableBGHelp();  // tapped again: told again
+  EXPECT_EQ(run.ui->errorSFX->PlayCount(), errors + 2);
+  run.t.Step(30);
+  EXPECT_FALSE(run.ui->helpEnabled);
+  EXPECT_EQ(run.ads->Count("ShowRewardedAd"), 1);
+
+  ASSERT_TRUE(run.ads->FinishLoad(AdFormat::Rewarded));
+  run.t.Step(2);
+  EXPECT_EQ(run.ads->Count("ShowRewardedAd"), 2);
+  EXPECT_TRUE(run.ui->helpEnabled);
 }
 
 }  // namespace

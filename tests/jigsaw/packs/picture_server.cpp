@@ -25,25 +25,41 @@ PictureServer::PictureServer() {
   server.Get("/list", [this](const httplib::Request& req, httplib::Response& res) {
     Record(req);
     int delay = 0;
+    int status = 0;
     std::string body;
     {
       std::lock_guard lock(mutex);
       delay = listDelaySeconds;
+      status = listStatus;
       body = list;
     }
     for (int i = 0; i < delay * 100 && !stopping; ++i) std::this_thread::sleep_for(10ms);
+    if (status != 0) {
+      res.status = status;
+      res.set_content("the list is not available", "text/plain");
+      return;
+    }
     res.set_content(body, "text/plain");
   });
   server.Get(R"(/pic/(\d+)\.jpg)", [this](const httplib::Request& req, httplib::Response& res) {
     Record(req);
     const int n = std::stoi(req.matches[1]);
     std::lock_guard lock(mutex);
-    if (n >= static_cast<int>(jpegs.size()) || failing.count(n) > 0) {
+    const auto found = answers.find(n);
+    const Answer answer = found == answers.end() ? Answer::Picture : found->second;
+    if (n >= static_cast<int>(jpegs.size()) || answer == Answer::Missing) {
       res.status = 404;
       res.set_content("no such picture", "text/plain");
-      return;
+    } else if (answer == Answer::ServerError) {
+      res.status = 500;
+      res.set_content("the server failed", "text/plain");
+    } else if (answer == Answer::TextFile) {
+      res.set_content("These are words, served where a picture should be.\n", "text/plain");
+    } else if (answer == Answer::CameraPhoto) {
+      res.set_content(cameraPhoto, "image/jpeg");
+    } else {
+      res.set_content(jpegs[n], "image/jpeg");
     }
-    res.set_content(jpegs[n], "image/jpeg");
   });
   server.Get("/garbage.jpg", [this](const httplib::Request& req, httplib::Response& res) {
     Record(req);
@@ -113,13 +129,22 @@ void PictureServer::SetList(std::string body) {
   list = std::move(body);
 }
 
-void PictureServer::SetFailing(int n, bool fail) {
-  std::lock_guard lock(mutex);
-  if (fail) {
-    failing.insert(n);
-  } else {
-    failing.erase(n);
+void PictureServer::SetAnswer(int n, Answer answer) {
+  // Made before it is asked for: the game's time limit runs on frame time, which a test steps
+  // faster than the clock, so a slow answer would look like a dead server.
+  std::string photo;
+  if (answer == Answer::CameraPhoto) {
+    auto jpeg = EncodeJpeg(Texture(kCameraWidth, kCameraHeight, PictureColor(n)), 80);
+    photo.assign(jpeg->begin(), jpeg->end());
   }
+  std::lock_guard lock(mutex);
+  answers[n] = answer;
+  if (!photo.empty()) cameraPhoto = std::move(photo);
+}
+
+void PictureServer::SetListStatus(int status) {
+  std::lock_guard lock(mutex);
+  listStatus = status;
 }
 
 void PictureServer::SetListDelay(int seconds) {

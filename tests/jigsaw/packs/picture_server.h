@@ -1,7 +1,7 @@
 // PictureServer: a real HTTP server on 127.0.0.1 (cpp-httplib, in the test process) for the jigsaw's
 // picture packs. It serves a picture list at /list (any query), small distinct JPEG pictures at
-// /pic/N.jpg, and the broken answers the downloader must survive (404, garbage, over-size, slow,
-// empty). It records every request target so tests can tell exactly what the game asked for.
+// /pic/N.jpg, and the broken answers the downloader must survive (404, 500, garbage, a text file,
+// over-size, slow, empty), and a camera-sized 5000 × 4000 photo. It records every request target so tests can tell exactly what the game asked for.
 #pragma once
 #ifdef JIGSWAP_HAVE_HTTPLIB
 #include <httplib.h>
@@ -9,7 +9,7 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
-#include <set>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -34,9 +34,17 @@ class PictureServer {
   // "http://127.0.0.1:P/pic/0.jpg;…;" for pictures 0..count-1.
   std::string ListOf(int count) const;
 
+  // What /pic/N.jpg answers.
+  enum class Answer { Picture, Missing, ServerError, TextFile, CameraPhoto };
+  static constexpr int kCameraWidth = 5000;
+  static constexpr int kCameraHeight = 4000;
+
   void SetList(std::string body);
+  // The list answers with this HTTP status and no list (0: the list).
+  void SetListStatus(int status);
+  void SetAnswer(int n, Answer answer);
   // Picture n answers 404 while failing.
-  void SetFailing(int n, bool failing);
+  void SetFailing(int n, bool failing) { SetAnswer(n, failing ? Answer::Missing : Answer::Picture); }
   // /list answers only after this many seconds (0: at once).
   void SetListDelay(int seconds);
 
@@ -53,8 +61,10 @@ class PictureServer {
   int port = 0;
   mutable std::mutex mutex;
   std::string list;
-  std::set<int> failing;
+  std::map<int, Answer> answers;
   int listDelaySeconds = 0;
+  int listStatus = 0;
+  std::string cameraPhoto;  // made when a picture is set to answer it
   std::vector<std::string> requests;
   std::vector<std::string> jpegs;
 };

@@ -17,6 +17,7 @@
 #include "jigsaw/packs/image_download_script.h"
 #include "jigsaw/panels/language_manager.h"
 #include "jigsaw/table/move_pieces.h"
+#include "jigsaw/table/play_time.h"
 #include "scenarios/game_test_world.h"
 #include "scenes/jigsaw_scene.h"
 
@@ -270,11 +271,11 @@ TEST(ControlUIMenu, SlideEndsExactlyAndVerifyButtonOnlyClosesTheMenu) {
 TEST(ControlUICompletion, TimeTexts) {
   for (auto [t, text] : {std::pair{7, "07s"}, std::pair{58, "58s"}, std::pair{60, "1:00m"}, std::pair{75, "1:15m"},
                          std::pair{3600, "1:00:00"}, std::pair{3725, "1:02:05"}}) {
-    EXPECT_EQ(ControlUI::FormatTiempo(t), text) << t;
+    EXPECT_EQ(FormatPlayTime(t), text) << t;
   }
-  EXPECT_EQ(ControlUI::RoundSeconds(58.5), 58);
-  EXPECT_EQ(ControlUI::RoundSeconds(59.5), 60);
-  EXPECT_EQ(ControlUI::RoundSeconds(60.5), 60);
+  EXPECT_EQ(RoundSeconds(58.5), 58);
+  EXPECT_EQ(RoundSeconds(59.5), 60);
+  EXPECT_EQ(RoundSeconds(60.5), 60);
 
   JigsawScene s;
   s.ui->langManager->difficultyString = "Difficulty:";
@@ -325,6 +326,79 @@ TEST(ControlUIHelps, SortsLeavePlacedPiecesAndSplitBorderFromInner) {
   EXPECT_EQ(s.move->zPos, 0);
   s.t.StepSeconds(0.3f);
   EXPECT_EQ(placed.GetTransform().Position(), (Vec3{0.3f, -0.4f, 1}));
+}
+
+// A group of border pieces only goes with the border pieces; one with an inner piece with the rest.
+TEST(ControlUIHelps, TheBorderSortSendsABorderOnlyGroupToTheBorderSide) {
+  JigsawScene s;
+  StartPlay(s);
+  Transform& root = s.ui->newPuzzle->GetTransform();
+  const std::vector<Transform*> pieces = root.Children();
+  const auto groupOf = [&](std::initializer_list<int> children) {
+    SceneObject* group = s.t.world.CreateObject("GrupoPiezas");
+    std::vector<Transform*> members;
+    for (int c : children) members.push_back(pieces[static_cast<size_t>(c)]);
+    group->GetTransform().SetParent(&root, false);
+    for (Transform* m : members) m->SetParent(&group->GetTransform(), true);
+    return group;
+  };
+  SceneObject* border = groupOf({0, 1});  // row 0, columns 0 and 1
+  SceneObject* mixed = groupOf({3, 4});   // row 1: column 0 (border) and 1 (inner)
+  EXPECT_TRUE(ControlUI::IsBorderUnit(*border, 3, 4));
+  EXPECT_FALSE(ControlUI::IsBorderUnit(*mixed, 3, 4));
+  s.ui->SortBorderPiecesAccepted();
+  s.t.StepSeconds(0.3f);
+  EXPECT_LE(border->GetTransform().Position().x, -1.0f);
+  EXPECT_GE(mixed->GetTransform().Position().x, 1.0f);
+}
+
+// Opening the menu (or leaving the panel) before the delayed start of dragging drops that start.
+TEST(ControlUIPlay, DraggingDoesNotSwitchOnUnderAMenuOpenedBeforeIt) {
+  JigsawScene s;
+  s.d->puzzleImageList = {s.Picture({9, 9, 9, 255})};
+  s.ui->SelectImage(0);
+  s.ui->IniciarPuzzle(0);
+  s.t.Step();
+  s.ui->StartPuzzle();
+  s.t.StepSeconds(0.2f);
+  s.ui->EnableMenuInGame();
+  s.t.StepSeconds(0.6f);
+  EXPECT_FALSE(s.move->isPuzzlePlaying);
+  EXPECT_FALSE(s.ui->IsCallPending("EnableControls"));
+  s.ui->EnableMenuInGame();
+  EXPECT_TRUE(s.move->isPuzzlePlaying);
+
+  s.ui->VolverDesdePuzzle(true);
+  s.ui->IniciarPuzzle(0);
+  s.t.Step();
+  s.ui->StartPuzzle();
+  s.ui->VolverAMenu();
+  EXPECT_FALSE(s.ui->IsCallPending("EnableControls"));
+  EXPECT_FALSE(s.ui->IsCallPending("EnableTutorialPopUp"));
+}
+
+// Leaving by HOME and coming back is the same run of the program: the wifi answer, the advert count
+// and the helps bought with an advert carry over, and a bought help still locks again on time.
+TEST(ControlUISession, TheWifiAnswerTheAdvertCountAndBoughtHelpsOutliveTheScene) {
+  JigsawScene s;
+  s.d->puzzleImageList = {s.Picture({9, 9, 9, 255})};
+  s.ui->SelectImage(0);
+  s.ui->IniciarPuzzle(0);
+  s.ui->AcceptWifiDownload();
+  s.ui->SortBorderPiecesAccepted();
+  s.t.StepSeconds(100);
+  s.ui->EnableBGHelpAceptado();
+  s.t.world.LoadSceneNow(2);
+  s.t.Step(2);
+  ControlUI* again = s.t.world.Find("Controller")->GetComponent<ControlUI>();
+  ASSERT_NE(again, s.ui);
+  EXPECT_TRUE(again->mensajeCheckeoWifi);
+  EXPECT_EQ(again->puzzlesCount, 1);
+  EXPECT_TRUE(again->sortPiecesAlreadyRequested);
+  EXPECT_TRUE(again->bgHelpAlreadyRequested);
+  s.t.StepSeconds(201);  // 300 s after the sort was bought
+  EXPECT_FALSE(again->sortPiecesAlreadyRequested);
+  EXPECT_TRUE(again->bgHelpAlreadyRequested);
 }
 
 TEST(ControlUIPlay, TheTutorialAlertComesOnlyDuringPlayAndOnlyUntilASortIsUsed) {

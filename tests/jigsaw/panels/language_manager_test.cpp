@@ -96,7 +96,7 @@ TEST(LanguageManager, TheGameTableHasEveryTextInEveryLanguage) {
        {"ENGLISH", "SPANISH", "FRENCH", "GERMAN", "PORTUGUESE", "ITALIAN", "TURKISH", "POLISH", "RUSSIAN"}) {
     Manager m(*table, language);
     m.m->ReadCSVFile();
-    ASSERT_GE(m.m->stringList.size(), 22u) << language;
+    ASSERT_GE(m.m->stringList.size(), 24u) << language;
     EXPECT_NE(m.m->langIndex, language == std::string("ENGLISH") ? -1 : 2) << language;
     for (size_t k = 1; k <= 21; ++k) EXPECT_FALSE(m.m->stringList[k].empty()) << language << " row " << k;
   }

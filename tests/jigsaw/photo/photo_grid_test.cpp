@@ -39,6 +39,32 @@ TEST(PhotoGrid, EveryListedCountIsMetClosely) {
   }
 }
 
+TEST(PhotoGrid, EveryShapeGetsAGridAndOnlyThinOnesAreRefused) {
+  // Far past 1:67 either way, every count: a real grid comes back (never 0 x 0), and it fits
+  // exactly when its pieces are no slivers.
+  for (const auto& [w, h] : {std::pair{16, 8192}, {16, 1072}, {16, 1500}, {8192, 16}, {1, 8192}, {8192, 1}, {300, 4000},
+                             {4000, 300}, {1000, 1000}}) {
+    for (int n : kPhotoPieceCounts) {
+      SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " / " + std::to_string(n));
+      const PhotoGrid g = ChoosePhotoGrid(w, h, n);
+      ASSERT_GE(g.columns, 2);
+      ASSERT_GE(g.rows, 2);
+      const double pieceAspect = (static_cast<double>(w) / g.columns) / (static_cast<double>(h) / g.rows);
+      EXPECT_EQ(PhotoGridFits(g, w, h), pieceAspect <= kMaxPieceStretch && pieceAspect >= 1 / kMaxPieceStretch);
+    }
+  }
+  struct Case {
+    int w, h, pieces;
+    bool fits;
+  };
+  const Case cases[] = {{16, 1072, 24, false}, {16, 1072, 1000, true}, {1072, 16, 24, false},
+                        {800, 600, 24, true},   {8192, 16, 24, false}, {300, 4000, 24, true}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(PhotoGridFits(ChoosePhotoGrid(c.w, c.h, c.pieces), c.w, c.h), c.fits) << c.w << "x" << c.h;
+  }
+  EXPECT_FALSE(PhotoGridFits({0, 0}, 800, 600));
+}
+
 TEST(PhotoGrid, UnlistedCountsRoundToTheNearestListedOne) {
   EXPECT_TRUE(IsPhotoPieceCount(300));
   EXPECT_FALSE(IsPhotoPieceCount(301));

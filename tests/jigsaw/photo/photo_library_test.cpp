@@ -12,7 +12,10 @@
 #include "engine/input/file_drop.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
+#include "jigsaw/photo/photo_grid.h"
+#include "jigsaw/photo/photo_source.h"
 #include "photo_test_support.h"
+#include "support/exif_jpeg.h"
 
 namespace jig {
 namespace {
@@ -28,26 +31,6 @@ TEST(PhotoLibrary, ListsThePicturesOfTheFolderByName) {
   for (const fs::path& p : photos) names.push_back(p.filename().string());
   EXPECT_EQ(names, (std::vector<std::string>{"a.png", "b.JPG", "c.jpeg"}));
   EXPECT_TRUE(ListPhotos(dir.Path() / "missing").empty());
-
-  setenv("XDG_PICTURES_DIR", "/somewhere/pics", 1);
-  EXPECT_EQ(PhotoFolder(), fs::path("/somewhere/pics"));
-  unsetenv("XDG_PICTURES_DIR");
-  // The desktop's own file names the folder: a German desktop's ~/Bilder.
-  const std::string config = (dir.Path() / "config").string();
-  fs::create_directory(config);
-  const std::string line = "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
-  test::WriteBytes(dir, "config/user-dirs.dirs", std::vector<uint8_t>(line.begin(), line.end()));
-  const char* oldConfig = std::getenv("XDG_CONFIG_HOME");
-  const std::string savedConfig = oldConfig ? oldConfig : "";
-  setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-  if (const char* home = std::getenv("HOME")) {
-    EXPECT_EQ(PhotoFolder(), fs::path(home) / "Bilder");
-  }
-  if (oldConfig) {
-    setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
-  } else {
-    unsetenv("XDG_CONFIG_HOME");
-  }
 }
 
 TEST(PhotoLibrary, ThumbnailsAreMadeOffTheMainThreadAndCached) {
@@ -87,6 +70,31 @@ TEST(PhotoLibrary, ThumbnailsAreMadeOffTheMainThreadAndCached) {
   EXPECT_NE(ThumbnailCacheName(photo), before);
 }
 
+TEST(PhotoLibrary, APortraitPhonePhotoIsCutAndShownUpright) {
+  test::TempDir dir;
+  // Stored landscape as the sensor saw it, tagged "rotate 90 CW to view", as phones write portraits.
+  const fs::path photo = test::WriteBytes(
+      dir, "phone.jpg", test::TagOrientation(*EncodeJpeg(test::MakePhotoTexture(1200, 800), 90), 6));
+  const auto play = LoadPhotoFile(photo);
+  ASSERT_TRUE(play) << play.Error();
+  EXPECT_EQ(play->Width(), 800);
+  EXPECT_EQ(play->Height(), 1200);
+  // The sensor's left column is the upright top row: green (the sensor's y) grows to the left.
+  EXPECT_GT(play->GetPixel(4, 4).g, 240);
+  EXPECT_LT(play->GetPixel(795, 4).g, 10);
+  const PhotoGrid grid = ChoosePhotoGrid(play->Width(), play->Height(), 24);
+  EXPECT_LT(grid.columns, grid.rows);
+
+  PhotoThumbnailer thumbs(dir.Path() / "thumbs");
+  thumbs.Request(photo);
+  thumbs.WaitIdle();
+  const std::vector<PhotoThumbnail> done = thumbs.TakeFinished();
+  ASSERT_EQ(done.size(), 1u);
+  ASSERT_TRUE(done[0].texture);
+  EXPECT_EQ(done[0].texture->Width(), 171);
+  EXPECT_EQ(done[0].texture->Height(), kPhotoThumbnailSide);
+}
+
 TEST(PhotoLibrary, ThePanelListsSavesAndPhotosAndContinuesOrStartsThem) {
   test::TempDir dir;
   const fs::path pictures = dir.Path() / "Pictures";
@@ -94,7 +102,6 @@ TEST(PhotoLibrary, ThePanelListsSavesAndPhotosAndContinuesOrStartsThem) {
   test::TempDir picturesDir;  // where the photos are written before they are copied into `pictures`
   fs::copy_file(test::WritePhoto(picturesDir, "sea.jpg", 900, 600), pictures / "sea.jpg");
   fs::copy_file(test::WritePhoto(picturesDir, "hill.jpg", 600, 900), pictures / "hill.jpg");
-  setenv("XDG_PICTURES_DIR", pictures.string().c_str(), 1);
 
   // A puzzle in progress first: play one piece home and leave.
   {
@@ -106,10 +113,10 @@ TEST(PhotoLibrary, ThePanelListsSavesAndPhotosAndContinuesOrStartsThem) {
   }
   test::GameTestWorld t;
   EngineContext::Of(t.world).dataDir = dir.Path().string();
+  t.device.facts.picturesFolder = pictures;
   t.world.RegisterScene(kJigsawScene, BuildJigsawScene);
   t.world.LoadSceneNow(kJigsawScene);
   t.Step(3);
-  unsetenv("XDG_PICTURES_DIR");
   SceneObject* button = t.world.Find("Canvas/PanelMain/YourPhotosButton");
   ASSERT_NE(button, nullptr);
   const Vec2 at = button->GetComponent<UiRect>()->ScreenCenter();

@@ -12,12 +12,13 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/camera.h"
 #include "engine/ui/text.h"
 #include "jigsaw/table/jigsaw_names.h"
 #include "jigsaw/photo/photo_autosaver.h"
-#include "jigsaw/table/photo_camera.h"
+#include "jigsaw/table/table_camera.h"
 #include "jigsaw/photo/photo_save_store.h"
 #include "photo_test_support.h"
 
@@ -26,14 +27,8 @@ namespace {
 
 using test::PhotoWorld;
 
-SceneObject* Piece(AttachPieces& a, int row, int column) { return a.piecesArray[column][row].Get(); }
-
-// Drags the piece (row, column) by the pointer from where it lies to its home.
-void DragHome(PhotoWorld& w, int row, int column) {
-  AttachPieces& a = *w.Attach();
-  const Vec3 from = Piece(a, row, column)->GetTransform().Position();
-  w.t.DragWorld(from, a.initialPiecePosArray[column][row]);
-}
+using test::DragHome;
+using test::Piece;
 
 TEST(PhotoPlay, PiecesScatterAroundTheBoardAndADropHomePlacesAndSaves) {
   test::TempDir dir;
@@ -53,6 +48,10 @@ TEST(PhotoPlay, PiecesScatterAroundTheBoardAndADropHomePlacesAndSaves) {
 
   DragHome(w, 1, 2);
   EXPECT_TRUE(Piece(a, 1, 2)->CompareTag(kTagPlacedPiece));
+  // The play is the table's host: the placing drop sounds through it.
+  EXPECT_EQ(a.host.Get(), w.Play());
+  ASSERT_TRUE(w.Play()->placeSound);
+  EXPECT_EQ(w.Play()->placeSound->PlayCount(), 1);
   w.Play()->FlushSave();
   auto store = PhotoSaveStore::Open(dir.Path() / kPhotoSaveFile);
   ASSERT_TRUE(store);
@@ -92,7 +91,7 @@ TEST(PhotoPlay, ZoomKeepsTheTablePointUnderThePointer) {
   test::TempDir dir;
   PhotoWorld w(dir, {.photo = test::WritePhoto(dir, "p.jpg", 800, 600), .pieces = 96});
   ASSERT_TRUE(w.StepUntilPlaying());
-  auto* view = w.t.world.FindObjectOfType<PhotoCameraControl>();
+  auto* view = w.t.world.FindObjectOfType<TableCamera>();
   Camera* cam = Camera::Main(w.t.world);
   for (const Vec2 screen : {Vec2{540, 960}, Vec2{100, 300}, Vec2{1000, 1800}}) {
     for (const float factor : {1.6f, 0.5f, 1.15f}) {

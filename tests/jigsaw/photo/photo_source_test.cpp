@@ -1,6 +1,9 @@
 #include "jigsaw/photo/photo_source.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstring>
 
 #include <filesystem>
 #include <fstream>
@@ -23,6 +26,25 @@ std::vector<uint8_t> WideJpeg() {
   return bytes;
 }
 
+// A real 6000 x 6000 PNG (36 megapixels, each side well under 8192): grey with a little noise, so
+// its bytes could hold it and only the pixel cap refuses it.
+std::vector<uint8_t> HugePng() {
+  constexpr int kSide = 6000;
+  std::vector<uint8_t> grey(static_cast<size_t>(kSide) * kSide, 128);
+  for (size_t i = 0; i < grey.size(); i += 97) grey[i] = static_cast<uint8_t>(i * 31);
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  image.width = kSide;
+  image.height = kSide;
+  image.format = PNG_FORMAT_GRAY;
+  png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
+  std::vector<uint8_t> out(size);
+  EXPECT_TRUE(png_image_write_to_memory(&image, out.data(), &size, 0, grey.data(), 0, nullptr));
+  out.resize(size);
+  return out;
+}
+
 TEST(PhotoSource, RefusedFilesSayWhy) {
   test::TempDir dir;
   std::filesystem::create_directory(dir.Path() / "folder");
@@ -43,6 +65,7 @@ TEST(PhotoSource, RefusedFilesSayWhy) {
       {test::WriteBytes(dir, "notes.jpg", {'h', 'e', 'l', 'l', 'o'}), "The file is not a JPEG or PNG picture."},
       {dir.File("big.jpg"), "The photo is larger than 20 MB."},
       {test::WriteBytes(dir, "wide.jpg", WideJpeg()), "The photo is larger than 8192 pixels on a side."},
+      {test::WriteBytes(dir, "huge.png", HugePng()), "The photo has more than 32 megapixels."},
       {test::WriteBytes(dir, "cut.jpg", {0xFF, 0xD8, 0xFF, 0xE0, 0, 0x10}), "The picture cannot be read"},
   };
   for (const Case& c : cases) {

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/io/image_codec.h"
 #include "engine/run/engine_context.h"
@@ -72,5 +73,14 @@ class PhotoWorld {
   }
   GameTestWorld t;
 };
+
+inline SceneObject* Piece(AttachPieces& a, int row, int column) { return a.piecesArray[column][row].Get(); }
+
+// Drags the piece (row, column) by the pointer from where it lies to its home.
+inline void DragHome(PhotoWorld& w, int row, int column) {
+  AttachPieces& a = *w.Attach();
+  const Vec3 from = Piece(a, row, column)->GetTransform().Position();
+  w.t.DragWorld(from, a.initialPiecePosArray[column][row]);
+}
 
 }  // namespace jig::test

@@ -69,6 +69,36 @@ TEST_F(AttachPiecesTest, SetUpReadsTheSizeAndTheSolvedLayout) {
   EXPECT_EQ(d[0][1].left, 0);
 }
 
+// The size travels with the root as data: the name only repeats it, and a clone keeps it.
+TEST(AttachPiecesSize, TheTemplateGivesTheSizeAndTheNameOnlyRepeatsIt) {
+  GameTestWorld t;
+  SceneObject* built = BuildPuzzle(t.world, {3, 5}, nullptr, {});
+  EXPECT_EQ(built->Name(), "Board5x3");
+  const AttachPieces* attach = built->GetComponent<AttachPieces>();
+  EXPECT_EQ(attach->size.width, 5);
+  EXPECT_EQ(attach->size.height, 3);
+  built->SetName("Renamed");
+  SceneObject* clone = t.world.Clone(*built, {}, Quat::Identity(), nullptr);
+  t.Step();
+  for (SceneObject* root : {built, clone}) {
+    const AttachPieces& a = *root->GetComponent<AttachPieces>();
+    EXPECT_EQ(a.puzzleWidth, 5);
+    EXPECT_EQ(a.puzzleHeight, 3);
+    EXPECT_EQ(a.unplacedPieces.size(), 15u);
+  }
+}
+
+TEST(AttachPiecesSize, ASizeBeyondThePiecesSetsUpNothing) {
+  GameTestWorld t;
+  SceneObject* root = BuildPuzzle(t.world, {2, 2}, nullptr, {});
+  root->GetComponent<AttachPieces>()->size = {3, 2};
+  t.Step();
+  const AttachPieces& a = *root->GetComponent<AttachPieces>();
+  EXPECT_EQ(a.puzzleWidth, 0);
+  EXPECT_TRUE(a.piecesArray.empty());
+  EXPECT_TRUE(a.unplacedPieces.empty());
+}
+
 TEST(AttachPiecesMargin, FollowsTheWidthInSinglePrecision) {
   for (const auto& [columns, margin] : {std::pair{4, 0.16f}, std::pair{10, 0.1f}, std::pair{16, 0.04f}}) {
     GameTestWorld t;
@@ -223,6 +253,33 @@ TEST_F(AttachPiecesTest, PlacingAGroupDissolvesIt) {
   EXPECT_FALSE(groupRef);
   EXPECT_EQ(GroupCount(s), 0);
   EXPECT_EQ(s.settle->PlayCount(), 1);  // one sound per scan
+}
+
+// The drop of a group runs the pass once per member; the last pieces placed complete the puzzle once.
+TEST_F(AttachPiecesTest, AGroupDropThatPlacesTheLastPiecesCompletesOnce) {
+  Park(s);
+  SceneObject* a = PieceAt(s, 1, 4);
+  SceneObject* b = PieceAt(s, 1, 5);
+  for (int i = 0; i < s.attach->puzzleHeight; ++i) {
+    for (int k = 0; k < s.attach->puzzleWidth; ++k) {
+      SceneObject* p = s.attach->piecesArray[k][i];
+      if (p != a && p != b) p->GetTransform().SetPosition(s.attach->initialPiecePosArray[k][i]);
+    }
+  }
+  s.attach->SnapPieceToGrid();
+  ASSERT_EQ(s.attach->unplacedPieces.size(), 2u);
+  a->GetTransform().SetPosition(anchor);
+  b->GetTransform().SetPosition({anchor.x + 1, anchor.y, anchor.z});
+  s.attach->ReadjustPieces(5, 1);
+  ASSERT_TRUE(InGroup(b));
+  Transform* group = b->GetTransform().Parent();
+  const Vec3 homeA = s.attach->initialPiecePosArray[4][1];
+  group->SetPosition(group->Position() + (Vec3{homeA.x, homeA.y, anchor.z} - a->GetTransform().Position()));
+  s.attach->ReadjustPieces(4, 1);
+  s.attach->ReadjustPieces(5, 1);
+  EXPECT_TRUE(s.attach->unplacedPieces.empty());
+  EXPECT_EQ(s.complete->PlayCount(), 1);  // the host heard of it once
+  EXPECT_TRUE(s.panelComplete->ActiveSelf());
 }
 
 TEST(AttachPiecesRecord, TheCompletionRecordOnlyRises) {

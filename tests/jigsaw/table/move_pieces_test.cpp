@@ -12,6 +12,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/ui_rect.h"
 #include "jigsaw/table/attach_pieces.h"
+#include "jigsaw/table/free_table.h"
 #include "jigsaw/table/jigsaw_names.h"
 #include "scenarios/jigsaw_scenarios.h"
 
@@ -64,14 +65,15 @@ TEST_F(MovePiecesTest, EachPickLiesInFrontAndADropStaysAtItsPickDepth) {
   SceneObject* a = PieceAt(s, 0, 0);
   SceneObject* b = PieceAt(s, 3, 2);
   Spread(a, b);
+  // The scatter laid the other ten down to -0.011 at most: the first pick goes a step in front of them.
   t.DragWorld(Pos(a), {-1.5f, 1.5f, 0});
-  EXPECT_FLOAT_EQ(Pos(a).z, -0.01f);
+  EXPECT_NEAR(Pos(a).z, -0.021f, 1e-6f);
   EXPECT_NEAR(Pos(a).x, -1.5f, 1e-3f);
   EXPECT_NEAR(Pos(a).y, 1.5f, 1e-3f);
   EXPECT_TRUE(ShadowShown(a));
   t.DragWorld(Pos(b), {1.5f, 1.5f, 0});
-  EXPECT_FLOAT_EQ(Pos(b).z, -0.02f);
-  EXPECT_FLOAT_EQ(Pos(a).z, -0.01f);
+  EXPECT_NEAR(Pos(b).z, -0.031f, 1e-6f);
+  EXPECT_NEAR(Pos(a).z, -0.021f, 1e-6f);
   EXPECT_FALSE(s.move->isSelected);
   EXPECT_FALSE(s.move->clickedPiece);
   EXPECT_TRUE(s.move->movedPieces.empty());
@@ -160,11 +162,75 @@ TEST_F(MovePiecesTest, APressWhileHoldingPicksTheOtherPieceAndAMissKeepsTheHold)
 
   holdAThenLoseTheRelease();
   const Vec3 left = Pos(a);
-  t.Down(t.ScreenOf(Pos(b)));  // takes b; a stays where it was
+  t.Down(t.ScreenOf(Pos(b)));  // takes b; a is dropped where it was, with its shadow and its pass
   t.Step();
   EXPECT_EQ(s.move->clickedPiece.Get(), b);
   EXPECT_NEAR(Pos(a).x, left.x, 1e-5f);
   EXPECT_NEAR(Pos(a).y, left.y, 1e-5f);
+  EXPECT_TRUE(ShadowShown(a));
+  EXPECT_EQ(s.move->movedPieces.size(), 1u);
+  t.Up(t.ScreenOf(Pos(b)));
+  t.Step();
+
+  // Held again and then pressed onto b after being moved next to its neighbour: the drop of a joins
+  // them before b is taken.
+  SceneObject* c = PieceAt(s, 0, 2);
+  c->GetTransform().SetPosition({1.2f, 0.6f, -0.003f});
+  t.Down(t.ScreenOf(Pos(a)));
+  t.Step();
+  const Vec3 beside = Pos(c) - Vec3{s.attach->distanceBetweenPieces[2][0].left, 0, 0};
+  t.Move(t.ScreenOf(beside));
+  t.Step();
+  Pointer::Of(t.world).SetBlocked(true);
+  t.Up(t.ScreenOf(beside));
+  t.Step();
+  Pointer::Of(t.world).SetBlocked(false);
+  t.Down(t.ScreenOf(Pos(b)));
+  t.Step();
+  EXPECT_EQ(a->GetTransform().Parent(), c->GetTransform().Parent());
+  EXPECT_EQ(a->GetTransform().Parent()->Object().Name(), kGroupName);
+}
+
+// Off the window, under a strip: the drop comes back inside the free table with the same glide.
+TEST_F(MovePiecesTest, ADropOutOfReachGlidesBackInsideTheFreeTable) {
+  SceneObject* a = PieceAt(s, 0, 0);
+  Spread(a, PieceAt(s, 1, 0));
+  const Rect area{-2.5f, -4, 5, 9};
+  s.move->freeTable = [area] { return area; };
+  for (Vec3 to : {Vec3{0, -5.8f, 0}, Vec3{3.3f, 1, 0}, Vec3{-3.3f, 6.5f, 0}, Vec3{0.5f, 0.5f, 0}}) {
+    t.DragWorld(Pos(a), to);
+    t.StepSeconds(0.4f);
+    const Rect box = *DrawnRect(*a);
+    EXPECT_GE(box.x, area.x - 1e-4f) << to.x << "," << to.y;
+    EXPECT_LE(box.xMax(), area.xMax() + 1e-4f) << to.x << "," << to.y;
+    EXPECT_GE(box.y, area.y - 1e-4f) << to.x << "," << to.y;
+    EXPECT_LE(box.yMax(), area.yMax() + 1e-4f) << to.x << "," << to.y;
+    if (to.x == 0.5f) {
+      EXPECT_NEAR(Pos(a).x, 0.5f, 1e-3f);  // inside: left alone
+    }
+    // And it can be picked where it came to rest.
+    t.Down(t.ScreenOf(Pos(a)));
+    t.Step();
+    EXPECT_EQ(s.move->clickedPiece.Get(), a);
+    t.Up(t.ScreenOf(Pos(a)));
+    t.Step();
+    t.StepSeconds(0.4f);
+  }
+}
+
+// A clear strip over the table (a layout rectangle that catches nothing visible) lets presses through.
+TEST_F(MovePiecesTest, APressThroughATransparentStripPicksThePieceUnderIt) {
+  SceneObject* a = PieceAt(s, 0, 0);
+  Spread(a, PieceAt(s, 1, 0));
+  SceneObject* canvas = CreateCanvas(t.world, "Canvas");
+  SceneObject* strip = CreateUiObject(t.world, "Strip", canvas);
+  const Vec2 screen = t.ScreenOf(Pos(a));
+  strip->GetComponent<UiRect>()->SetFixed({0, 1}, {screen.x, -screen.y}, {400, 200});
+  strip->AddComponent<Image>()->color = Color::Clear();
+  t.Step();
+  t.Down(screen);
+  t.Step();
+  EXPECT_EQ(s.move->clickedPiece.Get(), a);
 }
 
 TEST_F(MovePiecesTest, NothingHappensWhileThePuzzleIsNotPlaying) {

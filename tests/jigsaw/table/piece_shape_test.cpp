@@ -4,6 +4,7 @@
 #include <set>
 
 #include "engine/geometry/polygon.h"
+#include "jigsaw/table/difficulty.h"
 #include "jigsaw/table/piece_mesh.h"
 #include "jigsaw/table/piece_outline.h"
 #include "jigsaw/table/puzzle_template.h"
@@ -42,7 +43,7 @@ bool SelfIntersects(const std::vector<Vec2>& p) {
 // (knobs and notches cancel out), and whose meshes cover exactly their outline.
 TEST(PieceShapes, EveryTemplateTilesTheBoardWithSimpleOutlines) {
   const Vec2 board{3.6f, 5.4f};
-  for (const PuzzleTemplateSize size : kPuzzleTemplateSizes) {
+  for (const Difficulty& size : kDifficulties) {
     SCOPED_TRACE(std::to_string(size.rows) + "x" + std::to_string(size.columns));
     const JigsawCut cut = JigsawCut::Generate(size.rows, size.columns, board, 77);
     const Vec2 cell = cut.CellSize();

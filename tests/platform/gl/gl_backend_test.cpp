@@ -445,5 +445,28 @@ TEST_F(GlFixture, AShrunkTextureShowsTheAverageOfItsTexels) {
   }
 }
 
+// Mipmaps are per draw: in one frame the checkerboard drawn texel for pixel keeps every texel (no
+// blend with a smaller level) while its shrunk copy beside it is still the grey average.
+TEST_F(GlFixture, ATextureDrawnAtItsSizeAndShrunkInOneFrameSamplesEachRightly) {
+  Texture checker(32, 32);
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 32; ++x) checker.SetPixel(x, y, (x + y) % 2 ? kWhite : kBlack);
+  }
+  for (int round = 0; round < 2; ++round) {  // the second frame finds the mip levels already made
+    SCOPED_TRACE(round);
+    DrawList list = NewList();
+    list.commands.emplace_back(Quad(0, 0, 32, 32, &checker));
+    list.commands.emplace_back(Quad(40, 8, 48, 16, &checker));
+    const Texture frame = Draw(list);
+    for (int y = 1; y < 31; y += 5) {
+      for (int x = 1; x < 31; x += 3) {
+        const Rgba8 want = checker.GetPixel(x, 31 - y);
+        EXPECT_PIXEL(frame, x, y, want);
+      }
+    }
+    EXPECT_PIXEL(frame, 44, 12, (Rgba8{128, 128, 128, 255}));
+  }
+}
+
 }  // namespace
 }  // namespace jig::test

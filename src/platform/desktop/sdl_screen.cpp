@@ -1,4 +1,4 @@
-#include "platform/sdl/sdl_window.h"
+#include "platform/desktop/sdl_screen.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -74,7 +74,7 @@ bool HasDisplay() {
   return HasDisplayFor(std::getenv("SDL_VIDEODRIVER"), std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
 }
 
-WindowResult SdlWindow::Create(const WindowOptions& options) {
+WindowResult SdlScreen::Create(const WindowOptions& options) {
   WindowResult result;
   if (options.width <= 0 || options.height <= 0) {
     result.error = "Window size must be positive";
@@ -95,7 +95,7 @@ WindowResult SdlWindow::Create(const WindowOptions& options) {
   }
 
   // From here on the destructor undoes whatever was set up, so early returns cannot leak.
-  auto w = std::make_unique<SdlWindow>(Token{});
+  auto w = std::make_unique<SdlScreen>(Token{});
   const char* driver = SDL_GetCurrentVideoDriver();
   w->videoDriver = driver ? driver : "";
   w->offscreen = w->videoDriver == "offscreen";
@@ -143,34 +143,48 @@ WindowResult SdlWindow::Create(const WindowOptions& options) {
   if (SDL_GL_GetAttribute(SDL_GL_STENCIL_SIZE, &w->stencilBits) != 0) w->stencilBits = 0;
 
   // A pbuffer has nothing to synchronise with.
-  if (!w->offscreen && SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) != 0 && options.vsync) {
-    Log::Info(SdlError("Vertical sync is not available"));
+  if (!w->offscreen) {
+    const bool accepted = SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) == 0;
+    if (!accepted && options.vsync) Log::Info(SdlError("Vertical sync is not available"));
+    const bool software = w->glRenderer.find("llvmpipe") != std::string::npos ||
+                          w->glRenderer.find("softpipe") != std::string::npos ||
+                          w->glRenderer.find("SwiftShader") != std::string::npos;
+    w->vsyncPaces = accepted && options.vsync && !software;
   }
   result.window = std::move(w);
   return result;
 }
 
-SdlWindow::~SdlWindow() {
+SdlScreen::~SdlScreen() {
   if (context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context));
   if (window) SDL_DestroyWindow(window);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-Vec2i SdlWindow::DrawableSize() const {
+Vec2i SdlScreen::DrawableSize() const {
   Vec2i size;
   SDL_GL_GetDrawableSize(window, &size.x, &size.y);
   return size;
 }
 
-Vec2i SdlWindow::WindowSize() const {
+Vec2i SdlScreen::WindowSize() const {
   Vec2i size;
   SDL_GetWindowSize(window, &size.x, &size.y);
   return size;
 }
 
-void SdlWindow::MakeCurrent() const { SDL_GL_MakeCurrent(window, static_cast<SDL_GLContext>(context)); }
+int SdlScreen::RefreshRate() const {
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(window);
+  if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+  return 60;
+}
 
-void SdlWindow::SwapBuffers() const {
+std::string SdlScreen::Description() const { return videoDriver + ", " + glVersion + " on " + glRenderer; }
+
+void SdlScreen::MakeCurrent() { SDL_GL_MakeCurrent(window, static_cast<SDL_GLContext>(context)); }
+
+void SdlScreen::Present() {
   if (!offscreen) SDL_GL_SwapWindow(window);
 }
 

@@ -1,7 +1,7 @@
-// The SDL event pump: the left mouse button and the first finger become pointer events in drawable
-// pixels, other buttons, mouse events made from touches and second fingers are ignored, and closing
-// the window ends the run.
-#include "platform/sdl/sdl_event_pump.h"
+// The desktop's events: the left mouse button and the first finger become pointer events in drawable
+// pixels, other buttons, mouse events made from touches and second fingers are ignored, keys and text
+// reach the keyboard, and closing the window ends the run.
+#include "platform/desktop/sdl_event_source.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "engine/core/world.h"
+#include "engine/input/keyboard.h"
 #include "engine/input/pointer.h"
-#include "platform/sdl/sdl_window.h"
+#include "engine/platform/deliver_input.h"
+#include "platform/desktop/sdl_screen.h"
 
 namespace jig {
 namespace {
@@ -34,33 +36,33 @@ void PushFinger(Uint32 type, SDL_FingerID finger, float x, float y) {
   SDL_PushEvent(&e);
 }
 
-class SdlEventPumpTest : public ::testing::Test {
+class SdlEventSourceTest : public ::testing::Test {
  protected:
   void SetUp() override {
     WindowOptions options;
     options.width = 200;
     options.height = 100;
     options.offscreen = true;
-    WindowResult result = SdlWindow::Create(options);
+    WindowResult result = SdlScreen::Create(options);
     if (!result.Ok()) GTEST_SKIP() << "No off-screen window here: " << result.error;
     window = std::move(result.window);
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
   }
 
   // Pumps what was pushed and returns the events the pointer applies on the next frame.
-  std::vector<PointerEvent> PumpAndStep(SdlEventPump& pump, bool* open = nullptr) {
-    const bool stillOpen = pump.Pump(world);
+  std::vector<PointerEvent> PumpAndStep(SdlEventSource& pump, bool* open = nullptr) {
+    const bool stillOpen = !PumpEvents(pump, world).quit;
     if (open) *open = stillOpen;
     world.Step(1.0f / 60.0f);
     return Pointer::Of(world).RawEventsThisFrame();
   }
 
-  std::unique_ptr<SdlWindow> window;
+  std::unique_ptr<SdlScreen> window;
   World world{WorldOptions{.seed = 1}};
 };
 
-TEST_F(SdlEventPumpTest, MouseAndFirstFingerDriveThePointer) {
-  SdlEventPump pump(*window);
+TEST_F(SdlEventSourceTest, MouseAndFirstFingerDriveThePointer) {
+  SdlEventSource pump(*window);
   PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 20, 30);
   PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 50, 50);                  // not the pointer
   PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 60, 70, SDL_TOUCH_MOUSEID);  // a touch seen as a mouse
@@ -94,8 +96,27 @@ TEST_F(SdlEventPumpTest, MouseAndFirstFingerDriveThePointer) {
   EXPECT_EQ(events[0].screenPos, (Vec2{20, 20}));
 }
 
-TEST_F(SdlEventPumpTest, ClosingTheWindowEndsTheRun) {
-  SdlEventPump pump(*window);
+TEST_F(SdlEventSourceTest, KeysAndTextReachTheKeyboard) {
+  SdlEventSource pump(*window);
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_ESCAPE;
+  SDL_PushEvent(&key);
+  SDL_Event text{};
+  text.type = SDL_TEXTINPUT;
+  SDL_strlcpy(text.text.text, "\xC3\xA9t\xC3\xA9", sizeof(text.text.text));
+  SDL_PushEvent(&text);
+  PumpAndStep(pump);
+  const Keyboard& keyboard = Keyboard::Of(world);
+  EXPECT_EQ(keyboard.KeysPressedThisFrame(), (std::vector<std::string>{"Escape"}));
+  EXPECT_EQ(keyboard.TextThisFrame(), "\xC3\xA9t\xC3\xA9");
+  world.Step(1.0f / 60.0f);  // a frame's keys are gone in the next
+  EXPECT_TRUE(keyboard.KeysPressedThisFrame().empty());
+  EXPECT_TRUE(keyboard.TextThisFrame().empty());
+}
+
+TEST_F(SdlEventSourceTest, ClosingTheWindowEndsTheRun) {
+  SdlEventSource pump(*window);
   SDL_Event quit{};
   quit.type = SDL_QUIT;
   SDL_PushEvent(&quit);

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/sdl/sdl_window.h"
+#include "platform/desktop/sdl_screen.h"
 #include "support/scoped_env.h"
 
 namespace jig {
@@ -40,9 +40,9 @@ TEST(GlWindowTest, OffscreenWindowHasAnEsContextOfTheAskedSize) {
   options.width = 1080;
   options.height = 1920;
   options.offscreen = true;
-  WindowResult result = SdlWindow::Create(options);
+  WindowResult result = SdlScreen::Create(options);
   if (!result.Ok()) GTEST_SKIP() << "No off-screen GL here: " << result.error;
-  const SdlWindow& window = *result.window;
+  SdlScreen& window = *result.window;
   EXPECT_TRUE(window.IsOffscreen());
   EXPECT_EQ(window.VideoDriver(), "offscreen");
   EXPECT_EQ(window.DrawableSize(), (Vec2i{1080, 1920}));
@@ -50,7 +50,9 @@ TEST(GlWindowTest, OffscreenWindowHasAnEsContextOfTheAskedSize) {
   EXPECT_GE(window.StencilBits(), 8);
   EXPECT_NE(window.Handle(), nullptr);
   EXPECT_NE(window.GlContext(), nullptr);
-  window.SwapBuffers();  // nothing to present off screen; must be harmless
+  EXPECT_FALSE(window.PresentWaitsForDisplay());  // a pbuffer is never paced: the loop paces itself
+  EXPECT_GT(window.RefreshRate(), 0);
+  window.Present();  // nothing to present off screen; must be harmless
 }
 
 TEST(GlWindowTest, OffscreenOptionWinsOverTheEnvironment) {
@@ -60,7 +62,7 @@ TEST(GlWindowTest, OffscreenOptionWinsOverTheEnvironment) {
   options.width = 32;
   options.height = 48;
   options.offscreen = true;
-  WindowResult result = SdlWindow::Create(options);
+  WindowResult result = SdlScreen::Create(options);
   if (!result.Ok()) GTEST_SKIP() << "No off-screen GL here: " << result.error;
   EXPECT_TRUE(result.window->IsOffscreen());
   EXPECT_EQ(result.window->DrawableSize(), (Vec2i{32, 48}));
@@ -70,13 +72,13 @@ TEST(GlWindowTest, FailuresComeBackAsErrors) {
   {
     // The dummy driver has no GL at all.
     ScopedEnv driver("SDL_VIDEODRIVER", "dummy");
-    WindowResult result = SdlWindow::Create(WindowOptions{});
+    WindowResult result = SdlScreen::Create(WindowOptions{});
     EXPECT_FALSE(result.Ok());
     EXPECT_FALSE(result.error.empty());
   }
   {
     ScopedEnv driver("SDL_VIDEODRIVER", "no-such-driver");
-    WindowResult result = SdlWindow::Create(WindowOptions{});
+    WindowResult result = SdlScreen::Create(WindowOptions{});
     EXPECT_FALSE(result.Ok());
     EXPECT_NE(result.error.find("no-such-driver"), std::string::npos) << result.error;
   }
@@ -84,13 +86,13 @@ TEST(GlWindowTest, FailuresComeBackAsErrors) {
     WindowOptions options;
     options.width = 0;
     options.offscreen = true;
-    EXPECT_FALSE(SdlWindow::Create(options).Ok());
+    EXPECT_FALSE(SdlScreen::Create(options).Ok());
   }
   // After the failures a good window can still be made.
   ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
   WindowOptions options;
   options.offscreen = true;
-  WindowResult result = SdlWindow::Create(options);
+  WindowResult result = SdlScreen::Create(options);
   EXPECT_TRUE(result.Ok()) << result.error;
 }
 

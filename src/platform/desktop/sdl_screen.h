@@ -1,13 +1,14 @@
-// SdlWindow: the game's SDL2 window with its OpenGL ES 3.0 context (stencil 8, depth 24).
-// Create it with SdlWindow::Create(WindowOptions{...}); a failure comes back as an error text, never
+// SdlScreen: the desktop's Screen, an SDL2 window with its OpenGL ES 3.0 context (stencil 8, depth 24).
+// Create it with SdlScreen::Create(WindowOptions{...}); a failure comes back as an error text, never
 // a crash. Off screen (SDL's "offscreen" driver) the same context draws into an EGL pbuffer of the
-// requested size. SdlEventPump (sdl_event_pump.h) reads the window's events; this class only owns the
-// window and context.
+// requested size. SdlEventSource (sdl_event_source.h) reads the window's events; this class only owns
+// the window and context.
 #pragma once
 #include <memory>
 #include <string>
 
 #include "engine/core/math.h"
+#include "engine/platform/screen.h"
 
 struct SDL_Window;
 
@@ -23,15 +24,15 @@ struct WindowOptions {
   bool offscreen = false;  // force SDL's offscreen video driver (no display needed)
 };
 
-class SdlWindow;
+class SdlScreen;
 
 struct WindowResult {
-  std::unique_ptr<SdlWindow> window;
+  std::unique_ptr<SdlScreen> window;
   std::string error;  // why there is no window (SDL_GetError text included)
   bool Ok() const { return window != nullptr; }
 };
 
-class SdlWindow {
+class SdlScreen final : public Screen {
   // Only Create makes windows: nobody else can name the token.
   struct Token {
     explicit Token() = default;
@@ -39,34 +40,39 @@ class SdlWindow {
 
  public:
   static WindowResult Create(const WindowOptions& options);
-  explicit SdlWindow(Token) {}
-  ~SdlWindow();
-  SdlWindow(const SdlWindow&) = delete;
-  SdlWindow& operator=(const SdlWindow&) = delete;
+  explicit SdlScreen(Token) {}
+  ~SdlScreen() override;
+  SdlScreen(const SdlScreen&) = delete;
+  SdlScreen& operator=(const SdlScreen&) = delete;
 
   SDL_Window* Handle() const { return window; }
   void* GlContext() const { return context; }
-  // Size in real pixels (larger than WindowSize on high-DPI screens).
-  Vec2i DrawableSize() const;
-  // Size in the window system's units.
-  Vec2i WindowSize() const;
-  // True when the window is SDL's offscreen pbuffer: nothing is presented, pixels stay readable.
-  bool IsOffscreen() const { return offscreen; }
-  // Bits of the default framebuffer's stencil (masks need 8).
-  int StencilBits() const { return stencilBits; }
+  // Screen
+  Vec2i DrawableSize() const override;
+  Vec2i WindowSize() const override;
+  // True when the window is SDL's offscreen pbuffer.
+  bool IsOffscreen() const override { return offscreen; }
+  int StencilBits() const override { return stencilBits; }
+  // Only where the swap interval was accepted and the renderer is a real GPU: Mesa's software
+  // renderer accepts an interval of 1 and then swaps at once.
+  bool PresentWaitsForDisplay() const override { return vsyncPaces; }
+  int RefreshRate() const override;
+  std::string Description() const override;
+  void MakeCurrent() override;
+  void Present() override;
+
   // The video driver SDL chose ("x11", "wayland", "offscreen", ...).
   const std::string& VideoDriver() const { return videoDriver; }
   // "OpenGL ES 3.2 Mesa ..." and the renderer name, for the start-up log.
   const std::string& GlVersion() const { return glVersion; }
   const std::string& GlRenderer() const { return glRenderer; }
 
-  void MakeCurrent() const;
-  void SwapBuffers() const;
 
  private:
   SDL_Window* window = nullptr;
   void* context = nullptr;
   bool offscreen = false;
+  bool vsyncPaces = false;
   int stencilBits = 0;
   std::string videoDriver;
   std::string glVersion;

@@ -1,0 +1,34 @@
+// Device: what the game asks of the system it runs on, besides the screen and its events: where the
+// player's data and pictures live, the system's language, whether the network can be reached, where
+// the program and its files are, and a message box for errors nobody reads on a console.
+#pragma once
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/io/reachability.h"
+#include "engine/io/system_language.h"
+
+namespace jig {
+
+class Device {
+ public:
+  virtual ~Device() = default;
+
+  // The default home of the player's progress, settings and caches.
+  virtual std::filesystem::path DataFolder() const = 0;
+  // The player's own pictures (empty when the system has none).
+  virtual std::filesystem::path PicturesFolder() const = 0;
+  // The system's language (a setting may override it; see SystemLanguage).
+  virtual Language SystemLanguage() const = 0;
+  // Whether and how the network can be reached right now.
+  virtual NetworkReachability DetectReachability() const = 0;
+  // The folder of the running program (empty when the system cannot tell).
+  virtual std::filesystem::path ProgramFolder() const = 0;
+  // Where the game's files may be, most preferred first; the first that holds them is used.
+  virtual std::vector<std::filesystem::path> AssetsFolderCandidates() const = 0;
+  // Tells the player something went wrong where a console is not seen; nothing where no display is.
+  virtual void ShowErrorMessage(const std::string& title, const std::string& message) = 0;
+};
+
+}  // namespace jig

@@ -1,0 +1,33 @@
+#include "jigsaw/photo/photo_save_trouble.h"
+
+#include "engine/core/log.h"
+#include "engine/run/notices.h"
+#include "jigsaw/panels/language_text.h"
+
+namespace jig {
+
+SaveTrouble ClassifySaveError(std::string_view error, const std::filesystem::path& folder) {
+  for (std::string_view full : {"disk is full", "No space left"}) {
+    if (error.find(full) != std::string_view::npos) return SaveTrouble::DiskFull;
+  }
+  // Less than a page or two of the database left: no write can get through.
+  constexpr std::uintmax_t kNearlyFull = 64 * 1024;
+  std::error_code ec;
+  if (!folder.empty()) {
+    const std::filesystem::space_info space = std::filesystem::space(folder, ec);
+    if (!ec && space.available < kNearlyFull) return SaveTrouble::DiskFull;
+  }
+  return SaveTrouble::CannotWrite;
+}
+
+std::string SaveTroubleText(World& world, SaveTrouble trouble) {
+  return trouble == SaveTrouble::DiskFull ? LanguageText(world, "saveDiskFull", kSaveDiskFullText)
+                                          : LanguageText(world, "saveFailed", kSaveFailedText);
+}
+
+void ReportSaveTrouble(World& world, std::string_view error, const std::filesystem::path& folder) {
+  Log::Error("Photo puzzle: not saved (" + std::string(error) + ")");
+  Notices::Of(world).Post(SaveTroubleText(world, ClassifySaveError(error, folder)));
+}
+
+}  // namespace jig

@@ -1,0 +1,45 @@
+#include "platform/platform_factory.h"
+
+#include <cstdlib>
+
+#include "platform/desktop/desktop_device.h"
+#include "platform/desktop/sdl_event_source.h"
+#include "platform/desktop/sdl_screen.h"
+#include "platform/headless/headless_event_source.h"
+#include "platform/sdl/sdl_audio_output.h"
+#include "platform/sdl/sdl_cursor_backend.h"
+#include "platform/sdl/sdl_font_backend.h"
+
+namespace jig {
+
+std::unique_ptr<Device> CreateDevice(bool headless) { return std::make_unique<DesktopDevice>(headless); }
+
+bool OffscreenRequested() {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  return driver && std::string(driver) == "offscreen";
+}
+
+std::optional<std::string> OpenScreen(const ScreenOptions& options, Platform& platform) {
+  if (options.headless) {
+    platform.events = std::make_unique<HeadlessEventSource>();
+    return std::nullopt;
+  }
+  WindowOptions wo;
+  wo.width = options.width;
+  wo.height = options.height;
+  wo.offscreen = options.offscreen;
+  WindowResult created = SdlScreen::Create(wo);
+  if (!created.Ok()) return created.error;
+  platform.events = std::make_unique<SdlEventSource>(*created.window);
+  platform.screen = std::move(created.window);
+  return std::nullopt;
+}
+
+std::unique_ptr<FontBackend> MakeFontBackend() { return MakeSdlFontBackend(); }
+std::shared_ptr<AudioOutput> OpenAudioOutput() { return OpenSdlAudio(); }
+std::unique_ptr<CursorBackend> MakeCursorBackend() { return MakeSdlCursorBackend(); }
+
+void LeaveSoundToTheSystemAtExit() { LeaveSdlAudioToTheSystemAtExit(); }
+void ShutDownPlatform() { QuitSdl(); }
+
+}  // namespace jig
