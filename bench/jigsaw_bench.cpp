@@ -6,6 +6,7 @@
 // - PickRay: one pointer ray cast against the 176 pieces' boxes (and the board's none), as a press does.
 // - DragFrame30Group: one frame (update, then the world draw list) while a 30-piece group is dragged
 //   around; goal < 1 ms. Counters: the draw list's mesh commands and the GL draw calls they make.
+//   DragFrame30GroupZoomed: the same through the table's view zoomed 2.5 times (goal unchanged).
 // - Spread176: SPREAD of the 176 scattered pieces (depths renumbered, layout around the board, the
 //   glides started); goal < 2 ms.
 #include <benchmark/benchmark.h>
@@ -25,6 +26,7 @@
 #include "jigsaw/table/jigsaw_names.h"
 #include "jigsaw/table/move_pieces.h"
 #include "jigsaw/table/puzzle_template.h"
+#include "jigsaw/table/table_camera.h"
 #include "scenarios/game_test_world.h"
 #include "scenarios/jigsaw_scenarios.h"
 
@@ -134,10 +136,16 @@ int DrawCalls(const DrawList& list, int& meshCommands) {
   return calls;
 }
 
-void BM_DragFrame30Group(benchmark::State& state) {
+// The drag frame's body; zoomed: through the table's view, zoomed in about the board.
+void DragFrame30Group(benchmark::State& state, bool zoomed) {
   test::GameTestWorld t(5);
   test::JigsawStage s = test::BuildJigsawStage(t, 4);
   const std::vector<SceneObject*> members = MakeGroupOf30(t, s);
+  if (zoomed) {
+    auto* view = Camera::Main(t.world)->Object().AddComponent<TableCamera>();
+    view->movePieces = s.move;
+    view->ZoomAbout(t.ScreenOf(members[14]->GetTransform().Position()), 2.5f);
+  }
   const Vec2 grab = t.ScreenOf(members[14]->GetTransform().Position());
   t.Down(grab);
   t.Step();
@@ -159,7 +167,11 @@ void BM_DragFrame30Group(benchmark::State& state) {
   state.counters["drawCalls"] = DrawCalls(list, meshCommands);
   state.counters["meshCommands"] = meshCommands;
 }
+
+void BM_DragFrame30Group(benchmark::State& state) { DragFrame30Group(state, false); }
 BENCHMARK(BM_DragFrame30Group)->Unit(benchmark::kMicrosecond);
+void BM_DragFrame30GroupZoomed(benchmark::State& state) { DragFrame30Group(state, true); }
+BENCHMARK(BM_DragFrame30GroupZoomed)->Unit(benchmark::kMicrosecond);
 
 void BM_Spread176(benchmark::State& state) {
   test::GameTestWorld t(5);

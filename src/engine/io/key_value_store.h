@@ -8,6 +8,7 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -28,6 +29,10 @@ class KeyValueStore {
   // the file is locked by another process, ...); the file is then left as it was.
   static Result<KeyValueStore> Open(const std::string& path, int busyTimeoutMs = 2000);
 
+  // The file's values copied into memory; the file is never written (another game holds its folder).
+  // `why` is what ReadOnlyReason() then says. Fails when the file cannot be read.
+  static Result<KeyValueStore> OpenReadOnly(const std::string& path, const std::string& why, int busyTimeoutMs = 2000);
+
   KeyValueStore(KeyValueStore&&) noexcept;
   KeyValueStore& operator=(KeyValueStore&&) noexcept;
   ~KeyValueStore();
@@ -43,6 +48,9 @@ class KeyValueStore {
   bool SetString(std::string_view key, std::string_view value);
   bool DeleteKey(std::string_view key);
   bool DeleteAll();
+  // The newest write that failed since the last call (what, and SQLite's reason), so the game can
+  // tell the player; nothing when every write went through.
+  std::optional<std::string> TakeWriteFailure();
   // Kept for the game's "save now" points; every write above is already durable when it returns.
   bool Save();
 
@@ -64,7 +72,6 @@ class KeyValueStore {
   };
 
   KeyValueStore(std::string path, std::unique_ptr<sqlite3, DbClose> db);
-  static Result<KeyValueStore> OpenReadOnly(const std::string& path, const std::string& why, int busyTimeoutMs);
   bool Prepare();
   bool Run(sqlite3_stmt* statement, std::string_view what) const;
   void LogFailure(std::string_view what) const;
@@ -76,6 +83,7 @@ class KeyValueStore {
   std::unique_ptr<sqlite3, DbClose> db;
   std::unique_ptr<Statements> statements;
   mutable std::set<std::string, std::less<>> wrongKindKeys;
+  mutable std::optional<std::string> writeFailure;
 };
 
 }  // namespace jig

@@ -9,7 +9,7 @@ namespace jig {
 namespace {
 namespace fs = std::filesystem;
 
-EnvironmentLookup Environment(std::map<std::string, std::string> values) {
+EnvironmentLookup PicturesEnvironment(std::map<std::string, std::string> values) {
   return [values = std::move(values)](const char* name) -> const char* {
     const auto it = values.find(name);
     return it == values.end() ? nullptr : it->second.c_str();
@@ -41,7 +41,7 @@ TEST(IoPicturesFolder, VariableThenUserDirsThenHomePictures) {
       {{}, "XDG_PICTURES_DIR=\"/srv/pics\"\n", "/srv/pics"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(ResolvePicturesFolder(Environment(c.environment), c.userDirs), c.expected) << c.userDirs;
+    EXPECT_EQ(ResolvePicturesFolder(PicturesEnvironment(c.environment), c.userDirs), c.expected) << c.userDirs;
   }
 }
 
@@ -56,7 +56,7 @@ TEST(IoPicturesFolder, UserDirsFileFollowsTheConfigHome) {
       {{{"HOME", "/home/anna"}, {"XDG_CONFIG_HOME", ""}}, "/home/anna/.config/user-dirs.dirs"},
       {{}, ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(UserDirsFile(Environment(c.environment)), c.expected) << c.expected;
+  for (const auto& c : cases) EXPECT_EQ(UserDirsFile(PicturesEnvironment(c.environment)), c.expected) << c.expected;
 }
 
 }  // namespace
