@@ -216,6 +216,11 @@ struct PhysicsWorld2D::Impl {
     b2CircleShape circle;
     b2PolygonShape polygon;
     bool isCircle = false;
+    // Box2D leaves the corners past a polygon's count unset; plans are copied whole.
+    FixturePlan() {
+      for (b2Vec2& v : polygon.m_vertices) v.SetZero();
+      for (b2Vec2& n : polygon.m_normals) n.SetZero();
+    }
   };
 
   static std::vector<FixturePlan> PlanFixtures(const Body& rec) {
