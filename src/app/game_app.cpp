@@ -283,6 +283,11 @@ void GameApp::Frame(float dt) {
   if (StopSignal()) quitRequested = true;
 }
 
+void GameApp::LayOutShownObjects() {
+  // A drawing run has laid out its last frame already; a headless one builds the list only now.
+  if (options.headless) BuildDrawList();
+}
+
 void GameApp::BuildDrawList() {
   drawList.Clear();
   BuildWorldDrawList(*world, drawList);

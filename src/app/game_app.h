@@ -53,6 +53,7 @@ class GameApp final : public DriverHost {
   // DriverHost
   World& GetWorld() override { return *world; }
   void AdvanceFrame() override;
+  void LayOutShownObjects() override;
   void QueuePointer(PointerAction action, Vec2 screen) override;
   Vec2 DriverToScreenScale() const override;
   std::optional<Vec2> ScreenPointOf(SceneObject& object, std::string& error) override;
