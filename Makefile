@@ -8,13 +8,16 @@
 #   make soak   random input for 20,000 frames per scene headless and 3,000 drawn off screen, and
 #               1,000 level starts, memory sampled (SOAK_SCENES=0,1,2,3 by default)
 #   make tidy   runs clang-tidy over the engine
+#   make install    builds (Release) and installs under PREFIX (/usr/local), into DESTDIR when given
+#   make package    builds (Release) and writes the Debian package build/release/jigswap_<version>_<arch>.deb
 
 JOBS ?= $(shell nproc)
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 FUZZ_SECONDS ?= 30
 SOAK_SCENES ?= 0,1,2,3
+PREFIX ?= /usr/local
 
-.PHONY: run test bench asan fuzz soak tidy setup clean
+.PHONY: run test bench asan fuzz soak tidy setup clean install package
 
 setup:
 	@scripts/setup
@@ -60,6 +63,14 @@ soak: setup build/release/CMakeCache.txt
 
 tidy: setup build/release/CMakeCache.txt
 	find src/engine -name '*.cpp' | xargs -P $(JOBS) -n 8 clang-tidy -p build/release --quiet
+
+install: setup build/release/CMakeCache.txt
+	cmake --build build/release -j $(JOBS) --target jigswap jigswap_mp4 jigswap_sound jigswap_man jigswap_changelog
+	DESTDIR=$(DESTDIR) cmake --install build/release --prefix $(PREFIX)
+
+package: setup build/release/CMakeCache.txt
+	cmake --build build/release -j $(JOBS) --target jigswap jigswap_mp4 jigswap_sound jigswap_man jigswap_changelog
+	cd build/release && cpack -G DEB
 
 clean:
 	rm -rf build

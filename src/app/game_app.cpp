@@ -51,9 +51,19 @@ namespace {
 constexpr float kFixedFrame = 1.0f / 60.0f;
 constexpr Vec2 kDriverScreen{1080, 1920};
 
-std::filesystem::path AssetsRoot() {
-  if (const char* env = std::getenv("JIGSWAP_ASSETS_DIR"); env && *env) return env;
-  return JIGSWAP_ASSETS_DIR;
+// The first of the device's candidates that holds the game's files; empty when none does.
+std::filesystem::path FindAssetsRoot(const std::vector<std::filesystem::path>& candidates) {
+  std::error_code ec;
+  for (const std::filesystem::path& folder : candidates) {
+    if (std::filesystem::is_directory(folder / "PuzzleImages", ec)) return folder;
+  }
+  return {};
+}
+
+std::string JoinPaths(const std::vector<std::filesystem::path>& paths) {
+  std::string joined;
+  for (const std::filesystem::path& p : paths) joined += (joined.empty() ? "" : ", ") + p.string();
+  return joined.empty() ? "no folder" : joined;
 }
 
 }  // namespace
@@ -63,7 +73,8 @@ GameApp::GameApp(CommandLine o) : options(std::move(o)) {
   Log::SetEchoLevel(options.verbose ? LogLevel::Info : LogLevel::Warning);
   if (options.driver) startupLog = std::make_unique<LogCapture>();
   platform.device = CreateDevice(options.headless);
-  if (options.dataDir.empty()) options.dataDir = platform.device->DataFolder().string();
+  folders = ResolveUserFolders(*platform.device, options.dataDir, options.settingsFile);
+  options.dataDir = folders.data.string();
 }
 
 GameApp::~GameApp() {
@@ -139,13 +150,16 @@ bool GameApp::CreateBackend(std::string& error) {
 
 bool GameApp::Start(std::string& error) {
   std::error_code ec;
-  const std::filesystem::path root = AssetsRoot();
+  const std::vector<std::filesystem::path> candidates = platform.device->AssetsFolderCandidates();
+  const std::filesystem::path root = FindAssetsRoot(candidates);
   // Without its files the game would open as empty screens with no text: better to say so and stop.
-  if (!std::filesystem::is_directory(root / "PuzzleImages", ec)) {
-    error = "the game's files were not found in " + root.string() +
+  if (root.empty()) {
+    error = "the game's files were not found in " + JoinPaths(candidates) +
             " (set JIGSWAP_ASSETS_DIR to the folder that holds PuzzleImages, Fonts and Sprites)";
     return false;
   }
+  Log::Info("The game's files: " + root.string() + "; progress: " + options.dataDir +
+            "; settings: " + folders.settingsFile.string() + "; thumbnails: " + folders.thumbnails.string());
   // Text is laid out the same in every run, headless included: the font backend needs no device.
   fonts = std::make_unique<FontLibrary>(MakeFontBackend());
   if (const std::string font = (root / Text::kDefaultFont).string(); !fonts->Get(font, 32)) {
@@ -156,11 +170,8 @@ bool GameApp::Start(std::string& error) {
   std::filesystem::create_directories(options.dataDir, ec);
   if (ec) Log::Warning("Could not create the data folder " + options.dataDir + ": " + ec.message());
 
-  const std::filesystem::path userSettings = options.settingsFile.empty()
-                                                 ? std::filesystem::path(options.dataDir) / "settings.json"
-                                                 : std::filesystem::path(options.settingsFile);
-  settings =
-      std::make_unique<Settings>(Settings::Load(root / "settings.json", userSettings, !options.settingsFile.empty()));
+  settings = std::make_unique<Settings>(
+      Settings::Load(root / "settings.json", folders.settingsFile, !options.settingsFile.empty()));
   if (!OpenStore()) {
     error = "the progress store could not be opened, not even in memory";
     return false;
@@ -198,6 +209,7 @@ bool GameApp::Start(std::string& error) {
   ctx.web = web.get();
   ctx.device = platform.device.get();
   ctx.dataDir = options.dataDir;
+  ctx.thumbnailsDir = folders.thumbnails.string();
 
   RegisterGameScenes(*world);
   // Ads and analytics live on an object that outlives scene loads, subscribed before any scene's

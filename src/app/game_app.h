@@ -9,6 +9,7 @@
 
 #include "app/command_line.h"
 #include "app/driver_host.h"
+#include "app/user_folders.h"
 #include "engine/platform/platform.h"
 #include "engine/render/draw_list.h"
 
@@ -69,6 +70,7 @@ class GameApp final : public DriverHost {
   int RunFrames();
 
   CommandLine options;
+  UserFolders folders;
   // With --driver, every line from the app's first moment until the driver takes over, so its
   // first `logs` answers the start-up lines too.
   std::unique_ptr<LogCapture> startupLog;

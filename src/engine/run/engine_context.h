@@ -44,6 +44,7 @@ class EngineContext final : public WorldService {
   WebRequestPool* web = nullptr;
   Device* device = nullptr;  // folders, language and network of the system the game runs on
   std::string dataDir;
+  std::string thumbnailsDir;  // a cache: empty means <dataDir>/photo_thumbnails
 };
 
 }  // namespace jig

@@ -21,23 +21,31 @@ const char* Env(const char* name) {
   return value && *value ? value : nullptr;
 }
 
-}  // namespace
-
-fs::path DesktopDevice::DataFolder() const {
-  if (const char* xdg = Env("XDG_DATA_HOME")) return fs::path(xdg) / "jigswap";
-  if (const char* home = Env("HOME")) return fs::path(home) / ".local/share/jigswap";
+// $<variable>/jigswap, else <home>/<homeRelative>/jigswap: one of the XDG base directories; without
+// any home, ./.jigswap/<lastResort>. `what` names the folder in the log ("data").
+fs::path XdgFolder(const char* variable, const char* homeRelative, const char* lastResort, const char* what) {
+  if (const char* xdg = Env(variable)) return fs::path(xdg) / "jigswap";
+  if (const char* home = Env("HOME")) return fs::path(home) / homeRelative / "jigswap";
   // No environment (a service, a bare cron job): the account's home is still the player's place,
   // never the folder the game happened to be started in. Said, since nobody chose it.
   if (const passwd* user = getpwuid(getuid()); user && user->pw_dir && *user->pw_dir) {
-    const fs::path dir = fs::path(user->pw_dir) / ".local/share/jigswap";
-    Log::Warning("HOME and XDG_DATA_HOME are not set: the data folder is " + dir.string() + " (the account's home)");
+    const fs::path dir = fs::path(user->pw_dir) / homeRelative / "jigswap";
+    Log::Warning(std::string("HOME and ") + variable + " are not set: the " + what + " folder is " + dir.string() +
+                 " (the account's home)");
     return dir;
   }
   std::error_code ec;
-  const fs::path dir = fs::absolute(".jigswap", ec);
-  Log::Warning("HOME and XDG_DATA_HOME are not set and the account has no home: the data folder is " + dir.string());
+  const fs::path dir = fs::absolute(*lastResort ? fs::path(".jigswap") / lastResort : fs::path(".jigswap"), ec);
+  Log::Warning(std::string("HOME and ") + variable + " are not set and the account has no home: the " + what + " folder is " +
+               dir.string());
   return dir;
 }
+
+}  // namespace
+
+fs::path DesktopDevice::DataFolder() const { return XdgFolder("XDG_DATA_HOME", ".local/share", "", "data"); }
+fs::path DesktopDevice::ConfigFolder() const { return XdgFolder("XDG_CONFIG_HOME", ".config", "config", "settings"); }
+fs::path DesktopDevice::CacheFolder() const { return XdgFolder("XDG_CACHE_HOME", ".cache", "cache", "cache"); }
 
 fs::path DesktopDevice::PicturesFolder() const {
   if (const char* xdg = Env("XDG_PICTURES_DIR")) return xdg;
@@ -70,8 +78,10 @@ std::vector<fs::path> DesktopDevice::AssetsFolderCandidates() const {
     candidates.push_back(program.parent_path() / "share" / "jigswap");
   }
   if (const char* env = Env("JIGSWAP_ASSETS_DIR")) candidates.emplace_back(env);
-#ifdef JIGSWAP_SOURCE_ASSETS_DIR
-  candidates.emplace_back(JIGSWAP_SOURCE_ASSETS_DIR);  // a run from the build folder of a source tree
+#if defined(JIGSWAP_SOURCE_ASSETS_DIR) && defined(JIGSWAP_BUILD_DIR)
+  // Only from the build folder itself: an installed copy must not pick up a tree left on the disk.
+  std::error_code ec;
+  if (fs::equivalent(ProgramFolder(), JIGSWAP_BUILD_DIR, ec)) candidates.emplace_back(JIGSWAP_SOURCE_ASSETS_DIR);
 #endif
   return candidates;
 }
