@@ -1,19 +1,17 @@
 # Installing the game like any Linux program: `make install` (PREFIX, DESTDIR), `make package` (a .deb
 # through CPack) and the install test. The installed program finds its modules in ../lib/jigswap
 # and its files in ../share/jigswap beside its own folder, so any prefix works.
-include(GNUInstallDirs)
 
 # A program still in this build folder also finds the source tree's files (a build-tree run); an
 # installed copy never looks there.
-target_compile_definitions(jigswap_platform PRIVATE
-  JIGSWAP_SOURCE_ASSETS_DIR="${CMAKE_SOURCE_DIR}/assets" JIGSWAP_BUILD_DIR="${CMAKE_BINARY_DIR}")
+target_compile_definitions(jigswap_platform PRIVATE JIGSWAP_BUILD_DIR="${CMAKE_BINARY_DIR}")
 target_compile_definitions(jigswap_app PRIVATE JIGSWAP_VERSION="${PROJECT_VERSION}")
 
 set(JIGSWAP_DIST ${CMAKE_SOURCE_DIR}/dist)
 install(TARGETS jigswap RUNTIME DESTINATION bin COMPONENT program)
 # Debian keeps games in /usr/games (its PATH has it); ../share and ../lib are the same from there.
 install(TARGETS jigswap RUNTIME DESTINATION games COMPONENT debian_program EXCLUDE_FROM_ALL)
-install(TARGETS jigswap_mp4 jigswap_sound LIBRARY DESTINATION lib/jigswap)
+install(TARGETS ${RECORDING_MODULE} jigswap_sound LIBRARY DESTINATION lib/jigswap)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION share/jigswap
         PATTERN README.md EXCLUDE PATTERN CREDITS.md EXCLUDE)
 set(JIGSWAP_APP_ID example.jigswap.Jigswap)  # the desktop entry's and the AppStream component's name
@@ -48,6 +46,13 @@ if(HELP2MAN)
   install(FILES ${JIGSWAP_MAN} DESTINATION share/man/man6)
 else()
   message(WARNING "help2man not found: make install will have no manual page (scripts/setup installs help2man)")
+endif()
+
+# What the install rules name, and nothing else (make install builds no tests or benchmarks).
+add_custom_target(installed)
+add_dependencies(installed jigswap ${RECORDING_MODULE} jigswap_sound jigswap_changelog)
+if(TARGET jigswap_man)
+  add_dependencies(installed jigswap_man)
 endif()
 
 # make package: jigswap_<version>_<arch>.deb. The libraries the program and its modules link are

@@ -91,7 +91,7 @@ def run_installed(root, prefix, bindir, hide, work):
     check("ALSA lib" not in drawn.stderr, "no ALSA lines without --verbose")
 
 
-def check_files(usr):
+def check_files(usr, build):
     """The desktop entry, AppStream data, icons and manual page under usr (root/prefix)."""
     app_id = "example.jigswap.Jigswap"
     desktop = os.path.join(usr, "share/applications", app_id + ".desktop")
@@ -117,6 +117,8 @@ def check_files(usr):
             page = f.read()
         check(r"\-\-screenshot" in page and r"\-\-version" in page, "the manual page holds the options")
     for module in ("jigswap_mp4.so", "jigswap_sound.so"):
+        if not os.path.isfile(os.path.join(build, module)):
+            continue  # a build without that module (recording left out)
         check(os.path.isfile(os.path.join(usr, "lib/jigswap", module)), module + " in lib/jigswap")
 
 
@@ -128,7 +130,7 @@ def test_install(cmake, build, source):
         installed = run([cmake, "--install", build, "--prefix", "/opt/jigswap"], env=env)
         check(installed.returncode == 0, "cmake --install: " + installed.stderr)
         if installed.returncode == 0:
-            check_files(os.path.join(root, "opt/jigswap"))
+            check_files(os.path.join(root, "opt/jigswap"), build)
             run_installed(root, "/opt/jigswap", "bin", [source, build], work)
     finally:
         shutil.rmtree(work, ignore_errors=True)
@@ -178,8 +180,8 @@ def test_package(cmake, build, source):
         # Its dependencies: everything dpkg-shlibdeps finds, plus the GL drivers opened at run time.
         unpacked = os.path.join(work, "unpacked")
         run(["dpkg-deb", "-x", deb, unpacked])
-        elves = [os.path.join(unpacked, p) for p in ("usr/games/jigswap", "usr/lib/jigswap/jigswap_mp4.so",
-                                                     "usr/lib/jigswap/jigswap_sound.so")]
+        modules = os.path.join(unpacked, "usr/lib/jigswap")
+        elves = [os.path.join(unpacked, "usr/games/jigswap")] + [os.path.join(modules, m) for m in os.listdir(modules)]
         depends = split_depends(run(["dpkg-deb", "-f", deb, "Depends"]).stdout)
         found = split_depends(shlibdeps(elves, work))
         check(found and found <= depends, "the package depends on what dpkg-shlibdeps finds; missing {}".format(
@@ -199,7 +201,7 @@ def test_package(cmake, build, source):
                     "--force-not-root", "--log=/dev/null", "-i", deb])
         check(dpkg.returncode == 0, "dpkg --root -i: " + dpkg.stdout + dpkg.stderr)
         if dpkg.returncode == 0:
-            check_files(os.path.join(root, "usr"))
+            check_files(os.path.join(root, "usr"), build)
             run_installed(root, "/usr", "games", [source, build], work)
     finally:
         shutil.rmtree(work, ignore_errors=True)

@@ -36,8 +36,8 @@ fs::path XdgFolder(const char* variable, const char* homeRelative, const char* l
   }
   std::error_code ec;
   const fs::path dir = fs::absolute(*lastResort ? fs::path(".jigswap") / lastResort : fs::path(".jigswap"), ec);
-  Log::Warning(std::string("HOME and ") + variable + " are not set and the account has no home: the " + what + " folder is " +
-               dir.string());
+  Log::Warning(std::string("HOME and ") + variable + " are not set and the account has no home: the " + what +
+               " folder is " + dir.string());
   return dir;
 }
 
@@ -72,16 +72,17 @@ NetworkReachability DesktopDevice::DetectReachability() const {
 
 fs::path DesktopDevice::ProgramFolder() const { return jig::ProgramFolder(); }
 
-std::vector<fs::path> DesktopDevice::AssetsFolderCandidates() const {
-  std::vector<fs::path> candidates;
+std::vector<AssetsCandidate> DesktopDevice::AssetsFolderCandidates() const {
+  std::vector<AssetsCandidate> candidates;
   if (const fs::path program = ProgramFolder(); !program.empty()) {
-    candidates.push_back(program.parent_path() / "share" / "jigswap");
+    candidates.push_back({program.parent_path() / "share" / "jigswap"});  // installed: bin/ and share/jigswap/
   }
-  if (const char* env = Env("JIGSWAP_ASSETS_DIR")) candidates.emplace_back(env);
-#if defined(JIGSWAP_SOURCE_ASSETS_DIR) && defined(JIGSWAP_BUILD_DIR)
-  // Only from the build folder itself: an installed copy must not pick up a tree left on the disk.
+  if (const char* env = Env("JIGSWAP_ASSETS_DIR")) candidates.push_back({env, true});
+#if defined(JIGSWAP_ASSETS_DIR) && defined(JIGSWAP_BUILD_DIR)
+  // The source tree's files, for a program still in the build folder it was made in: an installed
+  // copy must not pick up a tree that happens to be left on the disk.
   std::error_code ec;
-  if (fs::equivalent(ProgramFolder(), JIGSWAP_BUILD_DIR, ec)) candidates.emplace_back(JIGSWAP_SOURCE_ASSETS_DIR);
+  if (fs::equivalent(ProgramFolder(), JIGSWAP_BUILD_DIR, ec)) candidates.push_back({JIGSWAP_ASSETS_DIR});
 #endif
   return candidates;
 }
