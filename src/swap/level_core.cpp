@@ -10,6 +10,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/run/engine_context.h"
 #include "engine/run/notices.h"
+#include "engine/ui/localized_text.h"
 #include "engine/ui/text.h"
 #include "progress/options.h"
 #include "progress/user_data.h"
@@ -17,6 +18,7 @@
 #include "shared/analytics_events.h"
 #include "shared/global_game_events.h"
 #include "swap/puzzle_grid.h"
+#include "swap/puzzles_group.h"
 
 namespace jig {
 namespace {
@@ -79,7 +81,7 @@ Routine LevelCore::StartLevel() {
   ShowFrame();
 
   const int level = UserData::CurrentLevel();
-  if (levelText) levelText->text = "LEVEL " + std::to_string(level + 1);
+  Localize(levelText, "levelTitle", {std::to_string(level + 1)});
   UserData::SetLastLevelPlayed(level);
 
   const int restart = UserData::Restart();
@@ -163,6 +165,7 @@ void LevelCore::OnLevelEndHandler() {
   if (topPanel) topPanel->SetActive(false);
   if (_options) _options->Object().SetActive(false);
   if (winScreen && !winScreen->Object().ActiveSelf()) {
+    if (grid && grid->groupManager) winScreen->SetScore(grid->groupManager->MovesUsed(), grid->groupManager->par);
     winScreen->Object().SetActive(true);
     if (completeSound) completeSound->Play();
   }

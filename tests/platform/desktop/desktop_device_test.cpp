@@ -6,9 +6,11 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include "engine/core/log.h"
+#include <fstream>
 
+#include "engine/core/log.h"
 #include "support/scoped_env.h"
+#include "support/temp_dir.h"
 
 namespace jig {
 namespace {
@@ -37,6 +39,15 @@ TEST(DesktopDevice, FoldersFollowTheXdgVariablesThenTheHomeFolder) {
     EXPECT_EQ(device.CacheFolder(), fs::path("/home/player/.cache/jigswap"));
     EXPECT_EQ(device.PicturesFolder(), fs::path("/home/player/Pictures"));
   }
+  {
+    // A German desktop names its folder in user-dirs.dirs.
+    test::TempDir config;
+    std::ofstream(config.File("user-dirs.dirs")) << "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
+    ScopedEnv pictures("XDG_PICTURES_DIR", nullptr);
+    ScopedEnv configHome("XDG_CONFIG_HOME", config.Path().c_str());
+    ScopedEnv home("HOME", "/home/anna");
+    EXPECT_EQ(device.PicturesFolder(), fs::path("/home/anna/Bilder"));
+  }
   ScopedEnv home("HOME", nullptr);
   ScopedEnv data("XDG_DATA_HOME", nullptr);
   // Neither set: the account's home, never the folder the game was started in, and said so.
@@ -53,7 +64,12 @@ TEST(DesktopDevice, LanguageIsTheLocales) {
   ScopedEnv all("LC_ALL", nullptr);
   ScopedEnv messages("LC_MESSAGES", nullptr);
   ScopedEnv lang("LANG", "de_DE.UTF-8");
-  EXPECT_EQ(DesktopDevice().SystemLanguage(), Language::German);
+  {
+    ScopedEnv list("LANGUAGE", nullptr);
+    EXPECT_EQ(DesktopDevice().SystemLanguage(), Language::German);
+  }
+  ScopedEnv list("LANGUAGE", "ru:en");  // the desktop's preferred languages come first
+  EXPECT_EQ(DesktopDevice().SystemLanguage(), Language::Russian);
 }
 
 TEST(DesktopDevice, TheInstalledLayoutComesBeforeTheEnvironmentsFolder) {
