@@ -10,6 +10,7 @@
 
 #include "app/command_line.h"
 #include "app/driver_host.h"
+#include "app/user_folders.h"
 #include "engine/io/folder_lock.h"
 #include "engine/platform/platform.h"
 #include "engine/render/draw_list.h"
@@ -81,6 +82,7 @@ class GameApp final : public DriverHost {
   int RunRecordingWindow();
 
   CommandLine options;
+  UserFolders folders;
   // With --driver, every line from the app's first moment until the driver takes over, so its
   // first `logs` answers the start-up lines too.
   std::unique_ptr<LogCapture> startupLog;
