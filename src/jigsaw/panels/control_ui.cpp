@@ -32,6 +32,7 @@
 #include "jigsaw/table/jigsaw_names.h"
 #include "jigsaw/panels/language_manager.h"
 #include "jigsaw/panels/unavailable_tile.h"
+#include "jigsaw/photo/photo_source.h"
 #include "jigsaw/table/move_pieces.h"
 #include "jigsaw/table/picture_crop.h"
 #include "jigsaw/table/play_time.h"
@@ -440,13 +441,27 @@ static TexturePtr CopyTexture(const Texture& source) {
   return copy;
 }
 
+// A button shows its picture a few hundred pixels across: a copy that size, so a pack of large
+// pictures does not keep full-size colour and grey copies (and their uploads) on every button.
+constexpr int kButtonPictureSide = 360;
+
+static TexturePtr ButtonSized(const TexturePtr& picture) {
+  if (!picture || std::max(picture->Width(), picture->Height()) <= kButtonPictureSide) return picture;
+  auto small = std::make_shared<Texture>(ScaleToFit(*picture, kButtonPictureSide));
+  small->name = picture->name;
+  small->filter = picture->filter;
+  small->mipmaps = picture->mipmaps;
+  small->Apply();
+  return small;
+}
+
 void ControlUI::TexturaABoton(int numeroBoton, TexturePtr imagenTex) {
   if (!imagenTex) return;
   if (Image* button = At(buttonImages, numeroBoton)) {
     // The caller's texture stays as it is: a grey picture is a new texture anyway, so only a colour
     // one needs the copy first.
     const bool grey = CompletionRecord(numeroBoton) < kTopLevel;
-    const TexturePtr shaped = CenterCrop(imagenTex, boardAspect);
+    const TexturePtr shaped = ButtonSized(CenterCrop(imagenTex, boardAspect));
     button->sprite = ConvertirASprite(numeroBoton, shaped != imagenTex || grey ? shaped : CopyTexture(*imagenTex));
   }
   if (Image* border = At(buttonBorders, numeroBoton)) {
@@ -519,6 +534,10 @@ int ControlUI::CargarSaveDificultades(int numImagen) {
 
 void ControlUI::SelectImage(int numImagen) {
   PlaySound(clickSFX);
+  ShowSelection(numImagen);
+}
+
+void ControlUI::ShowSelection(int numImagen) {
   const int v = CargarSaveDificultades(numImagen);
   static constexpr std::array<int, kTopLevel + 1> kColouredTiles{0, 2, 5, 7, 10, 12};
   const int c = v >= 0 && v <= kTopLevel ? kColouredTiles[static_cast<size_t>(v)] : 0;
@@ -535,9 +554,15 @@ void ControlUI::SelectImage(int numImagen) {
       imageDownloadScript->RetryPicture(numImagen);
       return;
     }
+    if (imageDownloadScript && imageDownloadScript->IsLetGo(numImagen)) {
+      // Let go under the memory budget: read back from the cache off the frame, then shown.
+      imageDownloadScript->BringBack(numImagen);
+      return;
+    }
     Log::Warning("No picture " + std::to_string(numImagen) + " to select");
     return;
   }
+  if (imageDownloadScript) imageDownloadScript->PictureShown(numImagen);
   const auto slot = static_cast<size_t>(numImagen);
   if (slot >= imagenesAColor.size()) {
     imagenesAColor.resize(slot + 1);
@@ -547,8 +572,10 @@ void ControlUI::SelectImage(int numImagen) {
     preselectedPuzzle = numImagen;
     spritePreseleccionado = ConversionRapidaASprite(picture);
     if (!imagenesAColor[slot] || !imagenesEnGris[slot]) {
-      imagenesAColor[slot] = ConversionRapidaASprite(CopyTexture(*picture));
-      imagenesEnGris[slot] = ConversionRapidaASprite(ConvertToGrayscale(CopyTexture(*picture)));
+      // The hexagon tiles are small: copies at button size, not the full picture twice over.
+      const TexturePtr small = ButtonSized(picture);
+      imagenesAColor[slot] = ConversionRapidaASprite(small);
+      imagenesEnGris[slot] = ConversionRapidaASprite(ConvertToGrayscale(small));
     }
   }
   for (int i = 0; i < static_cast<int>(smallHexOfThumbnail.size()); ++i) {

@@ -477,8 +477,9 @@ TEST_F(JigsawPacks, ConnectionReturningInAPackStartedOfflineEndsItThenTheRetryFe
   }
   auto g = NewGame(kNone);
   g->d->packState = PackLoadState::Idle;
-  g->d->LoadPack();  // picture 0 comes from the cache in this first step
-  EXPECT_EQ(g->d->puzzleImageList.size(), 1u);
+  g->d->LoadPack();  // picture 0 comes from the cache, decoded off the frame
+  for (int i = 0; i < 3000 && g->d->puzzleImageList.empty(); ++i) g->Frames();
+  ASSERT_EQ(g->d->puzzleImageList.size(), 1u);
   g->reach.SetOverride(kLocal);
   ASSERT_TRUE(g->Settle());
   EXPECT_EQ(g->d->packState, PackLoadState::Failed);
