@@ -106,6 +106,8 @@ class ImageDownloadScript final : public Component {
   // cached ones are let go (their entry emptied) as others arrive. A let-go picture is read back
   // from the cache on a worker when asked for; the host hears PictureBack(n) once it is there.
   const PictureBudget& Budget() const { return pictureBudget; }
+  // Before the first picture arrives: a budget of another size (a small screen, a test).
+  void SetPictureBudget(size_t bytes) { pictureBudget = PictureBudget(bytes); }
   bool IsLetGo(int n) const;
   void BringBack(int n);
   // Picture n is on screen (selected): it becomes the last one let go.
