@@ -442,13 +442,15 @@ static TexturePtr CopyTexture(const Texture& source) {
   return copy;
 }
 
-// A button shows its picture a few hundred pixels across: a copy that size, so a pack of large
-// pictures does not keep full-size colour and grey copies (and their uploads) on every button.
-constexpr int kButtonPictureSide = 360;
+// A button shows its picture about 420 screen pixels tall and the selection's tiles about 750: copies
+// that size, so a pack of large pictures does not keep full-size colour and grey copies (and their
+// uploads) on every button.
+constexpr int kButtonPictureSide = 480;
+constexpr int kSelectionPictureSide = 800;
 
-static TexturePtr ButtonSized(const TexturePtr& picture) {
-  if (!picture || std::max(picture->Width(), picture->Height()) <= kButtonPictureSide) return picture;
-  auto small = std::make_shared<Texture>(ScaleToFit(*picture, kButtonPictureSide));
+static TexturePtr SizedFor(const TexturePtr& picture, int side) {
+  if (!picture || std::max(picture->Width(), picture->Height()) <= side) return picture;
+  auto small = std::make_shared<Texture>(ScaleToFit(*picture, side));
   small->name = picture->name;
   small->filter = picture->filter;
   small->mipmaps = picture->mipmaps;
@@ -462,7 +464,7 @@ void ControlUI::TexturaABoton(int numeroBoton, TexturePtr imagenTex) {
     // The caller's texture stays as it is: a grey picture is a new texture anyway, so only a colour
     // one needs the copy first.
     const bool grey = CompletionRecord(numeroBoton) < kTopLevel;
-    const TexturePtr shaped = ButtonSized(CenterCrop(imagenTex, boardAspect));
+    const TexturePtr shaped = SizedFor(CenterCrop(imagenTex, boardAspect), kButtonPictureSide);
     button->sprite = ConvertirASprite(numeroBoton, shaped != imagenTex || grey ? shaped : CopyTexture(*imagenTex));
   }
   if (Image* border = At(buttonBorders, numeroBoton)) {
@@ -573,8 +575,8 @@ void ControlUI::ShowSelection(int numImagen) {
     preselectedPuzzle = numImagen;
     spritePreseleccionado = ConversionRapidaASprite(picture);
     if (!imagenesAColor[slot] || !imagenesEnGris[slot]) {
-      // The hexagon tiles are small: copies at button size, not the full picture twice over.
-      const TexturePtr small = ButtonSized(picture);
+      // Copies at the size the tiles are shown, not the full picture twice over.
+      const TexturePtr small = SizedFor(picture, kSelectionPictureSide);
       imagenesAColor[slot] = ConversionRapidaASprite(small);
       imagenesEnGris[slot] = ConversionRapidaASprite(ConvertToGrayscale(small));
     }
