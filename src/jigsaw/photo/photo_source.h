@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "engine/io/result.h"
+#include "engine/core/result.h"
 #include "engine/render/texture.h"
 
 namespace jig {
