@@ -35,6 +35,7 @@
 #include "engine/ui/ui_draw_list.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/video/run_capture.h"
+#include "jigsaw/panels/language_text.h"
 #include "jigsaw/photo/photo_save_trouble.h"
 #include "engine/platform/deliver_input.h"
 #include "platform/gl/gl_backend.h"
@@ -263,7 +264,10 @@ void GameApp::Frame(float dt) {
   world->Step(dt);
   // A progress write that failed (a full disk) is told once, in the same words as a photo save's.
   if (auto failed = store->TakeWriteFailure()) {
-    Notices::Of(*world).Post(SaveTroubleText(*world, ClassifySaveError(*failed, options.dataDir)));
+    const WordsFor wordsFor = [this](std::string_view key, std::string_view english) {
+      return LanguageText(*world, key, english);
+    };
+    Notices::Of(*world).Post(SaveTroubleText(ClassifySaveError(*failed, options.dataDir), wordsFor));
   }
   // A headless run shows nothing: building its draw lists would only lay out and rasterise text.
   if (!options.headless) Draw();
