@@ -31,6 +31,7 @@
 #include "engine/run/engine_context.h"
 #include "engine/run/frame_demand.h"
 #include "engine/run/notices.h"
+#include "engine/run/translations.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_draw_list.h"
 #include "engine/ui/ui_rect.h"
@@ -62,7 +63,8 @@ GameApp::GameApp(CommandLine o) : options(std::move(o)) {
   Log::SetEchoLevel(options.verbose ? LogLevel::Info : LogLevel::Warning);
   if (options.driver) startupLog = std::make_unique<LogCapture>();
   platform.device = CreateDevice(options.headless);
-  if (options.dataDir.empty()) options.dataDir = platform.device->DataFolder().string();
+  folders = ResolveUserFolders(*platform.device, options.dataDir, options.settingsFile);
+  options.dataDir = folders.data.string();
 }
 
 GameApp::~GameApp() {
@@ -76,8 +78,12 @@ GameApp::~GameApp() {
   platform.screen.reset();
 }
 
-void GameApp::ShowStartupError(const std::string& title, const std::string& message) {
-  platform.device->ShowErrorMessage(title, message);
+void GameApp::ShowStartupError(const std::string& message) {
+  // The box speaks the device's language (or the one the player chose, if the store was read).
+  const std::string table = Translations::ReadTable(assets ? assets->Root().string() : std::string(JIGSWAP_ASSETS_DIR));
+  Translations tr(LanguageTable::Parse(table), platform.device->SystemLanguage());
+  if (store) tr.Restore(*store);
+  platform.device->ShowErrorMessage(tr.Get("startupErrorTitle"), message);
 }
 
 bool GameApp::OpenStore() {
@@ -161,7 +167,8 @@ bool GameApp::Start(std::string& error) {
     return false;
   }
   const std::filesystem::path root = *found;
-  Log::Info("The game's files: " + root.string());
+  Log::Info("The game's files: " + root.string() + "; progress: " + options.dataDir + "; settings: " +
+            folders.settingsFile.string() + "; thumbnails: " + folders.thumbnails.string());
   // Without its files the game would open as empty screens with no text: better to say so and stop.
   if (!std::filesystem::is_directory(root / "PuzzleImages", ec)) {
     error = "the game's files were not found in " + root.string() +
@@ -179,11 +186,8 @@ bool GameApp::Start(std::string& error) {
   if (ec) Log::Warning("Could not create the data folder " + options.dataDir + ": " + ec.message());
   folderLock = FolderLock::Take(options.dataDir);
 
-  const std::filesystem::path userSettings = options.settingsFile.empty()
-                                                 ? std::filesystem::path(options.dataDir) / "settings.json"
-                                                 : std::filesystem::path(options.settingsFile);
-  settings =
-      std::make_unique<Settings>(Settings::Load(root / "settings.json", userSettings, !options.settingsFile.empty()));
+  settings = std::make_unique<Settings>(
+      Settings::Load(root / "settings.json", folders.settingsFile, !options.settingsFile.empty()));
   if (!OpenStore()) {
     error = "the progress store could not be opened, not even in memory";
     return false;
@@ -221,6 +225,14 @@ bool GameApp::Start(std::string& error) {
   ctx.web = web.get();
   ctx.device = platform.device.get();
   ctx.dataDir = options.dataDir;
+  ctx.thumbnailsDir = folders.thumbnails.string();
+  // The device language ("device.language" in the settings overrides the desktop's), unless the
+  // player picked one in the options.
+  translations = std::make_unique<Translations>(LanguageTable::Parse(Translations::ReadTable(assets->Root().string())),
+                                                SystemLanguage(settings->GetString("device.language", ""),
+                                                               platform.device->SystemLanguage()));
+  translations->Restore(*store);
+  ctx.translations = translations.get();
   ctx.dataReadOnly = folderLock.HeldElsewhere();
 
   RegisterGameScenes(*world);
@@ -273,6 +285,11 @@ void GameApp::Frame(float dt) {
   if (!options.headless) Draw();
   if (recording) recording->AfterFrame(dt);
   if (StopSignal()) quitRequested = true;
+}
+
+void GameApp::LayOutShownObjects() {
+  // A drawing run has laid out its last frame already; a headless one builds the list only now.
+  if (options.headless) BuildDrawList();
 }
 
 void GameApp::BuildDrawList() {
