@@ -99,6 +99,23 @@ bool JigsawDemoPlayer::PlayPuzzle(MovePieces& move) {
 }
 
 void JigsawDemoPlayer::DismissPopUps() {
+  // Every other puzzle of a run starts behind a full-screen advert: wait for its close button and
+  // close it, as a player would.
+  for (int i = 0; i < kWaitFrames && !Stopped(); ++i) {
+    SceneObject* ad = GetWorld().Find("AdOverlay/FullScreenAd");
+    if (!ad || !ad->ActiveInHierarchy()) break;
+    SceneObject* close = GetWorld().Find("AdOverlay/FullScreenAd/CloseButton");
+    if (close && close->ActiveInHierarchy()) {
+      if (const Result<Vec2> at = host.ScreenPointOf(*close)) {
+        host.QueuePointer(PointerAction::Down, *at);
+        Frames(3);
+        host.QueuePointer(PointerAction::Up, *at);
+        Frames(10);
+        continue;
+      }
+    }
+    Frames(1);
+  }
   // The sorting tutorial pops up after a while in play and takes presses until it is answered.
   SceneObject* yes = GetWorld().Find("Canvas/TutorialAlert/Window/Yes");
   if (!yes) return;
