@@ -124,8 +124,8 @@ Result<void> GameApp::CreateBackend() {
     so.width = settings->GetInt("window.width", 540);
     so.height = settings->GetInt("window.height", 960);
   }
-  if (auto failed = OpenScreen(so, platform)) {
-    return Failure{"no window could be opened: " + *failed +
+  if (auto opened = OpenScreen(so, platform); !opened) {
+    return Failure{"no window could be opened: " + opened.Error() +
                    "\n(run with --headless, or with SDL_VIDEODRIVER=offscreen to draw without a display)"};
   }
   if (options.headless) {
