@@ -95,6 +95,9 @@ bool PhotoPlay::Open() {
   }
 
   pieces = NearestPhotoPieceCount(pieces);
+  const int asked = pieces;
+  // A fresh cut of a small photo gets fewer, larger pieces; a saved one keeps the cut it was played with.
+  if (!resume) pieces = FittingPhotoPieceCount(photo.Width(), photo.Height(), pieces);
   plan = MakePhotoCutPlan(photo.Width(), photo.Height(), pieces, seed);
   if (!PhotoGridFits(plan.grid, photo.Width(), photo.Height())) {
     Refuse(ThinPhotoRefusal(pieces));
@@ -136,8 +139,9 @@ bool PhotoPlay::Open() {
       preview->SetSize(size);
     }
   }
-  Log::Info("Photo puzzle: " + std::to_string(plan.grid.columns) + " x " + std::to_string(plan.grid.rows) +
-            " pieces, seed " + std::to_string(seed));
+  Log::Info("Photo puzzle: " + std::to_string(plan.grid.Pieces()) + " pieces (" + std::to_string(plan.grid.columns) +
+            " x " + std::to_string(plan.grid.rows) + ") for the " + std::to_string(asked) + " asked, seed " +
+            std::to_string(seed));
   return true;
 }
 
