@@ -132,8 +132,8 @@ void JigsawDemoPlayer::Screenshot(int puzzle) {
   std::error_code ec;
   std::filesystem::create_directories(shotsDir, ec);
   const std::string path = (std::filesystem::path(shotsDir) / ("jigsaw-" + std::to_string(puzzle) + ".png")).string();
-  if (auto error = host.Screenshot(path)) {
-    if (!screenshotProblemSaid) std::cout << "Demo: no screenshots (" << *error << ")\n" << std::flush;
+  if (auto shot = host.Screenshot(path); !shot) {
+    if (!screenshotProblemSaid) std::cout << "Demo: no screenshots (" << shot.Error() << ")\n" << std::flush;
     screenshotProblemSaid = true;
     return;
   }
