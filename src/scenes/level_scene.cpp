@@ -372,10 +372,7 @@ void BuildLevelScene(World& world) {
   top->helpBtn = ui.hintButton->GetComponent<Button>();
 
   Transform& win = ui.winScreen->GetTransform();
-  SceneObject* confettiObject = MakeRect(world, ui.winScreen, "Confetti", {0, 700}, {10, 10});
-  auto* confetti = confettiObject->AddComponent<UiConfetti>();
-  confetti->sprite = UiSprite(world, "confetti");
-  confetti->colors = {Palette::Pink, Palette::Gold, Palette::Green, Palette::SkyDeep, Palette::Purple, Palette::Orange};
+  UiConfetti* confetti = MakeConfetti(world, ui.winScreen, {0, 700});
   auto* winScreen = ui.winScreen->AddComponent<WinScreen>();
   winScreen->crystalsCount = win.Find("Card/Balance/CoinsText")->Object().GetComponent<Text>();
   winScreen->crystalsCountToAdd = win.Find("Card/Reward/RewardText")->Object().GetComponent<Text>();

@@ -12,7 +12,9 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/run/engine_context.h"
 #include "engine/ui/text.h"
+#include "jigsaw/panels/language_text.h"
 #include "jigsaw/table/attach_pieces.h"
+#include "jigsaw/table/completion_card.h"
 #include "jigsaw/table/jigsaw_names.h"
 #include "jigsaw/table/move_pieces.h"
 #include "jigsaw/photo/photo_autosaver.h"
@@ -22,6 +24,8 @@
 #include "jigsaw/photo/photo_resume.h"
 #include "jigsaw/photo/photo_save_trouble.h"
 #include "jigsaw/photo/photo_source.h"
+#include "shared/local_day.h"
+#include "shared/play_stats.h"
 
 namespace jig {
 namespace {
@@ -272,8 +276,18 @@ void PhotoPlay::Completed() {
   SetEdgeFilter(false);
   UpdateProgress();
   const int t = RoundSeconds(elapsed);
+  const int total = plan.grid.Pieces();
+  const EngineContext* ctx = GetWorld().FindService<EngineContext>();
+  PlayStats stats(readOnlyData || !ctx ? nullptr : ctx->store);
+  const PlayResult result = stats.RecordSolve(PlayStats::PhotoLine(total), t, movePieces ? movePieces->drops : 0,
+                                              helpsUsed, LocalDay::Today());
   if (completeInfo) {
-    completeInfo->text = std::to_string(plan.grid.Pieces()) + " pieces\n\nTime " + FormatPlayTime(t);
+    World& world = GetWorld();
+    const CompletionCardTexts texts{std::to_string(total) + " " + LanguageText(world, "photoPiecesWord", "pieces"),
+                                    LanguageText(world, "timerString", "Time:"),
+                                    LanguageText(world, "bestTime", "BEST {0}"),
+                                    LanguageText(world, "newBest", "new best!")};
+    completeInfo->text = CompletionCardText(texts, t, readOnlyData ? nullptr : &result);
   }
   if (completePanel) completePanel->SetActive(true);
   Log::Info("Photo puzzle complete: " + std::to_string(plan.grid.Pieces()) + " pieces in " +
@@ -309,10 +323,14 @@ void PhotoPlay::TogglePreview() {
   if (!preview || !picture) return;
   const bool on = !preview->Enabled();
   preview->SetEnabled(on);
+  if (on) ++helpsUsed;
   if (previewTick) previewTick->SetActive(on);
 }
 
-void PhotoPlay::ToggleEdgeFilter() { SetEdgeFilter(!edgesOnly); }
+void PhotoPlay::ToggleEdgeFilter() {
+  if (!edgesOnly) ++helpsUsed;
+  SetEdgeFilter(!edgesOnly);
+}
 
 void PhotoPlay::SetEdgeFilter(bool on) {
   edgesOnly = on;

@@ -16,10 +16,9 @@ int RoundSeconds(double seconds) {
 }
 
 std::string FormatPlayTime(int t) {
-  const std::string hours = t < 3600 ? "" : std::to_string(t / 3600) + ":";
-  const std::string minutes = t < 60 ? "" : t < 3600 ? std::to_string(t / 60) + ":" : TwoDigits((t % 3600) / 60) + ":";
-  const std::string unit = t < 60 ? "s" : t < 3600 ? "m" : "";
-  return hours + minutes + TwoDigits(t % 60) + unit;
+  t = std::max(0, t);
+  if (t < 3600) return std::to_string(t / 60) + ":" + TwoDigits(t % 60);
+  return std::to_string(t / 3600) + ":" + TwoDigits((t % 3600) / 60) + ":" + TwoDigits(t % 60);
 }
 
 }  // namespace jig
