@@ -1,5 +1,6 @@
 #include "progress/win_screen.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -20,6 +21,8 @@
 #include "progress/user_data.h"
 #include "services/ads_controller.h"
 #include "shared/analytics_events.h"
+#include "shared/local_day.h"
+#include "shared/play_stats.h"
 #include "shared/scene_numbers.h"
 
 namespace jig {
@@ -55,9 +58,11 @@ void WinScreen::Describe(Inspector& in) {
   in.ReadOnly("medalsEarned", medalsEarned);
 }
 
-void WinScreen::SetScore(int movesUsed, int levelPar) {
+void WinScreen::SetScore(int movesUsed, int levelPar, int hints, int seconds) {
   moves = movesUsed;
   par = levelPar;
+  hintsUsed = hints;
+  secondsPlayed = seconds;
 }
 
 void WinScreen::ShowScore(int level) {
@@ -113,6 +118,8 @@ void WinScreen::CreditWin() {
   const int level = UserData::LastLevelPlayed();
   UserData::SetLevelInfo(level, difficulty);
   ShowScore(level);
+  PlayStats(UserData::BoundStore())
+      .RecordSolve(PlayStats::SwapLine(difficulty), secondsPlayed, std::max(moves, 0), hintsUsed, LocalDay::Today());
   Log::Info("UserData.LastLevelPlayed " + std::to_string(level) + " UserData.CurrentLevelDifficulty " +
             std::to_string(difficulty));
 
