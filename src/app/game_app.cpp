@@ -31,10 +31,12 @@
 #include "engine/run/engine_context.h"
 #include "engine/run/frame_demand.h"
 #include "engine/run/notices.h"
+#include "engine/run/translations.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_draw_list.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/video/run_capture.h"
+#include "jigsaw/photo/photo_save_trouble.h"
 #include "engine/platform/deliver_input.h"
 #include "platform/gl/gl_backend.h"
 #include "platform/headless/null_backend.h"
@@ -60,7 +62,8 @@ GameApp::GameApp(CommandLine o) : options(std::move(o)) {
   Log::SetEchoLevel(options.verbose ? LogLevel::Info : LogLevel::Warning);
   if (options.driver) startupLog = std::make_unique<LogCapture>();
   platform.device = CreateDevice(options.headless);
-  if (options.dataDir.empty()) options.dataDir = platform.device->DataFolder().string();
+  folders = ResolveUserFolders(*platform.device, options.dataDir, options.settingsFile);
+  options.dataDir = folders.data.string();
 }
 
 GameApp::~GameApp() {
@@ -74,8 +77,12 @@ GameApp::~GameApp() {
   platform.screen.reset();
 }
 
-void GameApp::ShowStartupError(const std::string& title, const std::string& message) {
-  platform.device->ShowErrorMessage(title, message);
+void GameApp::ShowStartupError(const std::string& message) {
+  // The box speaks the device's language (or the one the player chose, if the store was read).
+  const std::string table = Translations::ReadTable(assets ? assets->Root().string() : std::string(JIGSWAP_ASSETS_DIR));
+  Translations tr(LanguageTable::Parse(table), platform.device->SystemLanguage());
+  if (store) tr.Restore(*store);
+  platform.device->ShowErrorMessage(tr.Get("startupErrorTitle"), message);
 }
 
 bool GameApp::OpenStore() {
@@ -159,7 +166,8 @@ bool GameApp::Start(std::string& error) {
     return false;
   }
   const std::filesystem::path root = *found;
-  Log::Info("The game's files: " + root.string());
+  Log::Info("The game's files: " + root.string() + "; progress: " + options.dataDir + "; settings: " +
+            folders.settingsFile.string() + "; thumbnails: " + folders.thumbnails.string());
   // Without its files the game would open as empty screens with no text: better to say so and stop.
   if (!std::filesystem::is_directory(root / "PuzzleImages", ec)) {
     error = "the game's files were not found in " + root.string() +
@@ -177,11 +185,8 @@ bool GameApp::Start(std::string& error) {
   if (ec) Log::Warning("Could not create the data folder " + options.dataDir + ": " + ec.message());
   folderLock = FolderLock::Take(options.dataDir);
 
-  const std::filesystem::path userSettings = options.settingsFile.empty()
-                                                 ? std::filesystem::path(options.dataDir) / "settings.json"
-                                                 : std::filesystem::path(options.settingsFile);
-  settings =
-      std::make_unique<Settings>(Settings::Load(root / "settings.json", userSettings, !options.settingsFile.empty()));
+  settings = std::make_unique<Settings>(
+      Settings::Load(root / "settings.json", folders.settingsFile, !options.settingsFile.empty()));
   if (!OpenStore()) {
     error = "the progress store could not be opened, not even in memory";
     return false;
@@ -219,6 +224,14 @@ bool GameApp::Start(std::string& error) {
   ctx.web = web.get();
   ctx.device = platform.device.get();
   ctx.dataDir = options.dataDir;
+  ctx.thumbnailsDir = folders.thumbnails.string();
+  // The device language ("device.language" in the settings overrides the desktop's), unless the
+  // player picked one in the options.
+  translations = std::make_unique<Translations>(LanguageTable::Parse(Translations::ReadTable(assets->Root().string())),
+                                                SystemLanguage(settings->GetString("device.language", ""),
+                                                               platform.device->SystemLanguage()));
+  translations->Restore(*store);
+  ctx.translations = translations.get();
   ctx.dataReadOnly = folderLock.HeldElsewhere();
 
   RegisterGameScenes(*world);
@@ -260,10 +273,19 @@ bool GameApp::Start(std::string& error) {
 void GameApp::Frame(float dt) {
   if (window) world->SetScreenSize(backend->ScreenSize());
   world->Step(dt);
+  // A progress write that failed (a full disk) is told once, in the same words as a photo save's.
+  if (auto failed = store->TakeWriteFailure()) {
+    Notices::Of(*world).Post(SaveTroubleText(*world, ClassifySaveError(*failed, options.dataDir)));
+  }
   // A headless run shows nothing: building its draw lists would only lay out and rasterise text.
   if (!options.headless) Draw();
   if (recording) recording->AfterFrame(dt);
   if (StopSignal()) quitRequested = true;
+}
+
+void GameApp::LayOutShownObjects() {
+  // A drawing run has laid out its last frame already; a headless one builds the list only now.
+  if (options.headless) BuildDrawList();
 }
 
 void GameApp::BuildDrawList() {
@@ -416,6 +438,8 @@ int GameApp::RunRestingWindow() {
   ScreenPicture picture;
   auto last = Clock::now();
   double rested = 0;  // the sleep planned before this frame: game time it may catch up on
+  const auto began = last;
+  long long stepped = 0, drawn = 0;
   while (!quitRequested && !StopSignal()) {
     const PumpResult pumped = jig::PumpEvents(*platform.events, *world);
     if (pumped.quit) break;
@@ -427,11 +451,13 @@ int GameApp::RunRestingWindow() {
     last = start;
     world->SetScreenSize(backend->ScreenSize());
     world->Step(dt);
+    ++stepped;
     BuildDrawList();
     const bool changed = picture.Changed(drawList);
     if (changed) {
       backend->Execute(drawList);
       backend->Present();
+      ++drawn;
     }
     FrameDemand demand = ReadFrameDemand(*world);
     demand.inputArrived = pumped.delivered > 0;
@@ -443,6 +469,9 @@ int GameApp::RunRestingWindow() {
       std::this_thread::sleep_until(start + period);  // a frame a refresh, where the swap does not wait
     }
   }
+  const double seconds = std::chrono::duration<double>(Clock::now() - began).count();
+  Log::Info("The window loop stepped " + std::to_string(stepped) + " frames and drew " + std::to_string(drawn) +
+            " in " + std::to_string(static_cast<int>(seconds)) + " s");
   return 0;
 }
 

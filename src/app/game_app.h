@@ -10,6 +10,7 @@
 
 #include "app/command_line.h"
 #include "app/driver_host.h"
+#include "app/user_folders.h"
 #include "engine/io/folder_lock.h"
 #include "engine/platform/platform.h"
 #include "engine/render/draw_list.h"
@@ -27,6 +28,7 @@ class WebRequestPool;
 class RenderBackend;
 class RunCapture;
 class LogCapture;
+class Translations;
 
 class GameApp final : public DriverHost {
  public:
@@ -45,13 +47,14 @@ class GameApp final : public DriverHost {
   // Sets everything up; false with a message when the game cannot start at all.
   bool Start(std::string& error);
   // Tells a player who sees no console why the game did not start.
-  void ShowStartupError(const std::string& title, const std::string& message);
+  void ShowStartupError(const std::string& message);
   // Runs until the window closes, the frame count is reached or the driver quits; the exit code.
   int Run();
 
   // DriverHost
   World& GetWorld() override { return *world; }
   void AdvanceFrame() override;
+  void LayOutShownObjects() override;
   void QueuePointer(PointerAction action, Vec2 screen) override;
   Vec2 DriverToScreenScale() const override;
   std::optional<Vec2> ScreenPointOf(SceneObject& object, std::string& error) override;
@@ -79,6 +82,7 @@ class GameApp final : public DriverHost {
   int RunRecordingWindow();
 
   CommandLine options;
+  UserFolders folders;
   // With --driver, every line from the app's first moment until the driver takes over, so its
   // first `logs` answers the start-up lines too.
   std::unique_ptr<LogCapture> startupLog;
@@ -89,6 +93,7 @@ class GameApp final : public DriverHost {
   std::unique_ptr<AudioDevice> audio;
   std::unique_ptr<Reachability> reachability;
   std::unique_ptr<WebRequestPool> web;
+  std::unique_ptr<Translations> translations;
   Platform platform;        // the device, and a screen with its events unless headless
   Screen* window = nullptr;  // platform.screen, null when headless
   std::unique_ptr<RenderBackend> backend;

@@ -15,7 +15,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (parsed.options.help) {
-    std::cout << jig::CommandLineUsage();
+    std::cout << jig::CommandLineHelp();
+    return 0;
+  }
+  if (parsed.options.version) {
+    std::cout << jig::VersionText();
     return 0;
   }
   int code = 0;
@@ -29,7 +33,7 @@ int main(int argc, char** argv) {
     } else {
       std::cerr << "jigswap: " << error << "\n";
       // A player who started the game from a menu sees no console: tell them where they look.
-      app.ShowStartupError("Jigswap cannot start", error);
+      app.ShowStartupError(error);
       code = 1;
     }
   }  // the app (and its GL context) goes before the platform does

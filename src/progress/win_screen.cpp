@@ -9,6 +9,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/input/pointer.h"
+#include "engine/run/translations.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -16,7 +17,6 @@
 #include "engine/ui/ui_tweens.h"
 #include "progress/level_medals.h"
 #include "progress/medal_look.h"
-#include "progress/text_format.h"
 #include "progress/ui_confetti.h"
 #include "progress/user_data.h"
 #include "services/ads_controller.h"
@@ -49,7 +49,6 @@ void WinScreen::Describe(Inspector& in) {
   in.Field("coinSound", coinSound);
   in.Field("confetti", confetti);
   in.Field("shineDegreesPerSecond", shineDegreesPerSecond);
-  in.Field("scoreFormat", scoreFormat);
   in.Field("scoreText", scoreText);
   in.Field("medals", medals);
   in.Field("newBestBadge", newBestBadge);
@@ -71,10 +70,7 @@ void WinScreen::ShowScore(int level) {
   const bool newBest = scored && LevelMedals::Record(level, UserData::CurrentLevelDifficulty, medalsEarned);
   if (scoreText) {
     scoreText->Object().SetActive(scored);
-    std::string shown = Format0(scoreFormat, moves);
-    const size_t at = shown.find("{1}");
-    if (at != std::string::npos) shown.replace(at, 3, std::to_string(par));
-    scoreText->text = shown;
+    scoreText->text = Translations::Of(GetWorld()).Format("winSwapsPar", {std::to_string(moves), std::to_string(par)});
   }
   for (size_t i = 0; i < medals.size(); ++i) {
     Image* medal = medals[i];

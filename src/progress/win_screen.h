@@ -43,8 +43,6 @@ class WinScreen final : public Component {
   void SetScore(int movesUsed, int levelPar, int hints = 0, int seconds = 0);
   int MedalsEarned() const { return medalsEarned; }
 
-  // "{0}" the swaps used, "{1}" par (scene content, in the player's language).
-  std::string scoreFormat = "{0} SWAPS / PAR {1}";
   Ref<Text> scoreText;
   std::vector<Ref<Image>> medals;  // lit for each medal earned, dimmed otherwise
   Ref<SceneObject> newBestBadge;   // shown when the rating beats the level's best at this difficulty

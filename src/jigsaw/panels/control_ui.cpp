@@ -16,6 +16,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/run/engine_context.h"
+#include "engine/run/translations.h"
 #include "engine/run/notices.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"

@@ -11,8 +11,8 @@
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/run/engine_context.h"
+#include "engine/run/translations.h"
 #include "engine/ui/text.h"
-#include "jigsaw/panels/language_text.h"
 #include "jigsaw/table/attach_pieces.h"
 #include "jigsaw/table/completion_card.h"
 #include "jigsaw/table/jigsaw_names.h"
@@ -42,7 +42,10 @@ void PhotoPlay::Refuse(const std::string& text) {
   message = text;
   stage = Stage::Refused;
   Log::Error("Photo puzzle: " + text);
-  if (messageText) messageText->text = text;
+  // Refusals are made in English; shown in the player's language when the table has the text.
+  const Translations& tr = Translations::Of(GetWorld());
+  const std::string key = tr.KeyOfEnglish(text);
+  if (messageText) messageText->text = key.empty() ? text : tr.Get(key);
   if (messagePanel) messagePanel->SetActive(true);
 }
 
@@ -251,7 +254,7 @@ void PhotoPlay::UpdateProgress() {
   if (!progressText || !attachPieces) return;
   const int total = plan.grid.Pieces();
   const int placed = total - static_cast<int>(attachPieces->unplacedPieces.size());
-  progressText->text = std::to_string(placed) + " / " + std::to_string(total);
+  progressText->text = Translations::Of(GetWorld()).Format("progressOf", {std::to_string(placed), std::to_string(total)});
 }
 
 AudioSource* PhotoPlay::JoinSound() const { return joinSound; }
@@ -282,11 +285,9 @@ void PhotoPlay::Completed() {
   const PlayResult result = stats.RecordSolve(PlayStats::PhotoLine(total), t, movePieces ? movePieces->drops : 0,
                                               helpsUsed, LocalDay::Today());
   if (completeInfo) {
-    World& world = GetWorld();
-    const CompletionCardTexts texts{std::to_string(total) + " " + LanguageText(world, "photoPiecesWord", "pieces"),
-                                    LanguageText(world, "timerString", "Time:"),
-                                    LanguageText(world, "bestTime", "BEST {0}"),
-                                    LanguageText(world, "newBest", "new best!")};
+    const Translations& tr = Translations::Of(GetWorld());
+    const CompletionCardTexts texts{tr.FormatCount("photoPieces", total), tr.Get("timerString"), tr.Get("bestTime"),
+                                    tr.Get("newBest")};
     completeInfo->text = CompletionCardText(texts, t, readOnlyData ? nullptr : &result);
   }
   if (completePanel) completePanel->SetActive(true);
