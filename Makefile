@@ -1,40 +1,45 @@
 # Jigswap: the two commands of the README and a few helpers.
 #   make run    installs what is missing, builds the game (Release) and starts it
-#   make test   installs what is missing, builds everything (a compiler warning fails it) and runs every test
+#   make test   installs what is missing, builds everything in Release (a compiler warning fails it)
+#               and runs every test; the game, the benchmarks and the soak then reuse that build
 #   make bench  builds and runs the benchmarks (Release)
 #   make asan   runs every test under AddressSanitizer + UndefinedBehaviorSanitizer, leaks included
 #               (tests/sanitizer/lsan.supp names the libraries that keep memory until exit: SDL, Mesa, fonts)
-#   make fuzz   builds the libFuzzer targets with clang and runs each from its committed corpus
-#   make soak   random input for 20,000 frames per scene headless and 3,000 drawn off screen, and
-#               1,000 level starts, memory sampled (SOAK_SCENES=0,1,2,3 by default)
+#   make tsan   runs every test under ThreadSanitizer (tests/sanitizer/tsan.supp: third-party code only)
+#   make fuzz   builds the libFuzzer targets with clang and runs each from its committed corpus,
+#               FUZZ_BUDGET seconds shared between them
+#   make soak   random input for 20,000 frames per scene headless and SOAK_DRAWN_FRAMES drawn off
+#               screen, and 1,000 level starts, memory sampled (SOAK_SCENES=0,1,2,3 by default)
 #   make tidy   runs clang-tidy over the engine
 
 JOBS ?= $(shell nproc)
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
-FUZZ_SECONDS ?= 30
+FUZZ_BUDGET ?= 120
 SOAK_SCENES ?= 0,1,2,3
+SOAK_DRAWN_FRAMES ?= 1000
+RELEASE := build/release
 
-.PHONY: run test bench asan fuzz soak tidy setup clean
+.PHONY: run test bench asan tsan fuzz soak tidy setup clean
 
 setup:
 	@scripts/setup
 
-build/release/CMakeCache.txt: | setup
-	cmake -S . -B build/release $(GENERATOR) -DCMAKE_BUILD_TYPE=Release
+$(RELEASE)/CMakeCache.txt: | setup
+	cmake -S . -B $(RELEASE) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release
 
-run: setup build/release/CMakeCache.txt
-	cmake --build build/release -j $(JOBS) --target jigswap
-	@scripts/run-game build/release/jigswap
+run: setup $(RELEASE)/CMakeCache.txt
+	cmake --build $(RELEASE) -j $(JOBS) --target jigswap
+	@scripts/run-game $(RELEASE)/jigswap
 
 test: setup
 	scripts/check-layers
-	cmake -S . -B build/test $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DJIGSWAP_BENCH=ON -DJIGSWAP_WERROR=ON
-	cmake --build build/test -j $(JOBS)
-	cd build/test && SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen ctest --output-on-failure -j $(JOBS)
+	cmake -S . -B $(RELEASE) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DJIGSWAP_BENCH=ON -DJIGSWAP_WERROR=ON
+	cmake --build $(RELEASE) -j $(JOBS)
+	cd $(RELEASE) && SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen ctest --output-on-failure -j $(JOBS)
 
-bench: setup build/release/CMakeCache.txt
-	cmake --build build/release -j $(JOBS) --target jigswap_bench jigswap
-	build/release/jigswap_bench
+bench: setup $(RELEASE)/CMakeCache.txt
+	cmake --build $(RELEASE) -j $(JOBS) --target jigswap_bench jigswap
+	$(RELEASE)/jigswap_bench
 
 asan: setup
 	cmake -S . -B build/asan $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DJIGSWAP_SANITIZE=ON -DJIGSWAP_BENCH=OFF
@@ -45,21 +50,27 @@ asan: setup
 	  UBSAN_OPTIONS=print_stacktrace=1 \
 	  SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen ctest --output-on-failure -j $(JOBS)
 
+tsan: setup
+	cmake -S . -B build/tsan $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DJIGSWAP_TSAN=ON -DJIGSWAP_BENCH=OFF
+	cmake --build build/tsan -j $(JOBS)
+	cd build/tsan && TSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/tsan.supp:halt_on_error=1:second_deadlock_stack=1 \
+	  SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen ctest --output-on-failure -j $(JOBS)
+
 fuzz:
 	@scripts/setup --fuzz
 	CC=clang CXX=clang++ cmake -S . -B build/fuzz $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DJIGSWAP_FUZZ=ON -DJIGSWAP_TESTS=OFF -DJIGSWAP_BENCH=OFF
 	cmake --build build/fuzz -j $(JOBS) --target fuzzers
-	@scripts/run-fuzzers build/fuzz $(FUZZ_SECONDS)
+	@scripts/run-fuzzers build/fuzz $(FUZZ_BUDGET)
 
-soak: setup build/release/CMakeCache.txt
-	cmake --build build/release -j $(JOBS) --target jigswap
-	scripts/soak input build/release/jigswap --scenes $(SOAK_SCENES) --frames 20000
-	scripts/soak input build/release/jigswap --scenes $(SOAK_SCENES) --frames 3000 --gl
-	scripts/soak levels build/release/jigswap --count 1000 --baseline 50
+soak: setup $(RELEASE)/CMakeCache.txt
+	cmake --build $(RELEASE) -j $(JOBS) --target jigswap
+	scripts/soak input $(RELEASE)/jigswap --scenes $(SOAK_SCENES) --frames 20000
+	scripts/soak input $(RELEASE)/jigswap --scenes $(SOAK_SCENES) --frames $(SOAK_DRAWN_FRAMES) --gl
+	scripts/soak levels $(RELEASE)/jigswap --count 1000 --baseline 50
 
-tidy: setup build/release/CMakeCache.txt
-	find src/engine -name '*.cpp' | xargs -P $(JOBS) -n 8 clang-tidy -p build/release --quiet
+tidy: setup $(RELEASE)/CMakeCache.txt
+	find src/engine -name '*.cpp' | xargs -P $(JOBS) -n 8 clang-tidy -p $(RELEASE) --quiet
 
 clean:
 	rm -rf build

@@ -3,6 +3,8 @@
 //   1080 x 1920 off screen, built, executed and finished (glFinish); goal < 8 ms on 15 cores, < 40 ms on 2.
 // - GlFrameStaged/{2x3,4x5,16x20}: the staged puzzle alone at those grids, with the draw calls, the
 //   screens of pixels the quads cover (fill) and the mask quads per frame as counters.
+// - GlFramePhoto/{96,1000}: one whole frame of the own-photo jigsaw in play (4000 x 3000 photo) at
+//   1080 x 1920; goal for 1000 pieces < 16 ms on 15 cores, < 33 ms on 2, and < 1.5 times 96 pieces.
 // Fill is measured on the draw list (each quad's screen area, clipped to the screen), so it counts what
 // the rasteriser is asked to cover whether or not the stencil then rejects it.
 #include <benchmark/benchmark.h>
@@ -21,6 +23,7 @@
 #include "engine/render/world_draw_list.h"
 #include "engine/run/engine_context.h"
 #include "engine/ui/ui_draw_list.h"
+#include "jigsaw/photo/photo_test_support.h"
 #include "platform/gl/gl_backend.h"
 #include "platform/desktop/sdl_screen.h"
 #include "progress/user_data.h"
@@ -202,6 +205,41 @@ BENCHMARK(BM_GlFrameStaged)
     ->ArgNames({"w", "h"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+void BM_GlFramePhoto(benchmark::State& state) {
+  Gl gl = OpenGl();
+  if (!gl.backend) {
+    state.SkipWithError(gl.error.c_str());
+    return;
+  }
+  {
+    test::TempDir dir;
+    const std::string photo = test::WritePhoto(dir, "p.jpg", 4000, 3000);
+    test::PhotoWorld w(dir, test::PhotoLaunch{.photo = photo, .pieces = static_cast<int>(state.range(0))});
+    FontLibrary fonts;
+    EngineContext::Of(w.t.world).fonts = &fonts;
+    w.t.world.SetScreenSize(gl.backend->ScreenSize());
+    if (!w.StepUntilPlaying()) {
+      state.SkipWithError("the photo puzzle did not start");
+      return;
+    }
+    DrawList list;
+    auto frame = [&] {
+      w.t.world.Step(test::GameTestWorld::kFrame);
+      list.Clear();
+      BuildWorldDrawList(w.t.world, list);
+      BuildUiDrawList(w.t.world, list);
+      gl.backend->Execute(list);
+      glFinish();
+    };
+    frame();
+    for (auto _ : state) frame();
+    ReportFrame(state, *gl.backend, list);
+    state.counters["meshDrawCalls"] = gl.backend->LastFrameStats().meshDrawCalls;
+    state.counters["meshTriangles"] = gl.backend->LastFrameStats().meshTriangles;
+  }
+}
+BENCHMARK(BM_GlFramePhoto)->Arg(96)->Arg(1000)->ArgName("pieces")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace jig

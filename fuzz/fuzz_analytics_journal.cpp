@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "fuzz_scratch_dir.h"
 #include "engine/core/log.h"
 #include "services/sdk/analytics_journal.h"
 
@@ -18,9 +19,7 @@ namespace fs = std::filesystem;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const fs::path dir = [] {
     jig::Log::SetEcho(false);
-    const fs::path d = fs::temp_directory_path() / ("jigswap-fuzz-journal-" + std::to_string(getpid()));
-    fs::create_directories(d);
-    return d;
+    return FuzzScratchDir("journal");
   }();
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(dir, ec)) fs::remove_all(entry.path(), ec);

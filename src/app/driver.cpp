@@ -235,9 +235,13 @@ json Driver::Dump(const std::vector<std::string>& w) {
 }
 
 json Driver::Logs() {
+  std::vector<LogLine> taken;
+  {
+    const auto lock = Log::Lock();  // a worker's line may be arriving
+    taken.swap(pendingLogs);
+  }
   json lines = json::array();
-  for (const LogLine& l : pendingLogs) lines.push_back({{"level", LogLevelName(l.level)}, {"text", l.text}});
-  pendingLogs.clear();
+  for (const LogLine& l : taken) lines.push_back({{"level", LogLevelName(l.level)}, {"text", l.text}});
   return {{"lines", std::move(lines)}};
 }
 

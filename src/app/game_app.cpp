@@ -25,9 +25,11 @@
 #include "engine/io/settings.h"
 #include "engine/io/web_request_pool.h"
 #include "engine/render/camera.h"
+#include "engine/render/draw_list_fingerprint.h"
 #include "engine/render/text_raster.h"
 #include "engine/render/world_draw_list.h"
 #include "engine/run/engine_context.h"
+#include "engine/run/frame_demand.h"
 #include "engine/run/notices.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_draw_list.h"
@@ -50,11 +52,6 @@ namespace {
 
 constexpr float kFixedFrame = 1.0f / 60.0f;
 constexpr Vec2 kDriverScreen{1080, 1920};
-
-std::filesystem::path AssetsRoot() {
-  if (const char* env = std::getenv("JIGSWAP_ASSETS_DIR"); env && *env) return env;
-  return JIGSWAP_ASSETS_DIR;
-}
 
 }  // namespace
 
@@ -83,6 +80,15 @@ void GameApp::ShowStartupError(const std::string& title, const std::string& mess
 
 bool GameApp::OpenStore() {
   const std::string path = (std::filesystem::path(options.dataDir) / "progress.db").string();
+  if (folderLock.HeldElsewhere()) {
+    storeNotice = kFolderInUseNotice;
+    Log::Warning("Another game is using the data folder " + options.dataDir + ": this run reads it and writes nothing");
+    auto copy = KeyValueStore::OpenReadOnly(path, "another game is using the data folder");
+    if (!copy) copy = KeyValueStore::Open(std::string(KeyValueStore::kInMemory));
+    if (!copy) return false;
+    store = std::make_unique<KeyValueStore>(std::move(*copy));
+    return true;
+  }
   auto opened = KeyValueStore::Open(path);
   if (opened) {
     store = std::make_unique<KeyValueStore>(std::move(*opened));
@@ -138,8 +144,22 @@ bool GameApp::CreateBackend(std::string& error) {
 }
 
 bool GameApp::Start(std::string& error) {
+  if (!options.recordFile.empty() && !kRecordingBuiltIn) {
+    error = kRecordingNotBuiltIn;
+    return false;
+  }
   std::error_code ec;
-  const std::filesystem::path root = AssetsRoot();
+  const std::vector<AssetsCandidate> places = platform.device->AssetsFolderCandidates();
+  const std::optional<std::filesystem::path> found = FindAssetsFolder(places);
+  if (!found) {
+    std::string looked;
+    for (const AssetsCandidate& c : places) looked += (looked.empty() ? "" : ", ") + c.folder.string();
+    error = "the game's files were not found (looked in " + (looked.empty() ? std::string("no folder") : looked) +
+            "; set JIGSWAP_ASSETS_DIR to the folder that holds PuzzleImages, Fonts and Sprites)";
+    return false;
+  }
+  const std::filesystem::path root = *found;
+  Log::Info("The game's files: " + root.string());
   // Without its files the game would open as empty screens with no text: better to say so and stop.
   if (!std::filesystem::is_directory(root / "PuzzleImages", ec)) {
     error = "the game's files were not found in " + root.string() +
@@ -155,6 +175,7 @@ bool GameApp::Start(std::string& error) {
 
   std::filesystem::create_directories(options.dataDir, ec);
   if (ec) Log::Warning("Could not create the data folder " + options.dataDir + ": " + ec.message());
+  folderLock = FolderLock::Take(options.dataDir);
 
   const std::filesystem::path userSettings = options.settingsFile.empty()
                                                  ? std::filesystem::path(options.dataDir) / "settings.json"
@@ -198,6 +219,7 @@ bool GameApp::Start(std::string& error) {
   ctx.web = web.get();
   ctx.device = platform.device.get();
   ctx.dataDir = options.dataDir;
+  ctx.dataReadOnly = folderLock.HeldElsewhere();
 
   RegisterGameScenes(*world);
   // Ads and analytics live on an object that outlives scene loads, subscribed before any scene's
@@ -244,10 +266,14 @@ void GameApp::Frame(float dt) {
   if (StopSignal()) quitRequested = true;
 }
 
-void GameApp::Draw() {
+void GameApp::BuildDrawList() {
   drawList.Clear();
   BuildWorldDrawList(*world, drawList);
   BuildUiDrawList(*world, drawList);
+}
+
+void GameApp::Draw() {
+  BuildDrawList();
   backend->Execute(drawList);
   backend->Present();
 }
@@ -369,17 +395,53 @@ int GameApp::RunFrames() {
     Log::Error("Headless runs need --frames N, --driver or --demo: there is nothing to look at");
     return 2;
   }
+  return recording ? RunRecordingWindow() : RunRestingWindow();
+}
+
+int GameApp::RunRecordingWindow() {
   using Clock = std::chrono::steady_clock;
-  auto last = Clock::now();
   while (PumpEvents() && !quitRequested) {
     const auto now = Clock::now();
-    float dt = std::chrono::duration<float>(now - last).count();
-    last = now;
-    if (fixedStep) dt = kFixedFrame;
-    if (dt > 0.1f) dt = 0.1f;  // a stall (window dragged, breakpoint) is not game time
-    Frame(dt);
-    // Recording steps game time by whole frames: a player in a window must not see it run fast.
-    if (recording && !window->IsOffscreen()) std::this_thread::sleep_until(now + std::chrono::microseconds(16667));
+    // Video time is game time: whole frames, and a player in a window must not see it run fast.
+    Frame(kFixedFrame);
+    if (!window->IsOffscreen()) std::this_thread::sleep_until(now + std::chrono::microseconds(16667));
+  }
+  return 0;
+}
+
+int GameApp::RunRestingWindow() {
+  using Clock = std::chrono::steady_clock;
+  const auto period = std::chrono::duration_cast<Clock::duration>(
+      std::chrono::duration<double>(1.0 / std::max(1, window->RefreshRate())));
+  ScreenPicture picture;
+  auto last = Clock::now();
+  double rested = 0;  // the sleep planned before this frame: game time it may catch up on
+  while (!quitRequested && !StopSignal()) {
+    const PumpResult pumped = jig::PumpEvents(*platform.events, *world);
+    if (pumped.quit) break;
+    if (pumped.screenLost) picture.Invalidate();
+    const auto start = Clock::now();
+    // A stall (window dragged, breakpoint) is not game time; a planned rest is.
+    const float dt = std::min(std::chrono::duration<float>(start - last).count(),
+                              static_cast<float>(std::max(0.1, rested)));
+    last = start;
+    world->SetScreenSize(backend->ScreenSize());
+    world->Step(dt);
+    BuildDrawList();
+    const bool changed = picture.Changed(drawList);
+    if (changed) {
+      backend->Execute(drawList);
+      backend->Present();
+    }
+    FrameDemand demand = ReadFrameDemand(*world);
+    demand.inputArrived = pumped.delivered > 0;
+    demand.pictureChanged = changed;
+    rested = SecondsUntilNextFrame(demand);
+    if (rested > 0) {
+      platform.events->WaitForEvent(rested);  // input ends the rest at once
+    } else if (!(changed && window->PresentWaitsForDisplay())) {
+      std::this_thread::sleep_until(start + period);  // a frame a refresh, where the swap does not wait
+    }
   }
   return 0;
 }

@@ -1,7 +1,8 @@
 // GameApp: the running program. It opens the store and settings in the data folder, makes the
 // World with the game's scenes and the services kept across scenes, picks the drawing backend
-// (a window, GL off screen, or the null backend when headless) and runs frames: freely in a
-// window, at a fixed 1/60 s headless, or one driver command at a time with --driver.
+// (a window, GL off screen, or the null backend when headless) and runs frames: in a window only
+// while something moves (resting otherwise), at a fixed 1/60 s headless, with --frames, a demo or a
+// recording, or one driver command at a time with --driver.
 #pragma once
 #include <memory>
 #include <optional>
@@ -9,6 +10,7 @@
 
 #include "app/command_line.h"
 #include "app/driver_host.h"
+#include "engine/io/folder_lock.h"
 #include "engine/platform/platform.h"
 #include "engine/render/draw_list.h"
 
@@ -32,6 +34,8 @@ class GameApp final : public DriverHost {
       "Progress will not be saved: the progress file cannot be written";
   static constexpr const char* kProgressNotSavedNotice =
       "Progress will not be saved: the progress file cannot be opened";
+  static constexpr const char* kFolderInUseNotice =
+      "Another game is using this data folder: progress will not be saved this run";
   static constexpr const char* kProgressDamagedNotice =
       "The progress file was damaged: it has been set aside and progress starts afresh";
 
@@ -62,11 +66,17 @@ class GameApp final : public DriverHost {
   bool OpenStore();
   bool CreateBackend(std::string& error);
   void Frame(float deltaSeconds);
+  void BuildDrawList();
   void Draw();
   bool PumpEvents();  // false when the window was closed
   int RunDriver();
   int RunDemo();
   int RunFrames();
+  // In a window: frames only while something moves or waits, at the display's pace, drawn only
+  // when the picture changed; asleep until input or a timer otherwise.
+  int RunRestingWindow();
+  // Recording in a window: fixed steps of game time, one per display frame.
+  int RunRecordingWindow();
 
   CommandLine options;
   // With --driver, every line from the app's first moment until the driver takes over, so its
@@ -86,6 +96,7 @@ class GameApp final : public DriverHost {
   std::unique_ptr<RunCapture> recording;  // --record
   DrawList drawList;
   std::string storeNotice;  // shown to the player once the interface is up
+  FolderLock folderLock;    // one game per data folder; a second one runs read-only
   bool fixedStep = true;
   bool quitRequested = false;
 };

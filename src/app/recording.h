@@ -15,6 +15,11 @@ class RenderBackend;
 class RunCapture;
 class World;
 
+// Whether this program was built with recording (FFmpeg's libraries); without it --record is refused.
+constexpr bool kRecordingBuiltIn = JIGSWAP_RECORDING;
+inline constexpr const char* kRecordingNotBuiltIn =
+    "--record is not built into this program (it was configured with -DJIGSWAP_RECORDING=OFF, without FFmpeg)";
+
 // `audio` as it is when it opened; otherwise a device on SDL's dummy driver.
 std::unique_ptr<AudioDevice> AudioForRecording(std::unique_ptr<AudioDevice> audio);
 // Off screen nobody listens: mix on SDL's dummy driver unless a driver was chosen.

@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/recording.h"
 #include "engine/io/key_value_store.h"
 #include "scenarios/driver_process.h"
 #include "support/temp_dir.h"
@@ -127,6 +128,18 @@ TEST(DegradedE2e, WithoutItsFilesOrItsFontTheGameStopsWithAClearMessage) {
   const auto [noFontCode, noFontText] = RunWithAssets(dir, noFont);
   EXPECT_NE(noFontCode, 0);
   EXPECT_NE(noFontText.find("font"), std::string::npos) << noFontText;
+}
+
+TEST(DegradedE2e, RecordingLeftOutOfTheBuildIsRefusedClearly) {
+  if (kRecordingBuiltIn) GTEST_SKIP() << "this build records (configure with -DJIGSWAP_RECORDING=OFF to check)";
+  TempDir dir;
+  const std::string out = dir.File("out.txt");
+  const std::string command = "'" JIGSWAP_BINARY "' --headless --frames 3 --record '" + dir.File("run.mp4") +
+                              "' --data-dir '" + dir.File("data") + "' >'" + out + "' 2>&1";
+  const int status = std::system(command.c_str());
+  EXPECT_NE(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
+  EXPECT_NE(ReadAll(out).find("--record is not built into this program"), std::string::npos) << ReadAll(out);
+  EXPECT_FALSE(fs::exists(dir.File("run.mp4")));
 }
 
 }  // namespace

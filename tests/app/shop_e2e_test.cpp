@@ -26,9 +26,9 @@ namespace {
 using nlohmann::json;
 
 // The game run with --driver: one command line in, one JSON line out.
-class DriverProcess {
+class ShopGameProcess {
  public:
-  explicit DriverProcess(const std::string& dataDir) {
+  explicit ShopGameProcess(const std::string& dataDir) {
     signal(SIGPIPE, SIG_IGN);  // a game that died must fail the test, not end it
     int in[2], out[2];
     if (pipe(in) != 0 || pipe(out) != 0) return;
@@ -57,7 +57,7 @@ class DriverProcess {
     toGame = in[1];
     fromGame = out[0];
   }
-  ~DriverProcess() {
+  ~ShopGameProcess() {
     if (toGame >= 0) close(toGame);
     if (fromGame >= 0) close(fromGame);
     if (pid > 0) {
@@ -68,8 +68,8 @@ class DriverProcess {
       }
     }
   }
-  DriverProcess(const DriverProcess&) = delete;
-  DriverProcess& operator=(const DriverProcess&) = delete;
+  ShopGameProcess(const ShopGameProcess&) = delete;
+  ShopGameProcess& operator=(const ShopGameProcess&) = delete;
 
   bool Running() const { return pid > 0; }
 
@@ -111,7 +111,7 @@ class DriverProcess {
   std::string pending;
 };
 
-const json* ComponentOf(const json& object, const std::string& type) {
+const json* ShopComponentOf(const json& object, const std::string& type) {
   for (const json& c : object["components"]) {
     if (c["type"] == type) return &c;
   }
@@ -125,12 +125,12 @@ struct PieceState {
   bool reversed = false;
 };
 
-std::vector<PieceState> Pieces(DriverProcess& game) {
+std::vector<PieceState> Pieces(ShopGameProcess& game) {
   std::vector<PieceState> pieces;
   const json dump = game.Must("dump Grid/Pieces");
   if (!dump.contains("roots")) return pieces;
   for (const json& child : dump["roots"][0]["children"]) {
-    const json* piece = ComponentOf(child, "PuzzleSinglePiece");
+    const json* piece = ShopComponentOf(child, "PuzzleSinglePiece");
     if (!piece) continue;
     const json& f = (*piece)["fields"];
     pieces.push_back({child["path"], f["currentGridPos"], f["initialGridPos"], f["IsInRightPlace"].get<bool>(),
@@ -140,7 +140,7 @@ std::vector<PieceState> Pieces(DriverProcess& game) {
 }
 
 // Drags one piece onto another the way a finger does, then lets the swap finish.
-void DragOnto(DriverProcess& game, const std::string& from, const std::string& to) {
+void DragOnto(ShopGameProcess& game, const std::string& from, const std::string& to) {
   const json a = game.Must("screen-of " + from);
   const json b = game.Must("screen-of " + to);
   const double ax = a["x"], ay = a["y"], bx = b["x"], by = b["y"];
@@ -157,7 +157,7 @@ void DragOnto(DriverProcess& game, const std::string& from, const std::string& t
 
 // Solves the level on screen: a piece the shuffle left unplaced on its own cell is first swapped
 // away, then every piece is dropped on the piece that sits on its home cell.
-bool SolveLevel(DriverProcess& game) {
+bool SolveLevel(ShopGameProcess& game) {
   for (int drags = 0; drags < 60; ++drags) {
     const std::vector<PieceState> pieces = Pieces(game);
     if (pieces.empty()) return false;
@@ -193,7 +193,7 @@ bool SolveLevel(DriverProcess& game) {
 
 TEST(ShopEndToEnd, AWonLevelsCoinsAndARewardedAdvertBuyTheFrameTheNextLevelShows) {
   TempDir dir;
-  DriverProcess game(dir.File("data"));
+  ShopGameProcess game(dir.File("data"));
   ASSERT_TRUE(game.Running());
   game.Must("frames 5");
 
@@ -217,7 +217,7 @@ TEST(ShopEndToEnd, AWonLevelsCoinsAndARewardedAdvertBuyTheFrameTheNextLevelShows
   game.Must("frames 2");
   const json count = game.Must("dump Canvas/MyPuzzlesWindow/Panel/CollectionsView/Categories/" +
                                categories[collection] + "/CountBadge/Count");
-  EXPECT_EQ((*ComponentOf(count["roots"][0], "Text"))["fields"]["text"], "1");
+  EXPECT_EQ((*ShopComponentOf(count["roots"][0], "Text"))["fields"]["text"], "1");
   game.Must("tap-object Canvas/MyPuzzlesWindow/Panel/Header/CloseButton");
 
   // The shop: a fresh one owns and shows frame 0; a rewarded advert pays 300, a buy costs 100.
@@ -236,26 +236,26 @@ TEST(ShopEndToEnd, AWonLevelsCoinsAndARewardedAdvertBuyTheFrameTheNextLevelShows
   }
   ASSERT_GT(bought, 0) << store.dump();
   const json label = game.Must("dump Canvas/FramesWindow/Panel/Coins/CoinsText");
-  EXPECT_EQ((*ComponentOf(label["roots"][0], "Text"))["fields"]["text"], "230");
+  EXPECT_EQ((*ShopComponentOf(label["roots"][0], "Text"))["fields"]["text"], "230");
 
   // The next level is framed by the bought frame.
   game.Must("tap-object Canvas/FramesWindow/Panel/Header/CloseButton");
   game.Must("tap-object Canvas/Header/PlayButton");
   ASSERT_EQ(game.Must("frames 5")["scene"], 1);
   const json frame = game.Must("dump Grid/Frame");
-  const json* renderer = ComponentOf(frame["roots"][0], "SpriteRenderer");
+  const json* renderer = ShopComponentOf(frame["roots"][0], "SpriteRenderer");
   ASSERT_NE(renderer, nullptr);
   EXPECT_EQ((*renderer)["fields"]["sprite"], "Frames/" + std::to_string(bought));
   game.Must("quit");
 
   // The app is started again: the level shows the chosen frame before the shop is ever opened.
-  DriverProcess again(dir.File("data"));
+  ShopGameProcess again(dir.File("data"));
   ASSERT_TRUE(again.Running());
   again.Must("frames 5");
   again.Must("tap-object Canvas/Header/PlayButton");
   ASSERT_EQ(again.Must("frames 5")["scene"], 1);
   const json restarted = again.Must("dump Grid/Frame");
-  const json* restartedRenderer = ComponentOf(restarted["roots"][0], "SpriteRenderer");
+  const json* restartedRenderer = ShopComponentOf(restarted["roots"][0], "SpriteRenderer");
   ASSERT_NE(restartedRenderer, nullptr);
   EXPECT_EQ((*restartedRenderer)["fields"]["sprite"], "Frames/" + std::to_string(bought));
   again.Must("quit");

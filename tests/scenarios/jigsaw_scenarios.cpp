@@ -6,6 +6,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
+#include "engine/render/mesh_renderer.h"
 #include "jigsaw/table/attach_pieces.h"
 #include "jigsaw/panels/control_ui.h"
 #include "jigsaw/table/difficulty.h"
@@ -72,6 +73,10 @@ JigsawStage BuildJigsawStageOfSize(GameTestWorld& t, PuzzleTemplateSize size, Ve
 }
 
 SceneObject* PieceAt(const JigsawStage& s, int row, int column) { return s.attach->piecesArray[column][row]; }
+
+bool ShadowShown(SceneObject* piece) {
+  return piece->GetTransform().Child(0)->Object().GetComponent<MeshRenderer>()->Enabled();
+}
 
 void ScatterPieces(GameTestWorld& t, JigsawStage& s) {
   Transform& root = s.root->GetTransform();

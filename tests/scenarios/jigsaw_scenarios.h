@@ -39,6 +39,8 @@ JigsawStage BuildJigsawStage(GameTestWorld& t, int difficulty, bool scatter = tr
 JigsawStage BuildJigsawStageOfSize(GameTestWorld& t, PuzzleTemplateSize size, Vec2 boardSize);
 
 SceneObject* PieceAt(const JigsawStage& s, int row, int column);
+// Whether a piece shows its drop shadow (its first child's mesh).
+bool ShadowShown(SceneObject* piece);
 // The shuffle's spread: x in [-2.6, 2.6], y in [5.2, 5.5], depths -0.001 × (1..n) in random order.
 void ScatterPieces(GameTestWorld& t, JigsawStage& s);
 // Drags the front-most loose piece (or its group) home until none is left or `maxDrags` were made;

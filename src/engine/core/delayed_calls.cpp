@@ -48,4 +48,14 @@ void DelayedCalls::RunDue() {
   }
 }
 
+std::optional<double> DelayedCalls::SecondsToNextCall() const {
+  std::optional<double> next;
+  for (const Entry& e : entries) {
+    if (!*e.ownerSlot) continue;
+    next = next ? std::min(*next, e.due) : e.due;
+  }
+  if (!next) return std::nullopt;
+  return std::max(0.0, *next - world.GetTime().timeAsDouble);
+}
+
 }  // namespace jig

@@ -3,6 +3,7 @@
 // component. They fire once per frame pass, in the order they fall due.
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,8 @@ class DelayedCalls {
   void CancelAll(const Component* owner);
   void RunDue();
   size_t PendingCount() const { return entries.size(); }
+  // Game seconds until the nearest call falls due (0 when one is due); nullopt when none is pending.
+  std::optional<double> SecondsToNextCall() const;
 
  private:
   struct Entry {

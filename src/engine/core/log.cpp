@@ -7,6 +7,7 @@ namespace jig {
 namespace {
 
 struct LogState {
+  std::recursive_mutex mutex;
   std::map<int, Log::Sink> sinks;
   int nextId = 1;
   bool echo = true;
@@ -38,6 +39,7 @@ void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 
 void Log::Write(LogLevel level, std::string_view text) {
   LogState& state = State();
+  const std::lock_guard lock(state.mutex);
   if (state.echo && static_cast<int>(level) >= static_cast<int>(state.echoLevel)) {
     std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(text.size()), text.data());
   }
@@ -52,14 +54,28 @@ void Log::Write(LogLevel level, std::string_view text) {
 
 int Log::AddSink(Sink sink) {
   LogState& state = State();
+  const std::lock_guard lock(state.mutex);
   const int id = state.nextId++;
   state.sinks.emplace(id, std::move(sink));
   return id;
 }
 
-void Log::RemoveSink(int id) { State().sinks.erase(id); }
-void Log::SetEcho(bool echo) { State().echo = echo; }
-void Log::SetEchoLevel(LogLevel minimum) { State().echoLevel = minimum; }
+void Log::RemoveSink(int id) {
+  const auto lock = Lock();
+  State().sinks.erase(id);
+}
+
+void Log::SetEcho(bool echo) {
+  const auto lock = Lock();
+  State().echo = echo;
+}
+
+void Log::SetEchoLevel(LogLevel minimum) {
+  const auto lock = Lock();
+  State().echoLevel = minimum;
+}
+
+std::unique_lock<std::recursive_mutex> Log::Lock() { return std::unique_lock(State().mutex); }
 
 LogCapture::LogCapture()
     : id(Log::AddSink([this](LogLevel level, std::string_view text) {

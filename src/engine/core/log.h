@@ -2,8 +2,10 @@
 // Every line reaches every sink (tests and the driver read them back); standard error echoes the
 // lines at or above the echo level (all of them by default; the app shows warnings and errors
 // unless --verbose). Texts are fixed strings of the game; secrets (keys, tokens) are never passed here.
+// Any thread may log: lines are written one at a time, each to every sink, under the log's lock.
 #pragma once
 #include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,9 +37,12 @@ class Log {
   static void SetEcho(bool echo);
   // The least level echoed on standard error (Info by default); sinks still see every line.
   static void SetEchoLevel(LogLevel minimum);
+  // Held, no line is written: a sink's owner reads what its sink gathered under it, since a worker
+  // thread's line may arrive at any time. The lock is the one sinks run under, so a sink may log.
+  [[nodiscard]] static std::unique_lock<std::recursive_mutex> Lock();
 };
 
-// Collects every line logged while it lives; tests read `lines`.
+// Collects every line logged while it lives; tests read `lines` once the threads that log are done.
 class LogCapture {
  public:
   LogCapture();

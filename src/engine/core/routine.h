@@ -47,12 +47,19 @@ class RoutineHandle {
 
 class Routine {
  public:
+  // What a wait needs from the frame loop: a frame for every pass, one at a given game time, or a
+  // look now and then at a condition.
+  enum class Wake { Poll, NextFrame, At };
   struct WaitAwaiter {
     std::function<bool()> ready;
+    Wake wake = Wake::Poll;
+    double wakeAt = 0;  // game time, with Wake::At
     bool await_ready() const noexcept { return false; }
     template <typename P>
     void await_suspend(std::coroutine_handle<P> h) noexcept {
       h.promise().ready = std::move(ready);
+      h.promise().wake = wake;
+      h.promise().wakeAt = wakeAt;
     }
     void await_resume() const noexcept {}
   };
@@ -60,6 +67,8 @@ class Routine {
   struct promise_type {
     World* world = nullptr;
     std::function<bool()> ready;  // the current wait; empty means "resume on the next pass"
+    Wake wake = Wake::NextFrame;
+    double wakeAt = 0;
 
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
@@ -69,23 +78,23 @@ class Routine {
 
     WaitAwaiter await_transform(NextFrame);
     WaitAwaiter await_transform(Seconds s);
-    WaitAwaiter await_transform(WaitUntil w) { return {std::move(w.condition)}; }
+    WaitAwaiter await_transform(WaitUntil w) { return {std::move(w.condition), Wake::Poll, 0}; }
     // clang-format 14 cannot lay out requires-clauses.
     // clang-format off
     template <typename T>
       requires DoneAwaitable<T>
     WaitAwaiter await_transform(T& waited) {
-      return {[&waited] { return waited.IsDone(); }};
+      return {[&waited] { return waited.IsDone(); }, Wake::Poll, 0};
     }
     template <typename T>
       requires DoneAwaitable<T> && (!std::is_lvalue_reference_v<T>)
     WaitAwaiter await_transform(T&& waited) {
-      return {[kept = std::forward<T>(waited)] { return kept.IsDone(); }};
+      return {[kept = std::forward<T>(waited)] { return kept.IsDone(); }, Wake::Poll, 0};
     }
     template <typename T>
       requires DoneAwaitable<T>
     WaitAwaiter await_transform(const std::shared_ptr<T>& waited) {
-      return {[waited] { return !waited || waited->IsDone(); }};
+      return {[waited] { return !waited || waited->IsDone(); }, Wake::Poll, 0};
     }
     // clang-format on
   };

@@ -14,13 +14,13 @@ Routine::WaitAwaiter Routine::promise_type::await_transform(NextFrame) {
   // frameCount counts finished frames: inside a frame it is the running frame's number, between
   // frames it is already the number of the frame to come, which is the next frame then.
   const long long frame = w->GetTime().frameCount - (w->InFrame() ? 0 : 1);
-  return {[w, frame] { return w->GetTime().frameCount > frame; }};
+  return {[w, frame] { return w->GetTime().frameCount > frame; }, Wake::NextFrame, 0};
 }
 
 Routine::WaitAwaiter Routine::promise_type::await_transform(Seconds s) {
   World* w = world;
   const double due = w->GetTime().timeAsDouble + s.value;
-  return {[w, due] { return TimeReached(w->GetTime().timeAsDouble, due); }};
+  return {[w, due] { return TimeReached(w->GetTime().timeAsDouble, due); }, Wake::At, due};
 }
 
 RoutineScheduler::~RoutineScheduler() {
@@ -49,6 +49,7 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
 
 void RoutineScheduler::Resume(Entry& e) {
   e.handle.promise().ready = nullptr;
+  e.handle.promise().wake = Routine::Wake::NextFrame;
   e.state->running = true;
   ++resumeDepth;
   e.handle.resume();
@@ -101,6 +102,24 @@ void RoutineScheduler::ResumeReady() {
 void RoutineScheduler::Compact() {
   if (resumeDepth > 0) return;
   std::erase_if(entries, [](const std::shared_ptr<Entry>& e) { return e->state->done; });
+}
+
+RoutineWaits RoutineScheduler::Waits() const {
+  RoutineWaits waits;
+  const double now = world.GetTime().timeAsDouble;
+  for (const auto& e : entries) {
+    if (e->state->done || !e->handle) continue;
+    const Routine::promise_type& p = e->handle.promise();
+    if (!p.ready || p.wake == Routine::Wake::NextFrame) {
+      waits.nextFrame = true;
+    } else if (p.wake == Routine::Wake::At) {
+      const double in = std::max(0.0, p.wakeAt - now);
+      waits.secondsToTimed = waits.secondsToTimed ? std::min(*waits.secondsToTimed, in) : in;
+    } else {
+      waits.polling = true;
+    }
+  }
+  return waits;
 }
 
 size_t RoutineScheduler::RunningCount() const {

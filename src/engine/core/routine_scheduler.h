@@ -4,6 +4,7 @@
 // it next waits.
 #pragma once
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/handle.h"
@@ -13,6 +14,13 @@ namespace jig {
 
 class Component;
 class World;
+
+// What the running routines wait for, for a frame loop that rests between frames.
+struct RoutineWaits {
+  bool nextFrame = false;                 // one waits for the next frame (or has not waited yet)
+  bool polling = false;                   // one waits for a condition (a request, a tween, a flag)
+  std::optional<double> secondsToTimed;   // game seconds until the nearest timed wait is over
+};
 
 class RoutineScheduler {
  public:
@@ -26,6 +34,7 @@ class RoutineScheduler {
   void StopOwnedBy(const Component* owner);
   void ResumeReady();
   size_t RunningCount() const;
+  RoutineWaits Waits() const;
 
  private:
   struct Entry {

@@ -64,7 +64,8 @@ bool PngFitsItsBytes(std::span<const uint8_t> b, std::string& why) {
   const int depth = b[24], colourType = b[25];
   const int channels = colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1;
   const int64_t rowBytes = 1 + (width * channels * depth + 7) / 8;
-  if (height * rowBytes <= static_cast<int64_t>(b.size()) * kMaxDeflateRatio) return true;
+  // height * rowBytes can pass 2^63 on a crafted header: compare rows with the rows the bytes can hold.
+  if (height == 0 || rowBytes <= static_cast<int64_t>(b.size()) * kMaxDeflateRatio / height) return true;
   why = "PNG claims " + std::to_string(width) + " x " + std::to_string(height) + " pixels, more than its " +
         std::to_string(b.size()) + " bytes can hold";
   return false;

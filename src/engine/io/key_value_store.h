@@ -28,6 +28,10 @@ class KeyValueStore {
   // the file is locked by another process, ...); the file is then left as it was.
   static Result<KeyValueStore> Open(const std::string& path, int busyTimeoutMs = 2000);
 
+  // The file's values copied into memory; the file is never written (another game holds its folder).
+  // `why` is what ReadOnlyReason() then says. Fails when the file cannot be read.
+  static Result<KeyValueStore> OpenReadOnly(const std::string& path, const std::string& why, int busyTimeoutMs = 2000);
+
   KeyValueStore(KeyValueStore&&) noexcept;
   KeyValueStore& operator=(KeyValueStore&&) noexcept;
   ~KeyValueStore();
@@ -64,7 +68,6 @@ class KeyValueStore {
   };
 
   KeyValueStore(std::string path, std::unique_ptr<sqlite3, DbClose> db);
-  static Result<KeyValueStore> OpenReadOnly(const std::string& path, const std::string& why, int busyTimeoutMs);
   bool Prepare();
   bool Run(sqlite3_stmt* statement, std::string_view what) const;
   void LogFailure(std::string_view what) const;

@@ -42,6 +42,7 @@ PumpResult PumpEvents(EventSource& events, World& world) {
   PumpResult result;
   while (auto e = events.Poll()) {
     if (e->kind == InputKind::Quit) result.quit = true;
+    if (e->kind == InputKind::Resized || e->kind == InputKind::Exposed) result.screenLost = true;
     DeliverInput(world, *e);
     ++result.delivered;
   }

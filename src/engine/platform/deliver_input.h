@@ -13,6 +13,7 @@ void DeliverInput(World& world, const InputEvent& event);
 struct PumpResult {
   bool quit = false;      // the player closed the window
   int delivered = 0;      // events handed on (each may change what is shown)
+  bool screenLost = false;  // resized or uncovered: what is on screen must be drawn again
 };
 PumpResult PumpEvents(EventSource& events, World& world);
 

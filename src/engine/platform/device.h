@@ -3,6 +3,7 @@
 // the program and its files are, and a message box for errors nobody reads on a console.
 #pragma once
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,13 @@
 #include "engine/io/system_language.h"
 
 namespace jig {
+
+// A place the game's files may be. A given one (named by the player, say in the environment) is used
+// even when it does not hold them, so that a mistake is reported rather than quietly passed over.
+struct AssetsCandidate {
+  std::filesystem::path folder;
+  bool given = false;
+};
 
 class Device {
  public:
@@ -26,9 +34,12 @@ class Device {
   // The folder of the running program (empty when the system cannot tell).
   virtual std::filesystem::path ProgramFolder() const = 0;
   // Where the game's files may be, most preferred first; the first that holds them is used.
-  virtual std::vector<std::filesystem::path> AssetsFolderCandidates() const = 0;
+  virtual std::vector<AssetsCandidate> AssetsFolderCandidates() const = 0;
   // Tells the player something went wrong where a console is not seen; nothing where no display is.
   virtual void ShowErrorMessage(const std::string& title, const std::string& message) = 0;
 };
+
+// The first candidate that is given or exists; nullopt when there is none.
+std::optional<std::filesystem::path> FindAssetsFolder(const std::vector<AssetsCandidate>& candidates);
 
 }  // namespace jig

@@ -1,13 +1,17 @@
 // Mesh: positions, texture coordinates, optional vertex colours and triangle indices, kept on the CPU.
 // The drawing backend reads it when `version` changes (call Apply() after editing).
 // Jigsaw pieces (bevel shading in the colours) and their soft shadows are meshes; sprites never need one.
+// A mesh may carry coarser levels of itself, which the backend picks by the size it is drawn at.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/math.h"
+
+#include "engine/render/content_version.h"
 
 namespace jig {
 
@@ -18,7 +22,25 @@ struct Mesh {
   std::vector<Color> colors;      // one per position, times the renderer's colour; empty: white
   std::vector<uint32_t> indices;  // triangles, counter-clockwise seen from the camera
 
-  void Apply() { ++version; }
+  // Coarser stand-ins for small sizes on screen, finest first: the backend draws coarser[i].Get()
+  // instead of this one once the mesh's bounds span at most coarser[i].maxPixels on screen. Each
+  // keeps this mesh's look (texture coordinates, colours) with fewer outline points and triangles.
+  struct Detail {
+    float maxPixels = 0;
+    // The level, made by `make` the first time it is asked for: most meshes are never drawn small.
+    const std::shared_ptr<Mesh>& Get() const {
+      if (!mesh && make) {
+        mesh = make();
+        make = nullptr;
+      }
+      return mesh;
+    }
+    mutable std::shared_ptr<Mesh> mesh;
+    mutable std::function<std::shared_ptr<Mesh>()> make;
+  };
+  std::vector<Detail> coarser;
+
+  void Apply() { version = NextContentVersion(); }
   uint64_t Version() const { return version; }
   // Local-space bounds (min, max) of the positions, kept until the next Apply(): renderers ask for
   // them every frame, and a piece's outline has hundreds of points.
@@ -34,7 +56,7 @@ struct Mesh {
   mutable GpuSlot gpu;
 
  private:
-  uint64_t version = 1;
+  uint64_t version = NextContentVersion();
   struct BoundsCache {
     uint64_t version = 0;
     size_t count = 0;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/content_version.h"
+
 namespace jig {
 
 struct Rgba8 {
@@ -29,7 +31,7 @@ class Texture {
   // (x, y) with y counted from the top row.
   Rgba8 GetPixel(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
   void SetPixel(int x, int y, Rgba8 c) { pixels[static_cast<size_t>(y) * width + x] = c; }
-  void Apply() { ++version; }
+  void Apply() { version = NextContentVersion(); }
   uint64_t Version() const { return version; }
 
   std::string name;  // asset path without extension, or a caller's name
@@ -48,7 +50,7 @@ class Texture {
   int width = 0;
   int height = 0;
   std::vector<Rgba8> pixels;
-  uint64_t version = 1;
+  uint64_t version = NextContentVersion();
 };
 
 using TexturePtr = std::shared_ptr<Texture>;

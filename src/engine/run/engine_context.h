@@ -44,6 +44,7 @@ class EngineContext final : public WorldService {
   WebRequestPool* web = nullptr;
   Device* device = nullptr;  // folders, language and network of the system the game runs on
   std::string dataDir;
+  bool dataReadOnly = false;  // another game holds the data folder: read what is there, write nothing
 };
 
 }  // namespace jig

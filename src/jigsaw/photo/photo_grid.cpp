@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 namespace jig {
@@ -11,9 +12,10 @@ bool IsPhotoPieceCount(int pieces) {
 }
 
 int NearestPhotoPieceCount(int pieces) {
+  // In 64 bits: any int may come in (a save's row, a command line), and n - pieces may not fit in 32.
   int best = kPhotoPieceCounts.front();
   for (int n : kPhotoPieceCounts) {
-    if (std::abs(n - pieces) < std::abs(best - pieces)) best = n;
+    if (std::llabs(int64_t{n} - pieces) < std::llabs(int64_t{best} - pieces)) best = n;
   }
   return best;
 }

@@ -46,10 +46,13 @@ bool PhotoPlay::Open() {
   World& world = GetWorld();
   const EngineContext& ctx = EngineContext::Of(world);
   saveFolder = ctx.dataDir.empty() ? std::filesystem::path(".") : std::filesystem::path(ctx.dataDir);
-  auto opened = PhotoSaveStore::Open(saveFolder / kPhotoSaveFile);
+  readOnlyData = ctx.dataReadOnly;
+  // Another game's folder: a new puzzle never touches its saves; a resumed one only reads them.
+  auto opened = readOnlyData && !resume ? Result<std::unique_ptr<PhotoSaveStore>>(Failure{"read-only run"})
+                                        : PhotoSaveStore::Open(saveFolder / kPhotoSaveFile);
   if (opened) {
     store = std::move(*opened);
-  } else if (!resume) {
+  } else if (!resume && !readOnlyData) {
     // Play on without saving rather than refuse the photo; the next drop tries the store again.
     ReportSaveTrouble(world, opened.Error(), saveFolder);
   } else {
@@ -160,12 +163,12 @@ void PhotoPlay::LayOut() {
       return self ? self->PickRay(ray) : std::nullopt;
     };
   }
-  if (!resume && store) {
+  if (!resume && store && !readOnlyData) {
     // The first save holds the picture and the scattered table; each drop then rewrites the table.
     lastSaved = CapturePhotoTable(attach);
     CreateSave(lastSaved);
   }
-  if (store && saveId) autosaver = std::make_shared<PhotoAutosaver>(*store, saveId);
+  if (store && saveId && !readOnlyData) autosaver = std::make_shared<PhotoAutosaver>(*store, saveId);
   index->Rebuild(attach);
   indexStale = false;
   if (cameraControl) {
@@ -221,6 +224,7 @@ bool PhotoPlay::CreateSave(const PhotoTableState& table) {
 }
 
 void PhotoPlay::SaveTable(const PhotoTableState& table) {
+  if (readOnlyData) return;  // another game holds the folder and its saves
   if (autosaver) {
     autosaver->Submit(table, elapsed);
     return;
@@ -261,7 +265,7 @@ void PhotoPlay::Completed() {
     autosaver->Flush();
     autosaver.reset();
   }
-  if (store && saveId) {
+  if (store && saveId && !readOnlyData) {
     if (auto removed = store->Remove(saveId); !removed) Log::Error("Photo puzzle: " + removed.Error());
   }
   saveId = 0;

@@ -113,6 +113,7 @@ class PhotoPlay final : public TableHost {
   MaterialPtr picture;
   std::shared_ptr<PhotoSaveStore> store;
   std::filesystem::path saveFolder;
+  bool readOnlyData = false;  // another game holds the data folder: play, never write
   std::shared_ptr<PhotoAutosaver> autosaver;
   bool wasHolding = false;
   std::shared_ptr<PhotoPieceIndex> index = std::make_shared<PhotoPieceIndex>();

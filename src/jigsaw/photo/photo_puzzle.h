@@ -32,7 +32,7 @@ struct PhotoCutPlan {
 PhotoCutPlan MakePhotoCutPlan(int photoWidth, int photoHeight, int pieces, uint64_t seed);
 
 // The root "Board<W>x<H>" with its pieces at their solved places; the picture goes on `picture`'s
-// main texture. Its AttachPieces uses the photo tolerance and runs onCompleted when set by the caller.
+// main texture. Its AttachPieces uses the photo tolerance; the "Controller" hosting the table finishes it.
 SceneObject* BuildPhotoPuzzle(World& world, const PhotoCutPlan& plan, MaterialPtr picture);
 
 // The table as values, pieces in row-major order (index = row × columns + column).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <unordered_map>
 #include <vector>
 
@@ -114,6 +115,46 @@ void AppendFill(Mesh& mesh, std::span<const Vec2> polygon, uint32_t first, Vec2 
   }
 }
 
+// The triangles of `polygon` as indices into it; a triangle with a point not in it is left out.
+std::vector<uint32_t> FillIndices(std::span<const Vec2> polygon) {
+  std::unordered_map<uint64_t, uint32_t> index;
+  index.reserve(polygon.size() * 2);
+  for (size_t i = 0; i < polygon.size(); ++i) index.emplace(Key(polygon[i]), static_cast<uint32_t>(i));
+  std::vector<uint32_t> out;
+  for (const auto& tri : Triangulate(polygon)) {
+    uint32_t at[3];
+    bool known = true;
+    for (int k = 0; k < 3 && known; ++k) {
+      const auto it = index.find(Key(tri[static_cast<size_t>(k)]));
+      known = it != index.end();
+      if (known) at[k] = it->second;
+    }
+    if (known) out.insert(out.end(), {at[0], at[1], at[2]});
+  }
+  return out;
+}
+
+// Whether `fill` (indices into `polygon`) still winds counter-clockwise everywhere on `polygon`: a
+// triangulation of an outline then also serves a slightly moved copy of it (its inset rim).
+bool KeepsWinding(std::span<const Vec2> polygon, const std::vector<uint32_t>& fill) {
+  for (size_t t = 0; t + 2 < fill.size(); t += 3) {
+    const Vec2 a = polygon[fill[t]], b = polygon[fill[t + 1]], c = polygon[fill[t + 2]];
+    if (polygon::Cross(b - a, c - a) <= 0) return false;
+  }
+  return true;
+}
+
+// The fill of a coarser level: `fill` (a triangulation of the same points' outline) where it fits
+// `polygon`, else a triangulation of its own.
+void AppendLevelFill(Mesh& mesh, std::span<const Vec2> polygon, uint32_t first, Vec2 center, Color color,
+                     const Vec2* boardSize, const std::vector<uint32_t>* fill) {
+  if (!fill || fill->empty() || !KeepsWinding(polygon, *fill)) {
+    AppendFill(mesh, polygon, first, center, color, boardSize);
+    return;
+  }
+  for (uint32_t i : *fill) mesh.indices.push_back(first + i);
+}
+
 // Quads between ring a (vertices a0..) and ring b (b0..), both n long, counter-clockwise seen from
 // the camera whichever ring is outside.
 void AppendRing(Mesh& mesh, uint32_t outer, uint32_t inner, uint32_t n) {
@@ -123,13 +164,115 @@ void AppendRing(Mesh& mesh, uint32_t outer, uint32_t inner, uint32_t n) {
   }
 }
 
-}  // namespace
+// Every `stride`-th point of a closed outline, and every corner (a turn of more than 30 degrees), so a
+// coarser outline keeps the piece's straight sides and the joints of its knobs where they are.
+// `deviation` gets the farthest any dropped point lies from the chord that replaces it.
+std::vector<Vec2> KeepEvery(std::span<const Vec2> outline, size_t stride, float* deviation = nullptr) {
+  std::vector<Vec2> kept;
+  std::vector<size_t> at;
+  const size_t n = outline.size();
+  kept.reserve(n / stride + 8);
+  for (size_t i = 0; i < n; ++i) {
+    const Vec2 a = outline[(i + n - 1) % n], b = outline[i], c = outline[(i + 1) % n];
+    const bool corner = std::fabs(polygon::Cross(b - a, c - b)) > 0.5f * (b - a).Length() * (c - b).Length();
+    if (i % stride == 0 || corner) {
+      kept.push_back(b);
+      at.push_back(i);
+    }
+  }
+  if (deviation) {
+    *deviation = 0;
+    for (size_t k = 0; k < at.size(); ++k) {
+      const Vec2 a = outline[at[k]], b = outline[at[(k + 1) % at.size()]];
+      const Vec2 d = b - a;
+      const float len = d.Length();
+      for (size_t i = (at[k] + 1) % n; i != at[(k + 1) % at.size()]; i = (i + 1) % n) {
+        const Vec2 p = outline[i] - a;
+        const float off = len > 0 ? std::fabs(polygon::Cross(d, p)) / len : p.Length();
+        *deviation = std::max(*deviation, off);
+      }
+    }
+  }
+  return kept;
+}
 
-MeshPtr BuildPieceMesh(std::span<const Vec2> outline, Vec2 center, Vec2 boardSize, float bevel) {
+// How far (in pixels) a coarser outline may stray from the true one before it shows.
+constexpr float kPieceDeviationPixels = 0.5f;
+constexpr float kShadowDeviationPixels = 1.0f;  // a soft edge hides more
+// Below this width on screen a bevel rim covers too few pixels to read as shading: smaller levels
+// leave it out and are plain picture.
+constexpr float kRimPixels = 1.0f;
+constexpr size_t kFewestLevelPoints = 12;
+
+// One candidate coarser level: built from every `stride`-th outline point, with or without a rim.
+struct LevelPlan {
+  size_t stride = 2;
+  bool rim = true;
+};
+
+// Appends to `mesh.coarser` the levels of `plans` (coarsest last) that are coarser than the level
+// before them (fewer points, or as many without the rim), each for the on-screen sizes where it
+// stays within `deviationPixels` of the true outline and, without a rim, where the rim would be
+// under kRimPixels wide. Only the limits are worked out here; `build(outline, rim, fill)` makes a
+// level when it is first drawn. `outlineFill`: a triangulation of the whole outline (stride 1).
+template <typename Build>
+void AddCoarserLevels(Mesh& mesh, std::span<const Vec2> outline, std::span<const LevelPlan> plans,
+                      float deviationPixels, float rimWidth, std::vector<uint32_t> outlineFill, Build build) {
+  if (outline.size() < 3 || mesh.positions.empty()) return;
+  const auto [lo, hi] = mesh.Bounds();
+  const float extent = std::max(hi.x - lo.x, hi.y - lo.y);
+  if (!(extent > 0)) return;
+  float limit = std::numeric_limits<float>::infinity();
+  size_t points = outline.size();
+  bool rim = rimWidth > 0;
+  for (const LevelPlan& plan : plans) {
+    float deviation = 0;
+    std::vector<Vec2> sparse = plan.stride > 1 ? KeepEvery(outline, plan.stride, &deviation)
+                                               : std::vector<Vec2>(outline.begin(), outline.end());
+    if (sparse.size() < kFewestLevelPoints) break;
+    // Drawn `pixels` wide, a local length L spans L * pixels / extent on screen.
+    float maxPixels = deviation > 0 ? deviationPixels * extent / deviation : limit;
+    if (!plan.rim && rimWidth > 0) maxPixels = std::min(maxPixels, kRimPixels * extent / rimWidth);
+    maxPixels = std::min(maxPixels, limit);
+    const bool coarser = sparse.size() < points || (sparse.size() == points && rim && !plan.rim);
+    if (!coarser) continue;
+    points = sparse.size();
+    rim = plan.rim;
+    limit = maxPixels;
+    std::vector<uint32_t> fill = plan.stride == 1 ? outlineFill : std::vector<uint32_t>{};
+    mesh.coarser.push_back(
+        {.maxPixels = maxPixels,
+         .mesh = nullptr,
+         .make = [build, sparse = std::move(sparse), rim = plan.rim, fill = std::move(fill)]() mutable -> MeshPtr {
+           if (fill.empty()) fill = FillIndices(sparse);
+           MeshPtr level = build(std::span<const Vec2>(sparse), rim, &fill);
+           return level && !level->indices.empty() ? level : nullptr;
+         }});
+  }
+}
+
+// `rim`: with the shaded bevel; without it the piece is its outline filled with the picture.
+// `fill`: a triangulation of `outline` to reuse (coarser levels), or none.
+MeshPtr BuildPieceLevel(std::span<const Vec2> outline, Vec2 center, Vec2 boardSize, float bevel, bool rim,
+                        const std::vector<uint32_t>* fill = nullptr) {
   auto mesh = std::make_shared<Mesh>();
   mesh->name = "Piece";
   const auto n = static_cast<uint32_t>(outline.size());
   if (n < 3) return mesh;
+  auto uv = [&](Vec2 p) { return Vec2{p.x / boardSize.x + 0.5f, p.y / boardSize.y + 0.5f}; };
+  if (!rim) {
+    mesh->positions.reserve(n);
+    mesh->uvs.reserve(n);
+    for (const Vec2& p : outline) {
+      mesh->positions.push_back({p.x - center.x, p.y - center.y, 0});
+      mesh->uvs.push_back(uv(p));
+    }
+    // No colours: the picture as it is.
+    AppendLevelFill(*mesh, outline, 0, center, Color::White(), &boardSize, fill);
+    mesh->indices.shrink_to_fit();
+    mesh->Apply();
+    return mesh;
+  }
   const std::vector<Vec2> miters = InwardMiters(outline);
   std::vector<Vec2> inner(n);
   // A narrower rim where a full one would fold (never with the game's knobs, but shapes vary).
@@ -138,7 +281,6 @@ MeshPtr BuildPieceMesh(std::span<const Vec2> outline, Vec2 center, Vec2 boardSiz
     if (!FoldsLocally(inner)) break;
   }
 
-  auto uv = [&](Vec2 p) { return Vec2{p.x / boardSize.x + 0.5f, p.y / boardSize.y + 0.5f}; };
   // Light from the upper left: rims facing it keep the picture's colour, the others darken.
   const Vec2 light = Vec2{-1, 1} / std::sqrt(2.0f);
   mesh->positions.reserve(2 * n);
@@ -160,27 +302,16 @@ MeshPtr BuildPieceMesh(std::span<const Vec2> outline, Vec2 center, Vec2 boardSiz
     mesh->colors.push_back(Color::White());
   }
   AppendRing(*mesh, 0, n, n);
-  AppendFill(*mesh, inner, n, center, Color::White(), &boardSize);
+  AppendLevelFill(*mesh, inner, n, center, Color::White(), &boardSize, fill);
+  mesh->indices.shrink_to_fit();  // filled by the triangulator's pace; thousands of meshes are kept
   mesh->Apply();
   return mesh;
 }
 
-MeshPtr BuildShadowMesh(std::span<const Vec2> fullOutline, Vec2 center, float softness, float alpha) {
+MeshPtr BuildShadowLevel(std::span<const Vec2> outline, Vec2 center, float softness, float alpha,
+                         const std::vector<uint32_t>* fill = nullptr) {
   auto mesh = std::make_shared<Mesh>();
   mesh->name = "Shadow";
-  // A soft shadow needs no fine outline: every other point halves what the GPU has to draw (the
-  // largest puzzle draws 176 of them every frame); corners are kept.
-  std::vector<Vec2> coarse;
-  if (fullOutline.size() > 48) {
-    coarse.reserve(fullOutline.size() / 2 + 4);
-    for (size_t i = 0; i < fullOutline.size(); ++i) {
-      const Vec2 a = fullOutline[(i + fullOutline.size() - 1) % fullOutline.size()], b = fullOutline[i],
-                 c = fullOutline[(i + 1) % fullOutline.size()];
-      const bool corner = std::fabs(polygon::Cross(b - a, c - b)) > 0.5f * (b - a).Length() * (c - b).Length();
-      if (i % 2 == 0 || corner) coarse.push_back(b);
-    }
-  }
-  const std::span<const Vec2> outline = coarse.empty() ? fullOutline : std::span<const Vec2>(coarse);
   const auto n = static_cast<uint32_t>(outline.size());
   if (n < 3) return mesh;
   const Color dark{0, 0, 0, alpha};
@@ -196,9 +327,48 @@ MeshPtr BuildShadowMesh(std::span<const Vec2> fullOutline, Vec2 center, float so
   }
   mesh->uvs.assign(mesh->positions.size(), Vec2{});
   AppendRing(*mesh, n, 0, n);
-  AppendFill(*mesh, outline, 0, center, dark, nullptr);
+  AppendLevelFill(*mesh, outline, 0, center, dark, nullptr, fill);
   if (mesh->uvs.size() < mesh->positions.size()) mesh->uvs.resize(mesh->positions.size());
+  mesh->indices.shrink_to_fit();  // filled by the triangulator's pace; thousands of meshes are kept
   mesh->Apply();
+  return mesh;
+}
+
+}  // namespace
+
+MeshPtr BuildPieceMesh(std::span<const Vec2> outline, Vec2 center, Vec2 boardSize, float bevel) {
+  MeshPtr mesh = BuildPieceLevel(outline, center, boardSize, bevel, true);
+  // A rim only shows on pieces drawn larger than the outline's finer steps need, so the coarser
+  // levels are all plain: the whole outline first, reusing the full mesh's fill (after its ring).
+  const size_t ringIndices = 6 * outline.size();
+  std::vector<uint32_t> outlineFill;
+  if (mesh->indices.size() > ringIndices) {
+    const auto n = static_cast<uint32_t>(outline.size());
+    for (size_t i = ringIndices; i < mesh->indices.size(); ++i) {
+      if (mesh->indices[i] < n || mesh->indices[i] >= 2 * n) {
+        outlineFill.clear();  // a point the triangulator added: this fill cannot be reused
+        break;
+      }
+      outlineFill.push_back(mesh->indices[i] - n);
+    }
+  }
+  static constexpr LevelPlan kLevels[] = {{1, false}, {2, false}, {4, false}};
+  AddCoarserLevels(*mesh, outline, kLevels, kPieceDeviationPixels, bevel, std::move(outlineFill), [=](std::span<const Vec2> sparse, bool rim, const std::vector<uint32_t>* fill) {
+    return BuildPieceLevel(sparse, center, boardSize, bevel, rim, fill);
+  });
+  return mesh;
+}
+
+MeshPtr BuildShadowMesh(std::span<const Vec2> fullOutline, Vec2 center, float softness, float alpha) {
+  // A soft shadow needs no fine outline: every other point halves what the GPU has to draw (the
+  // largest puzzle draws 176 of them every frame); corners are kept.
+  const bool halve = fullOutline.size() > 48;
+  const std::vector<Vec2> coarse = halve ? KeepEvery(fullOutline, 2) : std::vector<Vec2>{};
+  MeshPtr mesh = BuildShadowLevel(halve ? std::span<const Vec2>(coarse) : fullOutline, center, softness, alpha);
+  static constexpr LevelPlan kLevels[] = {{4, true}};
+  AddCoarserLevels(*mesh, fullOutline, kLevels, kShadowDeviationPixels, 0, {}, [=](std::span<const Vec2> sparse, bool, const std::vector<uint32_t>* fill) {
+    return BuildShadowLevel(sparse, center, softness, alpha, fill);
+  });
   return mesh;
 }
 

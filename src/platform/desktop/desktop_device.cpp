@@ -64,14 +64,14 @@ NetworkReachability DesktopDevice::DetectReachability() const {
 
 fs::path DesktopDevice::ProgramFolder() const { return jig::ProgramFolder(); }
 
-std::vector<fs::path> DesktopDevice::AssetsFolderCandidates() const {
-  std::vector<fs::path> candidates;
+std::vector<AssetsCandidate> DesktopDevice::AssetsFolderCandidates() const {
+  std::vector<AssetsCandidate> candidates;
   if (const fs::path program = ProgramFolder(); !program.empty()) {
-    candidates.push_back(program.parent_path() / "share" / "jigswap");
+    candidates.push_back({program.parent_path() / "share" / "jigswap"});  // installed: bin/ and share/jigswap/
   }
-  if (const char* env = Env("JIGSWAP_ASSETS_DIR")) candidates.emplace_back(env);
-#ifdef JIGSWAP_SOURCE_ASSETS_DIR
-  candidates.emplace_back(JIGSWAP_SOURCE_ASSETS_DIR);  // a run from the build folder of a source tree
+  if (const char* env = Env("JIGSWAP_ASSETS_DIR")) candidates.push_back({env, true});
+#ifdef JIGSWAP_ASSETS_DIR
+  candidates.push_back({JIGSWAP_ASSETS_DIR});  // a run from the build folder of a source tree
 #endif
   return candidates;
 }

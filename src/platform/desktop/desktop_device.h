@@ -21,7 +21,7 @@ class DesktopDevice final : public Device {
   Language SystemLanguage() const override;
   NetworkReachability DetectReachability() const override;
   std::filesystem::path ProgramFolder() const override;
-  std::vector<std::filesystem::path> AssetsFolderCandidates() const override;
+  std::vector<AssetsCandidate> AssetsFolderCandidates() const override;
   void ShowErrorMessage(const std::string& title, const std::string& message) override;
 
  private:

@@ -22,7 +22,20 @@ void SdlEventSource::WaitForEvent(double seconds) {
   if (seconds <= 0) return;
   // SDL_WaitEventTimeout takes whole milliseconds; rounding up keeps a short wait from spinning.
   const int ms = static_cast<int>(std::ceil(std::min(seconds, 3600.0) * 1000));
-  SDL_WaitEventTimeout(nullptr, ms);
+  if (!screen.IsOffscreen()) {
+    SDL_WaitEventTimeout(nullptr, ms);
+    return;
+  }
+  // The off-screen driver cannot block on its queue, and SDL would look every millisecond: look
+  // every few instead (only a signal's quit arrives there).
+  const Uint64 end = SDL_GetTicks64() + static_cast<Uint64>(ms);
+  for (;;) {
+    SDL_PumpEvents();
+    if (SDL_PeepEvents(nullptr, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return;
+    const Uint64 now = SDL_GetTicks64();
+    if (now >= end) return;
+    SDL_Delay(static_cast<Uint32>(std::min<Uint64>(end - now, 10)));
+  }
 }
 
 std::optional<InputEvent> SdlEventSource::Translate(const SDL_Event& e) {

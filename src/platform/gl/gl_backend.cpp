@@ -150,6 +150,24 @@ float QuadTexelsPerPixel(const Mat4& viewProjection, Vec2i screen, const std::ar
   return std::isfinite(ratio) ? ratio : kMinifiedTexelsPerPixel * 2;
 }
 
+// The level of `mesh` to draw under `mvp`: the coarsest whose size limit its on-screen bounds keep to.
+const Mesh& DetailFor(const Mesh& mesh, const Mat4& mvp, Vec2i screen) {
+  if (mesh.coarser.empty()) return mesh;
+  const auto [lo, hi] = mesh.Bounds();
+  auto pixel = [&](float x, float y) {
+    const Vec3 p = mvp.TransformPoint({x, y, lo.z});
+    return Vec2{p.x * 0.5f * static_cast<float>(screen.x), p.y * 0.5f * static_cast<float>(screen.y)};
+  };
+  const Vec2 origin = pixel(lo.x, lo.y);
+  const float extent = std::max((pixel(hi.x, lo.y) - origin).Length(), (pixel(lo.x, hi.y) - origin).Length());
+  const Mesh* chosen = &mesh;
+  for (const Mesh::Detail& level : mesh.coarser) {
+    if (!(extent <= level.maxPixels) || !level.Get()) break;
+    chosen = level.Get().get();
+  }
+  return *chosen;
+}
+
 // What a run of batched quads has in common.
 struct QuadState {
   GLuint texture = 0;
@@ -199,12 +217,14 @@ struct GpuTexture {
   uint64_t lastUsedFrame = 0;
 };
 
-// A mesh as last read: checked indices and its vertices in the stream's layout (local space).
+// A mesh as last checked: its indices all within its vertices at these counts. The vertices are read
+// from the mesh itself while the frame's stream is built (a copy per piece would double what the
+// largest jigsaw keeps); `source` is compared, never dereferenced here.
 struct GpuMesh {
   const Mesh* source = nullptr;
   uint64_t version = 0;
-  std::vector<Vertex> vertices;
-  std::vector<uint32_t> indices;
+  size_t vertexCount = 0, indexCount = 0;
+  bool drawable = false;
   uint64_t lastUsedFrame = 0;
 };
 
@@ -241,6 +261,7 @@ struct GlBackend::Impl {
   // for the same meshes at the same places as the last one (an idle table) reuses what the GPU holds.
   struct MeshInput {
     const GpuMesh* mesh;
+    const Mesh* source;  // alive for the whole Execute that recorded it
     uint64_t version;
     Mat4 model;
     Color color;
@@ -577,13 +598,18 @@ const GpuMesh* GlBackend::Impl::ResolveMesh(const Mesh& mesh) {
     mesh.gpu = {handle, 0, 0, 0, this};
   }
   entry->lastUsedFrame = frame;
-  if (entry->version == mesh.Version()) return entry->indices.empty() ? nullptr : entry;
+  // The counts guard a mesh edited without Apply(): the stream must never read past its vertices.
+  if (entry->version == mesh.Version() && entry->vertexCount == mesh.positions.size() &&
+      entry->indexCount == mesh.indices.size()) {
+    return entry->drawable ? entry : nullptr;
+  }
 
   entry->version = mesh.Version();
   mesh.gpu.uploadedVersion = entry->version;
-  entry->vertices.clear();
-  entry->indices.clear();
   const size_t count = mesh.positions.size();
+  entry->vertexCount = count;
+  entry->indexCount = mesh.indices.size();
+  entry->drawable = false;
   const bool indicesValid =
       std::all_of(mesh.indices.begin(), mesh.indices.end(), [count](uint32_t i) { return i < count; });
   if (!indicesValid) {
@@ -591,16 +617,9 @@ const GpuMesh* GlBackend::Impl::ResolveMesh(const Mesh& mesh) {
     Log::Error("Mesh " + mesh.name + " has indices past its vertices; it is not drawn");
     return nullptr;
   }
-  entry->vertices.reserve(count);
-  for (size_t i = 0; i < count; ++i) {
-    const Vec3 p = mesh.positions[i];
-    const Vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : Vec2{};
-    const Color c = i < mesh.colors.size() ? mesh.colors[i] : Color::White();
-    entry->vertices.push_back({p.x, p.y, p.z, uv.x, uv.y, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)});
-  }
-  entry->indices = mesh.indices;
+  entry->drawable = !mesh.indices.empty();
   ++stats.meshUploads;
-  return entry->indices.empty() ? nullptr : entry;
+  return entry->drawable ? entry : nullptr;
 }
 
 void GlBackend::Impl::AddMesh(const QuadState& state, uint8_t ref, const GpuMesh& mesh, const Mat4& model,
@@ -610,10 +629,10 @@ void GlBackend::Impl::AddMesh(const QuadState& state, uint8_t ref, const GpuMesh
     ops.emplace_back(MeshOp{state, ref, meshIndexCount, 0});
     run = &std::get<MeshOp>(ops.back());
   }
-  const auto count = static_cast<uint32_t>(mesh.indices.size());
+  const auto count = static_cast<uint32_t>(mesh.indexCount);
   run->indexCount += count;
   meshIndexCount += count;
-  meshInputs.push_back({&mesh, mesh.version, model, color});
+  meshInputs.push_back({&mesh, mesh.source, mesh.version, model, color});
 }
 
 void GlBackend::Impl::BuildMeshStream() {
@@ -630,7 +649,13 @@ void GlBackend::Impl::BuildMeshStream() {
     const auto base = static_cast<uint32_t>(meshVertices.size());
     const auto& m = in.model.m;
     const bool white = in.color == Color::White();
-    for (const Vertex& v : in.mesh->vertices) {
+    const Mesh& mesh = *in.source;
+    const size_t count = mesh.positions.size();
+    for (size_t i = 0; i < count; ++i) {
+      const Vec3 p = mesh.positions[i];
+      const Vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : Vec2{};
+      const Color c = i < mesh.colors.size() ? mesh.colors[i] : Color::White();
+      const Vertex v{p.x, p.y, p.z, uv.x, uv.y, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
       Vertex out = v;
       out.x = m[0] * v.x + m[4] * v.y + m[8] * v.z + m[12];
       out.y = m[1] * v.x + m[5] * v.y + m[9] * v.z + m[13];
@@ -643,7 +668,7 @@ void GlBackend::Impl::BuildMeshStream() {
       }
       meshVertices.push_back(out);
     }
-    for (uint32_t index : in.mesh->indices) meshIndices.push_back(base + index);
+    for (uint32_t index : mesh.indices) meshIndices.push_back(base + index);
   }
   lastMeshInputs = meshInputs;
 }
@@ -793,7 +818,7 @@ void GlBackend::Impl::Record(const DrawList& list) {
         if (stencil == StencilTest::Inside) continue;
         stencil = StencilTest::None;
       }
-      const GpuMesh* gpuMesh = ResolveMesh(*meshCmd->mesh);
+      const GpuMesh* gpuMesh = ResolveMesh(DetailFor(*meshCmd->mesh, viewProjection * meshCmd->model, lastFrameSize));
       // Meshes are the jigsaw's pieces, drawn at every size as the table zooms: always mipmapped.
       Sampling sampling;
       const GLuint tex = ResolveTexture(meshCmd->texture, true, sampling);
@@ -931,6 +956,7 @@ void GlBackend::Impl::Replay() {
       glBindVertexArray(quadVao);
       ++stats.drawCalls;
       ++stats.meshDrawCalls;
+      stats.meshTriangles += static_cast<int>(mesh->indexCount / 3);
     }
   }
   glBindVertexArray(0);

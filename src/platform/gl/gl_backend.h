@@ -74,6 +74,7 @@ class GlBackend final : public RenderBackend {
     int textureUploads = 0;
     int meshUploads = 0;    // meshes read anew (first use or a changed version)
     int meshDrawCalls = 0;  // draw calls of mesh runs (consecutive meshes sharing texture and state)
+    int meshTriangles = 0;  // triangles of the meshes drawn, at the levels of detail chosen
   };
   const FrameStats& LastFrameStats() const;
   size_t ResidentTextureCount() const;

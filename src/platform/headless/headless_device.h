@@ -12,7 +12,7 @@ struct HeadlessDeviceFacts {
   Language language = Language::English;
   NetworkReachability reachability = NetworkReachability::NotReachable;
   std::filesystem::path programFolder;
-  std::vector<std::filesystem::path> assetsFolders;
+  std::vector<AssetsCandidate> assetsFolders;
 };
 
 class HeadlessDevice final : public Device {
@@ -24,7 +24,7 @@ class HeadlessDevice final : public Device {
   Language SystemLanguage() const override { return facts.language; }
   NetworkReachability DetectReachability() const override { return facts.reachability; }
   std::filesystem::path ProgramFolder() const override { return facts.programFolder; }
-  std::vector<std::filesystem::path> AssetsFolderCandidates() const override { return facts.assetsFolders; }
+  std::vector<AssetsCandidate> AssetsFolderCandidates() const override { return facts.assetsFolders; }
   void ShowErrorMessage(const std::string& title, const std::string& message) override {
     Log::Error(title + ": " + message);
   }

@@ -295,6 +295,37 @@ TEST(IoImageCodec, FilesClaimingMorePixelsThanTheirBytesCanHoldAreRefusedBeforeA
   }
 }
 
+// A PNG signature and an IHDR chunk of this size and format, then a few bytes of nothing.
+std::vector<uint8_t> PngHeader(uint32_t width, uint32_t height, uint8_t depth, uint8_t colourType) {
+  std::vector<uint8_t> b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+  for (uint32_t v : {width, height}) {
+    for (int shift = 24; shift >= 0; shift -= 8) b.push_back(static_cast<uint8_t>(v >> shift));
+  }
+  b.insert(b.end(), {depth, colourType, 0, 0, 0});
+  b.resize(b.size() + 16, 0);
+  return b;
+}
+
+TEST(IoImageCodec, PngHeadersClaimingHugeSizesAreRefusedWithoutOverflowingTheSizeCheck) {
+  // Rows times row bytes of the largest headers pass 2^63; wrapped around, the product would look
+  // small and let the header through to the decoder.
+  const struct {
+    uint32_t width, height;
+    uint8_t depth, colourType;
+  } cases[] = {{0xFFFFFFFF, 0xFFFFFFFF, 16, 6}, {0x7FFFFFFF, 0x7FFFFFFF, 16, 6}, {0xFFFFFFFF, 0xFFFFFFFF, 8, 2},
+               {0xFFFFFFFF, 1, 16, 6}, {1, 0xFFFFFFFF, 1, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    const std::vector<uint8_t> bytes = PngHeader(c.width, c.height, c.depth, c.colourType);
+    const auto result = DecodeImage(bytes);
+    ASSERT_FALSE(result.Ok());
+    EXPECT_NE(result.Error().find("PNG claims " + std::to_string(c.width) + " x " + std::to_string(c.height) +
+                                  " pixels, more than its " + std::to_string(bytes.size()) + " bytes can hold"),
+              std::string::npos)
+        << result.Error();
+  }
+}
+
 TEST(IoImageCodec, BigJpegsDecodeAtTheSmallestScaleThatCoversTheWantedSize) {
   std::vector<uint8_t> rgb(1600 * 1200 * 3);
   for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = static_cast<uint8_t>(i * 7 / 3);

@@ -69,6 +69,8 @@ TEST(PhotoGrid, UnlistedCountsRoundToTheNearestListedOne) {
   EXPECT_TRUE(IsPhotoPieceCount(300));
   EXPECT_FALSE(IsPhotoPieceCount(301));
   EXPECT_EQ(NearestPhotoPieceCount(0), 24);
+  EXPECT_EQ(NearestPhotoPieceCount(-2147483647 - 1), 24);
+  EXPECT_EQ(NearestPhotoPieceCount(2147483647), 1000);
   EXPECT_EQ(NearestPhotoPieceCount(36), 24);  // a tie goes to the smaller
   EXPECT_EQ(NearestPhotoPieceCount(620), 500);
   EXPECT_EQ(NearestPhotoPieceCount(99999), 1000);

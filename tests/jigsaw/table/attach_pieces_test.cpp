@@ -21,6 +21,7 @@ namespace {
 using test::GameTestWorld;
 using test::JigsawStage;
 using test::PieceAt;
+using test::ShadowShown;
 
 // Every piece far away from home and from each other, so that only the pieces a test moves meet.
 void Park(JigsawStage& s) {
@@ -37,10 +38,6 @@ int GroupCount(const JigsawStage& s) {
   int n = 0;
   for (Transform* child : s.root->GetTransform().Children()) n += child->Object().Name() == kGroupName ? 1 : 0;
   return n;
-}
-
-bool ShadowShown(SceneObject* piece) {
-  return piece->GetTransform().Child(0)->Object().GetComponent<MeshRenderer>()->Enabled();
 }
 
 class AttachPiecesTest : public ::testing::Test {

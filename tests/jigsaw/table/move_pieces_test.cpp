@@ -22,10 +22,7 @@ namespace {
 using test::GameTestWorld;
 using test::JigsawStage;
 using test::PieceAt;
-
-bool ShadowShown(SceneObject* piece) {
-  return piece->GetTransform().Child(0)->Object().GetComponent<MeshRenderer>()->Enabled();
-}
+using test::ShadowShown;
 
 class MovePiecesTest : public ::testing::Test {
  protected:

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <set>
 
 #include "engine/geometry/polygon.h"
@@ -113,6 +115,59 @@ TEST(PieceShapes, UvsFollowTheBoardPosition) {
     const Vec3 p = mesh->positions[i];
     EXPECT_NEAR(mesh->uvs[i].x, (p.x + c.x) / board.x + 0.5f, 1e-5f);
     EXPECT_NEAR(mesh->uvs[i].y, (p.y + c.y) / board.y + 0.5f, 1e-5f);
+  }
+}
+
+// The coarser levels of a piece and its shadow: each draws fewer triangles than the one before, for
+// smaller sizes only, covers about the same area, keeps the board's texture mapping, and no point of
+// a level strays from the true outline by more than a pixel at the largest size it is drawn at.
+TEST(PieceShapes, CoarserLevelsAreSmallerForSmallerSizesAndKeepTheShape) {
+  const Vec2 board{3.6f, 5.4f};
+  const JigsawCut cut = JigsawCut::Generate(6, 4, board, 9);
+  const Vec2 c = cut.CellCenter(2, 1);
+  const std::vector<Vec2> outline = cut.PieceOutline(2, 1);
+  const MeshPtr piece = BuildPieceMesh(outline, c, board, 0.02f);
+  const MeshPtr shadow = BuildShadowMesh(outline, c, 0.05f, 0.45f);
+  float perimeter = 0;
+  for (size_t i = 0; i < outline.size(); ++i) perimeter += (outline[(i + 1) % outline.size()] - outline[i]).Length();
+  for (const MeshPtr& mesh : {piece, shadow}) {
+    SCOPED_TRACE(mesh->name);
+    ASSERT_GE(mesh->coarser.size(), 1u);
+    const auto [lo, hi] = mesh->Bounds();
+    const float extent = std::max(hi.x - lo.x, hi.y - lo.y);
+    size_t triangles = mesh->indices.size();
+    float limit = std::numeric_limits<float>::infinity();
+    for (const Mesh::Detail& detail : mesh->coarser) {
+      ASSERT_TRUE(detail.Get());
+      struct {
+        const MeshPtr& mesh;
+        float maxPixels;
+      } level{detail.Get(), detail.maxPixels};
+      EXPECT_LT(level.mesh->indices.size(), triangles);
+      EXPECT_LE(level.maxPixels, limit);
+      EXPECT_GT(level.maxPixels, 4);
+      const float pixel = extent / level.maxPixels;  // local units per pixel at its largest
+      // At most a band a pixel wide along the outline changes hands.
+      EXPECT_NEAR(MeshArea(*level.mesh), MeshArea(*mesh), perimeter * pixel);
+      for (const Vec3& p : level.mesh->positions) {
+        float nearest = std::numeric_limits<float>::infinity();
+        for (size_t i = 0; i < outline.size(); ++i) {
+          const Vec2 a = outline[i] - c, b = outline[(i + 1) % outline.size()] - c, q{p.x, p.y};
+          const Vec2 ab = b - a;
+          const float t = std::clamp(((q - a).x * ab.x + (q - a).y * ab.y) / (ab.x * ab.x + ab.y * ab.y), 0.0f, 1.0f);
+          nearest = std::min(nearest, (q - (a + ab * t)).Length());
+        }
+        // Points of the rim and of the shadow's fade lie inside or outside the outline by their width.
+        EXPECT_LE(nearest, 0.05f + pixel) << p.x << ", " << p.y;
+      }
+      if (!level.mesh->uvs.empty() && mesh == piece) {
+        for (size_t i = 0; i < level.mesh->positions.size(); ++i) {
+          EXPECT_NEAR(level.mesh->uvs[i].x, (level.mesh->positions[i].x + c.x) / board.x + 0.5f, 1e-5f);
+        }
+      }
+      triangles = level.mesh->indices.size();
+      limit = level.maxPixels;
+    }
   }
 }
 

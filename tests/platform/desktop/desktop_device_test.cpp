@@ -51,11 +51,23 @@ TEST(DesktopDevice, LanguageIsTheLocales) {
 TEST(DesktopDevice, TheInstalledLayoutComesBeforeTheEnvironmentsFolder) {
   ScopedEnv assets("JIGSWAP_ASSETS_DIR", "/opt/jigswap-files");
   const DesktopDevice device;
-  const std::vector<fs::path> candidates = device.AssetsFolderCandidates();
-  ASSERT_GE(candidates.size(), 2u);
+  const std::vector<AssetsCandidate> candidates = device.AssetsFolderCandidates();
+  ASSERT_EQ(candidates.size(), 3u);
   EXPECT_FALSE(device.ProgramFolder().empty());
-  EXPECT_EQ(candidates[0], device.ProgramFolder().parent_path() / "share" / "jigswap");
-  EXPECT_EQ(candidates[1], fs::path("/opt/jigswap-files"));
+  EXPECT_EQ(candidates[0].folder, device.ProgramFolder().parent_path() / "share" / "jigswap");
+  EXPECT_FALSE(candidates[0].given);
+  EXPECT_EQ(candidates[1].folder, fs::path("/opt/jigswap-files"));
+  EXPECT_TRUE(candidates[1].given);
+  EXPECT_FALSE(candidates[2].given) << "the source tree's folder comes last";
+}
+
+TEST(DesktopDevice, TheFirstFolderThatIsThereOrGivenHoldsTheFiles) {
+  const fs::path here = fs::temp_directory_path();
+  const fs::path missing = here / "jigswap-no-such-folder";
+  EXPECT_EQ(FindAssetsFolder({{missing}, {here}}), here);
+  EXPECT_EQ(FindAssetsFolder({{missing, true}, {here}}), missing) << "a given folder is not passed over";
+  EXPECT_FALSE(FindAssetsFolder({{missing}}));
+  EXPECT_FALSE(FindAssetsFolder({}));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "engine/core/log.h"
@@ -466,6 +467,68 @@ TEST_F(GlFixture, ATextureDrawnAtItsSizeAndShrunkInOneFrameSamplesEachRightly) {
     }
     EXPECT_PIXEL(frame, 44, 12, (Rgba8{128, 128, 128, 255}));
   }
+}
+
+// The backend reads a mesh's vertices as it draws it (it keeps no copy): one cut short after its
+// last Apply() must be checked again, not read past its end.
+TEST_F(GlFixture, AMeshCutShortWithoutApplyIsCheckedAgainNotReadPastItsEnd) {
+  auto mesh = Mesh::Quad(20, 20);
+  const Texture red = Solid(2, 2, kRed);
+  auto frameWith = [&] {
+    DrawList list;
+    list.clearColor = Color::Black();
+    list.commands.emplace_back(PixelView(kWidth, kHeight, true));
+    MeshCmd m;
+    m.mesh = mesh.get();
+    m.model = Mat4::TRS({32, 32, 0}, Quat::Identity(), {1, 1, 1});
+    m.texture = &red;
+    list.commands.emplace_back(m);
+    return Draw(list);
+  };
+  EXPECT_PIXEL(frameWith(), 32, 32, kRed);
+  LogCapture log;
+  mesh->positions.resize(2);  // indices 2 and 3 now point past the vertices
+  const Texture frame = frameWith();
+  EXPECT_PIXEL(frame, 32, 32, kBlack);
+  EXPECT_TRUE(log.ContainsAny("indices past its vertices"));
+}
+
+// A mesh with coarser levels is drawn at the level its size on screen allows: the full mesh when
+// large, the coarse one when small, and never a level whose size limit the mesh exceeds.
+TEST_F(GlFixture, MeshesDrawTheCoarsestLevelTheirSizeOnScreenAllows) {
+  auto fine = std::make_shared<Mesh>();
+  constexpr int kRing = 64;
+  fine->positions.push_back({0, 0, 0});
+  for (int i = 0; i < kRing; ++i) {
+    const float a = 2 * kPi * static_cast<float>(i) / kRing;
+    fine->positions.push_back({0.5f * std::cos(a), 0.5f * std::sin(a), 0});
+  }
+  for (uint32_t i = 0; i < kRing; ++i) fine->indices.insert(fine->indices.end(), {0, 1 + i, 1 + (i + 1) % kRing});
+  fine->uvs.assign(fine->positions.size(), Vec2{});
+  auto coarse = Mesh::Quad(1, 1);
+  Mesh::Detail level;
+  level.maxPixels = 20;
+  level.mesh = coarse;
+  fine->coarser.push_back(level);
+  const Texture red = Solid(2, 2, kRed);
+  auto drawAt = [&](float size) {
+    DrawList list;
+    list.clearColor = Color::Black();
+    list.commands.emplace_back(PixelView(kWidth, kHeight, true));
+    MeshCmd m;
+    m.mesh = fine.get();
+    m.model = Mat4::TRS({32, 32, 0}, Quat::Identity(), {size, size, 1});
+    m.texture = &red;
+    list.commands.emplace_back(m);
+    return Draw(list);
+  };
+  Texture frame = drawAt(40);
+  EXPECT_EQ(backend->LastFrameStats().meshTriangles, kRing);
+  EXPECT_PIXEL(frame, 32, 32, kRed);
+  EXPECT_PIXEL(frame, 32 + 18, 32 + 18, kBlack);  // outside the disc, inside its square
+  frame = drawAt(12);
+  EXPECT_EQ(backend->LastFrameStats().meshTriangles, 2);
+  EXPECT_PIXEL(frame, 32 + 5, 32 + 5, kRed);  // the square's corner
 }
 
 }  // namespace
