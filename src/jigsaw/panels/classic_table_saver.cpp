@@ -145,6 +145,10 @@ void ClassicTableSaver::Leave() {
   ReportFailures();
 }
 
+void ClassicTableSaver::Flush() {
+  if (autosaver) autosaver->Flush();
+}
+
 void ClassicTableSaver::Abandon() {
   const bool had = tracking;
   tracking = false;

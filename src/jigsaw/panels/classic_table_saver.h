@@ -55,6 +55,8 @@ class ClassicTableSaver final : public Component {
   // The puzzle is finished or abandoned: its save is removed.
   void Abandon();
   bool Tracking() const { return tracking; }
+  // Waits for the tables handed to the worker to be written.
+  void Flush();
 
  private:
   // Opens the saves once; after a failure only `retry` (a new puzzle) tries again.

@@ -714,7 +714,7 @@ void ControlUI::StartPuzzle() {
   startingTime = GetWorld().GetTime().time;
   ShowPanel(panelInGame);
   CallLater("EnableControls", 0.5f);
-  CallLater("TrackStartedPuzzle", 0.6f);
+  CallLater("TrackStartedPuzzle", 0.5f);
   if (tableCamera && tableCamera->FreeAspect() > kWideWindowAspect) CallLater("SpreadForWindow", 0.5f);
   KeyValueStore* store = StoreOf(GetWorld());
   if ((store ? store->GetInt(kSortUsedKey, 0) : 0) == 0) CallLater("EnableTutorialPopUp", 30);
