@@ -603,9 +603,7 @@ std::optional<LastPlayedPuzzle> LastClassicPuzzle(World& world) {
   const LaunchRequest& launch = LaunchRequest::Of(world);
   const EngineContext* ctx = world.FindService<EngineContext>();
   if (!launch.photoResume || launch.photoResumeId != 0 || !ctx || ctx->dataDir.empty()) return std::nullopt;
-  auto store = PhotoSaveStore::Open(std::filesystem::path(ctx->dataDir) / kPhotoSaveFile);
-  if (!store) return std::nullopt;
-  std::optional<LastPlayedPuzzle> last = (*store)->LastPlayed();
+  std::optional<LastPlayedPuzzle> last = PeekLastPlayed(std::filesystem::path(ctx->dataDir) / kPhotoSaveFile);
   if (!last || !last->classic) return std::nullopt;
   return last;
 }

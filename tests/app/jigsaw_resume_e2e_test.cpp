@@ -25,11 +25,11 @@ using test::ComponentFields;
 using test::DrivenPiece;
 using test::TableView;
 
-constexpr const char* kRoot = "Board7x10";
+constexpr const char* kResumeRoot = "Board7x10";
 
 // Drags the front-most loose piece home; false when none is left.
-bool DragFrontPieceHome(test::DriverProcess& game) {
-  const json dump = game.Ask("dump " + std::string(kRoot));
+bool DragFrontClassicPieceHome(test::DriverProcess& game) {
+  const json dump = game.Ask("dump " + std::string(kResumeRoot));
   if (!dump.contains("roots")) return false;
   const json& root = dump["roots"][0];
   const json* attach = ComponentFields(root, "AttachPieces");
@@ -45,7 +45,7 @@ bool DragFrontPieceHome(test::DriverProcess& game) {
   return front && test::DragPieceHome(game, *front, *attach, pixelsPerUnit);
 }
 
-double SavedElapsed(const test::TempDir& dir) {
+double SavedClassicElapsed(const test::TempDir& dir) {
   SqliteDatabase db = SqliteDatabase::Open(dir.Path() / "photo_puzzles.db", {.create = false});
   SqliteStatement s = db.Prepare("SELECT elapsed FROM classic_puzzles");
   return s && s.Step() == SqliteStep::Row ? s.ColumnDouble(0) : -1;
@@ -61,21 +61,21 @@ TEST(JigsawResumeEndToEnd, AKilledGameContinuesTheClassicPuzzleAsItWasAtTheLastO
                               dir.Path().string()},
                              dir.File("game.log"));
     ASSERT_EQ(game.Ask("frames 90")["scene"], 2);
-    tables.push_back(test::ReadTable(game, kRoot));
+    tables.push_back(test::ReadTable(game, kResumeRoot));
     for (int drop = 0; drop < 3; ++drop) {
-      ASSERT_TRUE(DragFrontPieceHome(game));
-      tables.push_back(test::ReadTable(game, kRoot));
+      ASSERT_TRUE(DragFrontClassicPieceHome(game));
+      tables.push_back(test::ReadTable(game, kResumeRoot));
     }
     game.Ask("frames 600");  // ten seconds of looking, then killed in play
     game.Kill();
   }
-  EXPECT_GT(SavedElapsed(dir), 1.0);
+  EXPECT_GT(SavedClassicElapsed(dir), 1.0);
   // The resumed game is killed again and again, each time a moment after a drop.
   for (int delayMs : {0, 1, 3, 8}) {
     SCOPED_TRACE("killed " + std::to_string(delayMs) + " ms after a drop");
     test::DriverProcess game(JIGSWAP_BINARY, resume, dir.File("resumed.log"));
     game.Ask("frames 5");
-    const TableView now = test::ReadTable(game, kRoot);
+    const TableView now = test::ReadTable(game, kResumeRoot);
     ASSERT_TRUE(test::SameTable(now, tables.back()) || test::SameTable(now, tables[tables.size() - 2]))
         << now.placed.size() << " placed after resuming, " << tables.back().placed.size() << " at the last drop";
     tables.push_back(now);
@@ -83,14 +83,14 @@ TEST(JigsawResumeEndToEnd, AKilledGameContinuesTheClassicPuzzleAsItWasAtTheLastO
     ASSERT_TRUE(panel.contains("roots")) << panel.dump();
     EXPECT_TRUE(panel["roots"][0]["activeInHierarchy"].get<bool>());
     game.Ask("frames 40");  // past the delay before dragging
-    ASSERT_TRUE(DragFrontPieceHome(game));
-    tables.push_back(test::ReadTable(game, kRoot));
+    ASSERT_TRUE(DragFrontClassicPieceHome(game));
+    tables.push_back(test::ReadTable(game, kResumeRoot));
     std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
     game.Kill();
   }
   test::DriverProcess last(JIGSWAP_BINARY, resume, dir.File("last.log"));
   last.Ask("frames 5");
-  const TableView now = test::ReadTable(last, kRoot);
+  const TableView now = test::ReadTable(last, kResumeRoot);
   EXPECT_TRUE(test::SameTable(now, tables.back()) || test::SameTable(now, tables[tables.size() - 2]));
   EXPECT_GE(now.placed.size(), 3u);
   EXPECT_EQ(last.Ask("quit"), json({{"ok", true}}));

@@ -313,8 +313,9 @@ Result<bool> PhotoSaveStore::RemoveClassic(const std::string& source, int pictur
   return true;
 }
 
-std::optional<LastPlayedPuzzle> PhotoSaveStore::LastPlayed() {
-  std::lock_guard lock(mutex);
+namespace {
+
+std::optional<LastPlayedPuzzle> QueryLastPlayed(SqliteDatabase& db) {
   // The marked puzzle while its save is there; otherwise the newest save of either kind.
   SqliteStatement s = db.Prepare(
       "SELECT classic, id, source, picture FROM ("
@@ -335,6 +336,21 @@ std::optional<LastPlayedPuzzle> PhotoSaveStore::LastPlayed() {
     last.photoId = s.ColumnInt64(1);
   }
   return last;
+}
+
+}  // namespace
+
+std::optional<LastPlayedPuzzle> PhotoSaveStore::LastPlayed() {
+  std::lock_guard lock(mutex);
+  return QueryLastPlayed(db);
+}
+
+std::optional<LastPlayedPuzzle> PeekLastPlayed(const fs::path& path) {
+  std::error_code ec;
+  if (!fs::exists(path, ec)) return std::nullopt;
+  SqliteDatabase db = SqliteDatabase::Open(path, {.create = false, .busyTimeoutMs = 2000});
+  if (!db.IsOpen()) return std::nullopt;
+  return QueryLastPlayed(db);
 }
 
 }  // namespace jig

@@ -69,6 +69,10 @@ struct LastPlayedPuzzle {
 std::vector<uint8_t> EncodePhotoTable(const PhotoTableState& table);
 std::optional<PhotoTableState> DecodePhotoTable(std::span<const uint8_t> bytes);
 
+// The store's LastPlayed() read without opening it for use: a missing, damaged or older file gives
+// none and is left as it is (the own-photo resume then tells what is wrong with it).
+std::optional<LastPlayedPuzzle> PeekLastPlayed(const std::filesystem::path& path);
+
 class PhotoSaveStore {
  public:
   // A damaged file is moved aside (logged) and a new one made; other failures come back as errors.
