@@ -26,7 +26,7 @@ std::string SaveTroubleText(World& world, SaveTrouble trouble) {
 }
 
 void ReportSaveTrouble(World& world, std::string_view error, const std::filesystem::path& folder) {
-  Log::Error("Photo puzzle: not saved (" + std::string(error) + ")");
+  Log::Error("Puzzle not saved (" + std::string(error) + ")");
   Notices::Of(world).Post(SaveTroubleText(world, ClassifySaveError(error, folder)));
 }
 

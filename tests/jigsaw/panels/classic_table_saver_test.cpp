@@ -3,16 +3,20 @@
 // helps); "abandon" and a finished puzzle remove the save.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/transform.h"
+#include "engine/run/notices.h"
 #include "engine/ui/image.h"
 #include "jigsaw/panels/classic_table_saver.h"
 #include "jigsaw/panels/control_ui.h"
 #include "jigsaw/photo/photo_puzzle.h"
 #include "jigsaw/photo/photo_save_store.h"
+#include "jigsaw/photo/photo_save_trouble.h"
 #include "jigsaw/table/attach_pieces.h"
 #include "scenarios/classic_table.h"
+#include "support/small_disk.h"
 #include "support/temp_dir.h"
 
 namespace jig {
@@ -115,6 +119,37 @@ TEST(ClassicTableSaver, AbandoningOrFinishingThePuzzleRemovesItsSave) {
     EXPECT_TRUE(s.ui->panelComplete->ActiveSelf());
     EXPECT_TRUE(SavedPuzzles(dir).empty());
   }
+}
+
+}  // namespace
+}  // namespace jig
+
+namespace jig {
+namespace {
+
+// The own-photo saves' trouble toast tells a classic player too, once, and the next drop after space
+// comes back writes the whole table.
+TEST(ClassicTableSaver, AFullDiskIsToldOnceAndTheNextDropAfterSpaceIsFreedSavesTheTable) {
+  test::TempDir dir;
+  test::SmallDisk disk(dir.Path(), 4 << 20);
+  if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
+  test::ClassicTable s(2, {540, 960}, std::make_shared<Texture>(8, 12, Rgba8{90, 120, 150, 255}), dir.Path().string());
+  s.ui->tableSaver->Flush();
+  disk.Fill();
+  for (int drop = 0; drop < 3; ++drop) {
+    NudgeAPiece(s);
+    s.ui->tableSaver->Flush();
+    s.t.Step();
+  }
+  const auto& posted = Notices::Of(s.t.world).Posted();
+  EXPECT_EQ(std::count(posted.begin(), posted.end(), std::string(kSaveDiskFullText)), 1);
+
+  disk.Free();
+  NudgeAPiece(s);
+  s.ui->tableSaver->Flush();
+  const std::vector<ClassicSave> saved = SavedPuzzles(dir);
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_EQ(saved[0].table, CapturePhotoTable(Attach(s)));
 }
 
 }  // namespace
