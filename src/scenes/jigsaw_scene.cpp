@@ -283,10 +283,10 @@ void BuildMainPanel(World& world, SceneObject* canvas, ControlUI& ui, LanguageMa
       AddLabel(world, unavailable, "Picture unavailable", 40, Palette::Ink);
       unavailable->SetActive(false);
       // Over the tile of a picture with a puzzle in progress: the tap continues it.
-      SceneObject* inProgress = MakeRect(world, border, "InProgress", {0, 0}, {300, 70}, kBottom);
+      SceneObject* inProgress = MakeRect(world, border, "InProgress", {0, 60 * u}, {272, 70}, kBottom);
       inProgress->GetTransform().SetLocalScale({u, u, 1});
       AddImage(*inProgress, nullptr, Palette::Purple)->raycastTarget = false;
-      MakeLabel(world, inProgress, "Label", "IN PROGRESS", {0, 0}, {300, 70}, 38, Color::White());
+      MakeLabel(world, inProgress, "Label", "IN PROGRESS", {0, 0}, {272, 70}, 36, Color::White());
       inProgress->SetActive(false);
     }
     pack->SetActive(false);
