@@ -35,6 +35,7 @@
 #include "engine/ui/ui_draw_list.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/video/run_capture.h"
+#include "jigsaw/photo/photo_save_trouble.h"
 #include "engine/platform/deliver_input.h"
 #include "platform/gl/gl_backend.h"
 #include "platform/headless/null_backend.h"
@@ -260,6 +261,10 @@ bool GameApp::Start(std::string& error) {
 void GameApp::Frame(float dt) {
   if (window) world->SetScreenSize(backend->ScreenSize());
   world->Step(dt);
+  // A progress write that failed (a full disk) is told once, in the same words as a photo save's.
+  if (auto failed = store->TakeWriteFailure()) {
+    Notices::Of(*world).Post(SaveTroubleText(*world, ClassifySaveError(*failed, options.dataDir)));
+  }
   // A headless run shows nothing: building its draw lists would only lay out and rasterise text.
   if (!options.headless) Draw();
   if (recording) recording->AfterFrame(dt);
@@ -416,6 +421,8 @@ int GameApp::RunRestingWindow() {
   ScreenPicture picture;
   auto last = Clock::now();
   double rested = 0;  // the sleep planned before this frame: game time it may catch up on
+  const auto began = last;
+  long long stepped = 0, drawn = 0;
   while (!quitRequested && !StopSignal()) {
     const PumpResult pumped = jig::PumpEvents(*platform.events, *world);
     if (pumped.quit) break;
@@ -427,11 +434,13 @@ int GameApp::RunRestingWindow() {
     last = start;
     world->SetScreenSize(backend->ScreenSize());
     world->Step(dt);
+    ++stepped;
     BuildDrawList();
     const bool changed = picture.Changed(drawList);
     if (changed) {
       backend->Execute(drawList);
       backend->Present();
+      ++drawn;
     }
     FrameDemand demand = ReadFrameDemand(*world);
     demand.inputArrived = pumped.delivered > 0;
@@ -443,6 +452,9 @@ int GameApp::RunRestingWindow() {
       std::this_thread::sleep_until(start + period);  // a frame a refresh, where the swap does not wait
     }
   }
+  const double seconds = std::chrono::duration<double>(Clock::now() - began).count();
+  Log::Info("The window loop stepped " + std::to_string(stepped) + " frames and drew " + std::to_string(drawn) +
+            " in " + std::to_string(static_cast<int>(seconds)) + " s");
   return 0;
 }
 

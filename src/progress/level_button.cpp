@@ -3,6 +3,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "progress/medal_look.h"
 
 namespace jig {
 
@@ -12,10 +13,11 @@ void LevelButton::Describe(Inspector& in) {
   in.Field("stars", stars);
   in.Field("starFilled", starFilled);
   in.Field("starEmpty", starEmpty);
+  in.Field("medals", medals);
   in.ReadOnly("open", open);
 }
 
-void LevelButton::ShowOpen(int level, int record) {
+void LevelButton::ShowOpen(int level, int record, int bestMedals) {
   open = true;
   if (lockIcon) lockIcon->SetActive(false);
   if (numberText) {
@@ -27,6 +29,12 @@ void LevelButton::ShowOpen(int level, int record) {
     if (!star) continue;
     star->sprite = static_cast<int>(i) < record ? starFilled : starEmpty;
     star->Object().SetActive(true);
+  }
+  for (size_t i = 0; i < medals.size(); ++i) {
+    Image* medal = medals[i];
+    if (!medal) continue;
+    medal->Object().SetActive(bestMedals > 0);
+    ShowMedal(*medal, static_cast<int>(i) < bestMedals);
   }
 }
 

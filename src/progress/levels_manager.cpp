@@ -4,6 +4,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "progress/level_button.h"
+#include "progress/level_medals.h"
 #include "progress/level_panel.h"
 #include "progress/user_data.h"
 
@@ -20,7 +21,7 @@ void LevelsManager::OnStart() {
   for (int i = 0; i < list.ChildCount() && i <= current; ++i) {
     SceneObject& child = list.Child(i)->Object();
     if (auto* image = child.GetComponent<Image>()) image->sprite = activeSprite;
-    if (auto* look = child.GetComponent<LevelButton>()) look->ShowOpen(i, UserData::GetLevelInfo(i));
+    if (auto* look = child.GetComponent<LevelButton>()) look->ShowOpen(i, UserData::GetLevelInfo(i), LevelMedals::BestOfLevel(i));
     if (auto* button = child.GetComponent<Button>()) {
       Ref<LevelPanel> target = panel;
       button->onClick.AddListener([target, i] {

@@ -9,9 +9,13 @@
 #include "engine/core/world.h"
 #include "engine/input/pointer.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_tweens.h"
+#include "progress/level_medals.h"
+#include "progress/medal_look.h"
+#include "progress/text_format.h"
 #include "progress/ui_confetti.h"
 #include "progress/user_data.h"
 #include "services/ads_controller.h"
@@ -42,6 +46,38 @@ void WinScreen::Describe(Inspector& in) {
   in.Field("coinSound", coinSound);
   in.Field("confetti", confetti);
   in.Field("shineDegreesPerSecond", shineDegreesPerSecond);
+  in.Field("scoreFormat", scoreFormat);
+  in.Field("scoreText", scoreText);
+  in.Field("medals", medals);
+  in.Field("newBestBadge", newBestBadge);
+  in.ReadOnly("moves", moves);
+  in.ReadOnly("par", par);
+  in.ReadOnly("medalsEarned", medalsEarned);
+}
+
+void WinScreen::SetScore(int movesUsed, int levelPar) {
+  moves = movesUsed;
+  par = levelPar;
+}
+
+void WinScreen::ShowScore(int level) {
+  const bool scored = moves >= 0;
+  medalsEarned = scored ? LevelMedals::For(moves, par) : 0;
+  const bool newBest = scored && LevelMedals::Record(level, UserData::CurrentLevelDifficulty, medalsEarned);
+  if (scoreText) {
+    scoreText->Object().SetActive(scored);
+    std::string shown = Format0(scoreFormat, moves);
+    const size_t at = shown.find("{1}");
+    if (at != std::string::npos) shown.replace(at, 3, std::to_string(par));
+    scoreText->text = shown;
+  }
+  for (size_t i = 0; i < medals.size(); ++i) {
+    Image* medal = medals[i];
+    if (!medal) continue;
+    medal->Object().SetActive(scored);
+    ShowMedal(*medal, static_cast<int>(i) < medalsEarned);
+  }
+  if (newBestBadge) newBestBadge->SetActive(newBest);
 }
 
 void WinScreen::OnEnable() {
@@ -76,6 +112,7 @@ void WinScreen::CreditWin() {
 
   const int level = UserData::LastLevelPlayed();
   UserData::SetLevelInfo(level, difficulty);
+  ShowScore(level);
   Log::Info("UserData.LastLevelPlayed " + std::to_string(level) + " UserData.CurrentLevelDifficulty " +
             std::to_string(difficulty));
 

@@ -4,9 +4,14 @@
 // balance), the level's record is written, an interstitial is asked for, the completion is reported
 // and the picture joins its collection; a coin sound and a confetti burst go with it. So nothing but
 // a finished level may enable it. Its next button plays on at the same difficulty, home goes to the menu.
+// Given the swaps used and par before it is shown, it rates the win in medals (LevelMedals), keeps
+// the best rating and shows "N SWAPS / PAR P" with the medals earned lit.
 // The card with the reward and the buttons (optional) rises from below a moment after no advert
 // covers the screen any more, so the player first sees the picture they solved.
 #pragma once
+#include <string>
+#include <vector>
+
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 
@@ -17,6 +22,7 @@ class Button;
 class UiRect;
 class AudioSource;
 class UiConfetti;
+class Image;
 
 class WinScreen final : public Component {
   JIG_COMPONENT(WinScreen)
@@ -32,6 +38,15 @@ class WinScreen final : public Component {
   void OnEnable() override;
   void OnStart() override;
   void OnUpdate() override;
+  // The score of the win about to be shown; without it the card shows no medals.
+  void SetScore(int movesUsed, int levelPar);
+  int MedalsEarned() const { return medalsEarned; }
+
+  // "{0}" the swaps used, "{1}" par (scene content, in the player's language).
+  std::string scoreFormat = "{0} SWAPS / PAR {1}";
+  Ref<Text> scoreText;
+  std::vector<Ref<Image>> medals;  // lit for each medal earned, dimmed otherwise
+  Ref<SceneObject> newBestBadge;   // shown when the rating beats the level's best at this difficulty
 
   Ref<Text> crystalsCount;       // the balance after the reward
   Ref<Text> crystalsCountToAdd;  // "+N"
@@ -50,6 +65,10 @@ class WinScreen final : public Component {
  private:
   void SlideIn();
   void CreditWin();
+  void ShowScore(int level);
+  int moves = -1;  // -1: no score given
+  int par = 0;
+  int medalsEarned = 0;
   void OnNextLevel();
   void OnHome();
   float shineAngle = 0;

@@ -27,6 +27,7 @@
 #include "progress/top_panel.h"
 #include "progress/ui_confetti.h"
 #include "progress/win_screen.h"
+#include "jigsaw/panels/language_text.h"
 #include "scenes/scene_builders.h"
 #include "scenes/scene_sounds.h"
 #include "scenes/ui_kit.h"
@@ -288,16 +289,22 @@ LevelInterface BuildInterface(World& world) {
   title->shadow = true;
   title->shadowColor = Color{0.3f, 0, 0.05f, 0.45f};
   title->shadowOffset = {3, -4};
-  SceneObject* card = MakePanel(world, ui.winScreen, "Card", {0, -600}, {940, 380}, Palette::Cream);
-  SceneObject* reward = MakeRect(world, card, "Reward", {-215, 85}, {400, 150});
+  SceneObject* card = MakePanel(world, ui.winScreen, "Card", {0, -560}, {940, 500}, Palette::Cream);
+  // The score: medals earned against par, the swaps used and par, and a flag for a new best.
+  SceneObject* score = MakeRect(world, card, "Score", {0, 165}, {860, 110});
+  for (int i = 0; i < 3; ++i) MakeMedal(world, score, "Medal" + std::to_string(i + 1), {-340.0f + i * 100, 0}, 92);
+  MakeLabel(world, score, "ScoreText", "", {130, 0}, {560, 90}, 48, Palette::Ink);
+  SceneObject* best = MakePanel(world, score, "NewBest", {300, 62}, {240, 56}, Palette::Pink);
+  AddLabel(world, MakeFill(world, best, "Text"), LanguageText(world, "newBest", "new best!"), 32, Color::White());
+  SceneObject* reward = MakeRect(world, card, "Reward", {-215, 25}, {400, 150});
   AddImage(*MakeRect(world, reward, "CoinIcon", {-120, 0}, {120, 120}), UiSprite(world, "coin"))->raycastTarget = false;
   Text* plus = MakeLabel(world, reward, "RewardText", "+30", {70, 4}, {260, 150}, 100, Palette::Orange);
   plus->outline = true;
   plus->outlineColor = Color{0.55f, 0.28f, 0, 0.35f};
   Text* balance = nullptr;
-  MakeCoinPill(world, card, "Balance", {225, 85}, {360, 104}, 54, &balance);
-  MakeButton(world, card, "NextButton", {95, -90}, {590, 150}, Palette::Green, "NEXT", 64, "next");
-  MakeIconButton(world, card, "HomeButton", {-330, -90}, 140, Palette::SkyDeep, "home");
+  MakeCoinPill(world, card, "Balance", {225, 25}, {360, 104}, 54, &balance);
+  MakeButton(world, card, "NextButton", {95, -150}, {590, 150}, Palette::Green, "NEXT", 64, "next");
+  MakeIconButton(world, card, "HomeButton", {-330, -150}, 140, Palette::SkyDeep, "home");
   return ui;
 }
 
@@ -379,6 +386,13 @@ void BuildLevelScene(World& world) {
   winScreen->card = win.Find("Card")->Object().GetComponent<UiRect>();
   winScreen->coinSound = AddSound(world, ui.winScreen, "CoinSound", "coins.wav", 0.9f);
   winScreen->confetti = confetti;
+  winScreen->scoreText = win.Find("Card/Score/ScoreText")->Object().GetComponent<Text>();
+  for (int i = 0; i < 3; ++i) {
+    winScreen->medals.push_back(win.Find("Card/Score/Medal" + std::to_string(i + 1))->Object().GetComponent<Image>());
+  }
+  winScreen->newBestBadge = &win.Find("Card/Score/NewBest")->Object();
+  winScreen->newBestBadge->SetActive(false);
+  winScreen->scoreFormat = LanguageText(world, "winSwapsPar", "{0} SWAPS / PAR {1}");
 
   SceneObject* coreObject = world.CreateObject("LevelCore");
   auto* core = coreObject->AddComponent<LevelCore>();

@@ -11,6 +11,7 @@
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
+#include "jigsaw/panels/language_text.h"
 #include "progress/level_button.h"
 #include "progress/level_panel.h"
 #include "progress/levels_manager.h"
@@ -182,6 +183,25 @@ void BuildLevelButton(World& world, SceneObject* content, int level, SpritePtr l
     look->stars.push_back(star);
     star->Object().SetActive(false);
   }
+  // The best rating against par, small over the number; hidden until the level is rated.
+  for (int i = 0; i < 3; ++i) {
+    Image* medal = MakeMedal(world, o, "Medal" + std::to_string(i + 1), {(i - 1) * 34.0f, 70}, 32);
+    look->medals.push_back(medal);
+    medal->Object().SetActive(false);
+  }
+}
+
+// What the marks of a level button mean: stars for the difficulties won, medals for the best score.
+void BuildLevelLegend(World& world, SceneObject* panel) {
+  SceneObject* legend = MakeRect(world, panel, "Legend", {0, 38}, {940, 56}, {0.5f, 0});
+  Icon(world, legend, "Star", "star", {-430, 0}, 40, Palette::Gold);
+  Text* stars = MakeLabel(world, legend, "StarsText", LanguageText(world, "legendStars", "DIFFICULTIES WON"),
+                          {-195, 0}, {420, 50}, 30, Palette::InkSoft);
+  stars->alignment = TextAnchor::MiddleLeft;
+  MakeMedal(world, legend, "Medal", {40, 0}, 42);
+  Text* medals = MakeLabel(world, legend, "MedalsText", LanguageText(world, "legendMedals", "BEST SCORE VS PAR"),
+                           {275, 0}, {420, 50}, 30, Palette::InkSoft);
+  medals->alignment = TextAnchor::MiddleLeft;
 }
 
 LevelsManager* BuildLevelList(World& world, SceneObject* canvas) {
@@ -193,7 +213,7 @@ LevelsManager* BuildLevelList(World& world, SceneObject* canvas) {
   title->shadow = true;
   title->shadowColor = Color{0, 0, 0, 0.25f};
 
-  SceneObject* viewport = MakeFill(world, panel, "Viewport", {20, 24}, {20, 70});
+  SceneObject* viewport = MakeFill(world, panel, "Viewport", {20, 76}, {20, 70});
   viewport->AddComponent<RectMask>();
   AddImage(*viewport, nullptr, Color::Clear());  // catches drags between the buttons
   auto* scroll = viewport->AddComponent<ScrollView>();
@@ -217,6 +237,7 @@ LevelsManager* BuildLevelList(World& world, SceneObject* canvas) {
                   -kListTopPadding - kLevelButtonSize.y * 0.5f - row * kLevelPitch.y};
     BuildLevelButton(world, content, level, locked, at);
   }
+  BuildLevelLegend(world, panel);
   auto* manager = content->AddComponent<LevelsManager>();
   manager->activeSprite = TintedUiSprite(world, "button_rounded", kOpenLevel);
   return manager;

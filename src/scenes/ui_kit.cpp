@@ -175,4 +175,13 @@ SceneObject* MakeIconButton(World& world, SceneObject* parent, std::string name,
   return o;
 }
 
+Image* MakeMedal(World& world, SceneObject* parent, std::string name, Vec2 position, float diameter) {
+  SceneObject* disc = MakeRect(world, parent, std::move(name), position, {diameter, diameter});
+  Image* medal = AddImage(*disc, UiSprite(world, "circle_button"), Palette::Orange);
+  medal->raycastTarget = false;
+  SceneObject* star = MakeRect(world, disc, "Star", {0, diameter * 0.04f}, {diameter * 0.62f, diameter * 0.62f});
+  AddImage(*star, UiSprite(world, "star"), Color::White())->raycastTarget = false;
+  return medal;
+}
+
 }  // namespace jig

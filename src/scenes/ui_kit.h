@@ -61,6 +61,8 @@ SceneObject* MakeButton(World& world, SceneObject* parent, std::string name, Vec
 // A round icon button (settings, hints, close).
 SceneObject* MakeIconButton(World& world, SceneObject* parent, std::string name, Vec2 position, float diameter,
                             Color color, std::string icon, Vec2 anchor = {0.5f, 0.5f});
+// A medal of the swap puzzle's rating: a gold disc with a white star; ShowMedal fades it.
+Image* MakeMedal(World& world, SceneObject* parent, std::string name, Vec2 position, float diameter);
 // The root of a screen's interface: a Canvas scaled from 1080 x 1920.
 SceneObject* MakeCanvas(World& world, std::string name = "Canvas", int sortingOrder = 0);
 

@@ -17,6 +17,7 @@
 #include "shared/analytics_events.h"
 #include "shared/global_game_events.h"
 #include "swap/puzzle_grid.h"
+#include "swap/puzzles_group.h"
 
 namespace jig {
 namespace {
@@ -163,6 +164,7 @@ void LevelCore::OnLevelEndHandler() {
   if (topPanel) topPanel->SetActive(false);
   if (_options) _options->Object().SetActive(false);
   if (winScreen && !winScreen->Object().ActiveSelf()) {
+    if (grid && grid->groupManager) winScreen->SetScore(grid->groupManager->MovesUsed(), grid->groupManager->par);
     winScreen->Object().SetActive(true);
     if (completeSound) completeSound->Play();
   }

@@ -2,7 +2,7 @@
 // first level without a completion record), draws or, on a replay, restores the category, picture
 // and piece shape, stores them, maps the difficulty to the grid size and has the grid built and
 // shuffled. When the puzzle is completed it hides the top bar and the options panel and shows the
-// win screen, once. The options panel and the win screen are kept as scene objects.
+// win screen, once, with the swaps used against par. The options panel and the win screen are kept as scene objects.
 #pragma once
 #include <string>
 #include <vector>

@@ -11,6 +11,7 @@
 #include "engine/ui/text.h"
 #include "shared/global_game_events.h"
 #include "swap/puzzle_single_piece.h"
+#include "swap/swap_par.h"
 
 namespace jig {
 
@@ -65,14 +66,41 @@ void PuzzlesGroup::ShufflePass(const std::vector<Ref<PuzzleSinglePiece>>& list) 
   }
 }
 
-void PuzzlesGroup::SimpleReshuffle() { ShufflePass(puzzlesInGroup); }
+void PuzzlesGroup::SimpleReshuffle() {
+  ShufflePass(puzzlesInGroup);
+  StartScore();
+}
 
 void PuzzlesGroup::ReShuffleTriangles() {
   ShufflePass(puzzlesInGroup);
   ShufflePass(puzzlesInGroupReversed);
+  StartScore();
+}
+
+void PuzzlesGroup::StartScore() {
+  // Upright and turned pieces never trade places, so each list is its own permutation.
+  par = 0;
+  for (const auto* list : {&puzzlesInGroup, &puzzlesInGroupReversed}) {
+    std::vector<Vec2i> home, current;
+    for (const Ref<PuzzleSinglePiece>& p : *list) {
+      if (!p || p->IsInRightPlace()) continue;
+      home.push_back(p->initialGridPos);
+      current.push_back(p->currentGridPos);
+    }
+    par += SwapPar(home, current);
+  }
+  swapsMade = 0;
+  hintsUsed = 0;
+  hintSwaps.clear();
 }
 
 void PuzzlesGroup::OnSwappedHandler(PuzzleSinglePiece* first, PuzzleSinglePiece* second) {
+  const auto hint = std::find(hintSwaps.begin(), hintSwaps.end(), first);
+  if (hint != hintSwaps.end()) {
+    hintSwaps.erase(hint);
+  } else if (first != second) {
+    ++swapsMade;
+  }
   puzzlesSwappedLeft = static_cast<int>(puzzlesInGroup.size() + puzzlesInGroupReversed.size());
   for (const Ref<PuzzleSinglePiece>& p : puzzlesInGroup) {
     if (p && p->IsInRightPlace()) --puzzlesSwappedLeft;
@@ -129,8 +157,10 @@ void PuzzlesGroup::MoveRandomPuzzlePieceToRightPlace() {
   // Shuffles keep every home cell of a list occupied by a piece of that list; should that ever
   // not hold, the hint is not spent on a swap it cannot make.
   if (!occupant) return;
-  piece->Swap(*occupant, false);
+  hintSwaps.push_back(piece);
+  if (!piece->Swap(*occupant, false)) hintSwaps.pop_back();
   --hintsCount;
+  ++hintsUsed;
   ShowHints();
 }
 
@@ -154,6 +184,9 @@ void PuzzlesGroup::Describe(Inspector& in) {
   in.Field("particles", particles);
   in.Field("puzzlesSwappedLeft", puzzlesSwappedLeft);
   in.Field("hintsCount", hintsCount);
+  in.Field("par", par);
+  in.Field("swapsMade", swapsMade);
+  in.Field("hintsUsed", hintsUsed);
   in.Field("placedSound", placedSound);
 }
 

@@ -2,7 +2,9 @@
 // children are the pieces. It labels the pieces with their home cells, keeps the upright and the
 // turned ones apart, shuffles each kind among its own cells, recounts the unplaced pieces after
 // every finished swap (raising GlobalGameEvents::OnPuzzleCompleted when none is left) and runs the
-// level's two hints. The hint label, the placement effect and its sound are set by the scene.
+// level's two hints. It also keeps the score: the level's par (the least swaps that solve the
+// shuffle) and the swaps used, where a hint counts as one swap and putting a piece back down on its
+// own cell counts as none. The hint label, the placement effect and its sound are set by the scene.
 #pragma once
 #include <vector>
 
@@ -26,6 +28,11 @@ class PuzzlesGroup final : public Component {
   Ref<SceneObject> particles;
   int puzzlesSwappedLeft = 0;
   int hintsCount = 2;
+  // The score: par of the latest shuffle, and the swaps the player made since it (hints apart).
+  int par = 0;
+  int swapsMade = 0;
+  int hintsUsed = 0;
+  int MovesUsed() const { return swapsMade + hintsUsed; }
   // Played once for each swap that places at least one piece (scene content; may be none).
   Ref<AudioSource> placedSound;
 
@@ -41,6 +48,10 @@ class PuzzlesGroup final : public Component {
  private:
   void ShufflePass(const std::vector<Ref<PuzzleSinglePiece>>& list);
   void ShowHints();
+  // Par of the pieces where they lie now; the score starts again from it.
+  void StartScore();
+  // Pieces a hint has sent on their swap: its OnSwapped is the hint's, not a player's swap.
+  std::vector<Ref<PuzzleSinglePiece>> hintSwaps;
   void SpawnParticlesAt(const PuzzleSinglePiece& piece);
 };
 

@@ -3,12 +3,16 @@
 // twice; the options panel's buttons are wired to the panel's component.
 #include <string>
 
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "progress/level_medals.h"
 #include "progress/options.h"
 #include "progress/top_panel.h"
 #include "progress/win_screen.h"
 #include "progress_test_world.h"
+#include "scenarios/swap_scenarios.h"
 #include "shared/global_game_events.h"
+#include "swap/puzzles_group.h"
 
 namespace jig::test {
 namespace {
@@ -70,6 +74,50 @@ TEST_F(LevelEndTest, TheLevelSceneWiresItsPanelsToTheirComponents) {
   EXPECT_EQ(levelLoads, 2);
   EXPECT_EQ(UserData::PreviousImage(), picture);
   EXPECT_EQ(UserData::Restart(), 0);  // the replay has started and cleared it
+}
+
+// Every level at every difficulty, solved the shortest way in the real level scene: the card shows
+// the swaps used against par with three medals lit, and the rating is kept as the level's best.
+TEST_F(LevelEndTest, EveryLevelSolvedAtParShowsThreeMedalsAndKeepsThem) {
+  for (int difficulty = 1; difficulty <= 3; ++difficulty) {
+    for (int level = 0; level < UserData::kLevelCount; ++level) {
+      // The level scene plays the first level without a record.
+      for (int before = 0; before < UserData::kLevelCount; ++before) UserData::SetLevelInfo(before, before < level);
+      StartLevel(difficulty);
+      PuzzleStage stage;
+      stage.puzzleParent = Find("Grid/Pieces");
+      ASSERT_NE(stage.puzzleParent, nullptr);
+      const int par = stage.puzzleParent->GetComponent<PuzzlesGroup>()->par;
+      ASSERT_GT(par, 0);
+      ASSERT_EQ(UserData::LastLevelPlayed(), level);
+      test::SolveByDragging(game, stage);
+      Step(2);
+      const std::string what = "level " + std::to_string(level) + " difficulty " + std::to_string(difficulty);
+      ASSERT_TRUE(Shown("Canvas/WinScreen")) << what;
+      auto* win = Get<WinScreen>("Canvas/WinScreen");
+      EXPECT_EQ(win->MedalsEarned(), 3) << what;
+      EXPECT_EQ(LevelMedals::Best(level, difficulty), 3) << what;
+      EXPECT_EQ(Get<Text>("Canvas/WinScreen/Card/Score/ScoreText")->text,
+                std::to_string(par) + " SWAPS / PAR " + std::to_string(par))
+          << what;
+      EXPECT_EQ(Get<Image>("Canvas/WinScreen/Card/Score/Medal3")->color.a, 1.0f) << what;
+    }
+  }
+}
+
+TEST_F(LevelEndTest, ASlowWinEarnsFewerMedalsAndNeverLowersTheBest) {
+  LevelMedals::Record(0, 1, 2);
+  StartLevel(1);
+  auto* group = Find("Grid/Pieces")->GetComponent<PuzzlesGroup>();
+  group->swapsMade = group->par * 2 + 1;  // far over par
+  GlobalGameEvents::OnPuzzleCompleted.Raise();
+  Step();
+  auto* win = Get<WinScreen>("Canvas/WinScreen");
+  EXPECT_EQ(win->MedalsEarned(), 1);
+  EXPECT_EQ(LevelMedals::Best(0, 1), 2);
+  EXPECT_FALSE(Find("Canvas/WinScreen/Card/Score/NewBest")->ActiveSelf());
+  EXPECT_EQ(Get<Image>("Canvas/WinScreen/Card/Score/Medal1")->color.a, 1.0f);
+  EXPECT_LT(Get<Image>("Canvas/WinScreen/Card/Score/Medal2")->color.a, 1.0f);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_event_system.h"
 #include "progress/level_button.h"
+#include "progress/level_medals.h"
 #include "progress/level_panel.h"
 #include "progress/levels_manager.h"
 #include "progress_test_world.h"
@@ -117,6 +118,32 @@ TEST_F(MenuTest, OpenLevelsShowTheirNumberAndRecordAsStars) {
   auto* locked = LevelObject(4)->GetComponent<LevelButton>();
   EXPECT_FALSE(locked->numberText->Object().ActiveSelf());
   EXPECT_TRUE(locked->lockIcon->ActiveSelf());
+}
+
+// Beside the stars (the difficulties won) each level shows its best medals at any difficulty, and
+// the list's legend says which mark is which.
+TEST_F(MenuTest, OpenLevelsShowTheirBestMedalsBesideTheStars) {
+  SetRecords({3, 1, 2});
+  LevelMedals::Record(0, 1, 1);
+  LevelMedals::Record(0, 3, 2);
+  LevelMedals::Record(1, 1, 3);
+  LoadMenu();
+  const std::vector<int> best = {2, 3, 0};
+  for (int level = 0; level < 3; ++level) {
+    SCOPED_TRACE(level);
+    auto* look = LevelObject(level)->GetComponent<LevelButton>();
+    ASSERT_EQ(look->medals.size(), 3u);
+    int lit = 0;
+    for (const auto& medal : look->medals) {
+      EXPECT_EQ(medal->Object().ActiveSelf(), best[level] > 0);
+      lit += medal->color.a == 1.0f ? 1 : 0;
+    }
+    if (best[level] > 0) {
+      EXPECT_EQ(lit, best[level]);
+    }
+  }
+  EXPECT_EQ(Get<Text>("Canvas/Levels/Legend/StarsText")->text, "DIFFICULTIES WON");
+  EXPECT_EQ(Get<Text>("Canvas/Levels/Legend/MedalsText")->text, "BEST SCORE VS PAR");
 }
 
 TEST_F(MenuTest, TappingALockedLevelDoesNothing) {

@@ -382,7 +382,14 @@ bool KeyValueStore::Run(sqlite3_stmt* statement, std::string_view what) const {
   const int rc = sqlite3_step(statement);
   if (rc == SQLITE_DONE) return true;
   LogFailure(what);
+  writeFailure = std::string(what) + ": " + (db ? sqlite3_errmsg(db.get()) : "the store is closed");
   return false;
+}
+
+std::optional<std::string> KeyValueStore::TakeWriteFailure() {
+  std::optional<std::string> out;
+  out.swap(writeFailure);
+  return out;
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -47,6 +48,9 @@ class KeyValueStore {
   bool SetString(std::string_view key, std::string_view value);
   bool DeleteKey(std::string_view key);
   bool DeleteAll();
+  // The newest write that failed since the last call (what, and SQLite's reason), so the game can
+  // tell the player; nothing when every write went through.
+  std::optional<std::string> TakeWriteFailure();
   // Kept for the game's "save now" points; every write above is already durable when it returns.
   bool Save();
 
@@ -79,6 +83,7 @@ class KeyValueStore {
   std::unique_ptr<sqlite3, DbClose> db;
   std::unique_ptr<Statements> statements;
   mutable std::set<std::string, std::less<>> wrongKindKeys;
+  mutable std::optional<std::string> writeFailure;
 };
 
 }  // namespace jig

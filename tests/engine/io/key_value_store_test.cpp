@@ -14,6 +14,7 @@
 
 #include "engine/core/log.h"
 #include "engine/io/key_value_store.h"
+#include "support/small_disk.h"
 #include "support/temp_dir.h"
 #include "support/unprivileged.h"
 
@@ -405,6 +406,35 @@ INSTANTIATE_TEST_SUITE_P(
                       UnwritableCase{"UnreadableFile", fs::perms::none, kOpenFolder, false},
                       UnwritableCase{"UnreadableFileInAReadOnlyFolder", fs::perms::none, kClosedFolder, false}),
     [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace jig
+
+namespace jig {
+namespace {
+
+TEST(KeyValueStoreFullDisk, AFailedWriteIsHandedOverOnceAndWritingResumesWithSpace) {
+  test::TempDir dir;
+  test::SmallDisk disk(dir.Path(), 1 << 20);
+  if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
+  auto store = KeyValueStore::Open(dir.File("progress.db"));
+  ASSERT_TRUE(store.Ok()) << store.Error();
+  ASSERT_TRUE(store->SetInt("Money", 1));
+  EXPECT_FALSE(store->TakeWriteFailure());
+  disk.Fill();
+  bool refused = false;
+  // Each write may first fill the journal's spare room; within a few the disk refuses one.
+  for (int i = 0; i < 200 && !refused; ++i) refused = !store->SetString("note" + std::to_string(i), std::string(4000, 'n'));
+  ASSERT_TRUE(refused);
+  const auto failure = store->TakeWriteFailure();
+  ASSERT_TRUE(failure);
+  EXPECT_NE(failure->find("disk is full"), std::string::npos) << *failure;
+  EXPECT_FALSE(store->TakeWriteFailure());
+  disk.Free();
+  EXPECT_TRUE(store->SetInt("Money", 2));
+  EXPECT_EQ(store->GetInt("Money"), 2);
+  EXPECT_FALSE(store->TakeWriteFailure());
+}
 
 }  // namespace
 }  // namespace jig

@@ -98,8 +98,13 @@ TEST(PictureCache, LargePicturesAreScaledToTheSideTheBoardNeeds) {
     const Rgba8 middle = decoded->GetPixel(decoded->Width() / 2, decoded->Height() / 2);
     EXPECT_NEAR(middle.b, 220, 6);
   }
-  // Past the decoder's own limit it is still an error, not a crash.
-  EXPECT_FALSE(DecodePictureBytes(*EncodePng(Texture(8200, 4, Rgba8{1, 1, 1, 255}))).Ok());
+  // Past the decoder's own limit it is still an error, not a crash. The encoder refuses such a
+  // picture too, so its header is made to claim the width.
+  auto tooWide = EncodePng(Texture(8192, 4, Rgba8{1, 1, 1, 255}));
+  ASSERT_TRUE(tooWide) << tooWide.Error();
+  const uint32_t width = 8200;  // IHDR's width, big-endian, after the signature, length and type
+  for (int i = 0; i < 4; ++i) (*tooWide)[16 + i] = static_cast<uint8_t>(width >> (24 - 8 * i));
+  EXPECT_FALSE(DecodePictureBytes(*tooWide).Ok());
 }
 
 }  // namespace
