@@ -200,9 +200,59 @@ void ControlUI::RestoreSession() {
     bgHelpAlreadyRequested = true;
     CallLater("ReiniciarbgHelpAlreadyRequested", session.guideUnlockedUntil - now);
   }
+  packsToRestore = session.packs.packsShown > 0;
+}
+
+void ControlUI::RememberPacks() {
+  const ImageDownloadScript* downloader = imageDownloadScript.Get();
+  if (!downloader || packsCargados == 0) return;
+  ClassicSession::LoadedPacks& packs = ClassicSession::Of(GetWorld()).packs;
+  packs.source = downloader->textURL;
+  packs.packsShown = packsCargados;
+  packs.linksLoaded = downloader->areLinksLoaded;
+  packs.links = downloader->imageLinksLoaded;
+  packs.totalPictures = downloader->totalPuzzleAmount;
+  packs.pictures = downloader->puzzleImageList;
+}
+
+void ControlUI::RestorePacks() {
+  ImageDownloadScript* downloader = imageDownloadScript.Get();
+  const ClassicSession::LoadedPacks packs = ClassicSession::Of(GetWorld()).packs;
+  // Another picture list (a changed setting) starts its own pack list.
+  if (!downloader || packs.source != downloader->textURL || packsCargados > 0) {
+    packsToRestore = false;
+    return;
+  }
+  downloader->areLinksLoaded = packs.linksLoaded;
+  downloader->imageLinksLoaded = packs.links;
+  downloader->wwwImage.assign(packs.links.size(), nullptr);
+  downloader->totalPuzzleAmount = packs.totalPictures;
+  downloader->puzzleImageList = packs.pictures;
+  if (playButton) playButton->interactable = false;  // as after the first pack's load
+  for (int p = 0; p < packs.packsShown && p < static_cast<int>(buttonsPack.size()); ++p) {
+    if (p > 0) {
+      if (SceneObject* previous = At(continueButton, p - 1)) previous->SetActive(false);
+    }
+    if (SceneObject* pack = At(buttonsPack, p)) pack->SetActive(true);
+    posicionPrimero += p == 0 ? 4 : 5;
+    packsCargados = p + 1;
+    AjustarNuevoPack();
+    for (int n : PackImageIndices(p)) {
+      if (n >= packs.totalPictures) break;
+      const TexturePtr picture = n < static_cast<int>(packs.pictures.size()) ? packs.pictures[static_cast<size_t>(n)] : nullptr;
+      if (picture) {
+        TexturaABoton(n, picture);
+      } else if (downloader->onlyOnlineImages) {
+        ShowUnavailablePicture(n);
+      }
+    }
+  }
+  packsToRestore = false;
+  MarkPuzzlesInProgress();
 }
 
 void ControlUI::OnUpdate() {
+  if (packsToRestore) RestorePacks();
   if (restoring) RestoreWhenSetUp();
   if (helpWaitingForAdvert != WaitingHelp::None) {
     AdsController* ads = AdsController::instance.Get();
@@ -421,6 +471,7 @@ void ControlUI::MostrarNuevoPack() {
   packsCargados = n + 1;
   AjustarNuevoPack();
   if (packsCargados == 1) ReturnPlayButton();
+  RememberPacks();
 }
 
 void ControlUI::AjustarNuevoPack() {
@@ -471,6 +522,7 @@ void ControlUI::TexturaABoton(int numeroBoton, TexturePtr imagenTex) {
     if (Transform* label = border->GetTransform().Find("Unavailable")) label->Object().SetActive(false);
   }
   MarkPuzzlesInProgress();
+  if (!packsToRestore) RememberPacks();  // a picture that came on a retry is kept too
 }
 
 void ControlUI::TextureToButtonDirect(int buttonNum, TexturePtr imageTex) {

@@ -251,6 +251,11 @@ class ControlUI final : public TableHost, public PackHost {
  private:
   // The wifi answer, the advert count and the bought helps of earlier visits (ClassicSession).
   void RestoreSession();
+  // The loaded pack list, kept in the session and shown again on the next visit (after the
+  // downloader's start, which resets its own lists).
+  void RememberPacks();
+  void RestorePacks();
+  bool packsToRestore = false;
   void StartLoadingLook(SceneObject* button);
   void RestoreLoadButton(SceneObject* button);
   // The load under way is given up: the flag cleared and the button that started it restored.
