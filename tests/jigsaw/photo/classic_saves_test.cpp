@@ -1,7 +1,14 @@
 // Classic puzzles in the puzzle saves beside own-photo ones: one save per picture of a picture list,
 // replaced by each write; the played-last mark follows the last write of either kind and gives way to
-// the newest save left when its puzzle's save is removed.
+// the newest save left when its puzzle's save is removed. A process killed while it writes leaves one
+// whole table, never a mix of two.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include "jigsaw/photo/photo_save_store.h"
 #include "support/temp_dir.h"
@@ -63,6 +70,38 @@ TEST(ClassicSaves, OneSavePerPictureAndTheMarkFollowsTheLastWriteOfEitherKind) {
   ASSERT_TRUE(s.RemoveClassic("http://pictures/list", 3));
   EXPECT_FALSE(s.LastPlayed());
   EXPECT_FALSE(PeekLastPlayed(dir.Path() / "missing.db"));
+}
+
+// A child process writes two different tables in turn as fast as it can and is killed at once at
+// different moments: the save read afterwards is always one of the two, whole.
+TEST(ClassicSaves, AKillDuringAWriteLeavesOneWholeTable) {
+  test::TempDir dir;
+  const ClassicSave a{"", 0, 4, Table(11, 16, 1), 10, 0};
+  const ClassicSave b{"", 0, 4, Table(11, 16, -3), 20, 8};
+  int found = 0;
+  for (int delayUs : {300, 1100, 2500, 5000, 9000}) {
+    SCOPED_TRACE("killed after " + std::to_string(delayUs) + " us");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      auto store = PhotoSaveStore::Open(dir.Path() / kPhotoSaveFile);
+      if (!store) _exit(2);
+      for (int i = 0;; ++i) (*store)->SaveClassic(i % 2 ? b : a);
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(delayUs));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    auto store = PhotoSaveStore::Open(dir.Path() / kPhotoSaveFile);
+    ASSERT_TRUE(store) << store.Error();
+    EXPECT_TRUE((*store)->setAside.empty());
+    auto saved = (*store)->LoadClassic("", 0);
+    if (!saved) continue;  // killed before the first write
+    ++found;
+    EXPECT_TRUE(*saved == a || *saved == b);
+  }
+  EXPECT_GT(found, 0);
 }
 
 }  // namespace
