@@ -31,6 +31,7 @@
 #include "engine/run/engine_context.h"
 #include "engine/run/frame_demand.h"
 #include "engine/run/notices.h"
+#include "engine/run/translations.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_draw_list.h"
 #include "engine/ui/ui_rect.h"
@@ -75,8 +76,12 @@ GameApp::~GameApp() {
   platform.screen.reset();
 }
 
-void GameApp::ShowStartupError(const std::string& title, const std::string& message) {
-  platform.device->ShowErrorMessage(title, message);
+void GameApp::ShowStartupError(const std::string& message) {
+  // The box speaks the device's language (or the one the player chose, if the store was read).
+  const std::string table = Translations::ReadTable(assets ? assets->Root().string() : std::string(JIGSWAP_ASSETS_DIR));
+  Translations tr(LanguageTable::Parse(table), platform.device->SystemLanguage());
+  if (store) tr.Restore(*store);
+  platform.device->ShowErrorMessage(tr.Get("startupErrorTitle"), message);
 }
 
 bool GameApp::OpenStore() {
@@ -220,6 +225,13 @@ bool GameApp::Start(std::string& error) {
   ctx.web = web.get();
   ctx.device = platform.device.get();
   ctx.dataDir = options.dataDir;
+  // The device language ("device.language" in the settings overrides the desktop's), unless the
+  // player picked one in the options.
+  translations = std::make_unique<Translations>(LanguageTable::Parse(Translations::ReadTable(assets->Root().string())),
+                                                SystemLanguage(settings->GetString("device.language", ""),
+                                                               platform.device->SystemLanguage()));
+  translations->Restore(*store);
+  ctx.translations = translations.get();
   ctx.dataReadOnly = folderLock.HeldElsewhere();
 
   RegisterGameScenes(*world);

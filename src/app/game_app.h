@@ -27,6 +27,7 @@ class WebRequestPool;
 class RenderBackend;
 class RunCapture;
 class LogCapture;
+class Translations;
 
 class GameApp final : public DriverHost {
  public:
@@ -45,7 +46,7 @@ class GameApp final : public DriverHost {
   // Sets everything up; false with a message when the game cannot start at all.
   bool Start(std::string& error);
   // Tells a player who sees no console why the game did not start.
-  void ShowStartupError(const std::string& title, const std::string& message);
+  void ShowStartupError(const std::string& message);
   // Runs until the window closes, the frame count is reached or the driver quits; the exit code.
   int Run();
 
@@ -89,6 +90,7 @@ class GameApp final : public DriverHost {
   std::unique_ptr<AudioDevice> audio;
   std::unique_ptr<Reachability> reachability;
   std::unique_ptr<WebRequestPool> web;
+  std::unique_ptr<Translations> translations;
   Platform platform;        // the device, and a screen with its events unless headless
   Screen* window = nullptr;  // platform.screen, null when headless
   std::unique_ptr<RenderBackend> backend;

@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
     } else {
       std::cerr << "jigswap: " << error << "\n";
       // A player who started the game from a menu sees no console: tell them where they look.
-      app.ShowStartupError("Jigswap cannot start", error);
+      app.ShowStartupError(error);
       code = 1;
     }
   }  // the app (and its GL context) goes before the platform does

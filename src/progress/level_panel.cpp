@@ -5,6 +5,7 @@
 #include "engine/run/tween_helpers.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/localized_text.h"
 #include "engine/ui/text.h"
 #include "progress/text_format.h"
 #include "progress/user_data.h"
@@ -43,7 +44,7 @@ void LevelPanel::OnOpen(int level) {
   const int record = UserData::GetLevelInfo(level);
   // The level scene always plays the current level, whichever level's panel this is: the title
   // names that one, never a level the buttons would not start.
-  if (titleText) titleText->text = Format0(kTitleFormat, UserData::CurrentLevel() + 1);
+  Localize(titleText, kTitleKey, {std::to_string(UserData::CurrentLevel() + 1)});
   World* world = &GetWorld();
   for (size_t index = 0; index < playBtns.size(); ++index) {
     Button* button = playBtns[index];

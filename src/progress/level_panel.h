@@ -19,7 +19,7 @@ class LevelPanel final : public Component {
   JIG_COMPONENT(LevelPanel)
 
  public:
-  static constexpr const char* kTitleFormat = "LEVEL {0}";
+  static constexpr const char* kTitleKey = "levelTitle";  // "LEVEL {0}"
 
   void Describe(Inspector& in) override;
   void OnStart() override;

@@ -9,6 +9,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/scroll_view.h"
+#include "engine/run/translations.h"
+#include "engine/ui/localized_text.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
 #include "progress/user_data.h"
@@ -62,7 +64,9 @@ void MyPuzzlesWindow::OnStart() {
         cover->sprite = Sprite::Create(picture);
       }
     }
+    // Collections are folders of the game's pictures; one the table does not name keeps its folder name.
     if (name) name->text = category;
+    if (const std::string key = "category" + category; Translations::Of(GetWorld()).Has(key)) Localize(name, key);
 
     const int solved = UserData::GetImageCollectionCount(c);
     if (solved > 0) {

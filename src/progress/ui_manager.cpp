@@ -2,6 +2,7 @@
 
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
+#include "engine/ui/localized_text.h"
 #include "engine/ui/text.h"
 #include "progress/sound_setting.h"
 #include "progress/text_format.h"
@@ -22,7 +23,7 @@ void UIManager::OnStart() {
   const int stars = UserData::Stars();
   const int current = UserData::CurrentLevel();
   if (levelsStarsCount) levelsStarsCount->text = Format0("{0}/90", stars);
-  if (playBtnText) playBtnText->text = Format0("LEVEL {0}", current + 1);
+  Localize(playBtnText, "levelTitle", {std::to_string(current + 1)});
   if (coinsText) coinsText->text = std::to_string(UserData::Money());
   UserData::CurrentLevelDifficulty = 1;
 

@@ -56,8 +56,9 @@ void BuildCreativeScene(World& world) {
   if (stage.frame) stage.frame->sprite = PictureSprite(world, "Frames/0", kPicturePixelsPerUnit);
 
   SceneObject* canvas = MakeCanvas(world);
-  SceneObject* reshuffle = MakeButton(world, canvas, "ReshuffleButton", {0, -130}, {560, 150}, Palette::Purple,
-                                      "RESHUFFLE", 56, "restart", {0.5f, 1});
+  SceneObject* reshuffle = LocalizeButton(MakeButton(world, canvas, "ReshuffleButton", {0, -130}, {560, 150},
+                                                     Palette::Purple, "RESHUFFLE", 56, "restart", {0.5f, 1}),
+                                          "reshuffle");
   reshuffle->GetComponent<Button>()->onClick.AddListener([creo = Ref<CreoManager>(creo)] {
     if (creo) creo->Reshuffle();
   });

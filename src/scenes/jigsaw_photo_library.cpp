@@ -18,6 +18,8 @@
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
+#include "engine/run/translations.h"
+#include "engine/ui/localized_text.h"
 #include "engine/ui/ui_rect.h"
 #include "jigsaw/photo/photo_grid.h"
 #include "jigsaw/photo/photo_library.h"
@@ -133,8 +135,9 @@ class PhotoLibrary final : public Component {
     int slot = 0;
     if (auto store = PhotoSaveStore::Open(DataDir(GetWorld()) / kPhotoSaveFile)) {
       for (const PhotoSaveSummary& s : (*store)->List()) {
+        const Translations& tr = Translations::Of(GetWorld());
         SceneObject* cell =
-            makeCell(slot++, std::to_string(s.Percent()) + "%  CONTINUE", std::to_string(s.pieces) + " pieces");
+            makeCell(slot++, std::to_string(s.Percent()) + "%  " + tr.Get("continue"), tr.FormatCount("photoPieces", s.pieces));
         if (auto decoded = DecodeImage(s.thumbnail); decoded && cell) {
           if (auto* image = cell->GetTransform().Find("Thumbnail")->Object().GetComponent<Image>()) {
             auto texture = std::make_shared<Texture>(std::move(*decoded));
@@ -152,7 +155,9 @@ class PhotoLibrary final : public Component {
     }
     const std::vector<std::filesystem::path> photos = ListPhotos(folder);
     for (const std::filesystem::path& p : photos) {
-      SceneObject* cell = makeCell(slot++, p.filename().string(), {});
+      // The name without its extension: every file here is a picture, and the cell is narrow.
+      const std::string name = p.stem().empty() ? p.filename().string() : p.stem().string();
+      SceneObject* cell = makeCell(slot++, name, {});
       if (!cell) continue;
       const std::string path = p.string();
       OnTap(cell, [self = Ref<PhotoLibrary>(this), path] {
@@ -167,8 +172,9 @@ class PhotoLibrary final : public Component {
     content->SetSizeWithCurrentAnchors(1, std::max(rows * kPitch + 40, kGridBottom - kGridTop));
     if (emptyText) {
       emptyText->Object().SetActive(photos.empty());
-      emptyText->text = "No pictures in " + (folder.empty() ? std::string("your pictures folder") : folder) +
-                        ".\nDrop a JPEG or PNG picture on the window to play it.";
+      const Translations& tr = Translations::Of(GetWorld());
+      emptyText->text = tr.Format("noPictures", {folder.empty() ? tr.Get("picturesFolder") : folder}) + "\n" +
+                        tr.Get("dropPicture");
     }
   }
 
@@ -186,7 +192,9 @@ void BuildPhotoLibrary(World& world, SceneObject* canvas, SceneObject* mainPanel
   library->folder = device ? device->PicturesFolder().string() : std::string();
 
   SceneObject* entry =
-      MakeButton(world, mainPanel, "YourPhotosButton", {412, -100}, {236, 110}, Palette::Pink, "PHOTOS", 42, {}, kTop);
+      LocalizeButton(MakeButton(world, mainPanel, "YourPhotosButton", {412, -100}, {236, 110}, Palette::Pink, "PHOTOS",
+                                42, {}, kTop),
+                     "photos");
   OnTap(entry, [library = Ref<PhotoLibrary>(library)] {
     if (library) library->Open();
   });
@@ -201,13 +209,15 @@ void BuildPhotoLibrary(World& world, SceneObject* canvas, SceneObject* mainPanel
   });
   Text* title = MakeLabel(world, panel, "Title", "YOUR PHOTOS", {40, -100}, {760, 140}, 84, Color::White(),
                           TextAnchor::MiddleCenter, kTop);
+  Localize(title, "yourPhotos");
   title->outline = true;
   title->outlineColor = Palette::Pink;
   title->outlineWidth = 6;
 
   // The piece counts: a row of small buttons, the chosen one underlined.
-  MakeLabel(world, panel, "PiecesLabel", "Pieces", {0, -220}, {600, 60}, 44, Palette::Ink, TextAnchor::MiddleCenter,
-            kTop);
+  Localize(MakeLabel(world, panel, "PiecesLabel", "", {0, -220}, {600, 60}, 44, Palette::Ink, TextAnchor::MiddleCenter,
+                     kTop),
+           "pieces");
   for (size_t i = 0; i < kPhotoPieceCounts.size(); ++i) {
     const int n = kPhotoPieceCounts[i];
     const float x = (static_cast<float>(i) - 3.5f) * (kCountButtonWidth + 8);
@@ -250,7 +260,8 @@ void BuildPhotoLibrary(World& world, SceneObject* canvas, SceneObject* mainPanel
     Image* image = AddImage(*thumb, nullptr, Color{0.8f, 0.82f, 0.86f, 1});
     image->preserveAspect = true;
     image->raycastTarget = false;
-    Text* label = MakeLabel(world, cell, "Caption", caption, {0, -kCell / 2 + 32}, {kCell - 20, 50}, 30, Palette::Ink);
+    // Two lines' room: a long file name shrinks, then wraps at its words or separators.
+    Text* label = MakeLabel(world, cell, "Caption", caption, {0, -kCell / 2 + 38}, {kCell - 20, 64}, 30, Palette::Ink);
     label->raycastTarget = false;
     if (!badge.empty()) {
       SceneObject* tag = MakePanel(world, cell, "Badge", {0, kCell / 2 - 30}, {200, 50}, Palette::Green);

@@ -16,6 +16,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "engine/ui/localized_text.h"
 #include "engine/ui/ui_rect.h"
 #include "jigsaw/table/free_table.h"
 #include "jigsaw/table/move_pieces.h"
@@ -120,10 +121,12 @@ void BuildJigsawPhotoScene(World& world) {
     if (play) BackToJigsawMenu(world, *play);
   });
   SceneObject* fit = MakeButton(world, bar, "FitButton", {-275, 0}, {190, 116}, Palette::SkyDeep, "FIT", 42);
+  LocalizeButton(fit, "fit");
   OnTap(fit, [play = Ref<PhotoPlay>(play)] {
     if (play) play->FitView();
   });
   SceneObject* edges = MakeButton(world, bar, "EdgeButton", {-60, 0}, {220, 116}, Palette::Purple, "EDGES", 42);
+  LocalizeButton(edges, "edges");
   OnTap(edges, [play = Ref<PhotoPlay>(play)] {
     if (play) play->ToggleEdgeFilter();
   });
@@ -132,6 +135,7 @@ void BuildJigsawPhotoScene(World& world) {
   tick->SetActive(false);
   play->edgeTick = tick;
   SceneObject* look = MakeButton(world, bar, "PreviewButton", {175, 0}, {230, 116}, Palette::Green, "PHOTO", 42);
+  LocalizeButton(look, "photo");
   OnTap(look, [play = Ref<PhotoPlay>(play)] {
     if (play) play->TogglePreview();
   });
@@ -144,9 +148,10 @@ void BuildJigsawPhotoScene(World& world) {
 
   SceneObject* done = MakeFill(world, canvas, "PhotoComplete");
   SceneObject* card = MakePanel(world, done, "Card", {0, -300}, {880, 560}, Palette::Cream, kTop);
-  MakeLabel(world, card, "Title", "COMPLETE!", {0, 190}, {820, 120}, 90, Palette::Pink);
+  Localize(MakeLabel(world, card, "Title", "", {0, 190}, {820, 120}, 90, Palette::Pink), "complete");
   play->completeInfo = MakeLabel(world, card, "CompleteInfo", "", {0, 20}, {820, 220}, 56, Palette::Ink);
   SceneObject* menu = MakeButton(world, card, "BackButton", {0, -190}, {560, 130}, Palette::Green, "BACK TO MENU", 52);
+  LocalizeButton(menu, "backToMenu");
   OnTap(menu, [&world, play = Ref<PhotoPlay>(play)] {
     if (play) BackToJigsawMenu(world, *play);
   });
@@ -157,6 +162,7 @@ void BuildJigsawPhotoScene(World& world) {
   SceneObject* box = MakePanel(world, refused, "Card", {0, 0}, {900, 620}, Palette::Cream);
   play->messageText = MakeLabel(world, box, "Message", "", {0, 80}, {820, 360}, 52, Palette::Ink);
   SceneObject* ok = MakeButton(world, box, "OkButton", {0, -210}, {400, 130}, Palette::Orange, "OK", 56);
+  LocalizeButton(ok, "ok");
   OnTap(ok, [&world, play = Ref<PhotoPlay>(play)] {
     if (play) BackToJigsawMenu(world, *play);
   });

@@ -25,6 +25,7 @@
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
+#include "engine/ui/localized_text.h"
 #include "engine/ui/ui_rect.h"
 #include "jigsaw/panels/control_ui.h"
 #include "jigsaw/panels/control_ui_spinner.h"
@@ -218,10 +219,12 @@ void BuildMainPanel(World& world, SceneObject* canvas, ControlUI& ui, LanguageMa
     if (ui.clickSFX) ui.clickSFX->Play();
     world.LoadScene(kMenuScene);
   });
-  Title(world, panel, "Title", "JIGSAW", {40, -110}, 110, Palette::Purple);
+  Localize(Title(world, panel, "Title", "JIGSAW", {40, -110}, 110, Palette::Purple), "menuJigsaw");
 
   SceneObject* play =
-      LoadButton(world, panel, "PlayButton", {0, -320}, {640, 170}, Palette::Green, "PLAY", 74, 0, kTop);
+      LoadButton(world, panel, "PlayButton", {-130, -320}, {580, 170}, Palette::Green, "PLAY", 74, 0, kTop);
+  // The jigsaw's own options: its language, beside PLAY (the swap puzzle has it in its options panel).
+  MakeLanguageButton(world, panel, "LanguageButton", {350, -320}, {300, 170}, Palette::SkyDeep, kTop);
   ui.playButton = play->GetComponent<Button>();
   lang.play = play->GetTransform().Find("Look/Label")->Object().GetComponent<Text>();
   OnTap(play, [&ui] { ui.LoadMorePuzzles(); });
@@ -300,7 +303,7 @@ void BuildSelectionPanel(World& world, SceneObject* canvas, ControlUI& ui, Langu
   MenuBackground(world, panel);
   SceneObject* back = BackButton(world, panel);
   OnTap(back, [&ui] { ui.VolverAMenu(); });
-  Title(world, panel, "Title", "JIGSAW", {40, -110}, 96, Palette::Purple);
+  Localize(Title(world, panel, "Title", "JIGSAW", {40, -110}, 96, Palette::Purple), "menuJigsaw");
 
   // The thumbnail: twelve hexagonal tiles, each a window onto its part of the picture; as many are
   // in colour as the record earns, the rest grey.
@@ -399,7 +402,7 @@ void BuildInGamePanel(World& world, SceneObject* canvas, ControlUI& ui, Language
   SceneObject* fit = MakeRect(world, panel, "FitButton", {400, kDrawerHeight + 30}, {200, 90}, kBottom);
   AddImage(*fit, UiSprite(world, "pill"), Palette::SkyDeep);
   fit->AddComponent<Button>()->transition = ButtonTransition::Scale;
-  Shadowed(MakeLabel(world, fit, "Label", "FIT", {0, 2}, {190, 80}, 40, Color::White()));
+  Localize(Shadowed(MakeLabel(world, fit, "Label", "FIT", {0, 2}, {190, 80}, 40, Color::White())), "fit");
 
   struct Help {
     const char* name;

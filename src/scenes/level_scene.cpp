@@ -21,6 +21,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "engine/ui/localized_text.h"
 #include "engine/ui/ui_rect.h"
 #include "progress/options.h"
 #include "progress/sound_setting.h"
@@ -267,14 +268,19 @@ LevelInterface BuildInterface(World& world) {
   // Options panel (hidden while playing).
   ui.optionsPanel = MakeFill(world, canvas, "OptionsPanel");
   AddImage(*MakeFill(world, ui.optionsPanel, "Shade"), nullptr, Palette::Shade);
-  SceneObject* panel = MakePanel(world, ui.optionsPanel, "Panel", {0, 0}, {820, 1060}, Palette::Cream);
-  MakeLabel(world, panel, "Title", "PAUSED", {0, 410}, {600, 130}, 88, Palette::Ink);
-  MakeButton(world, panel, "ResumeButton", {0, 210}, {600, 150}, Palette::Green, "RESUME", 60, "play");
-  MakeButton(world, panel, "RestartButton", {0, 30}, {600, 150}, Palette::Orange, "RESTART", 60, "restart");
-  MakeButton(world, panel, "ExitButton", {0, -150}, {600, 150}, Palette::SkyDeep, "HOME", 60, "home");
-  AddOffSlash(world, MakeIconButton(world, panel, "MusicButton", {-120, -350}, 140, Palette::Purple, "music"), 140,
+  SceneObject* panel = MakePanel(world, ui.optionsPanel, "Panel", {0, 0}, {820, 1220}, Palette::Cream);
+  Localize(MakeLabel(world, panel, "Title", "", {0, 490}, {600, 130}, 88, Palette::Ink), "paused");
+  LocalizeButton(MakeButton(world, panel, "ResumeButton", {0, 290}, {600, 150}, Palette::Green, "RESUME", 60, "play"),
+                 "resume");
+  LocalizeButton(
+      MakeButton(world, panel, "RestartButton", {0, 110}, {600, 150}, Palette::Orange, "RESTART", 60, "restart"),
+      "restart");
+  LocalizeButton(MakeButton(world, panel, "ExitButton", {0, -70}, {600, 150}, Palette::SkyDeep, "HOME", 60, "home"),
+                 "home");
+  MakeLanguageButton(world, panel, "LanguageButton", {0, -250}, {600, 150}, Palette::Pink);
+  AddOffSlash(world, MakeIconButton(world, panel, "MusicButton", {-120, -440}, 140, Palette::Purple, "music"), 140,
               Palette::Purple);
-  AddOffSlash(world, MakeIconButton(world, panel, "HapticButton", {120, -350}, 140, Palette::Pink, "vibrate"), 140,
+  AddOffSlash(world, MakeIconButton(world, panel, "HapticButton", {120, -440}, 140, Palette::Pink, "vibrate"), 140,
               Palette::Pink);
 
   // Win screen (hidden until the puzzle is complete). The solved picture stays in view: the ribbon
@@ -285,7 +291,8 @@ LevelInterface BuildInterface(World& world) {
   AddImage(*shine, UiSprite(world, "shine"), Color{1, 0.92f, 0.6f, 0.85f})->raycastTarget = false;
   SceneObject* ribbon = MakeRect(world, ui.winScreen, "Ribbon", {0, 805}, {860, 295});
   AddImage(*ribbon, UiSprite(world, "ribbon"))->raycastTarget = false;
-  Text* title = MakeLabel(world, ribbon, "Title", "WELL DONE!", {0, 28}, {660, 120}, 76, Color::White());
+  Text* title = MakeLabel(world, ribbon, "Title", "", {0, 28}, {660, 120}, 76, Color::White());
+  Localize(title, "wellDone");
   title->shadow = true;
   title->shadowColor = Color{0.3f, 0, 0.05f, 0.45f};
   title->shadowOffset = {3, -4};
@@ -303,7 +310,8 @@ LevelInterface BuildInterface(World& world) {
   plus->outlineColor = Color{0.55f, 0.28f, 0, 0.35f};
   Text* balance = nullptr;
   MakeCoinPill(world, card, "Balance", {225, 25}, {360, 104}, 54, &balance);
-  MakeButton(world, card, "NextButton", {95, -150}, {590, 150}, Palette::Green, "NEXT", 64, "next");
+  LocalizeButton(MakeButton(world, card, "NextButton", {95, -150}, {590, 150}, Palette::Green, "NEXT", 64, "next"),
+                 "next");
   MakeIconButton(world, card, "HomeButton", {-330, -150}, 140, Palette::SkyDeep, "home");
   return ui;
 }

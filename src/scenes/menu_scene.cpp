@@ -9,6 +9,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/scroll_view.h"
+#include "engine/ui/localized_text.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
 #include "jigsaw/panels/language_text.h"
@@ -116,6 +117,7 @@ void BuildHeader(World& world, SceneObject* canvas) {
   AddImage(*tag, UiSprite(world, "pill"), Palette::Pink);
   Text* tagText =
       AddLabel(world, MakeFill(world, tag, "Text"), "SWAP \xE2\x80\xA2 SOLVE \xE2\x80\xA2 COLLECT", 32, Color::White());
+  Localize(tagText, "menuTagline");
   tagText->shadow = true;
   tagText->shadowColor = Color{0, 0, 0, 0.2f};
 
@@ -129,14 +131,16 @@ void BuildHeader(World& world, SceneObject* canvas) {
       MakeButton(world, header, "PlayButton", {0, -518}, {720, 190}, Palette::Green, "LEVEL 1", 80, "play", kTop);
   manager->platBtn = play->GetComponent<Button>();
   manager->playBtnText = ChildText(play, "Label");
+  Localize(manager->playBtnText, "levelTitle", {"1"});
 }
 
 // A door to another screen: a square-ish card with a big icon over its name.
 SceneObject* DoorButton(World& world, SceneObject* parent, std::string name, Vec2 position, Color color,
-                        const std::string& icon, std::string label) {
+                        const std::string& icon, std::string key) {
   SceneObject* door = MakeButton(world, parent, std::move(name), position, {310, 180}, color);
   Icon(world, door, "Icon", icon, {0, 26}, 96);
-  Text* text = Label(world, door, "Label", std::move(label), {0, -52}, {300, 50}, 36, Color::White());
+  Text* text = Label(world, door, "Label", "", {0, -52}, {300, 50}, 36, Color::White());
+  Localize(text, std::move(key));
   text->shadow = true;
   text->shadowColor = Color{0, 0, 0, 0.25f};
   return door;
@@ -146,13 +150,13 @@ SceneObject* DoorButton(World& world, SceneObject* parent, std::string name, Vec
 // screens that own them; until then the doors only press.
 void BuildDoors(World& world, SceneObject* canvas) {
   SceneObject* doors = MakeRect(world, canvas, "Doors", {0, -762}, {1000, 180}, kTop);
-  DoorButton(world, doors, "FramesButton", {-340, 0}, Palette::Orange, "shop", "FRAMES");
-  DoorButton(world, doors, "CollectionsButton", {0, 0}, Palette::Purple, "gallery", "PICTURES");
-  SceneObject* jigsaw = DoorButton(world, doors, "JigsawButton", {340, 0}, Palette::Pink, "puzzle_piece", "JIGSAW");
+  DoorButton(world, doors, "FramesButton", {-340, 0}, Palette::Orange, "shop", "menuFrames");
+  DoorButton(world, doors, "CollectionsButton", {0, 0}, Palette::Purple, "gallery", "menuPictures");
+  SceneObject* jigsaw = DoorButton(world, doors, "JigsawButton", {340, 0}, Palette::Pink, "puzzle_piece", "menuJigsaw");
   // A little "classic" flag marks the second game.
   SceneObject* flag = MakeRect(world, jigsaw, "Badge", {92, 84}, {150, 50});
   AddImage(*flag, UiSprite(world, "pill"), Palette::Gold)->raycastTarget = false;
-  AddLabel(world, MakeFill(world, flag, "Text"), "CLASSIC", 24, Color::White());
+  Localize(AddLabel(world, MakeFill(world, flag, "Text"), "", 24, Color::White()), "menuClassic");
   jigsaw->GetComponent<Button>()->onClick.AddListener([&world] { world.LoadScene(kJigsawScene); });
 }
 
@@ -209,7 +213,8 @@ LevelsManager* BuildLevelList(World& world, SceneObject* canvas) {
   AddImage(*panel, UiSprite(world, "panel_rounded"), Color{1, 1, 1, 0.82f});
   SceneObject* ribbon = MakeRect(world, panel, "Title", {0, 0}, {420, 96}, kTop);
   AddImage(*ribbon, UiSprite(world, "pill"), Palette::Purple);
-  Text* title = AddLabel(world, MakeFill(world, ribbon, "Text"), "LEVELS", 50, Color::White());
+  Text* title = AddLabel(world, MakeFill(world, ribbon, "Text"), "", 50, Color::White());
+  Localize(title, "menuLevels");
   title->shadow = true;
   title->shadowColor = Color{0, 0, 0, 0.25f};
 
@@ -245,20 +250,22 @@ LevelsManager* BuildLevelList(World& world, SceneObject* canvas) {
 
 // A difficulty button: child 0 is the open face (name, grid and stars), child 1 the locked face.
 Button* BuildDifficultyButton(World& world, SceneObject* window, int index, SpritePtr lockedSprite, Vec2 position) {
-  static constexpr std::array<const char*, 3> kNames{"EASY", "MEDIUM", "HARD"};
-  static constexpr std::array<const char*, 3> kGrids{"2 \xC3\x97 3", "3 \xC3\x97 4", "4 \xC3\x97 5"};
+  // The jigsaw's own difficulty names (rows easy, med, hard) serve the swap puzzle's three.
+  static constexpr std::array<const char*, 3> kNames{"easy", "med", "hard"};
+  static constexpr std::array<int, 3> kPieces{6, 12, 20};
   SceneObject* o = MakeRect(world, window, "Difficulty" + std::to_string(index + 1), position, {700, 170});
   AddImage(*o, lockedSprite);
   auto* button = o->AddComponent<Button>();
   button->transition = ButtonTransition::Scale;
 
   SceneObject* open = MakeFill(world, o, "Open");
-  Text* name = Label(world, open, "Name", kNames[index], {-90, 22}, {420, 80}, 62, Color::White());
+  Text* name = Label(world, open, "Name", "", {-90, 22}, {420, 80}, 62, Color::White());
+  Localize(name, kNames[index]);
   name->alignment = TextAnchor::MiddleLeft;
   name->shadow = true;
   name->shadowColor = Color{0, 0, 0, 0.25f};
-  Text* grid = Label(world, open, "Grid", std::string(kGrids[index]) + " PIECES", {-90, -40}, {420, 50}, 34,
-                     Color{1, 1, 1, 0.9f});
+  Text* grid = Label(world, open, "Grid", "", {-90, -40}, {420, 50}, 34, Color{1, 1, 1, 0.9f});
+  LocalizeCount(grid, "piecesCount", kPieces[index]);
   grid->alignment = TextAnchor::MiddleLeft;
   for (int s = 0; s <= index; ++s) {
     Icon(world, open, "Star" + std::to_string(s + 1), "star", {220.0f + (s - index * 0.5f) * 58, 0}, 62, Palette::Gold);
@@ -266,9 +273,11 @@ Button* BuildDifficultyButton(World& world, SceneObject* window, int index, Spri
 
   SceneObject* closed = MakeFill(world, o, "Locked");
   Icon(world, closed, "Lock", "lock", {-250, 4}, 90, Color{1, 1, 1, 0.9f});
-  Text* lockedName = Label(world, closed, "Name", kNames[index], {30, 22}, {420, 80}, 56, Color{1, 1, 1, 0.95f});
+  Text* lockedName = Label(world, closed, "Name", "", {30, 22}, {420, 80}, 56, Color{1, 1, 1, 0.95f});
+  Localize(lockedName, kNames[index]);
   lockedName->alignment = TextAnchor::MiddleLeft;
-  Text* hint = Label(world, closed, "Hint", "WIN THE ONE ABOVE", {30, -40}, {420, 50}, 30, Color{1, 1, 1, 0.85f});
+  Text* hint = Label(world, closed, "Hint", "", {30, -40}, {420, 50}, 30, Color{1, 1, 1, 0.85f});
+  Localize(hint, "levelLocked");
   hint->alignment = TextAnchor::MiddleLeft;
   closed->SetActive(false);
   return button;
@@ -288,8 +297,9 @@ LevelPanel* BuildLevelPanel(World& world, SceneObject* canvas) {
   title->shadow = true;
   title->shadowColor = Color{0, 0, 0, 0.25f};
   panel->titleText = title;
+  Localize(title, "levelTitle", {"1"});
 
-  Label(world, window, "Prompt", "CHOOSE YOUR CHALLENGE", {0, -160}, {760, 60}, 40, Palette::InkSoft, kTop);
+  Localize(Label(world, window, "Prompt", "", {0, -160}, {760, 60}, 40, Palette::InkSoft, kTop), "chooseChallenge");
 
   const SpritePtr locked = TintedUiSprite(world, "button_rounded", Palette::Locked);
   for (int i = 0; i < 3; ++i) {

@@ -3,7 +3,9 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/run/notices.h"
+#include "engine/run/translations.h"
 #include "engine/ui/image.h"
+#include "engine/ui/localized_text.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_tweens.h"
@@ -42,6 +44,8 @@ void NoticeToast::OnUpdate() {
   if (!next) return;
   current = std::move(*next);
   label->text = current;
+  // Notices are posted in English; the toast shows the player's language when the table has the text.
+  if (std::string key = Translations::Of(GetWorld()).KeyOfEnglish(current); !key.empty()) Localize(label, std::move(key));
   remaining = showSeconds + slideSeconds;
   panel->Object().SetActive(true);
   panel->anchoredPosition = {0, hiddenY};

@@ -16,6 +16,7 @@
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
+#include "engine/ui/localized_text.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/ui_tweens.h"
@@ -76,7 +77,7 @@ struct WindowChrome {
   SceneObject* templates = nullptr;
 };
 
-WindowChrome MakeWindowChrome(World& world, SceneObject* canvas, const char* name, const char* title, Color band) {
+WindowChrome MakeWindowChrome(World& world, SceneObject* canvas, const char* name, const char* titleKey, Color band) {
   WindowChrome w;
   w.root = MakeFill(world, canvas, name);
   // The shade catches every tap that misses the panel, so nothing of the menu below reacts.
@@ -84,7 +85,8 @@ WindowChrome MakeWindowChrome(World& world, SceneObject* canvas, const char* nam
   w.panel = MakePanel(world, w.root, "Panel", kPanelPosition, kPanelSize, Palette::Cream);
   w.header =
       MakePanel(world, w.panel, "Header", {0, -kHeaderHeight * 0.5f}, {kPanelSize.x, kHeaderHeight}, band, {0.5f, 1});
-  Text* caption = MakeLabel(world, w.header, "Title", title, {0, 4}, {620, 140}, 74, Color::White());
+  Text* caption = MakeLabel(world, w.header, "Title", "", {0, 4}, {620, 140}, 74, Color::White());
+  Localize(caption, titleKey);
   caption->shadow = true;
   caption->shadowColor = Color{0, 0, 0, 0.22f};
   caption->shadowOffset = {3, -4};
@@ -240,7 +242,7 @@ void OpenOnTap(SceneObject* button, SceneObject* window) {
 }
 
 SceneObject* BuildFramesWindow(World& world, SceneObject* canvas) {
-  WindowChrome w = MakeWindowChrome(world, canvas, "FramesWindow", "FRAMES", Palette::Purple);
+  WindowChrome w = MakeWindowChrome(world, canvas, "FramesWindow", "menuFrames", Palette::Purple);
 
   SceneObject* pill = MakeRect(world, w.panel, "Coins", {0, kCoinsY}, kCoinsSize, {0.5f, 1});
   AddImage(*pill, UiSprite(world, "pill"), Color::White());
@@ -253,10 +255,12 @@ SceneObject* BuildFramesWindow(World& world, SceneObject* canvas) {
   SceneObject* grid = MakeGridContent(world, view, "FramesGrid", kFrameCell, kFrameSpacing, 3);
   view->GetComponent<ScrollView>()->content = grid->GetComponent<UiRect>();
 
-  MakeLabel(world, w.panel, "BuyCaption", "RANDOM FRAME", {-kShopButtonsX, kShopCaptionsY}, {420, 50}, 34,
-            Palette::InkSoft, TextAnchor::MiddleCenter, {0.5f, 0});
-  MakeLabel(world, w.panel, "EarnCaption", "WATCH TO EARN 300", {kShopButtonsX, kShopCaptionsY}, {420, 50}, 34,
-            Palette::InkSoft, TextAnchor::MiddleCenter, {0.5f, 0});
+  Localize(MakeLabel(world, w.panel, "BuyCaption", "", {-kShopButtonsX, kShopCaptionsY}, {420, 50}, 34,
+                     Palette::InkSoft, TextAnchor::MiddleCenter, {0.5f, 0}),
+           "randomFrame");
+  Localize(MakeLabel(world, w.panel, "EarnCaption", "", {kShopButtonsX, kShopCaptionsY}, {420, 50}, 34,
+                     Palette::InkSoft, TextAnchor::MiddleCenter, {0.5f, 0}),
+           "watchToEarn", {"300"});
   SceneObject* buy = MakeButton(world, w.panel, "BuyButton", {-kShopButtonsX, kShopButtonsY}, kShopButtonSize,
                                 Palette::Green, "100", 64, "coin", {0.5f, 0});
   SceneObject* earn = MakeButton(world, w.panel, "EarnButton", {kShopButtonsX, kShopButtonsY}, kShopButtonSize,
@@ -306,7 +310,7 @@ SceneObject* BuildFramesWindow(World& world, SceneObject* canvas) {
 }
 
 SceneObject* BuildMyPuzzlesWindow(World& world, SceneObject* canvas) {
-  WindowChrome w = MakeWindowChrome(world, canvas, "MyPuzzlesWindow", "MY PUZZLES", Palette::SkyDeep);
+  WindowChrome w = MakeWindowChrome(world, canvas, "MyPuzzlesWindow", "myPuzzles", Palette::SkyDeep);
 
   SceneObject* back =
       MakeIconButton(world, w.header, "BackButton", {100, 0}, kCloseDiameter, Palette::Orange, "next", {0, 0.5f});
@@ -343,7 +347,7 @@ SceneObject* BuildMyPuzzlesWindow(World& world, SceneObject* canvas) {
 }
 
 SceneObject* BuildCreditsWindow(World& world, SceneObject* canvas) {
-  WindowChrome w = MakeWindowChrome(world, canvas, "CreditsWindow", "CREDITS", Palette::SkyDeep);
+  WindowChrome w = MakeWindowChrome(world, canvas, "CreditsWindow", "credits", Palette::SkyDeep);
   Assets* assets = EngineContext::Of(world).assets;
   std::string text = assets ? assets->LoadText(kCreditsText).value_or("") : "";
   if (text.empty()) text = "Jigswap";

@@ -10,6 +10,8 @@
 #include "engine/io/assets.h"
 #include "engine/run/engine_context.h"
 #include "engine/ui/button.h"
+#include "engine/ui/language_choice.h"
+#include "engine/ui/localized_text.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_rect.h"
@@ -173,6 +175,27 @@ SceneObject* MakeIconButton(World& world, SceneObject* parent, std::string name,
   SceneObject* i = MakeRect(world, o, "Icon", {0, 0}, {diameter * 0.56f, diameter * 0.56f});
   AddImage(*i, UiSprite(world, icon), Color::White())->raycastTarget = false;
   return o;
+}
+
+SceneObject* MakeLanguageButton(World& world, SceneObject* parent, std::string name, Vec2 position, Vec2 size,
+                                Color color, Vec2 anchor) {
+  SceneObject* o = MakeButton(world, parent, std::move(name), position, size, color, "DEVICE LANGUAGE", 46, {}, anchor);
+  const float captionHeight = size.y * 0.32f;
+  Transform* value = o->GetTransform().Find("Label");
+  value->Object().GetComponent<UiRect>()->SetOffsetMax({-16, -captionHeight});
+  Text* caption = MakeLabel(world, o, "Caption", "", {0, (size.y - captionHeight) * 0.5f - 6},
+                            {size.x - 60, captionHeight}, 28, Color{1, 1, 1, 0.9f});
+  Localize(caption, "language");
+  auto* choice = o->AddComponent<LanguageChoice>();
+  choice->button = o->GetComponent<Button>();
+  choice->valueText = value->Object().GetComponent<Text>();
+  return o;
+}
+
+SceneObject* LocalizeButton(SceneObject* button, std::string key) {
+  Transform* label = button ? button->GetTransform().Find("Label") : nullptr;
+  if (label) Localize(label->Object().GetComponent<Text>(), std::move(key));
+  return button;
 }
 
 Image* MakeMedal(World& world, SceneObject* parent, std::string name, Vec2 position, float diameter) {

@@ -58,6 +58,13 @@ Text* MakeLabel(World& world, SceneObject* parent, std::string name, std::string
 // A rounded button with a soft lip; optional label and icon (an assets/Sprites name) as children.
 SceneObject* MakeButton(World& world, SceneObject* parent, std::string name, Vec2 position, Vec2 size, Color color,
                         std::string label = {}, int fontSize = 64, std::string icon = {}, Vec2 anchor = {0.5f, 0.5f});
+// The button's "Label" child reads the language table's text `key` (in the player's language,
+// following a change of language); returns the button.
+SceneObject* LocalizeButton(SceneObject* button, std::string key);
+// The options' language button: a small "LANGUAGE" caption over the choice ("DEVICE LANGUAGE" or
+// a language's own name); each tap moves the choice on (LanguageChoice).
+SceneObject* MakeLanguageButton(World& world, SceneObject* parent, std::string name, Vec2 position, Vec2 size,
+                                Color color, Vec2 anchor = {0.5f, 0.5f});
 // A round icon button (settings, hints, close).
 SceneObject* MakeIconButton(World& world, SceneObject* parent, std::string name, Vec2 position, float diameter,
                             Color color, std::string icon, Vec2 anchor = {0.5f, 0.5f});

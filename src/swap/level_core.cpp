@@ -10,6 +10,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/run/engine_context.h"
 #include "engine/run/notices.h"
+#include "engine/ui/localized_text.h"
 #include "engine/ui/text.h"
 #include "progress/options.h"
 #include "progress/user_data.h"
@@ -80,7 +81,7 @@ Routine LevelCore::StartLevel() {
   ShowFrame();
 
   const int level = UserData::CurrentLevel();
-  if (levelText) levelText->text = "LEVEL " + std::to_string(level + 1);
+  Localize(levelText, "levelTitle", {std::to_string(level + 1)});
   UserData::SetLastLevelPlayed(level);
 
   const int restart = UserData::Restart();

@@ -134,7 +134,7 @@ TEST(DegradedE2e, RecordingLeftOutOfTheBuildIsRefusedClearly) {
   if (kRecordingBuiltIn) GTEST_SKIP() << "this build records (configure with -DJIGSWAP_RECORDING=OFF to check)";
   TempDir dir;
   const std::string out = dir.File("out.txt");
-  const std::string command = "'" JIGSWAP_BINARY "' --headless --frames 3 --record '" + dir.File("run.mp4") +
+  const std::string command = "SDL_VIDEODRIVER=offscreen '" JIGSWAP_BINARY "' --frames 3 --record '" + dir.File("run.mp4") +
                               "' --data-dir '" + dir.File("data") + "' >'" + out + "' 2>&1";
   const int status = std::system(command.c_str());
   EXPECT_NE(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);

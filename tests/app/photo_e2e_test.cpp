@@ -89,7 +89,7 @@ TEST(PhotoEndToEnd, ATwentyFourPiecePhotoIsSolvedByDragsThroughTheDriver) {
   const json info = game.Ask("dump Canvas/PhotoComplete/Card/CompleteInfo");
   const json* text = ComponentFields(info["roots"][0], "Text");
   ASSERT_NE(text, nullptr);
-  EXPECT_EQ((*text)["text"].get<std::string>().rfind("24 pieces\n\nTime ", 0), 0u) << (*text)["text"];
+  EXPECT_EQ((*text)["text"].get<std::string>().rfind("24 pieces\n\nTime: ", 0), 0u) << (*text)["text"];
   EXPECT_EQ(game.Ask("quit"), json({{"ok", true}}));
   EXPECT_EQ(game.Finish(), 0);
 

@@ -112,9 +112,20 @@ Language LanguageFromLocale(std::string_view locale) {
 }
 
 Language LanguageFromEnvironment(const EnvironmentLookup& lookup) {
-  for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+  const auto read = [&lookup](const char* variable) -> std::string_view {
     const char* value = lookup(variable);
-    if (value != nullptr && value[0] != '\0') return LanguageFromLocale(value);
+    return value != nullptr ? std::string_view(value) : std::string_view{};
+  };
+  // LANGUAGE is a preference list, "ru:en_US:en"; its first non-empty entry is the player's choice.
+  for (std::string_view rest = read("LANGUAGE"); !rest.empty();) {
+    const size_t colon = rest.find(':');
+    const std::string_view entry = Trim(rest.substr(0, colon));
+    if (!entry.empty()) return LanguageFromLocale(entry);
+    rest = colon == std::string_view::npos ? std::string_view{} : rest.substr(colon + 1);
+  }
+  for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const std::string_view value = read(variable);
+    if (!value.empty()) return LanguageFromLocale(value);
   }
   // Nothing set is the "C" locale.
   return Language::English;

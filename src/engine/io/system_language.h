@@ -1,6 +1,7 @@
 // SystemLanguage: the device's language as a name of the engine's language list.
-// The platform's Device tells it; a desktop reads the locale environment (LC_ALL, then LC_MESSAGES,
-// then LANG; the first one set wins, as the C library decides: LanguageFromEnvironment); the "C"/"POSIX" locale, whose messages are English,
+// The platform's Device tells it; a desktop reads the locale environment (LanguageFromEnvironment:
+// the first entry of LANGUAGE, the desktop's list of preferred languages, else LC_ALL, then
+// LC_MESSAGES, then LANG, the first one set); the "C"/"POSIX" locale, whose messages are English,
 // reads as English, and a language the list lacks as Unknown. A settings value naming a language
 // of the list overrides it. The language table's column is picked by this name.
 #pragma once

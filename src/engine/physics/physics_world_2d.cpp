@@ -206,16 +206,15 @@ struct PhysicsWorld2D::Impl {
 
   // One fixture the body should hold: its shape index and its Box2D shape at the body's scale.
   struct FixturePlan {
-    // Box2D leaves a polygon's unused corners unset: clear them, so that copying a plan copies
-    // defined values only.
-    FixturePlan() {
-      std::fill(std::begin(polygon.m_vertices), std::end(polygon.m_vertices), b2Vec2_zero);
-      std::fill(std::begin(polygon.m_normals), std::end(polygon.m_normals), b2Vec2_zero);
-    }
     size_t shapeIndex = 0;
     b2CircleShape circle;
     b2PolygonShape polygon;
     bool isCircle = false;
+    // Box2D leaves the corners past a polygon's count unset; plans are copied whole.
+    FixturePlan() {
+      for (b2Vec2& v : polygon.m_vertices) v.SetZero();
+      for (b2Vec2& n : polygon.m_normals) n.SetZero();
+    }
   };
 
   static std::vector<FixturePlan> PlanFixtures(const Body& rec) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -68,9 +69,37 @@ void CutWord(FontFace* font, std::string_view word, int wrapWidth, size_t maxLin
   rest.clear();
 }
 
-// Greedy word wrap of one paragraph; a word wider than the line is cut where it stops fitting.
-// Stops at `maxLines`, the most a text texture can hold.
-void WrapParagraph(FontFace* font, std::string_view paragraph, int wrapWidth, size_t maxLines,
+bool IsSeparator(char c) { return c == '_' || c == '-' || c == '.' || c == '/'; }
+
+// A word that must not be cut: whole on its line when it fits, else broken only after its
+// separators, as many pieces a line as fit (a piece wider than the line stays whole). Each line
+// measured is at most a line and a piece long, so the cost follows the word's length.
+void KeepWord(FontFace* font, std::string_view word, int wrapWidth, size_t maxLines, std::vector<std::string>& out,
+              std::string& rest) {
+  rest.clear();
+  if (font->FitCount(std::string(word), wrapWidth) >= CodePointCount(word)) {
+    rest.assign(word);
+    return;
+  }
+  size_t from = 0;
+  while (from < word.size() && out.size() < maxLines) {
+    size_t end = from;
+    while (end < word.size() && !IsSeparator(word[end])) ++end;
+    if (end < word.size()) ++end;  // the separator stays at the end of its piece
+    const std::string_view piece = word.substr(from, end - from);
+    if (!rest.empty()) {
+      const std::string candidate = rest + std::string(piece);
+      if (font->FitCount(candidate, wrapWidth) < CodePointCount(candidate)) out.push_back(std::exchange(rest, {}));
+    }
+    rest += piece;
+    from = end;
+  }
+}
+
+// Greedy word wrap of one paragraph; a word wider than the line is cut where it stops fitting, or
+// broken at its separators when `breakInsideWords` is off. Stops at `maxLines`, the most a text
+// texture can hold.
+void WrapParagraph(FontFace* font, std::string_view paragraph, int wrapWidth, bool breakInsideWords, size_t maxLines,
                    std::vector<std::string>& out) {
   std::string current;
   size_t pos = 0;
@@ -91,7 +120,11 @@ void WrapParagraph(FontFace* font, std::string_view paragraph, int wrapWidth, si
       }
       out.push_back(std::move(current));
     }
-    CutWord(font, word, wrapWidth, maxLines, out, current);
+    if (breakInsideWords) {
+      CutWord(font, word, wrapWidth, maxLines, out, current);
+    } else {
+      KeepWord(font, word, wrapWidth, maxLines, out, current);
+    }
   }
   if (out.size() >= maxLines) return;
   if (any) {
@@ -126,7 +159,7 @@ Layout LayOut(FontFace* font, const TextStyle& style, std::string_view utf8) {
     pos = nl == std::string_view::npos ? utf8.size() + 1 : nl + 1;
     if (!paragraph.empty() && paragraph.back() == '\r') paragraph.remove_suffix(1);
     if (style.wrapWidth > 0) {
-      WrapParagraph(font, paragraph, style.wrapWidth, maxLines, layout.lines);
+      WrapParagraph(font, paragraph, style.wrapWidth, style.breakInsideWords, maxLines, layout.lines);
     } else {
       layout.lines.emplace_back(paragraph);
     }
@@ -172,11 +205,14 @@ Vec2i MeasureText(FontLibrary& fonts, const TextStyle& style, std::string_view u
   return {layout.width, layout.height};
 }
 
-Texture RasterizeText(FontLibrary& fonts, const TextStyle& style, std::string_view utf8) {
+Texture RasterizeText(FontLibrary& fonts, const TextStyle& style, std::string_view utf8,
+                      std::vector<std::string>* lines) {
+  if (lines) lines->clear();
   if (utf8.empty()) return {};
   FontFace* font = FontFor(fonts, style);
   if (!font) return {};
   const Layout layout = LayOut(font, style, utf8);
+  if (lines) *lines = layout.lines;
   if (layout.width <= 0 || layout.height <= 0) return {};
 
   const Rgba8 ink{static_cast<uint8_t>(std::clamp(style.color.r, 0.0f, 1.0f) * 255 + 0.5f),

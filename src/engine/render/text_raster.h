@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/render/font_backend.h"
@@ -27,6 +28,9 @@ struct TextStyle {
   TextAlign alignment = TextAlign::Left;  // of each line within the widest line
   int wrapWidth = 0;                      // pixels; 0 breaks lines only at '\n'
   float lineSpacing = 1.0f;               // multiple of the font's line skip
+  // A word wider than the line: cut where it stops fitting, or (false) broken only after a
+  // separator ("_", "-", ".", "/") and otherwise left whole, wider than the line.
+  bool breakInsideWords = true;
 };
 
 class FontLibrary {
@@ -48,10 +52,13 @@ class FontLibrary {
 };
 
 // The text drawn in style.color (straight alpha), row 0 at the top. Lines are broken at '\n' and,
-// with a wrap width, between words (inside a word only when the word alone is too wide); the cost
+// with a wrap width, between words (inside a word only when the word alone is too wide and the style
+// allows it); the cost
 // grows with the text's length, however long its words. At most kMaxTextHeight pixels tall.
 // Empty text or a font that cannot be opened gives a 0 x 0 texture.
-Texture RasterizeText(FontLibrary& fonts, const TextStyle& style, std::string_view utf8);
+// `lines`, when given, receives the lines as drawn.
+Texture RasterizeText(FontLibrary& fonts, const TextStyle& style, std::string_view utf8,
+                      std::vector<std::string>* lines = nullptr);
 
 // The size RasterizeText would produce, without drawing.
 Vec2i MeasureText(FontLibrary& fonts, const TextStyle& style, std::string_view utf8);

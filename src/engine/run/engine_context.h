@@ -20,6 +20,7 @@ class FontLibrary;
 class AudioDevice;
 class AudioPlayListener;
 class Reachability;
+class Translations;
 class Device;
 
 class EngineContext final : public WorldService {
@@ -42,6 +43,7 @@ class EngineContext final : public WorldService {
   AudioPlayListener* audioListener = nullptr;  // told of every clip a sound source starts or stops
   Reachability* reachability = nullptr;
   WebRequestPool* web = nullptr;
+  Translations* translations = nullptr;  // null: English (Translations::Fallback)
   Device* device = nullptr;  // folders, language and network of the system the game runs on
   std::string dataDir;
   bool dataReadOnly = false;  // another game holds the data folder: read what is there, write nothing

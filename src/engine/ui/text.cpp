@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
@@ -33,6 +34,52 @@ void Text::Describe(Inspector& in) {
   in.Field("shadow", shadow);
   in.Field("shadowColor", shadowColor);
   in.Field("shadowOffset", shadowOffset);
+  in.ReadOnly("drawnSize", drawnSize);
+  in.ReadOnly("boxSize", boxSize);
+  in.ReadOnly("drawnLines", drawnLines);
+}
+
+int Text::MinimumFontSize() const {
+  return std::min(fontSize, std::max(kReadableFontSize, static_cast<int>(std::lround(fontSize * kMinimumShrink))));
+}
+
+void Text::FitToBox(FontLibrary& fonts, TextStyle& style, Vec2i box, int minPixelSize) const {
+  if (box.x <= 1 || box.y <= 1 || !fonts.Available()) return;
+  const int design = style.pixelSize;
+  const int wrap = style.wrapWidth;
+  const auto fits = [&](int size, int wrapWidth) {
+    style.pixelSize = size;
+    style.wrapWidth = wrapWidth;
+    const Vec2i measured = MeasureText(fonts, style, text);
+    return measured.x <= box.x && measured.y <= box.y;
+  };
+  // Sizes from the design size down to the readable minimum, in steps of a twentieth.
+  std::vector<int> sizes;
+  for (int k = 0;; ++k) {
+    const int size = std::max(minPixelSize, static_cast<int>(std::lround(design * (1.0f - 0.05f * k))));
+    if (sizes.empty() || size < sizes.back()) sizes.push_back(size);
+    if (size <= minPixelSize) break;
+  }
+  // A box made for one line shrinks its text before wrapping it; a box made for several wraps first.
+  const Vec2i oneLine = MeasureText(fonts, TextStyle{style.fontPath, design, style.color, style.alignment, 0,
+                                                     style.lineSpacing, false},
+                                    "Ag");
+  const bool severalLines = wrap > 0 && oneLine.y > 0 && box.y >= 2 * oneLine.y;
+  if (!severalLines) {
+    for (int size : sizes) {
+      if (fits(size, 0)) {
+        style.wrapWidth = wrap;
+        return;
+      }
+    }
+  }
+  if (wrap > 0) {
+    for (int size : sizes) {
+      if (fits(size, wrap)) return;
+    }
+  }
+  style.pixelSize = sizes.back();
+  style.wrapWidth = wrap;
 }
 
 std::string Text::FontPath() const {
@@ -53,11 +100,13 @@ void Text::EmitQuads(const UiNode& node, UiQuadSink& sink) {
   const int wrapWidth = wrapping ? std::max(1, static_cast<int>(std::floor(std::fabs(node.rect.width) * scale))) : 0;
   const TextAlign align = column == 0 ? TextAlign::Left : column == 1 ? TextAlign::Center : TextAlign::Right;
   // Compared field by field: this runs for every label every frame, so nothing is built to compare.
+  const int boxHeight = static_cast<int>(std::floor(std::fabs(node.rect.height) * scale));
   const bool same = rendered && renderedKey.pixelSize == pixelSize && renderedKey.wrapWidth == wrapWidth &&
+                    renderedKey.boxHeight == boxHeight &&
                     renderedKey.align == align && renderedKey.lineSpacing == lineSpacing && renderedKey.text == text &&
                     renderedKey.font == font;
   if (!same) {
-    Key key{text, font, pixelSize, wrapWidth, align, lineSpacing};
+    Key key{text, font, pixelSize, wrapWidth, boxHeight, align, lineSpacing};
     TextStyle style;
     style.fontPath = FontPath();
     style.pixelSize = key.pixelSize;
@@ -65,7 +114,11 @@ void Text::EmitQuads(const UiNode& node, UiQuadSink& sink) {
     style.alignment = key.align;
     style.wrapWidth = key.wrapWidth;
     style.lineSpacing = key.lineSpacing;
-    rendered = std::make_shared<Texture>(RasterizeText(UiSystem::Of(GetWorld()).Fonts(), style, text));
+    style.breakInsideWords = false;
+    FitToBox(UiSystem::Of(GetWorld()).Fonts(), style,
+             {static_cast<int>(std::floor(std::fabs(node.rect.width) * scale)), boxHeight},
+             std::max(1, static_cast<int>(std::lround(MinimumFontSize() * scale))));
+    rendered = std::make_shared<Texture>(RasterizeText(UiSystem::Of(GetWorld()).Fonts(), style, text, &drawnLines));
     rendered->name = "Text:" + Object().Name();
     rendered->mipmaps = false;
     renderedKey = std::move(key);
@@ -77,6 +130,8 @@ void Text::EmitQuads(const UiNode& node, UiQuadSink& sink) {
   // The texture has one texel per screen pixel; in local units that is its size over the scale.
   const float w = rendered->Width() / renderedScale, h = rendered->Height() / renderedScale;
   const Rect& r = node.rect;
+  drawnSize = {w, h};
+  boxSize = {std::fabs(r.width), std::fabs(r.height)};
   const float x = column == 0 ? r.x : column == 1 ? r.x + (r.width - w) * 0.5f : r.xMax() - w;
   const float y = row == 0 ? r.yMax() - h : row == 1 ? r.y + (r.height - h) * 0.5f : r.y;
   const Rect place{x, y, w, h};

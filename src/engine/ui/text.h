@@ -5,6 +5,7 @@
 // `alignment`; with `wrapping` lines break at the rectangle's width. Fonts: UiSystem::Fonts().
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/render/text_raster.h"
 #include "engine/render/texture.h"
@@ -49,23 +50,40 @@ class Text final : public Graphic {
   Color shadowColor{0, 0, 0, 0.5f};
   Vec2 shadowOffset{2, -2};  // reference pixels
 
+  // A text too big for its rectangle at fontSize shrinks, down to this size (reference pixels), then
+  // wraps between words; words are never cut.
+  int MinimumFontSize() const;
+  static constexpr int kReadableFontSize = 22;
+  static constexpr float kMinimumShrink = 0.6f;
+
   // How many times this label has been rasterised (tests check that unchanged labels are not redone).
   int RasterizeCount() const { return rasterizeCount; }
   // The current rasterised text (white; tinted when drawn); null before the first draw.
   const TexturePtr& Rendered() const { return rendered; }
+  // The last draw: its lines, and its size and its rectangle's in reference units.
+  const std::vector<std::string>& DrawnLines() const { return drawnLines; }
+  Vec2 DrawnSize() const { return drawnSize; }
+  Vec2 BoxSize() const { return boxSize; }
   // The font file `font` names.
   std::string FontPath() const;
 
  private:
+  // Sets style.pixelSize (and keeps style.wrapWidth) so the text fits `box` (pixels) if it can.
+  void FitToBox(FontLibrary& fonts, TextStyle& style, Vec2i box, int minPixelSize) const;
+
   struct Key {
     std::string text, font;  // the string and the `font` field as given
-    int pixelSize = 0, wrapWidth = 0;
+    int pixelSize = 0, wrapWidth = 0, boxHeight = 0;
     TextAlign align = TextAlign::Left;
     float lineSpacing = 1;
     bool operator==(const Key&) const = default;
   };
   TexturePtr rendered;
   Key renderedKey;
+  // What the last draw showed, in reference units, and its lines (for the driver and tests).
+  Vec2 drawnSize;
+  Vec2 boxSize;
+  std::vector<std::string> drawnLines;
   float renderedScale = 1;
   int rasterizeCount = 0;
 };

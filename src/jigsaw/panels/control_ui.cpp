@@ -16,6 +16,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/run/engine_context.h"
+#include "engine/run/translations.h"
 #include "engine/run/notices.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -1080,7 +1081,8 @@ void ControlUI::ActivarPanelCompleto() {
   const std::string timer = langManager ? langManager->timerString : "Time";
   if (completeInfo) {
     completeInfo->text =
-        difficulty + " " + std::to_string(ultimaDificultadSeleccionada + 1) + "\n\n" + timer + " " + FormatPlayTime(t);
+        difficulty + " " + std::to_string(ultimaDificultadSeleccionada + 1) + "\n\n" + timer + " " +
+        FormatPlayTime(Translations::Of(GetWorld()), t);
   }
 }
 

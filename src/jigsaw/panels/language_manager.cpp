@@ -7,10 +7,12 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/io/language_table.h"
 #include "engine/io/settings.h"
 #include "engine/io/system_language.h"
 #include "engine/platform/device.h"
 #include "engine/run/engine_context.h"
+#include "engine/run/translations.h"
 #include "engine/ui/text.h"
 
 namespace jig {
@@ -70,6 +72,9 @@ void LanguageManager::OnStart() {
     Log::Error("There is no CSV sheet for languages assigned in the controller inspector.");
     return;
   }
+  if (const auto* context = GetWorld().FindService<EngineContext>(); context && context->translations) {
+    readVersion = context->translations->Version();
+  }
   lang = DeviceLanguage();
   ReadCSVFile();
   SetLanguage();
@@ -77,31 +82,28 @@ void LanguageManager::OnStart() {
 
 std::string LanguageManager::DeviceLanguage() const {
   const auto* context = GetWorld().FindService<EngineContext>();
+  if (context && context->translations) return Upper(LanguageName(context->translations->Current()));
   const std::string setting = context && context->settings ? context->settings->GetString("device.language", "") : "";
   const Language device = context && context->device ? context->device->SystemLanguage() : Language::English;
   return Upper(LanguageName(SystemLanguage(setting, device)));
 }
 
-std::vector<std::string_view> LanguageManager::Split(std::string_view text, char separator, bool dropEmpty) {
-  std::vector<std::string_view> pieces;
-  size_t from = 0;
-  while (true) {
-    const size_t at = text.find(separator, from);
-    const std::string_view piece = text.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from);
-    if (!dropEmpty || !piece.empty()) pieces.push_back(piece);
-    if (at == std::string_view::npos) break;
-    from = at + 1;
-  }
-  return pieces;
+void LanguageManager::OnUpdate() {
+  // The player picked another language in the options: the same table, read again in it.
+  const auto* context = GetWorld().FindService<EngineContext>();
+  if (!languageSheetCSV || !context || !context->translations) return;
+  if (context->translations->Version() == readVersion) return;
+  readVersion = context->translations->Version();
+  lang = DeviceLanguage();
+  ReadCSVFile();
+  SetLanguage();
 }
 
-std::string LanguageManager::CleanCell(std::string_view cell) {
-  std::string_view v = Trim(cell);
-  // A lone quote has no first-and-last pair to lose: it reads as empty.
-  if (!v.empty() && v.front() == '"') v = v.size() >= 2 ? v.substr(1, v.size() - 2) : std::string_view{};
-  if (!v.empty() && v.back() == '"') v.remove_suffix(1);
-  return std::string(v);
+std::vector<std::string_view> LanguageManager::Split(std::string_view text, char separator, bool dropEmpty) {
+  return SplitTableText(text, separator, dropEmpty);
 }
+
+std::string LanguageManager::CleanCell(std::string_view cell) { return CleanTableCell(cell); }
 
 void LanguageManager::ReadCSVFile() {
   const std::string_view table = languageSheetCSV ? std::string_view(*languageSheetCSV) : std::string_view{};

@@ -1,7 +1,8 @@
 // LanguageManager: the classic jigsaw's interface texts, on the object "Controller". On its first
 // frame it picks the language table's column named after the device language (column 2 when none
 // is), writes rows 1..19 into the panel labels and keeps rows 20 and 21 as timerString and
-// difficultyString for the completion text. The table is read once; nothing switches it later.
+// difficultyString for the completion text. The device language is the player's language of the
+// game's Translations (the options' choice, else the device's); a new choice reads the table again.
 #pragma once
 #include <optional>
 #include <string>
@@ -21,6 +22,7 @@ class LanguageManager final : public Component {
  public:
   void Describe(Inspector& in) override;
   void OnStart() override;
+  void OnUpdate() override;
 
   // The language table's text; empty optional: none assigned.
   std::optional<std::string> languageSheetCSV;
@@ -55,6 +57,7 @@ class LanguageManager final : public Component {
  private:
   // The device language's name upper-cased (settings "device.language" first, then the locale).
   std::string DeviceLanguage() const;
+  int readVersion = -1;
 };
 
 }  // namespace jig

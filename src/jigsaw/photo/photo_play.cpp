@@ -11,6 +11,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/run/engine_context.h"
+#include "engine/run/translations.h"
 #include "engine/ui/text.h"
 #include "jigsaw/table/attach_pieces.h"
 #include "jigsaw/table/jigsaw_names.h"
@@ -38,7 +39,10 @@ void PhotoPlay::Refuse(const std::string& text) {
   message = text;
   stage = Stage::Refused;
   Log::Error("Photo puzzle: " + text);
-  if (messageText) messageText->text = text;
+  // Refusals are made in English; shown in the player's language when the table has the text.
+  const Translations& tr = Translations::Of(GetWorld());
+  const std::string key = tr.KeyOfEnglish(text);
+  if (messageText) messageText->text = key.empty() ? text : tr.Get(key);
   if (messagePanel) messagePanel->SetActive(true);
 }
 
@@ -247,7 +251,7 @@ void PhotoPlay::UpdateProgress() {
   if (!progressText || !attachPieces) return;
   const int total = plan.grid.Pieces();
   const int placed = total - static_cast<int>(attachPieces->unplacedPieces.size());
-  progressText->text = std::to_string(placed) + " / " + std::to_string(total);
+  progressText->text = Translations::Of(GetWorld()).Format("progressOf", {std::to_string(placed), std::to_string(total)});
 }
 
 AudioSource* PhotoPlay::JoinSound() const { return joinSound; }
@@ -273,7 +277,9 @@ void PhotoPlay::Completed() {
   UpdateProgress();
   const int t = RoundSeconds(elapsed);
   if (completeInfo) {
-    completeInfo->text = std::to_string(plan.grid.Pieces()) + " pieces\n\nTime " + FormatPlayTime(t);
+    const Translations& tr = Translations::Of(GetWorld());
+    completeInfo->text = tr.FormatCount("photoPieces", plan.grid.Pieces()) + "\n\n" + tr.Get("timerString") + " " +
+                         FormatPlayTime(tr, t);
   }
   if (completePanel) completePanel->SetActive(true);
   Log::Info("Photo puzzle complete: " + std::to_string(plan.grid.Pieces()) + " pieces in " +

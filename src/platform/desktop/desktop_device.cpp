@@ -8,8 +8,11 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 #include "engine/core/log.h"
+#include "engine/io/pictures_folder.h"
 #include "platform/modules/program_module.h"
 
 namespace jig {
@@ -40,9 +43,14 @@ fs::path DesktopDevice::DataFolder() const {
 }
 
 fs::path DesktopDevice::PicturesFolder() const {
-  if (const char* xdg = Env("XDG_PICTURES_DIR")) return xdg;
-  if (const char* home = Env("HOME")) return fs::path(home) / "Pictures";
-  return {};
+  // The desktop's own answer: its variable, else its user-dirs.dirs ("$HOME/Bilder"), else ~/Pictures.
+  const EnvironmentLookup lookup = [](const char* name) { return std::getenv(name); };
+  std::string userDirs;
+  if (const fs::path file = UserDirsFile(lookup); !file.empty()) {
+    std::ifstream in(file, std::ios::binary);
+    userDirs.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  return ResolvePicturesFolder(lookup, userDirs);
 }
 
 Language DesktopDevice::SystemLanguage() const {

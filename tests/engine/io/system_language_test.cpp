@@ -68,13 +68,28 @@ TEST(IoSystemLanguage, MapsLocaleCodes) {
   }
 }
 
-TEST(IoSystemLanguage, FirstSetLocaleVariableWins) {
-  EXPECT_EQ(LanguageFromEnvironment(Environment({{"LC_ALL", "de_DE"}, {"LC_MESSAGES", "fr_FR"}, {"LANG", "es_ES"}})),
-            Language::German);
-  EXPECT_EQ(LanguageFromEnvironment(Environment({{"LC_ALL", ""}, {"LC_MESSAGES", "fr_FR"}, {"LANG", "es_ES"}})),
-            Language::French);
-  EXPECT_EQ(LanguageFromEnvironment(Environment({{"LANG", "it_IT.UTF-8"}})), Language::Italian);
-  EXPECT_EQ(LanguageFromEnvironment(Environment({})), Language::English);  // nothing set is the C locale
+TEST(IoSystemLanguage, LanguageListThenFirstSetLocaleVariableWins) {
+  const struct {
+    std::map<std::string, std::string> environment;
+    Language expected;
+  } cases[] = {
+      {{{"LC_ALL", "de_DE"}, {"LC_MESSAGES", "fr_FR"}, {"LANG", "es_ES"}}, Language::German},
+      {{{"LC_ALL", ""}, {"LC_MESSAGES", "fr_FR"}, {"LANG", "es_ES"}}, Language::French},
+      {{{"LANG", "it_IT.UTF-8"}}, Language::Italian},
+      {{}, Language::English},  // nothing set is the C locale
+      {{{"LANGUAGE", "ru"}, {"LANG", "en_US.UTF-8"}}, Language::Russian},
+      {{{"LANGUAGE", "de_DE:en_US:en"}, {"LC_ALL", "fr_FR"}}, Language::German},
+      {{{"LANGUAGE", ":pt_BR:en"}, {"LANG", "en_US"}}, Language::Portuguese},  // empty entries are skipped
+      {{{"LANGUAGE", ""}, {"LC_MESSAGES", "tr_TR"}}, Language::Turkish},
+      {{{"LANGUAGE", "::"}, {"LANG", "pl_PL"}}, Language::Polish},
+      {{{"LANGUAGE", "zh_TW:zh"}}, Language::ChineseTraditional},
+      {{{"LANGUAGE", "xx"}, {"LANG", "de_DE"}}, Language::Unknown},  // the player's first choice, even unknown
+  };
+  for (const auto& [environment, expected] : cases) {
+    std::string shown;
+    for (const auto& [name, value] : environment) shown += name + "=" + value + " ";
+    EXPECT_STREQ(LanguageName(LanguageFromEnvironment(Environment(environment))), LanguageName(expected)) << shown;
+  }
 }
 
 TEST(IoSystemLanguage, SettingNamesOverrideTheDevice) {

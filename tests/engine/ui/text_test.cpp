@@ -146,6 +146,62 @@ TEST_F(UiText, LongTextWrapsAtTheRectangleWidth) {
   EXPECT_GT(wrappedHeight, t->Rendered()->Height() * 2);
 }
 
+// The words of a drawn line, each a whole word of the text or, for names, a piece ending in a separator.
+bool LinesKeepWordsWhole(const std::string& text, const std::vector<std::string>& lines) {
+  std::string joined;
+  for (const std::string& line : lines) {
+    if (!joined.empty() && joined.back() != '_' && joined.back() != '-' && joined.back() != '.') joined += ' ';
+    joined += line;
+  }
+  return joined == text;
+}
+
+// A label too big for its button shrinks first (to no less than its readable minimum), then wraps
+// between words; a word is never cut, and a file name breaks only after its separators.
+TEST_F(UiText, TooBigLabelsShrinkThenWrapBetweenWordsNeverInsideOne) {
+  const struct {
+    const char* text;
+    Vec2 box;
+    int fontSize;
+    size_t lines;
+    bool fits;
+  } cases[] = {
+      {"ABBRECHEN", {260, 80}, 60, 1, true},
+      {"FORTGESCHRITTEN", {420, 80}, 48, 1, true},
+      {"BACK TO MENU", {330, 80}, 52, 1, true},  // fits once shrunk: no wrap
+      {"SCEGLI LA TUA SFIDA ADESSO", {260, 140}, 40, 3, true},
+      {"summer_holiday_at_the_lake", {200, 90}, 30, 3, true},
+      {"ANTIDISESTABLISHMENTARIANISM", {120, 60}, 40, 1, false},  // too long even at the minimum: left whole
+  };
+  for (const auto& c : cases) {
+    Text* t = Label(c.text, c.box);
+    t->fontSize = c.fontSize;
+    Quads();
+    EXPECT_EQ(t->DrawnLines().size(), c.lines) << c.text;
+    EXPECT_TRUE(LinesKeepWordsWhole(c.text, t->DrawnLines())) << c.text;
+    if (c.fits) {
+      EXPECT_LE(t->DrawnSize().x, c.box.x) << c.text;
+      EXPECT_LE(t->DrawnSize().y, c.box.y) << c.text;
+    } else {
+      EXPECT_GT(t->DrawnSize().x, c.box.x) << c.text;
+    }
+    t->Object().SetActive(false);
+  }
+}
+
+TEST_F(UiText, AFittingLabelKeepsItsDesignSizeAndShrinksNoFurtherThanReadable) {
+  Text* fits = Label("OK", {300, 100});
+  fits->fontSize = 60;
+  Text* reference = Label("OK", {3000, 1000});
+  reference->fontSize = 60;
+  Quads();
+  EXPECT_EQ(fits->Rendered()->Height(), reference->Rendered()->Height());
+  for (const auto& [design, minimum] : std::vector<std::pair<int, int>>{{60, 36}, {30, 22}, {20, 20}}) {
+    fits->fontSize = design;
+    EXPECT_EQ(fits->MinimumFontSize(), minimum) << design;
+  }
+}
+
 class StringFields final : public Inspector {
  public:
   using Inspector::Field;

@@ -132,8 +132,8 @@ TEST(PhotoLibrary, ThePanelListsSavesAndPhotosAndContinuesOrStartsThem) {
     return content->GetTransform().Child(i)->Find("Caption")->Object().GetComponent<Text>()->text;
   };
   EXPECT_EQ(caption(0), "4%  CONTINUE");
-  EXPECT_EQ(caption(1), "hill.jpg");
-  EXPECT_EQ(caption(2), "sea.jpg");
+  EXPECT_EQ(caption(1), "hill");  // every file is a picture: the name shows without its extension
+  EXPECT_EQ(caption(2), "sea");
 
   const Vec2 cell = content->GetTransform().Child(0)->Object().GetComponent<UiRect>()->ScreenCenter();
   t.Down(cell);

@@ -6,9 +6,11 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include "engine/core/log.h"
+#include <fstream>
 
+#include "engine/core/log.h"
 #include "support/scoped_env.h"
+#include "support/temp_dir.h"
 
 namespace jig {
 namespace {
@@ -25,9 +27,19 @@ TEST(DesktopDevice, FoldersFollowTheXdgVariablesThenTheHomeFolder) {
   {
     ScopedEnv data("XDG_DATA_HOME", "");
     ScopedEnv pictures("XDG_PICTURES_DIR", nullptr);
+    ScopedEnv config("XDG_CONFIG_HOME", nullptr);
     ScopedEnv home("HOME", "/home/player");
     EXPECT_EQ(device.DataFolder(), fs::path("/home/player/.local/share/jigswap"));
     EXPECT_EQ(device.PicturesFolder(), fs::path("/home/player/Pictures"));
+  }
+  {
+    // A German desktop names its folder in user-dirs.dirs.
+    test::TempDir config;
+    std::ofstream(config.File("user-dirs.dirs")) << "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
+    ScopedEnv pictures("XDG_PICTURES_DIR", nullptr);
+    ScopedEnv configHome("XDG_CONFIG_HOME", config.Path().c_str());
+    ScopedEnv home("HOME", "/home/anna");
+    EXPECT_EQ(device.PicturesFolder(), fs::path("/home/anna/Bilder"));
   }
   ScopedEnv home("HOME", nullptr);
   ScopedEnv data("XDG_DATA_HOME", nullptr);
@@ -45,7 +57,12 @@ TEST(DesktopDevice, LanguageIsTheLocales) {
   ScopedEnv all("LC_ALL", nullptr);
   ScopedEnv messages("LC_MESSAGES", nullptr);
   ScopedEnv lang("LANG", "de_DE.UTF-8");
-  EXPECT_EQ(DesktopDevice().SystemLanguage(), Language::German);
+  {
+    ScopedEnv list("LANGUAGE", nullptr);
+    EXPECT_EQ(DesktopDevice().SystemLanguage(), Language::German);
+  }
+  ScopedEnv list("LANGUAGE", "ru:en");  // the desktop's preferred languages come first
+  EXPECT_EQ(DesktopDevice().SystemLanguage(), Language::Russian);
 }
 
 TEST(DesktopDevice, TheInstalledLayoutComesBeforeTheEnvironmentsFolder) {
