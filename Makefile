@@ -11,6 +11,8 @@
 #   make soak   random input for 20,000 frames per scene headless and SOAK_DRAWN_FRAMES drawn off
 #               screen, and 1,000 level starts, memory sampled (SOAK_SCENES=0,1,2,3 by default)
 #   make tidy   runs clang-tidy over the engine
+#   make install    builds (Release) and installs under PREFIX (/usr/local), into DESTDIR when given
+#   make package    builds (Release) and writes the Debian package build/release/jigswap_<version>_<arch>.deb
 
 JOBS ?= $(shell nproc)
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
@@ -18,8 +20,9 @@ FUZZ_BUDGET ?= 120
 SOAK_SCENES ?= 0,1,2,3
 SOAK_DRAWN_FRAMES ?= 1000
 RELEASE := build/release
+PREFIX ?= /usr/local
 
-.PHONY: run test bench asan tsan fuzz soak tidy setup clean
+.PHONY: run test bench asan tsan fuzz soak tidy setup clean install package
 
 setup:
 	@scripts/setup
@@ -71,6 +74,14 @@ soak: setup $(RELEASE)/CMakeCache.txt
 
 tidy: setup $(RELEASE)/CMakeCache.txt
 	find src/engine -name '*.cpp' | xargs -P $(JOBS) -n 8 clang-tidy -p $(RELEASE) --quiet
+
+install: setup $(RELEASE)/CMakeCache.txt
+	cmake --build $(RELEASE) -j $(JOBS) --target installed
+	DESTDIR=$(DESTDIR) cmake --install $(RELEASE) --prefix $(PREFIX)
+
+package: setup $(RELEASE)/CMakeCache.txt
+	cmake --build $(RELEASE) -j $(JOBS) --target installed
+	cd $(RELEASE) && cpack -G DEB
 
 clean:
 	rm -rf build

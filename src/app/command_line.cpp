@@ -3,6 +3,10 @@
 #include <charconv>
 #include <cstdlib>
 
+#ifndef JIGSWAP_VERSION
+#define JIGSWAP_VERSION "0"
+#endif
+
 #include "jigsaw/photo/photo_grid.h"
 #include "jigsaw/table/difficulty.h"
 #include "platform/ffmpeg/mp4_video_sink.h"
@@ -31,8 +35,49 @@ const char* CommandLineUsage() {
          "               [--driver] [--frames N] [--screenshot FILE] [--demo [N]]\n"
          "               [--demo-shots DIR] [--verbose] [--record FILE.mp4 [--record-fps 30|60]]\n"
          "               [--jigsaw D [--picture N]] [--pictures URL]\n"
-         "               [--photo FILE [--pieces N]] [--resume]\n";
+         "               [--photo FILE [--pieces N]] [--resume] [--help] [--version]\n";
 }
+
+// Also the source of the manual page (help2man reads it): keep the two-column option list.
+std::string CommandLineHelp() {
+  return std::string(CommandLineUsage()) +
+         "\n"
+         "A casual picture puzzle: swap the tiles of a picture back into place, or put together a\n"
+         "classic jigsaw of the game's pictures or of your own photos.\n"
+         "\n"
+         "Options:\n"
+         "  --scene N            start in scene N (0 the menu, 1 a level, 2 the jigsaw)\n"
+         "  --data-dir DIR       keep progress, settings and thumbnails in DIR\n"
+         "                       (default: $XDG_DATA_HOME/jigswap, $XDG_CONFIG_HOME/jigswap and\n"
+         "                       $XDG_CACHE_HOME/jigswap)\n"
+         "  --settings FILE      read the player's settings from FILE\n"
+         "  --seed N             seed the game's random numbers (a repeatable run)\n"
+         "  --headless           run without a window or sound (with --frames, --driver or --demo)\n"
+         "  --driver             answer commands on standard input, one JSON answer a line\n"
+         "  --frames N           play N frames, then quit\n"
+         "  --screenshot FILE    with --frames: save the last frame as a PNG image\n"
+         "  --demo [N]           play N levels by itself (3 by default)\n"
+         "  --demo-shots DIR     with --demo: a screenshot of each finished level in DIR\n"
+         "  --verbose            show every log line on the console, not only warnings and errors\n"
+         "  --record FILE.mp4    record the run as H.264 and AAC video\n"
+         "  --record-fps 30|60   the recording's frame rate (60 by default)\n"
+         "  --jigsaw D           play a classic jigsaw of difficulty D straight away\n"
+         "  --picture N          with --jigsaw: the picture to play\n"
+         "  --pictures URL       the address of the jigsaw's picture list\n"
+         "  --photo FILE         play a jigsaw of your own photo FILE\n"
+         "  --pieces N           with --photo: 24, 48, 96, 150, 300, 500, 750 or 1000 pieces\n"
+         "  --resume             continue the jigsaw played last (classic or own photo)\n"
+         "  -h, --help           show this help and quit\n"
+         "  --version            show the version and quit\n"
+         "\n"
+         "Environment:\n"
+         "  JIGSWAP_ASSETS_DIR   the game's files, when they are not in ../share/jigswap beside\n"
+         "                       the program\n"
+         "\n"
+         "Keys: Ctrl+Q or closing the window quits; progress is saved as it happens.\n";
+}
+
+std::string VersionText() { return std::string("jigswap ") + JIGSWAP_VERSION + "\n"; }
 
 CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
   CommandLineResult r;
@@ -121,6 +166,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
       o.photoResume = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
     } else {
       r.error = "unknown option '" + a + "'";
     }

@@ -3,6 +3,7 @@
 //           [--frames N] [--screenshot FILE] [--demo [N]] [--demo-shots DIR] [--verbose]
 //           [--record FILE.mp4 [--record-fps 30|60]]
 //           [--jigsaw D [--picture N]] [--pictures URL] [--photo FILE [--pieces N]] [--resume]
+//           [--help] [--version]
 // Parsing never exits the process: errors come back as text for main() to print with the usage.
 #pragma once
 #include <cstdint>
@@ -15,7 +16,7 @@ namespace jig {
 struct CommandLine {
   std::optional<int> scene;
   std::string dataDir;       // empty: the device's data folder
-  std::string settingsFile;  // empty: <dataDir>/settings.json
+  std::string settingsFile;  // empty: see UserFolders
   std::optional<uint64_t> seed;
   bool headless = false;
   bool driver = false;
@@ -33,6 +34,7 @@ struct CommandLine {
   int photoPieces = 96;                 // --pieces N: 24, 48, 96, 150, 300, 500, 750 or 1000
   bool photoResume = false;             // --resume: continue the puzzle played last, classic or own photo
   bool help = false;
+  bool version = false;
 };
 
 struct CommandLineResult {
@@ -42,5 +44,9 @@ struct CommandLineResult {
 
 CommandLineResult ParseCommandLine(const std::vector<std::string>& args);
 const char* CommandLineUsage();
+// The usage, what the game is, every option and the environment: --help (and the manual page).
+std::string CommandLineHelp();
+// "jigswap <version>": --version.
+std::string VersionText();
 
 }  // namespace jig

@@ -220,6 +220,7 @@ json Driver::ScreenOf(const std::vector<std::string>& w) {
 
 json Driver::Dump(const std::vector<std::string>& w) {
   World& world = host.GetWorld();
+  host.LayOutShownObjects();
   json roots = json::array();
   if (w.size() > 1) {
     std::string error;

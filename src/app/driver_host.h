@@ -27,6 +27,9 @@ class DriverHost {
   // through the main camera. Empty with a reason when it has none.
   virtual std::optional<Vec2> ScreenPointOf(SceneObject& object, std::string& error) = 0;
   virtual std::optional<std::string> Screenshot(const std::string& path) = 0;
+  // Before a dump: lay out what is shown (texts measure themselves as they are drawn), so a run
+  // that draws nothing still reports every label's drawn size and lines.
+  virtual void LayOutShownObjects() {}
   virtual nlohmann::json StoreDump() = 0;
   virtual nlohmann::json AnalyticsRowsSinceLastCall() = 0;
   // "fill on", "fill off", "fail N", "close".

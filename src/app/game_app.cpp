@@ -62,7 +62,8 @@ GameApp::GameApp(CommandLine o) : options(std::move(o)) {
   Log::SetEchoLevel(options.verbose ? LogLevel::Info : LogLevel::Warning);
   if (options.driver) startupLog = std::make_unique<LogCapture>();
   platform.device = CreateDevice(options.headless);
-  if (options.dataDir.empty()) options.dataDir = platform.device->DataFolder().string();
+  folders = ResolveUserFolders(*platform.device, options.dataDir, options.settingsFile);
+  options.dataDir = folders.data.string();
 }
 
 GameApp::~GameApp() {
@@ -165,7 +166,8 @@ bool GameApp::Start(std::string& error) {
     return false;
   }
   const std::filesystem::path root = *found;
-  Log::Info("The game's files: " + root.string());
+  Log::Info("The game's files: " + root.string() + "; progress: " + options.dataDir + "; settings: " +
+            folders.settingsFile.string() + "; thumbnails: " + folders.thumbnails.string());
   // Without its files the game would open as empty screens with no text: better to say so and stop.
   if (!std::filesystem::is_directory(root / "PuzzleImages", ec)) {
     error = "the game's files were not found in " + root.string() +
@@ -183,11 +185,8 @@ bool GameApp::Start(std::string& error) {
   if (ec) Log::Warning("Could not create the data folder " + options.dataDir + ": " + ec.message());
   folderLock = FolderLock::Take(options.dataDir);
 
-  const std::filesystem::path userSettings = options.settingsFile.empty()
-                                                 ? std::filesystem::path(options.dataDir) / "settings.json"
-                                                 : std::filesystem::path(options.settingsFile);
-  settings =
-      std::make_unique<Settings>(Settings::Load(root / "settings.json", userSettings, !options.settingsFile.empty()));
+  settings = std::make_unique<Settings>(
+      Settings::Load(root / "settings.json", folders.settingsFile, !options.settingsFile.empty()));
   if (!OpenStore()) {
     error = "the progress store could not be opened, not even in memory";
     return false;
@@ -225,6 +224,7 @@ bool GameApp::Start(std::string& error) {
   ctx.web = web.get();
   ctx.device = platform.device.get();
   ctx.dataDir = options.dataDir;
+  ctx.thumbnailsDir = folders.thumbnails.string();
   // The device language ("device.language" in the settings overrides the desktop's), unless the
   // player picked one in the options.
   translations = std::make_unique<Translations>(LanguageTable::Parse(Translations::ReadTable(assets->Root().string())),
@@ -281,6 +281,11 @@ void GameApp::Frame(float dt) {
   if (!options.headless) Draw();
   if (recording) recording->AfterFrame(dt);
   if (StopSignal()) quitRequested = true;
+}
+
+void GameApp::LayOutShownObjects() {
+  // A drawing run has laid out its last frame already; a headless one builds the list only now.
+  if (options.headless) BuildDrawList();
 }
 
 void GameApp::BuildDrawList() {

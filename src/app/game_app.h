@@ -10,6 +10,7 @@
 
 #include "app/command_line.h"
 #include "app/driver_host.h"
+#include "app/user_folders.h"
 #include "engine/io/folder_lock.h"
 #include "engine/platform/platform.h"
 #include "engine/render/draw_list.h"
@@ -53,6 +54,7 @@ class GameApp final : public DriverHost {
   // DriverHost
   World& GetWorld() override { return *world; }
   void AdvanceFrame() override;
+  void LayOutShownObjects() override;
   void QueuePointer(PointerAction action, Vec2 screen) override;
   Vec2 DriverToScreenScale() const override;
   std::optional<Vec2> ScreenPointOf(SceneObject& object, std::string& error) override;
@@ -80,6 +82,7 @@ class GameApp final : public DriverHost {
   int RunRecordingWindow();
 
   CommandLine options;
+  UserFolders folders;
   // With --driver, every line from the app's first moment until the driver takes over, so its
   // first `logs` answers the start-up lines too.
   std::unique_ptr<LogCapture> startupLog;

@@ -15,7 +15,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (parsed.options.help) {
-    std::cout << jig::CommandLineUsage();
+    std::cout << jig::CommandLineHelp();
+    return 0;
+  }
+  if (parsed.options.version) {
+    std::cout << jig::VersionText();
     return 0;
   }
   int code = 0;

@@ -51,6 +51,11 @@ std::filesystem::path DataDir(World& world) {
   return ctx.dataDir.empty() ? std::filesystem::path(".") : std::filesystem::path(ctx.dataDir);
 }
 
+std::filesystem::path ThumbnailsDir(World& world) {
+  const EngineContext& ctx = EngineContext::Of(world);
+  return ctx.thumbnailsDir.empty() ? DataDir(world) / "photo_thumbnails" : std::filesystem::path(ctx.thumbnailsDir);
+}
+
 // Fills the grid when the panel opens, sets thumbnails as they arrive, starts a dropped picture.
 class PhotoLibrary final : public Component {
   JIG_COMPONENT(PhotoLibrary)
@@ -131,7 +136,7 @@ class PhotoLibrary final : public Component {
       GetWorld().Destroy(&child);
     }
     waiting.clear();
-    if (!thumbnails) thumbnails = std::make_shared<PhotoThumbnailer>(DataDir(GetWorld()) / "photo_thumbnails");
+    if (!thumbnails) thumbnails = std::make_shared<PhotoThumbnailer>(ThumbnailsDir(GetWorld()));
     int slot = 0;
     if (auto store = PhotoSaveStore::Open(DataDir(GetWorld()) / kPhotoSaveFile)) {
       for (const PhotoSaveSummary& s : (*store)->List()) {

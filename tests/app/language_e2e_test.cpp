@@ -1,4 +1,5 @@
-// The game in every language, played through the driver on drawn frames: every screen and pop-up
+// The game in every language, played through the driver (headless: the dump lays out every label
+// as a drawn frame would): every screen and pop-up
 // of both games is walked once per language of the table, and every label shown must sit inside
 // its rectangle, keep its words whole and read in that language (unless the table marks the text
 // as the same as English there). Then the options' language choice: applied at once to the screen
@@ -146,7 +147,6 @@ class EveryLanguage : public testing::TestWithParam<Locale> {};
 TEST_P(EveryLanguage, EveryScreenOfBothGamesReadsInItWithEveryLabelInsideItsButton) {
   const Locale& locale = GetParam();
   const LanguageTable table = LanguageTable::Parse(Translations::ReadTable(JIGSWAP_ASSETS_DIR));
-  ScopedEnv video("SDL_VIDEODRIVER", "offscreen");
   const LanguageCheck check(table, locale.language);
   TempDir dir;
   std::filesystem::create_directory(dir.Path() / "pictures");
@@ -156,7 +156,7 @@ TEST_P(EveryLanguage, EveryScreenOfBothGamesReadsInItWithEveryLabelInsideItsButt
   ScopedEnv pictures("XDG_PICTURES_DIR", dir.File("pictures").c_str());
   std::string faults;
   {
-    DriverProcess game(JIGSWAP_BINARY, {"--scene", "0", "--seed", "5", "--data-dir", dir.File("data")},
+    DriverProcess game(JIGSWAP_BINARY, {"--headless", "--scene", "0", "--seed", "5", "--data-dir", dir.File("data")},
                        dir.File("swap.log"));
     ASSERT_TRUE(game.Running());
     Player player(game);
@@ -184,7 +184,7 @@ TEST_P(EveryLanguage, EveryScreenOfBothGamesReadsInItWithEveryLabelInsideItsButt
     CheckScreen(player, check, "win card", faults);
   }
   {
-    DriverProcess game(JIGSWAP_BINARY, {"--scene", "2", "--seed", "5", "--data-dir", dir.File("data")},
+    DriverProcess game(JIGSWAP_BINARY, {"--headless", "--scene", "2", "--seed", "5", "--data-dir", dir.File("data")},
                        dir.File("jigsaw.log"));
     ASSERT_TRUE(game.Running());
     Player player(game);
@@ -209,7 +209,7 @@ TEST_P(EveryLanguage, EveryScreenOfBothGamesReadsInItWithEveryLabelInsideItsButt
     CheckScreen(player, check, "are you sure", faults);
   }
   {
-    DriverProcess game(JIGSWAP_BINARY, {"--photo", photo, "--pieces", "24", "--data-dir", dir.File("data")},
+    DriverProcess game(JIGSWAP_BINARY, {"--headless", "--photo", photo, "--pieces", "24", "--data-dir", dir.File("data")},
                        dir.File("photo.log"));
     ASSERT_TRUE(game.Running());
     Player player(game);

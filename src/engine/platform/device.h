@@ -23,8 +23,12 @@ class Device {
  public:
   virtual ~Device() = default;
 
-  // The default home of the player's progress, settings and caches.
+  // The default home of the player's progress and saves.
   virtual std::filesystem::path DataFolder() const = 0;
+  // The default home of the player's settings.
+  virtual std::filesystem::path ConfigFolder() const = 0;
+  // The default home of what can be made again (thumbnails).
+  virtual std::filesystem::path CacheFolder() const = 0;
   // The player's own pictures (empty when the system has none).
   virtual std::filesystem::path PicturesFolder() const = 0;
   // The system's language (a setting may override it; see SystemLanguage).

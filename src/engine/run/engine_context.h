@@ -46,6 +46,7 @@ class EngineContext final : public WorldService {
   Translations* translations = nullptr;  // null: English (Translations::Fallback)
   Device* device = nullptr;  // folders, language and network of the system the game runs on
   std::string dataDir;
+  std::string thumbnailsDir;  // a cache: empty means <dataDir>/photo_thumbnails
   bool dataReadOnly = false;  // another game holds the data folder: read what is there, write nothing
 };
 

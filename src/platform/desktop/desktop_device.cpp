@@ -24,23 +24,31 @@ const char* Env(const char* name) {
   return value && *value ? value : nullptr;
 }
 
-}  // namespace
-
-fs::path DesktopDevice::DataFolder() const {
-  if (const char* xdg = Env("XDG_DATA_HOME")) return fs::path(xdg) / "jigswap";
-  if (const char* home = Env("HOME")) return fs::path(home) / ".local/share/jigswap";
+// $<variable>/jigswap, else <home>/<homeRelative>/jigswap: one of the XDG base directories; without
+// any home, ./.jigswap/<lastResort>. `what` names the folder in the log ("data").
+fs::path XdgFolder(const char* variable, const char* homeRelative, const char* lastResort, const char* what) {
+  if (const char* xdg = Env(variable)) return fs::path(xdg) / "jigswap";
+  if (const char* home = Env("HOME")) return fs::path(home) / homeRelative / "jigswap";
   // No environment (a service, a bare cron job): the account's home is still the player's place,
   // never the folder the game happened to be started in. Said, since nobody chose it.
   if (const passwd* user = getpwuid(getuid()); user && user->pw_dir && *user->pw_dir) {
-    const fs::path dir = fs::path(user->pw_dir) / ".local/share/jigswap";
-    Log::Warning("HOME and XDG_DATA_HOME are not set: the data folder is " + dir.string() + " (the account's home)");
+    const fs::path dir = fs::path(user->pw_dir) / homeRelative / "jigswap";
+    Log::Warning(std::string("HOME and ") + variable + " are not set: the " + what + " folder is " + dir.string() +
+                 " (the account's home)");
     return dir;
   }
   std::error_code ec;
-  const fs::path dir = fs::absolute(".jigswap", ec);
-  Log::Warning("HOME and XDG_DATA_HOME are not set and the account has no home: the data folder is " + dir.string());
+  const fs::path dir = fs::absolute(*lastResort ? fs::path(".jigswap") / lastResort : fs::path(".jigswap"), ec);
+  Log::Warning(std::string("HOME and ") + variable + " are not set and the account has no home: the " + what +
+               " folder is " + dir.string());
   return dir;
 }
+
+}  // namespace
+
+fs::path DesktopDevice::DataFolder() const { return XdgFolder("XDG_DATA_HOME", ".local/share", "", "data"); }
+fs::path DesktopDevice::ConfigFolder() const { return XdgFolder("XDG_CONFIG_HOME", ".config", "config", "settings"); }
+fs::path DesktopDevice::CacheFolder() const { return XdgFolder("XDG_CACHE_HOME", ".cache", "cache", "cache"); }
 
 fs::path DesktopDevice::PicturesFolder() const {
   // The desktop's own answer: its variable, else its user-dirs.dirs ("$HOME/Bilder"), else ~/Pictures.
@@ -78,8 +86,11 @@ std::vector<AssetsCandidate> DesktopDevice::AssetsFolderCandidates() const {
     candidates.push_back({program.parent_path() / "share" / "jigswap"});  // installed: bin/ and share/jigswap/
   }
   if (const char* env = Env("JIGSWAP_ASSETS_DIR")) candidates.push_back({env, true});
-#ifdef JIGSWAP_ASSETS_DIR
-  candidates.push_back({JIGSWAP_ASSETS_DIR});  // a run from the build folder of a source tree
+#if defined(JIGSWAP_ASSETS_DIR) && defined(JIGSWAP_BUILD_DIR)
+  // The source tree's files, for a program still in the build folder it was made in: an installed
+  // copy must not pick up a tree that happens to be left on the disk.
+  std::error_code ec;
+  if (fs::equivalent(ProgramFolder(), JIGSWAP_BUILD_DIR, ec)) candidates.push_back({JIGSWAP_ASSETS_DIR});
 #endif
   return candidates;
 }

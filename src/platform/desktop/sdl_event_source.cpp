@@ -71,6 +71,8 @@ std::optional<InputEvent> SdlEventSource::Translate(const SDL_Event& e) {
       return InputEvent{InputKind::Wheel, {mx * sx, my * sy}, e.wheel.preciseY};
     }
     case SDL_KEYDOWN: {
+      // Ctrl+Q leaves as the window's close button does, as on every desktop.
+      if (e.key.keysym.sym == SDLK_q && (e.key.keysym.mod & KMOD_CTRL) != 0) return InputEvent{InputKind::Quit};
       const char* name = SDL_GetKeyName(e.key.keysym.sym);
       if (!name || !*name) return std::nullopt;
       return InputEvent{InputKind::KeyDown, {}, 0, name};

@@ -8,6 +8,8 @@ namespace jig {
 
 struct HeadlessDeviceFacts {
   std::filesystem::path dataFolder = ".jigswap";
+  std::filesystem::path configFolder = ".jigswap/config";
+  std::filesystem::path cacheFolder = ".jigswap/cache";
   std::filesystem::path picturesFolder;
   Language language = Language::English;
   NetworkReachability reachability = NetworkReachability::NotReachable;
@@ -20,6 +22,8 @@ class HeadlessDevice final : public Device {
   explicit HeadlessDevice(HeadlessDeviceFacts facts = {}) : facts(std::move(facts)) {}
 
   std::filesystem::path DataFolder() const override { return facts.dataFolder; }
+  std::filesystem::path ConfigFolder() const override { return facts.configFolder; }
+  std::filesystem::path CacheFolder() const override { return facts.cacheFolder; }
   std::filesystem::path PicturesFolder() const override { return facts.picturesFolder; }
   Language SystemLanguage() const override { return facts.language; }
   NetworkReachability DetectReachability() const override { return facts.reachability; }

@@ -13,9 +13,17 @@ std::filesystem::path ProgramFolder() {
   return ec ? std::filesystem::path() : self.parent_path();
 }
 
+std::filesystem::path ProgramModulePath(const char* file) {
+  const std::filesystem::path program = ProgramFolder();
+  const std::filesystem::path beside = program / file;
+  std::error_code ec;
+  if (std::filesystem::exists(beside, ec)) return beside;
+  return program.parent_path() / "lib" / "jigswap" / file;
+}
+
 ProgramModuleEntry LoadProgramModule(const char* file, const char* entry, const std::string& what) {
   ProgramModuleEntry result;
-  const std::filesystem::path path = ProgramFolder() / file;
+  const std::filesystem::path path = ProgramModulePath(file);
   // Bound lazily, as the program's own libraries are: binding every symbol of the dozens of libraries
   // a module brings would add tens of milliseconds to the start of every run that draws.
   void* handle = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);

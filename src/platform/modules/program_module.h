@@ -17,8 +17,12 @@ struct ProgramModuleEntry {
   std::string error;
 };
 
-// Loads `file` from the running program's own folder, never the working folder or a path from the
-// environment, so no other library can be slipped in, and finds its exported `entry`. The module
+// Where `file` is loaded from: beside the program (the build folder), else the installed layout's
+// <program folder>/../lib/jigswap.
+std::filesystem::path ProgramModulePath(const char* file);
+
+// Loads `file` from the running program's own folders (ProgramModulePath), never the working folder
+// or a path from the environment, so no other library can be slipped in, and finds its exported `entry`. The module
 // stays loaded until the process ends: objects it made may outlive any caller. `what` names the
 // module in the error ("the MP4 writer").
 ProgramModuleEntry LoadProgramModule(const char* file, const char* entry, const std::string& what);

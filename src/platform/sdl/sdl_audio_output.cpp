@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "platform/modules/program_module.h"
+#include "platform/sdl/alsa_messages.h"
 #include "platform/sdl/sdl_mixer_entry.h"
 
 namespace jig {
@@ -23,6 +24,7 @@ void LeaveSdlAudioToTheSystemAtExit() { leftToTheSystem = true; }
 bool SdlAudioIsLeftToTheSystem() { return leftToTheSystem; }
 
 std::shared_ptr<AudioOutput> OpenSdlAudio(const AudioDeviceOptions& options) {
+  RouteAlsaMessagesToLog();
   std::shared_ptr<AudioOutput> output;
   const auto& mixer = Mixer();
   if (mixer.call) mixer.call(options, &leftToTheSystem, output);

@@ -21,15 +21,22 @@ TEST(DesktopDevice, FoldersFollowTheXdgVariablesThenTheHomeFolder) {
   {
     ScopedEnv data("XDG_DATA_HOME", "/somewhere/data");
     ScopedEnv pictures("XDG_PICTURES_DIR", "/somewhere/pics");
+    ScopedEnv config("XDG_CONFIG_HOME", "/somewhere/config");
+    ScopedEnv cache("XDG_CACHE_HOME", "/somewhere/cache");
     EXPECT_EQ(device.DataFolder(), fs::path("/somewhere/data/jigswap"));
+    EXPECT_EQ(device.ConfigFolder(), fs::path("/somewhere/config/jigswap"));
+    EXPECT_EQ(device.CacheFolder(), fs::path("/somewhere/cache/jigswap"));
     EXPECT_EQ(device.PicturesFolder(), fs::path("/somewhere/pics"));
   }
   {
     ScopedEnv data("XDG_DATA_HOME", "");
     ScopedEnv pictures("XDG_PICTURES_DIR", nullptr);
     ScopedEnv config("XDG_CONFIG_HOME", nullptr);
+    ScopedEnv cache("XDG_CACHE_HOME", nullptr);
     ScopedEnv home("HOME", "/home/player");
     EXPECT_EQ(device.DataFolder(), fs::path("/home/player/.local/share/jigswap"));
+    EXPECT_EQ(device.ConfigFolder(), fs::path("/home/player/.config/jigswap"));
+    EXPECT_EQ(device.CacheFolder(), fs::path("/home/player/.cache/jigswap"));
     EXPECT_EQ(device.PicturesFolder(), fs::path("/home/player/Pictures"));
   }
   {

@@ -1,6 +1,6 @@
 // The desktop's events: the left mouse button and the first finger become pointer events in drawable
 // pixels, other buttons, mouse events made from touches and second fingers are ignored, keys and text
-// reach the keyboard, and closing the window ends the run.
+// reach the keyboard, and closing the window or Ctrl+Q ends the run.
 #include "platform/desktop/sdl_event_source.h"
 
 #include <SDL.h>
@@ -123,6 +123,26 @@ TEST_F(SdlEventSourceTest, ClosingTheWindowEndsTheRun) {
   bool open = true;
   PumpAndStep(pump, &open);
   EXPECT_FALSE(open);
+}
+
+TEST_F(SdlEventSourceTest, CtrlQEndsTheRunAndAPlainQIsAKey) {
+  struct Case {
+    Uint16 mod;
+    bool quits;
+  };
+  for (const Case c : {Case{KMOD_LCTRL, true}, Case{KMOD_RCTRL, true}, Case{KMOD_NONE, false}, Case{KMOD_LALT, false}}) {
+    SCOPED_TRACE(c.mod);
+    SdlEventSource pump(*window);
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_q;
+    key.key.keysym.mod = c.mod;
+    SDL_PushEvent(&key);
+    bool open = true;
+    PumpAndStep(pump, &open);
+    EXPECT_EQ(open, !c.quits);
+    EXPECT_EQ(Keyboard::Of(world).KeysPressedThisFrame().empty(), c.quits);
+  }
 }
 
 }  // namespace
