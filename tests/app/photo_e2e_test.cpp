@@ -113,36 +113,9 @@ TEST(PhotoEndToEnd, ATwentyFourPiecePhotoIsSolvedByDragsThroughTheDriver) {
 namespace jig {
 namespace {
 
-// Placed pieces and every loose piece's position, from a dump of the puzzle root.
-struct TableView {
-  std::map<std::string, std::vector<float>> loose;
-  std::vector<std::string> placed;
-};
-
-void CollectAll(const json& object, TableView& out) {
-  if (object["tag"] == "PiezaPuzzle") out.loose[object["name"]] = object["position"].get<std::vector<float>>();
-  if (object["tag"] == "PiezaColocada") out.placed.push_back(object["name"]);
-  for (const json& child : object["children"]) CollectAll(child, out);
-}
-
-TableView ReadTable(test::DriverProcess& game, const std::string& root) {
-  TableView t;
-  CollectAll(game.Ask("dump " + root)["roots"][0], t);
-  std::sort(t.placed.begin(), t.placed.end());
-  return t;
-}
-
-bool SameTable(const TableView& a, const TableView& b) {
-  if (a.placed != b.placed || a.loose.size() != b.loose.size()) return false;
-  for (const auto& [name, p] : a.loose) {
-    auto it = b.loose.find(name);
-    if (it == b.loose.end()) return false;
-    for (int i = 0; i < 2; ++i) {
-      if (std::fabs(p[static_cast<size_t>(i)] - it->second[static_cast<size_t>(i)]) > 1e-4f) return false;
-    }
-  }
-  return true;
-}
+using test::ReadTable;
+using test::SameTable;
+using test::TableView;
 
 TEST(PhotoEndToEnd, KilledMidPlayTheGameContinuesWithTheTableAsItWasAndZoomsAboutThePointer) {
   test::TempDir dir;

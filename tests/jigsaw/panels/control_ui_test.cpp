@@ -437,6 +437,38 @@ TEST(ControlUISession, TheWifiAnswerTheAdvertCountAndBoughtHelpsOutliveTheScene)
   EXPECT_TRUE(again->bgHelpAlreadyRequested);
 }
 
+// The pack list the player loaded is still there after HOME: the same packs and pictures, nothing
+// loaded again, and the next pack follows on.
+TEST(ControlUISession, TheLoadedPackListOutlivesTheScene) {
+  JigsawScene s;
+  s.ui->LoadMorePuzzles();
+  s.t.StepSeconds(1);
+  ASSERT_EQ(s.ui->packsCargados, 1);
+  s.ui->LoadMorePuzzles();
+  s.t.StepSeconds(1);
+  ASSERT_EQ(s.ui->packsCargados, 2);
+  const std::vector<TexturePtr> loaded = s.d->puzzleImageList;
+  ASSERT_GE(loaded.size(), 9u);
+
+  s.t.world.LoadSceneNow(2);
+  s.t.Step(2);
+  ControlUI* again = s.t.world.Find("Controller")->GetComponent<ControlUI>();
+  auto* downloader = s.t.world.Find("Controller")->GetComponent<ImageDownloadScript>();
+  ASSERT_NE(again, s.ui);
+  EXPECT_EQ(again->packsCargados, 2);
+  EXPECT_EQ(again->posicionPrimero, 9);
+  EXPECT_TRUE(again->buttonsPack[1]->ActiveSelf());
+  EXPECT_FALSE(again->continueButton[0]->ActiveSelf());
+  for (int n = 0; n < 9; ++n) {
+    EXPECT_EQ(downloader->puzzleImageList[static_cast<size_t>(n)], loaded[static_cast<size_t>(n)]) << n;
+    EXPECT_TRUE(again->buttonImages[static_cast<size_t>(n)]->sprite) << n;
+  }
+  again->LoadMorePuzzles();
+  s.t.StepSeconds(1);
+  EXPECT_EQ(again->packsCargados, 3);
+  EXPECT_TRUE(again->buttonImages[13]->sprite);
+}
+
 TEST(ControlUIPlay, TheTutorialAlertComesOnlyDuringPlayAndOnlyUntilASortIsUsed) {
   {
     JigsawScene s;
