@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/io/result.h"
+#include "engine/core/result.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
