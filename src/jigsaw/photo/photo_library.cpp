@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "engine/io/image_codec.h"
+#include "engine/io/picture_fit.h"
 #include "jigsaw/photo/photo_source.h"
 
 namespace jig {
