@@ -18,12 +18,14 @@
 #include "engine/ui/text.h"
 #include "engine/ui/localized_text.h"
 #include "engine/ui/ui_rect.h"
+#include "jigsaw/panels/language_text.h"
 #include "jigsaw/table/free_table.h"
 #include "jigsaw/table/move_pieces.h"
 #include "jigsaw/table/table_camera.h"
 #include "jigsaw/photo/photo_play.h"
 #include "scenes/scene_sounds.h"
 #include "scenes/ui_kit.h"
+#include "services/sdk/ad_overlay.h"
 #include "shared/launch_request.h"
 #include "shared/scene_numbers.h"
 
@@ -106,14 +108,23 @@ void BuildJigsawPhotoScene(World& world) {
   play->board = board;
   view->movePieces = move;
   play->seed = launch.photoSeed;
+  play->wordsFor = [&world](std::string_view key, std::string_view english) {
+    return LanguageText(world, key, english);
+  };
 
   SceneObject* canvas = MakeCanvas(world, "Canvas");
   SceneObject* bar = MakeRect(world, canvas, "TopBar", {0, -kTopBarHeight / 2}, {1080, kTopBarHeight}, kTop);
-  AddImage(*bar, nullptr, Color{0.08f, 0.11f, 0.10f, 0.75f});
-  // A drop under the bar or off the window comes back below the bar.
-  move->freeTable = [&world, view = Ref<Canvas>(canvas->GetComponent<Canvas>())] {
+  // Opaque: a piece lying under the bar would show through and look reachable.
+  AddImage(*bar, nullptr, Color{0.08f, 0.11f, 0.10f, 1});
+  // FIT frames the table between the bar and the banner; a drop under either or off the window
+  // comes back between them.
+  view->strips = [ui = Ref<Canvas>(canvas->GetComponent<Canvas>())] {
+    return ui ? ScreenStrips{kTopBarHeight * ui->ScaleFactor(), AdOverlay::kBannerHeight * ui->ScaleFactor()}
+              : ScreenStrips{};
+  };
+  move->freeTable = [&world, view = Ref<TableCamera>(view)] {
     const Camera* cam = Camera::Main(world);
-    return cam && view ? FreeTableRect(*cam, world.ScreenSize(), {kTopBarHeight * view->ScaleFactor(), 0}) : Rect{};
+    return cam && view ? FreeTableRect(*cam, world.ScreenSize(), view->Strips()) : Rect{};
   };
   SceneObject* back = MakeIconButton(world, bar, "BackButton", {-450, 0}, 120, Palette::Orange, "next");
   back->GetTransform().Find("Icon")->SetLocalEulerAngles({0, 0, 180});
