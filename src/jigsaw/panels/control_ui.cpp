@@ -640,6 +640,19 @@ void ControlUI::VolverAMenu() {
   ShowPanel(panelMain);
 }
 
+void ControlUI::BackToSelection() {
+  RemovePuzzle();
+  SelectImage(preselectedPuzzle);
+}
+
+void ControlUI::RemovePuzzle() {
+  if (SceneObject* puzzle = newPuzzle.Get()) {
+    puzzle->SetActive(false);
+    GetWorld().Destroy(puzzle);
+    newPuzzle = nullptr;
+  }
+}
+
 void ControlUI::VerifyButton(const std::string& opcion) {
   EnableMenuInGame();
   if (opcion == "Menu") SetActive(seguroMenu, true);
@@ -649,11 +662,7 @@ void ControlUI::VolverDesdePuzzle(bool confirmacion) {
   PlaySound(clickSFX);
   if (confirmacion) {
     if (auto* move = Object().GetComponent<MovePieces>()) move->isPuzzlePlaying = false;
-    if (SceneObject* puzzle = newPuzzle.Get()) {
-      puzzle->SetActive(false);
-      GetWorld().Destroy(puzzle);
-      newPuzzle = nullptr;
-    }
+    RemovePuzzle();
     SelectImage(preselectedPuzzle);
   }
   SetActive(seguroMenu, false);

@@ -175,6 +175,8 @@ class ControlUI final : public TableHost, public PackHost {
   void StartPuzzle();
   void EnableControls();
   void VolverAMenu();
+  // Back from the pre-game panel: the puzzle made for it goes, and the difficulty choice returns.
+  void BackToSelection();
   void VerifyButton(const std::string& opcion);
   void VolverDesdePuzzle(bool confirmacion);
 
@@ -235,6 +237,7 @@ class ControlUI final : public TableHost, public PackHost {
   static bool IsBorderUnit(const SceneObject& unit, int width, int height);
 
  private:
+  void RemovePuzzle();
   // The wifi answer, the advert count and the bought helps of earlier visits (ClassicSession).
   void RestoreSession();
   void StartLoadingLook(SceneObject* button);
