@@ -18,6 +18,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/localized_text.h"
 #include "engine/ui/ui_rect.h"
+#include "jigsaw/panels/language_text.h"
 #include "jigsaw/table/free_table.h"
 #include "jigsaw/table/move_pieces.h"
 #include "jigsaw/table/table_camera.h"
@@ -107,6 +108,9 @@ void BuildJigsawPhotoScene(World& world) {
   play->board = board;
   view->movePieces = move;
   play->seed = launch.photoSeed;
+  play->wordsFor = [&world](std::string_view key, std::string_view english) {
+    return LanguageText(world, key, english);
+  };
 
   SceneObject* canvas = MakeCanvas(world, "Canvas");
   SceneObject* bar = MakeRect(world, canvas, "TopBar", {0, -kTopBarHeight / 2}, {1080, kTopBarHeight}, kTop);

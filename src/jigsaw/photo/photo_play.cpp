@@ -8,6 +8,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/io/image_codec.h"
+#include "engine/io/picture_fit.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/run/engine_context.h"
@@ -58,7 +59,7 @@ bool PhotoPlay::Open() {
     store = std::move(*opened);
   } else if (!resume && !readOnlyData) {
     // Play on without saving rather than refuse the photo; the next drop tries the store again.
-    ReportSaveTrouble(world, opened.Error(), saveFolder);
+    ReportSaveTrouble(world, opened.Error(), saveFolder, wordsFor);
   } else {
     Log::Error(opened.Error());
   }
@@ -223,7 +224,7 @@ bool PhotoPlay::CreateSave(const PhotoTableState& table) {
   auto id = store->Create(newSave);
   if (!id) {
     // Kept with its picture: the next drop tries again, so freeing space still saves this puzzle.
-    ReportSaveTrouble(GetWorld(), id.Error(), saveFolder);
+    ReportSaveTrouble(GetWorld(), id.Error(), saveFolder, wordsFor);
     return false;
   }
   saveId = *id;
@@ -240,7 +241,7 @@ void PhotoPlay::SaveTable(const PhotoTableState& table) {
   if (saveId || newSave.picture.empty()) return;
   if (!store) {
     auto opened = PhotoSaveStore::Open(saveFolder / kPhotoSaveFile);
-    if (!opened) return ReportSaveTrouble(GetWorld(), opened.Error(), saveFolder);
+    if (!opened) return ReportSaveTrouble(GetWorld(), opened.Error(), saveFolder, wordsFor);
     store = std::move(*opened);
   }
   if (CreateSave(table)) autosaver = std::make_shared<PhotoAutosaver>(*store, saveId);
@@ -248,7 +249,7 @@ void PhotoPlay::SaveTable(const PhotoTableState& table) {
 
 void PhotoPlay::ReportSaveFailures() {
   if (!autosaver) return;
-  if (auto failure = autosaver->TakeFailure()) ReportSaveTrouble(GetWorld(), *failure, saveFolder);
+  if (auto failure = autosaver->TakeFailure()) ReportSaveTrouble(GetWorld(), *failure, saveFolder, wordsFor);
 }
 
 void PhotoPlay::UpdateProgress() {
