@@ -406,7 +406,12 @@ void ControlUI::MostrarNuevoPack() {
   posicionPrimero += n == 0 ? 4 : 5;
   packsCargados = n + 1;
   AjustarNuevoPack();
-  if (packsCargados == 1) ReturnPlayButton();
+  if (packsCargados == 1) {
+    ReturnPlayButton();
+    // PLAY has done its work and stays non-interactable: it takes the dimmed look of a dead button
+    // rather than staying lit.
+    if (playButton) playButton->transition = ButtonTransition::ColorTint;
+  }
 }
 
 void ControlUI::AjustarNuevoPack() {
