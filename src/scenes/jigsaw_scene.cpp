@@ -32,6 +32,7 @@
 #include "jigsaw/table/free_table.h"
 #include "jigsaw/table/move_pieces.h"
 #include "jigsaw/table/table_camera.h"
+#include "progress/ui_confetti.h"
 #include "scenes/jigsaw_photo_library.h"
 #include "scenes/jigsaw_photo_scene.h"
 #include "scenes/jigsaw_table.h"
@@ -448,6 +449,7 @@ void BuildCompletePanel(World& world, SceneObject* canvas, ControlUI& ui, Langua
   back->GetComponent<UiRect>()->pivot = {0.5f, 0};
   OnTap(back, [&ui] { ui.VolverAMenuTrasCompletar(); });
   lang.backToMenu = ButtonLabel(back);
+  MakeConfetti(world, panel, {0, 500})->burstOnEnable = true;
   panel->SetActive(false);
 }
 

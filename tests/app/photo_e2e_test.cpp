@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -89,7 +90,9 @@ TEST(PhotoEndToEnd, ATwentyFourPiecePhotoIsSolvedByDragsThroughTheDriver) {
   const json info = game.Ask("dump Canvas/PhotoComplete/Card/CompleteInfo");
   const json* text = ComponentFields(info["roots"][0], "Text");
   ASSERT_NE(text, nullptr);
-  EXPECT_EQ((*text)["text"].get<std::string>().rfind("24 pieces\n\nTime: ", 0), 0u) << (*text)["text"];
+  // The piece count, the time as a clock shows it, and the best of 24-piece photos: this one, the first.
+  const std::string card = (*text)["text"].get<std::string>();
+  EXPECT_TRUE(std::regex_match(card, std::regex("24 pieces\n\nTime: ([0-9]+:[0-9]{2})\nBEST \\1"))) << card;
   EXPECT_EQ(game.Ask("quit"), json({{"ok", true}}));
   EXPECT_EQ(game.Finish(), 0);
 

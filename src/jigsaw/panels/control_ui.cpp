@@ -27,6 +27,7 @@
 #include "jigsaw/panels/classic_session.h"
 #include "jigsaw/panels/classic_spread.h"
 #include "jigsaw/table/attach_pieces.h"
+#include "jigsaw/table/completion_card.h"
 #include "jigsaw/table/glide.h"
 #include "jigsaw/panels/control_ui_spinner.h"
 #include "jigsaw/packs/image_download_script.h"
@@ -39,6 +40,7 @@
 #include "jigsaw/table/play_time.h"
 #include "jigsaw/table/table_camera.h"
 #include "services/ads_controller.h"
+#include "shared/local_day.h"
 
 namespace jig {
 namespace {
@@ -212,7 +214,14 @@ AudioSource* ControlUI::JoinSound() const { return fixGrupoSFX; }
 AudioSource* ControlUI::PlaceSound() const { return fixFondoSFX; }
 AudioSource* ControlUI::CompleteSound() const { return completeSFX; }
 std::optional<int> ControlUI::RecordedPicture() const { return preselectedPuzzle; }
-void ControlUI::PuzzleCompleted(AttachPieces& /*puzzle*/) { ActivarPanelCompleto(); }
+void ControlUI::PuzzleCompleted(AttachPieces& /*puzzle*/) {
+  const double elapsed = static_cast<double>(GetWorld().GetTime().time) - startingTime;
+  const auto* move = Object().GetComponent<MovePieces>();
+  PlayStats stats(StoreOf(GetWorld()));
+  lastResult = stats.RecordSolve(PlayStats::JigsawLine(ClampDifficulty(ultimaDificultadSeleccionada)),
+                                 RoundSeconds(elapsed), move ? move->drops : 0, helpsUsed, LocalDay::Today());
+  ActivarPanelCompleto();
+}
 
 void ControlUI::PlaySound(const Ref<AudioSource>& source) const {
   if (source) source->Play();
@@ -656,6 +665,9 @@ void ControlUI::StartPuzzle() {
   DisableBGHelp();
   if (newPuzzle) ShufflePieces(newPuzzle.Get());
   startingTime = GetWorld().GetTime().time;
+  helpsUsed = 0;
+  lastResult.reset();
+  if (move) move->drops = 0;
   ShowPanel(panelInGame);
   CallLater("EnableControls", 0.5f);
   if (tableCamera && tableCamera->FreeAspect() > kWideWindowAspect) CallLater("SpreadForWindow", 0.5f);
@@ -750,6 +762,7 @@ void ControlUI::SortRemainingPieces() {
   if (KeyValueStore* store = StoreOf(GetWorld())) store->SetInt(kSortUsedKey, 1);
   if (SceneObject* root = PuzzleRoot()) ScatterChildren(*root, true, &ControlUI::LerpChild, 5);
   PlaySound(barajarSFX);
+  ++helpsUsed;
 }
 
 void ControlUI::SortBorderPieces() {
@@ -772,6 +785,7 @@ void ControlUI::SortBorderPiecesAccepted() {
   }
   if (SceneObject* root = PuzzleRoot()) ScatterChildren(*root, true, &ControlUI::LerpChildBordes, 5);
   PlaySound(barajarSFX);
+  ++helpsUsed;
   UpdatePauseButtons();
 }
 
@@ -780,6 +794,7 @@ void ControlUI::SpreadPieces() {
   if (!root) return;
   SpreadLoosePieces(*this, *root, tableBoard.Get(), tableCamera.Get(), Object().GetComponent<MovePieces>());
   PlaySound(barajarSFX);
+  ++helpsUsed;
 }
 
 Routine ControlUI::LerpChild(Ref<SceneObject> piece, float depth, float speed) {
@@ -860,6 +875,7 @@ void ControlUI::EnableBGHelpAceptado() {
     ClassicSession::Of(GetWorld()).guideUnlockedUntil = GetWorld().GetTime().time + 480;
   }
   helpEnabled = !helpEnabled;
+  if (helpEnabled) ++helpsUsed;
   if (backgroundHelp) backgroundHelp->sprite = helpEnabled ? spritePreseleccionado : nullptr;
   UpdatePauseButtons();
 }
@@ -952,13 +968,13 @@ void ControlUI::ActivarPanelCompleto() {
   const double elapsed = static_cast<double>(GetWorld().GetTime().time) - startingTime;
   const int t = RoundSeconds(elapsed);
   tiempoEnPuzzle = t;
-  const std::string difficulty = langManager ? langManager->difficultyString : "Difficulty";
-  const std::string timer = langManager ? langManager->timerString : "Time";
-  if (completeInfo) {
-    completeInfo->text =
-        difficulty + " " + std::to_string(ultimaDificultadSeleccionada + 1) + "\n\n" + timer + " " +
-        FormatPlayTime(Translations::Of(GetWorld()), t);
-  }
+  const Difficulty& played = kDifficulties[static_cast<size_t>(ClampDifficulty(ultimaDificultadSeleccionada))];
+  CompletionCardTexts texts;
+  texts.solved = TableText(played.textKey, played.name);
+  texts.timeLabel = langManager ? langManager->timerString : "Time";
+  texts.bestFormat = TableText("bestTime", "BEST {0}");
+  texts.newBest = TableText("newBest", "new best!");
+  if (completeInfo) completeInfo->text = CompletionCardText(texts, t, lastResult ? &*lastResult : nullptr);
 }
 
 void ControlUI::VolverAMenuTrasCompletar() {

@@ -5,6 +5,7 @@
 // helps, the in-game menu, the tutorial alert and the completion text. The scene builder wires it.
 #pragma once
 #include <array>
+#include <optional>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,7 @@
 #include "jigsaw/packs/pack_host.h"
 #include "jigsaw/table/difficulty.h"
 #include "jigsaw/table/table_host.h"
+#include "shared/play_stats.h"
 
 namespace jig {
 
@@ -128,6 +130,10 @@ class ControlUI final : public TableHost, public PackHost {
   Ref<Button> botonMenuInvisible;
   Ref<Text> completeInfo;
   int tiempoEnPuzzle = 0;
+  // Helps used on the puzzle being played (sort, borders, spread, the picture behind the board),
+  // and what its completion recorded in the statistics (its personal best); both cleared at the start.
+  int helpsUsed = 0;
+  std::optional<PlayResult> lastResult;
   float contadorTiempoAnuncio = 0;
   float tiempoParaAnuncio = 480;
   bool puedeMostrarAnuncio = false;

@@ -48,13 +48,12 @@ const char* kSchema =
     " pieces INTEGER NOT NULL, seed INTEGER NOT NULL, state BLOB NOT NULL, elapsed REAL NOT NULL,"
     " placed INTEGER NOT NULL, updated INTEGER NOT NULL)";
 
-// Opens and proves the file; nothing with `damaged` set when it is not a usable database.
-std::optional<SqliteDatabase> TryOpen(const fs::path& path, bool& damaged, std::string& error) {
+// Opens and proves the file; a failure with `damaged` set when it is not a usable database.
+Result<SqliteDatabase> TryOpen(const fs::path& path, bool& damaged) {
   SqliteDatabase db = SqliteDatabase::Open(path, {.create = true, .serialized = true, .busyTimeoutMs = 2000});
-  auto fail = [&]() -> std::optional<SqliteDatabase> {
+  auto fail = [&]() -> Result<SqliteDatabase> {
     damaged = db.LastErrorMeansDamaged();
-    error = db.LastError();
-    return std::nullopt;
+    return Failure{db.LastError()};
   };
   if (!db.IsOpen()) return fail();
   {
@@ -62,8 +61,7 @@ std::optional<SqliteDatabase> TryOpen(const fs::path& path, bool& damaged, std::
     if (!check || check.Step() != SqliteStep::Row) return fail();
     if (check.ColumnText(0) != "ok") {
       damaged = true;
-      error = "integrity check failed";
-      return std::nullopt;
+      return Failure{"integrity check failed"};
     }
   }
   // WAL with NORMAL sync: a killed process never loses a committed transaction, and a save costs
@@ -120,20 +118,20 @@ Result<std::unique_ptr<PhotoSaveStore>> PhotoSaveStore::Open(const fs::path& pat
   std::error_code ec;
   if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
   bool damaged = false;
-  std::string error, setAsidePath;
-  std::optional<SqliteDatabase> db = TryOpen(path, damaged, error);
+  std::string setAsidePath;
+  Result<SqliteDatabase> db = TryOpen(path, damaged);
   if (!db && damaged) {
     const fs::path aside = path.string() + ".damaged-" + std::to_string(Now());
     fs::rename(path, aside, ec);
     if (ec)
       return Failure{"Photo saves " + path.string() + " are damaged and could not be moved aside: " + ec.message()};
     for (const char* suffix : {"-wal", "-shm"}) fs::remove(path.string() + suffix, ec);
-    Log::Error("Photo saves " + path.string() + " were damaged (" + error + "); moved to " + aside.string());
+    Log::Error("Photo saves " + path.string() + " were damaged (" + db.Error() + "); moved to " + aside.string());
     setAsidePath = aside.string();
-    db = TryOpen(path, damaged, error);
+    db = TryOpen(path, damaged);
   }
-  if (!db) return Failure{"Photo saves " + path.string() + " could not be opened (" + error + ")"};
-  std::unique_ptr<PhotoSaveStore> store(new PhotoSaveStore(std::move(*db)));
+  if (!db) return Failure{"Photo saves " + path.string() + " could not be opened (" + db.Error() + ")"};
+  std::unique_ptr<PhotoSaveStore> store(new PhotoSaveStore(std::move(db).Value()));
   store->setAside = std::move(setAsidePath);
   return store;
 }
