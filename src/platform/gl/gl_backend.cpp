@@ -153,7 +153,9 @@ float QuadTexelsPerPixel(const Mat4& viewProjection, Vec2i screen, const std::ar
 // The level of `mesh` to draw under `mvp`: the coarsest whose size limit its on-screen bounds keep to.
 const Mesh& DetailFor(const Mesh& mesh, const Mat4& mvp, Vec2i screen) {
   if (mesh.coarser.empty()) return mesh;
-  const auto [lo, hi] = mesh.Bounds();
+  // Named copies, not a structured binding: clang 14 (the fuzz build) cannot capture one in a lambda.
+  const std::pair<Vec3, Vec3> bounds = mesh.Bounds();
+  const Vec3 lo = bounds.first, hi = bounds.second;
   auto pixel = [&](float x, float y) {
     const Vec3 p = mvp.TransformPoint({x, y, lo.z});
     return Vec2{p.x * 0.5f * static_cast<float>(screen.x), p.y * 0.5f * static_cast<float>(screen.y)};
