@@ -31,14 +31,14 @@ class FuzzHost final : public jig::DriverHost {
   void AdvanceFrame() override { world.Step(1.0f / 60.0f); }
   void QueuePointer(jig::PointerAction, jig::Vec2) override {}
   jig::Vec2 DriverToScreenScale() const override { return {1, 1}; }
-  std::optional<jig::Vec2> ScreenPointOf(jig::SceneObject& o, std::string&) override {
+  jig::Result<jig::Vec2> ScreenPointOf(jig::SceneObject& o) override {
     return jig::Vec2{o.GetTransform().Position().x, o.GetTransform().Position().y};
   }
-  std::optional<std::string> Screenshot(const std::string&) override { return "no pixels in the fuzzer"; }
+  jig::Result<void> Screenshot(const std::string&) override { return jig::Failure{"no pixels in the fuzzer"}; }
   nlohmann::json StoreDump() override { return {{"ints", nlohmann::json::object()}}; }
   nlohmann::json AnalyticsRowsSinceLastCall() override { return nlohmann::json::array(); }
-  std::optional<std::string> AdsCommand(const std::string&, const std::string&) override { return std::nullopt; }
-  std::optional<std::string> SetReachability(const std::string&) override { return std::nullopt; }
+  jig::Result<void> AdsCommand(const std::string&, const std::string&) override { return {}; }
+  jig::Result<void> SetReachability(const std::string&) override { return {}; }
   bool QuitRequested() const override { return false; }
 };
 

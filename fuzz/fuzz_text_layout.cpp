@@ -35,7 +35,7 @@ class VaryingFace final : public jig::FontFace {
   }
   int Height() const override { return 9; }
   int LineSkip() const override { return 11; }
-  jig::Texture RenderLine(const std::string& s, jig::Rgba8 ink, std::string&) override {
+  jig::Result<jig::Texture> RenderLine(const std::string& s, jig::Rgba8 ink) override {
     ink.a = 255;
     return jig::Texture(std::max(1, std::min(Width(s), 4096)), 9, ink);
   }
@@ -44,8 +44,8 @@ class VaryingFace final : public jig::FontFace {
 class VaryingBackend final : public jig::FontBackend {
  public:
   bool Available() const override { return true; }
-  std::unique_ptr<jig::FontFace> Open(const std::string&, int, std::string&) override {
-    return std::make_unique<VaryingFace>();
+  jig::Result<std::unique_ptr<jig::FontFace>> Open(const std::string&, int) override {
+    return std::unique_ptr<jig::FontFace>(std::make_unique<VaryingFace>());
   }
 };
 

@@ -95,7 +95,8 @@ void PuzzlesGroup::StartScore() {
 }
 
 void PuzzlesGroup::OnSwappedHandler(PuzzleSinglePiece* first, PuzzleSinglePiece* second) {
-  const auto hint = std::find(hintSwaps.begin(), hintSwaps.end(), first);
+  const auto hint = std::find_if(hintSwaps.begin(), hintSwaps.end(),
+                                 [first](const Ref<PuzzleSinglePiece>& p) { return p.Get() == first; });
   if (hint != hintSwaps.end()) {
     hintSwaps.erase(hint);
   } else if (first != second) {
