@@ -32,6 +32,7 @@
 #include "jigsaw/table/free_table.h"
 #include "jigsaw/table/move_pieces.h"
 #include "jigsaw/table/table_camera.h"
+#include "jigsaw/table/table_history.h"
 #include "scenes/jigsaw_photo_library.h"
 #include "scenes/jigsaw_photo_scene.h"
 #include "scenes/jigsaw_table.h"
@@ -571,6 +572,7 @@ void BuildJigsawScene(World& world) {
   auto* downloader = controller->AddComponent<ImageDownloadScript>();
   auto* lang = controller->AddComponent<LanguageManager>();
   auto* move = controller->AddComponent<MovePieces>();
+  controller->AddComponent<TableHistory>();
   auto* view = table.camera->AddComponent<TableCamera>();
   view->movePieces = move;
   view->homePosition = jigsaw_layout::kCameraPosition;

@@ -37,6 +37,7 @@
 #include "jigsaw/table/picture_crop.h"
 #include "jigsaw/table/play_time.h"
 #include "jigsaw/table/table_camera.h"
+#include "jigsaw/table/table_history.h"
 #include "services/ads_controller.h"
 
 namespace jig {
@@ -150,7 +151,11 @@ void ControlUI::OnCreate() {
   RegisterCall("MostrarNuevoPack", [this] { MostrarNuevoPack(); });
   RegisterCall("EnableControls", [this] { EnableControls(); });
   RegisterCall("EnableTutorialPopUp", [this] { EnableTutorialPopUp(); });
-  RegisterCall("SpreadForWindow", [this] { SpreadPieces(); });
+  // The spread a wide window starts with is part of the first table, not a step to undo.
+  RegisterCall("SpreadForWindow", [this] {
+    SpreadPieces();
+    if (auto* history = Object().GetComponent<TableHistory>()) history->Clear();
+  });
   RegisterCall("ReiniciarsortPiecesAlreadyRequested", [this] { ReiniciarsortPiecesAlreadyRequested(); });
   RegisterCall("ReiniciarbgHelpAlreadyRequested", [this] { ReiniciarbgHelpAlreadyRequested(); });
 }
@@ -621,6 +626,7 @@ void ControlUI::StartPuzzle() {
   if (move) move->attachPieces = root ? root->GetComponent<AttachPieces>() : nullptr;
   DisableBGHelp();
   if (newPuzzle) ShufflePieces(newPuzzle.Get());
+  if (auto* history = Object().GetComponent<TableHistory>()) history->Clear();
   startingTime = GetWorld().GetTime().time;
   ShowPanel(panelInGame);
   CallLater("EnableControls", 0.5f);
@@ -705,6 +711,7 @@ void ControlUI::ShufflePieces(SceneObject* root) {
 void ControlUI::SortRemainingPieces() {
   if (auto* move = Object().GetComponent<MovePieces>()) move->zPos = 0;
   if (KeyValueStore* store = StoreOf(GetWorld())) store->SetInt(kSortUsedKey, 1);
+  RecordHelpStep(5);
   if (SceneObject* root = PuzzleRoot()) ScatterChildren(*root, true, &ControlUI::LerpChild, 5);
   PlaySound(barajarSFX);
 }
@@ -727,6 +734,7 @@ void ControlUI::SortBorderPiecesAccepted() {
     CallLater("ReiniciarsortPiecesAlreadyRequested", 300);
     ClassicSession::Of(GetWorld()).sortUnlockedUntil = GetWorld().GetTime().time + 300;
   }
+  RecordHelpStep(5);
   if (SceneObject* root = PuzzleRoot()) ScatterChildren(*root, true, &ControlUI::LerpChildBordes, 5);
   PlaySound(barajarSFX);
   UpdatePauseButtons();
@@ -735,8 +743,17 @@ void ControlUI::SortBorderPiecesAccepted() {
 void ControlUI::SpreadPieces() {
   SceneObject* root = PuzzleRoot();
   if (!root) return;
+  RecordHelpStep(kSpreadSpeed);
   SpreadLoosePieces(*this, *root, tableBoard.Get(), tableCamera.Get(), Object().GetComponent<MovePieces>());
   PlaySound(barajarSFX);
+}
+
+void ControlUI::RecordHelpStep(float glideSpeed) {
+  auto* history = Object().GetComponent<TableHistory>();
+  auto* move = Object().GetComponent<MovePieces>();
+  if (!history || !move || !move->attachPieces || move->attachPieces->completed) return;
+  // No undo until the glides have laid the pieces down.
+  history->RecordStep(CaptureTable(*move->attachPieces), GetWorld().GetTime().time + 0.5f / glideSpeed + 0.1f);
 }
 
 Routine ControlUI::LerpChild(Ref<SceneObject> piece, float depth, float speed) {
