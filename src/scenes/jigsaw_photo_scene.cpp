@@ -23,6 +23,8 @@
 #include "jigsaw/table/table_camera.h"
 #include "jigsaw/table/table_history.h"
 #include "jigsaw/photo/photo_play.h"
+#include "scenes/history_buttons.h"
+#include "services/sdk/ad_overlay.h"
 #include "scenes/scene_sounds.h"
 #include "scenes/ui_kit.h"
 #include "shared/launch_request.h"
@@ -37,6 +39,9 @@ constexpr float kBoardDepth = 1.008f;  // behind placed pieces (1.0), like the t
 constexpr float kPreviewDepth = 1.004f;
 constexpr float kFarClip = 50;
 constexpr float kTopBarHeight = 170;
+constexpr float kBottomBarHeight = 130;
+constexpr float kBannerHeight = AdOverlay::kBannerHeight;  // the advert banner along the very bottom
+constexpr Vec2 kBottom{0.5f, 0};
 
 Button* OnTap(SceneObject* object, std::function<void()> action) {
   auto* button = object->GetComponent<Button>();
@@ -94,7 +99,7 @@ void BuildJigsawPhotoScene(World& world) {
 
   SceneObject* controller = world.CreateObject("Controller");
   auto* move = controller->AddComponent<MovePieces>();
-  controller->AddComponent<TableHistory>();
+  auto* history = controller->AddComponent<TableHistory>();
   auto* play = controller->AddComponent<PhotoPlay>();
   play->completeSound = AddSound(world, controller, "CompleteSFX", "complete.wav");
   play->placeSound = AddSound(world, controller, "FixFondoSFX", "settle.wav", 0.8f);
@@ -112,10 +117,17 @@ void BuildJigsawPhotoScene(World& world) {
   SceneObject* canvas = MakeCanvas(world, "Canvas");
   SceneObject* bar = MakeRect(world, canvas, "TopBar", {0, -kTopBarHeight / 2}, {1080, kTopBarHeight}, kTop);
   AddImage(*bar, nullptr, Color{0.08f, 0.11f, 0.10f, 0.75f});
-  // A drop under the bar or off the window comes back below the bar.
+  // UNDO and REDO on a bar of their own, above the advert banner.
+  SceneObject* bottomBar = MakeRect(world, canvas, "BottomBar", {0, kBannerHeight + kBottomBarHeight / 2},
+                                    {1080, kBottomBarHeight}, kBottom);
+  AddImage(*bottomBar, nullptr, Color{0.08f, 0.11f, 0.10f, 0.75f});
+  AddHistoryButtons(world, bottomBar, *history, {-130, 0}, {130, 0}, {230, 100}, {0.5f, 0.5f});
+  // A drop under a bar or off the window comes back between the bars.
   move->freeTable = [&world, view = Ref<Canvas>(canvas->GetComponent<Canvas>())] {
     const Camera* cam = Camera::Main(world);
-    return cam && view ? FreeTableRect(*cam, world.ScreenSize(), {kTopBarHeight * view->ScaleFactor(), 0}) : Rect{};
+    if (!cam || !view) return Rect{};
+    const float scale = view->ScaleFactor();
+    return FreeTableRect(*cam, world.ScreenSize(), {kTopBarHeight * scale, (kBannerHeight + kBottomBarHeight) * scale});
   };
   SceneObject* back = MakeIconButton(world, bar, "BackButton", {-450, 0}, 120, Palette::Orange, "next");
   back->GetTransform().Find("Icon")->SetLocalEulerAngles({0, 0, 180});

@@ -35,6 +35,7 @@
 #include "jigsaw/table/table_history.h"
 #include "scenes/jigsaw_photo_library.h"
 #include "scenes/jigsaw_photo_scene.h"
+#include "scenes/history_buttons.h"
 #include "scenes/jigsaw_table.h"
 #include "scenes/scene_sounds.h"
 #include "scenes/ui_kit.h"
@@ -388,6 +389,11 @@ void BuildInGamePanel(World& world, SceneObject* canvas, ControlUI& ui, Language
   AddImage(*arrowIcon, UiSprite(world, "next"), Color::White())->raycastTarget = false;
   arrowIcon->GetTransform().SetLocalEulerAngles({0, 0, 90});
   ui.arrowMenuInGame = arrow->GetComponent<UiRect>();
+  // UNDO and REDO ride on the handle's other side.
+  if (auto* history = ui.Object().GetComponent<TableHistory>()) {
+    AddHistoryButtons(world, panel, *history, {-420, kDrawerHeight + 30}, {-210, kDrawerHeight + 30}, {190, 90},
+                      kBottom);
+  }
   // FIT rides beside the handle: the board and every piece back in view.
   SceneObject* fit = MakeRect(world, panel, "FitButton", {400, kDrawerHeight + 30}, {200, 90}, kBottom);
   AddImage(*fit, UiSprite(world, "pill"), Palette::SkyDeep);

@@ -16,6 +16,7 @@
 #include "jigsaw/table/attach_pieces.h"
 #include "jigsaw/table/jigsaw_names.h"
 #include "jigsaw/table/move_pieces.h"
+#include "jigsaw/table/table_history.h"
 #include "jigsaw/photo/photo_autosaver.h"
 #include "jigsaw/table/play_time.h"
 #include "jigsaw/table/table_camera.h"
@@ -173,6 +174,8 @@ void PhotoPlay::LayOut() {
     CreateSave(lastSaved);
   }
   if (store && saveId && !readOnlyData) autosaver = std::make_shared<PhotoAutosaver>(*store, saveId);
+  // A resumed table starts a history of its own.
+  if (auto* history = Object().GetComponent<TableHistory>()) history->Clear();
   index->Rebuild(attach);
   indexStale = false;
   if (cameraControl) {
@@ -195,7 +198,12 @@ void PhotoPlay::OnUpdate() {
   ReportSaveFailures();
   elapsed += GetWorld().GetTime().deltaTime;
   const bool holding = movePieces && movePieces->isSelected;
-  if (wasHolding && !holding && stage == Stage::Playing && attachPieces) {
+  // An undo or a redo changes the table as a drop does: saved, counted and indexed alike.
+  const TableHistory* history = Object().GetComponent<TableHistory>();
+  const bool stepped = history && history->revision != seenRevision;
+  if (history) seenRevision = history->revision;
+  if (stepped && edgesOnly) SetEdgeFilter(true);  // an unplaced inner piece steps aside again
+  if (((wasHolding && !holding) || stepped) && attachPieces) {
     PhotoTableState now = CapturePhotoTable(*attachPieces);
     if (!(now == lastSaved)) {
       SaveTable(now);
@@ -203,7 +211,7 @@ void PhotoPlay::OnUpdate() {
     }
     UpdateProgress();
   }
-  if (wasHolding && !holding && attachPieces) {
+  if (((wasHolding && !holding) || stepped) && attachPieces) {
     // After the drop's attachment pass, so the next press finds every piece where it now lies.
     index->Rebuild(*attachPieces);
     indexStale = false;

@@ -116,6 +116,7 @@ class PhotoPlay final : public TableHost {
   bool readOnlyData = false;  // another game holds the data folder: play, never write
   std::shared_ptr<PhotoAutosaver> autosaver;
   bool wasHolding = false;
+  int seenRevision = 0;  // the table history's, as last saved
   std::shared_ptr<PhotoPieceIndex> index = std::make_shared<PhotoPieceIndex>();
   bool indexStale = true;
 };

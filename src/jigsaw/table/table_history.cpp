@@ -6,6 +6,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/input/keyboard.h"
+#include "engine/ui/button.h"
 #include "jigsaw/table/attach_pieces.h"
 #include "jigsaw/table/jigsaw_names.h"
 #include "jigsaw/table/move_pieces.h"
@@ -109,6 +110,8 @@ void TableHistory::OnUpdate() {
   const Keyboard& keys = Keyboard::Of(GetWorld());
   if (keys.Pressed("ctrl+z")) Undo();
   if (keys.Pressed("ctrl+shift+z") || keys.Pressed("ctrl+y")) Redo();
+  if (undoButton) undoButton->interactable = CanUndo();
+  if (redoButton) redoButton->interactable = CanRedo();
 }
 
 void TableHistory::BeginStep() {
@@ -154,6 +157,8 @@ void TableHistory::Clear() {
 
 void TableHistory::Describe(Inspector& in) {
   in.Field("movePieces", movePieces);
+  in.Field("undoButton", undoButton);
+  in.Field("redoButton", redoButton);
   int undoSteps = static_cast<int>(undo.size()), redoSteps = static_cast<int>(redo.size());
   in.Field("undoSteps", undoSteps);
   in.Field("redoSteps", redoSteps);

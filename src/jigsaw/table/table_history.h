@@ -16,6 +16,7 @@
 namespace jig {
 
 class AttachPieces;
+class Button;
 class MovePieces;
 
 // The table as values, pieces in row-major order (index = row × columns + column).
@@ -40,6 +41,8 @@ class TableHistory final : public Component {
   static constexpr size_t kMaxSteps = 500;
 
   Ref<MovePieces> movePieces;  // unset: the sibling MovePieces
+  // The bar's buttons, live only while there is a step to take.
+  Ref<Button> undoButton, redoButton;
 
   void OnUpdate() override;
   void Describe(Inspector& in) override;
