@@ -8,7 +8,7 @@
 #   make tsan   runs every test under ThreadSanitizer (tests/sanitizer/tsan.supp: third-party code only)
 #   make fuzz   builds the libFuzzer targets with clang and runs each from its committed corpus,
 #               FUZZ_BUDGET seconds shared between them
-#   make soak   random input for 20,000 frames per scene headless and SOAK_DRAWN_FRAMES drawn off
+#   make soak   random input for 40,000 frames per scene headless and SOAK_DRAWN_FRAMES drawn off
 #               screen, and 1,000 level starts, memory sampled (SOAK_SCENES=0,1,2,3 by default)
 #   make tidy   runs clang-tidy over the engine
 #   make install    builds (Release) and installs under PREFIX (/usr/local), into DESTDIR when given
@@ -68,7 +68,7 @@ fuzz:
 
 soak: setup $(RELEASE)/CMakeCache.txt
 	cmake --build $(RELEASE) -j $(JOBS) --target jigswap
-	scripts/soak input $(RELEASE)/jigswap --scenes $(SOAK_SCENES) --frames 20000
+	scripts/soak input $(RELEASE)/jigswap --scenes $(SOAK_SCENES) --frames 40000
 	scripts/soak input $(RELEASE)/jigswap --scenes $(SOAK_SCENES) --frames $(SOAK_DRAWN_FRAMES) --gl
 	scripts/soak levels $(RELEASE)/jigswap --count 1000 --baseline 50
 

@@ -2,7 +2,9 @@
 // (JPEG quality 75 + Base64 + committed store write; goal under 5 ms), its read (store + Base64 +
 // decode; goal under 4 ms), the controller's grey conversion of 720 x 1080 (goal under 3 ms), and
 // the longest frame while a pack of five 720 x 1080 pictures arrives from a loopback server (the
-// reported time is that frame; goal under 16 ms).
+// reported time is that frame; goal under 16 ms); and fourteen packs of 4000 x 3000 camera pictures:
+// the resident memory they add against the game's own 69 pictures, and the longest frame while a
+// pack of them opens from the cache (goal under 33 ms).
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -21,6 +23,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/io/assets.h"
+#include "engine/io/image_codec.h"
 #include "engine/io/key_value_store.h"
 #include "engine/io/reachability.h"
 #include "engine/io/web_request_pool.h"
@@ -201,6 +204,98 @@ void BM_JigsawPackOfFiveArriving(benchmark::State& state) {
   state.counters["framesPerPack"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_JigsawPackOfFiveArriving)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Resident bytes of this process.
+size_t ResidentBytes() {
+  std::ifstream statm("/proc/self/statm");
+  size_t pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return resident * static_cast<size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// Frames until the pack in progress has loaded or failed, about 1 ms apart; the longest one (ms).
+double StepUntilSettled(PackWorld& w) {
+  double longest = 0;
+  for (int i = 0; i < 20000 && w.downloader->packState != PackLoadState::Loaded &&
+                  w.downloader->packState != PackLoadState::Failed;
+       ++i) {
+    const auto start = Clock::now();
+    w.world.Step(1.0f / 60.0f);
+    longest = std::max(longest, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return longest;
+}
+
+// Fourteen packs (69 pictures) one after another, each revealed as the controller does.
+void OpenFourteenPacks(PackWorld& w, benchmark::State& state) {
+  for (int pack = 0; pack < 14; ++pack) {
+    w.downloader->packState = PackLoadState::Idle;
+    if (pack == 0 && w.downloader->onlyOnlineImages) {
+      w.downloader->LoadList();
+    } else {
+      w.downloader->LoadPack();
+    }
+    StepUntilSettled(w);
+    if (w.downloader->packState != PackLoadState::Loaded) state.SkipWithError("a pack did not load");
+    w.ui->posicionPrimero += pack == 0 ? 4 : 5;
+    w.ui->packsCargados = pack + 1;
+  }
+}
+
+std::string CameraPicture() {
+  Texture picture(4000, 3000);
+  for (int y = 0; y < picture.Height(); ++y) {
+    for (int x = 0; x < picture.Width(); ++x) {
+      picture.SetPixel(x, y, Rgba8{static_cast<uint8_t>(x * 7), static_cast<uint8_t>(y * 3), static_cast<uint8_t>((x ^ y) & 0xFF), 255});
+    }
+  }
+  const auto jpeg = EncodeJpeg(picture, 85);
+  return std::string(jpeg->begin(), jpeg->end());
+}
+
+// The game's 69 pictures as fourteen packs: the memory they add is the baseline of the next one.
+void BM_JigsawFourteenBuiltInPacks(benchmark::State& state) {
+  size_t added = 0;
+  for (auto _ : state) {
+    test::TempDir dir;
+    const size_t before = ResidentBytes();
+    PackWorld w(dir);
+    w.downloader->onlyOnlineImages = false;
+    w.downloader->builtInPictures = w.downloader->BuiltInPictureOrder();
+    OpenFourteenPacks(w, state);
+    added = ResidentBytes() - std::min(before, ResidentBytes());
+  }
+  state.counters["addedMB"] = static_cast<double>(added) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_JigsawFourteenBuiltInPacks)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// 69 camera pictures of 4000 x 3000 from a loopback server as fourteen packs: the resident memory
+// they add; then a restarted game opens the first pack from the cache: its longest frame.
+void BM_JigsawFourteenPacksOfCameraPictures(benchmark::State& state) {
+  TinyPictureServer server(std::vector<std::string>(69, CameraPicture()));
+  size_t added = 0;
+  double longestCachedMs = 0;
+  for (auto _ : state) {
+    test::TempDir dir;
+    {
+      const size_t before = ResidentBytes();
+      PackWorld w(dir, server.Url("/list"));
+      OpenFourteenPacks(w, state);
+      added = ResidentBytes() - std::min(before, ResidentBytes());
+    }
+    PackWorld again(dir, server.Url("/list"));
+    again.reach.SetOverride(NetworkReachability::NotReachable);
+    again.ui->packsCargados = 1;  // five pictures from 0, all cached
+    again.downloader->packState = PackLoadState::Idle;
+    again.downloader->LoadPack();
+    longestCachedMs = std::max(longestCachedMs, StepUntilSettled(again));
+    if (again.downloader->packState != PackLoadState::Loaded) state.SkipWithError("the cached pack did not load");
+  }
+  state.counters["addedMB"] = static_cast<double>(added) / (1024.0 * 1024.0);
+  state.counters["cachedPackLongestFrameMs"] = longestCachedMs;
+}
+BENCHMARK(BM_JigsawFourteenPacksOfCameraPictures)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace jig

@@ -53,8 +53,7 @@ void DemoPlayer::Frames(int count) {
 bool DemoPlayer::Stopped() const { return host.QuitRequested() || (frameBudget >= 0 && framesPlayed >= frameBudget); }
 
 bool DemoPlayer::ScreenOf(SceneObject& object, Vec2& out) {
-  std::string error;
-  auto p = host.ScreenPointOf(object, error);
+  auto p = host.ScreenPointOf(object);
   if (!p) return false;
   out = *p;
   return true;

@@ -209,34 +209,29 @@ json Driver::Key(const std::vector<std::string>& w) {
   return Ok();
 }
 
-SceneObject* Driver::Resolve(const std::vector<std::string>& w, size_t from, std::string& error) {
+Result<SceneObject*> Driver::Resolve(const std::vector<std::string>& w, size_t from) {
   const std::string path = Rest(w, from);
-  if (path.empty()) {
-    error = "missing PATH";
-    return nullptr;
-  }
+  if (path.empty()) return Failure{"missing PATH"};
   SceneObject* object = host.GetWorld().FindIncludingInactive(path);
-  if (!object) error = "no object at path '" + path + "'";
+  if (!object) return Failure{"no object at path '" + path + "'"};
   return object;
 }
 
 json Driver::TapObject(const std::vector<std::string>& w) {
-  std::string error;
-  SceneObject* object = Resolve(w, 1, error);
-  if (!object) return Error(error);
-  auto screen = host.ScreenPointOf(*object, error);
-  if (!screen) return Error(error);
+  auto object = Resolve(w, 1);
+  if (!object) return Error(object.Error());
+  auto screen = host.ScreenPointOf(**object);
+  if (!screen) return Error(screen.Error());
   TapAt(*screen);
   const Vec2 scale = host.DriverToScreenScale();
   return {{"ok", true}, {"x", screen->x / scale.x}, {"y", screen->y / scale.y}};
 }
 
 json Driver::ScreenOf(const std::vector<std::string>& w) {
-  std::string error;
-  SceneObject* object = Resolve(w, 1, error);
-  if (!object) return Error(error);
-  auto screen = host.ScreenPointOf(*object, error);
-  if (!screen) return Error(error);
+  auto object = Resolve(w, 1);
+  if (!object) return Error(object.Error());
+  auto screen = host.ScreenPointOf(**object);
+  if (!screen) return Error(screen.Error());
   const Vec2 scale = host.DriverToScreenScale();
   return {{"x", screen->x / scale.x}, {"y", screen->y / scale.y}};
 }
@@ -246,10 +241,9 @@ json Driver::Dump(const std::vector<std::string>& w) {
   host.LayOutShownObjects();
   json roots = json::array();
   if (w.size() > 1) {
-    std::string error;
-    SceneObject* object = Resolve(w, 1, error);
-    if (!object) return Error(error);
-    roots.push_back(DumpObject(*object));
+    auto object = Resolve(w, 1);
+    if (!object) return Error(object.Error());
+    roots.push_back(DumpObject(**object));
   } else {
     for (SceneObject* root : world.Roots()) {
       if (!root->IsDestroyPending()) roots.push_back(DumpObject(*root));

@@ -49,7 +49,7 @@ class Driver {
   nlohmann::json ScreenOf(const std::vector<std::string>& words);
   nlohmann::json Dump(const std::vector<std::string>& words);
   nlohmann::json Logs();
-  SceneObject* Resolve(const std::vector<std::string>& words, size_t from, std::string& error);
+  Result<SceneObject*> Resolve(const std::vector<std::string>& words, size_t from);
 
   DriverHost& host;
   std::vector<LogLine> pendingLogs;

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/math.h"
+#include "engine/core/result.h"
 #include "engine/core/world.h"
 
 namespace jig {
@@ -24,8 +25,8 @@ class DriverHost {
   // Screen pixels per driver pixel (the driver speaks a 1080 x 1920 screen).
   virtual Vec2 DriverToScreenScale() const = 0;
   // Screen point of an object: an interface object's rectangle centre, a world object's position
-  // through the main camera. Empty with a reason when it has none.
-  virtual std::optional<Vec2> ScreenPointOf(SceneObject& object, std::string& error) = 0;
+  // through the main camera. A failure with the reason when it has none.
+  virtual Result<Vec2> ScreenPointOf(SceneObject& object) = 0;
   virtual std::optional<std::string> Screenshot(const std::string& path) = 0;
   // Before a dump: lay out what is shown (texts measure themselves as they are drawn), so a run
   // that draws nothing still reports every label's drawn size and lines.

@@ -36,6 +36,7 @@
 #include "engine/ui/ui_draw_list.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/video/run_capture.h"
+#include "jigsaw/panels/language_text.h"
 #include "jigsaw/photo/photo_save_trouble.h"
 #include "engine/platform/deliver_input.h"
 #include "platform/gl/gl_backend.h"
@@ -112,7 +113,7 @@ bool GameApp::OpenStore() {
   return true;
 }
 
-bool GameApp::CreateBackend(std::string& error) {
+Result<void> GameApp::CreateBackend() {
   ScreenOptions so;
   so.headless = options.headless;
   so.offscreen = !options.headless && OffscreenRequested();
@@ -124,13 +125,12 @@ bool GameApp::CreateBackend(std::string& error) {
     so.height = settings->GetInt("window.height", 960);
   }
   if (auto failed = OpenScreen(so, platform)) {
-    error = "no window could be opened: " + *failed +
-            "\n(run with --headless, or with SDL_VIDEODRIVER=offscreen to draw without a display)";
-    return false;
+    return Failure{"no window could be opened: " + *failed +
+                   "\n(run with --headless, or with SDL_VIDEODRIVER=offscreen to draw without a display)"};
   }
   if (options.headless) {
     backend = std::make_unique<NullBackend>();
-    return true;
+    return {};
   }
   window = platform.screen.get();
   GlBackendOptions glOptions;
@@ -142,18 +142,16 @@ bool GameApp::CreateBackend(std::string& error) {
   }
   auto gl = GlBackend::Create(*window, glOptions);
   if (!gl.Ok()) {
-    error = "OpenGL ES 3 is not available: " + gl.error;
-    return false;
+    return Failure{"OpenGL ES 3 is not available: " + gl.error};
   }
   backend = std::move(gl.backend);
   fixedStep = so.offscreen;
-  return true;
+  return {};
 }
 
-bool GameApp::Start(std::string& error) {
+Result<void> GameApp::Start() {
   if (!options.recordFile.empty() && !kRecordingBuiltIn) {
-    error = kRecordingNotBuiltIn;
-    return false;
+    return Failure{kRecordingNotBuiltIn};
   }
   std::error_code ec;
   const std::vector<AssetsCandidate> places = platform.device->AssetsFolderCandidates();
@@ -161,24 +159,22 @@ bool GameApp::Start(std::string& error) {
   if (!found) {
     std::string looked;
     for (const AssetsCandidate& c : places) looked += (looked.empty() ? "" : ", ") + c.folder.string();
-    error = "the game's files were not found (looked in " + (looked.empty() ? std::string("no folder") : looked) +
-            "; set JIGSWAP_ASSETS_DIR to the folder that holds PuzzleImages, Fonts and Sprites)";
-    return false;
+    return Failure{"the game's files were not found (looked in " +
+                   (looked.empty() ? std::string("no folder") : looked) +
+                   "; set JIGSWAP_ASSETS_DIR to the folder that holds PuzzleImages, Fonts and Sprites)"};
   }
   const std::filesystem::path root = *found;
   Log::Info("The game's files: " + root.string() + "; progress: " + options.dataDir + "; settings: " +
             folders.settingsFile.string() + "; thumbnails: " + folders.thumbnails.string());
   // Without its files the game would open as empty screens with no text: better to say so and stop.
   if (!std::filesystem::is_directory(root / "PuzzleImages", ec)) {
-    error = "the game's files were not found in " + root.string() +
-            " (set JIGSWAP_ASSETS_DIR to the folder that holds PuzzleImages, Fonts and Sprites)";
-    return false;
+    return Failure{"the game's files were not found in " + root.string() +
+                   " (set JIGSWAP_ASSETS_DIR to the folder that holds PuzzleImages, Fonts and Sprites)"};
   }
   // Text is laid out the same in every run, headless included: the font backend needs no device.
   fonts = std::make_unique<FontLibrary>(MakeFontBackend());
   if (const std::string font = (root / Text::kDefaultFont).string(); !fonts->Get(font, 32)) {
-    error = "the game's font " + font + " could not be opened; the game cannot show any text without it";
-    return false;
+    return Failure{"the game's font " + font + " could not be opened; the game cannot show any text without it"};
   }
 
   std::filesystem::create_directories(options.dataDir, ec);
@@ -188,8 +184,7 @@ bool GameApp::Start(std::string& error) {
   settings = std::make_unique<Settings>(
       Settings::Load(root / "settings.json", folders.settingsFile, !options.settingsFile.empty()));
   if (!OpenStore()) {
-    error = "the progress store could not be opened, not even in memory";
-    return false;
+    return Failure{"the progress store could not be opened, not even in memory"};
   }
   UserData::Bind(store.get());
   assets = std::make_unique<Assets>(root);
@@ -202,7 +197,7 @@ bool GameApp::Start(std::string& error) {
   web = std::make_unique<WebRequestPool>();
   if (auto net = ParseReachability(settings->GetString("device.reachability", ""))) reachability->SetOverride(*net);
 
-  if (!CreateBackend(error)) return false;
+  if (auto created = CreateBackend(); !created) return created;
   if (!options.recordFile.empty()) PrepareAudioDriverForRecording(fixedStep);
   // Nobody hears a headless run: it opens no sound device (sources still count their plays).
   audio = options.headless ? std::make_unique<AudioDevice>() : std::make_unique<AudioDevice>(OpenAudioOutput());
@@ -254,20 +249,20 @@ bool GameApp::Start(std::string& error) {
 
   const int first = options.scene.value_or(0);
   if (!world->HasScene(first)) {
-    error = "there is no scene number " + std::to_string(first);
-    return false;
+    return Failure{"there is no scene number " + std::to_string(first)};
   }
   // Straight into a level, the game plays it as the menu's play button would: at difficulty 1,
   // so a win there is recorded (a difficulty of 0 would pay coins but record no star).
   if (first == kLevelScene && UserData::CurrentLevelDifficulty == 0) UserData::CurrentLevelDifficulty = 1;
   if (!options.recordFile.empty()) {
-    recording = StartRecording(options, *world, *backend, error);
-    if (!recording) return false;
+    auto started = StartRecording(options, *world, *backend);
+    if (!started) return Failure{started.Error()};
+    recording = std::move(*started);
     fixedStep = true;  // video time is game time, also in a window
   }
   CatchStopSignals();
   world->LoadSceneNow(first);
-  return true;
+  return {};
 }
 
 void GameApp::Frame(float dt) {
@@ -275,7 +270,10 @@ void GameApp::Frame(float dt) {
   world->Step(dt);
   // A progress write that failed (a full disk) is told once, in the same words as a photo save's.
   if (auto failed = store->TakeWriteFailure()) {
-    Notices::Of(*world).Post(SaveTroubleText(*world, ClassifySaveError(*failed, options.dataDir)));
+    const WordsFor wordsFor = [this](std::string_view key, std::string_view english) {
+      return LanguageText(*world, key, english);
+    };
+    Notices::Of(*world).Post(SaveTroubleText(ClassifySaveError(*failed, options.dataDir), wordsFor));
   }
   // A headless run shows nothing: building its draw lists would only lay out and rasterise text.
   if (!options.headless) Draw();
@@ -318,13 +316,10 @@ Vec2 GameApp::DriverToScreenScale() const {
   return {s.x / kDriverScreen.x, s.y / kDriverScreen.y};
 }
 
-std::optional<Vec2> GameApp::ScreenPointOf(SceneObject& object, std::string& error) {
+Result<Vec2> GameApp::ScreenPointOf(SceneObject& object) {
   if (auto* rect = object.GetComponent<UiRect>()) return rect->ScreenCenter();
   Camera* camera = Camera::Main(*world);
-  if (!camera) {
-    error = "the scene has no camera to place '" + object.Path() + "' on screen";
-    return std::nullopt;
-  }
+  if (!camera) return Failure{"the scene has no camera to place '" + object.Path() + "' on screen"};
   const Vec3 p = camera->WorldToScreenPoint(object.GetTransform().Position());
   return Vec2{p.x, p.y};
 }

@@ -45,7 +45,7 @@ class GameApp final : public DriverHost {
   ~GameApp() override;
 
   // Sets everything up; false with a message when the game cannot start at all.
-  bool Start(std::string& error);
+  Result<void> Start();
   // Tells a player who sees no console why the game did not start.
   void ShowStartupError(const std::string& message);
   // Runs until the window closes, the frame count is reached or the driver quits; the exit code.
@@ -57,7 +57,7 @@ class GameApp final : public DriverHost {
   void LayOutShownObjects() override;
   void QueuePointer(PointerAction action, Vec2 screen) override;
   Vec2 DriverToScreenScale() const override;
-  std::optional<Vec2> ScreenPointOf(SceneObject& object, std::string& error) override;
+  Result<Vec2> ScreenPointOf(SceneObject& object) override;
   std::optional<std::string> Screenshot(const std::string& path) override;
   nlohmann::json StoreDump() override;
   nlohmann::json AnalyticsRowsSinceLastCall() override;
@@ -67,7 +67,7 @@ class GameApp final : public DriverHost {
 
  private:
   bool OpenStore();
-  bool CreateBackend(std::string& error);
+  Result<void> CreateBackend();
   void Frame(float deltaSeconds);
   void BuildDrawList();
   void Draw();

@@ -101,8 +101,8 @@ bool JigsawDemoPlayer::PlayPuzzle(MovePieces& move) {
 void JigsawDemoPlayer::DismissPopUps() {
   // The sorting tutorial pops up after a while in play and takes presses until it is answered.
   SceneObject* yes = GetWorld().Find("Canvas/TutorialAlert/Window/Yes");
-  std::string error;
-  const auto at = yes ? host.ScreenPointOf(*yes, error) : std::nullopt;
+  if (!yes) return;
+  const Result<Vec2> at = host.ScreenPointOf(*yes);
   if (!at) return;
   host.QueuePointer(PointerAction::Down, *at);
   Frames(3);

@@ -25,15 +25,14 @@ int main(int argc, char** argv) {
   int code = 0;
   {
     jig::GameApp app(parsed.options);
-    std::string error;
-    if (app.Start(error)) {
+    if (const jig::Result<void> started = app.Start()) {
       code = app.Run();
       // Everything is saved as it happens; the sound device need not drain before the process ends.
       jig::LeaveSoundToTheSystemAtExit();
     } else {
-      std::cerr << "jigswap: " << error << "\n";
+      std::cerr << "jigswap: " << started.Error() << "\n";
       // A player who started the game from a menu sees no console: tell them where they look.
-      app.ShowStartupError(error);
+      app.ShowStartupError(started.Error());
       code = 1;
     }
   }  // the app (and its GL context) goes before the platform does

@@ -27,22 +27,15 @@ std::unique_ptr<AudioDevice> AudioForRecording(std::unique_ptr<AudioDevice> audi
   return dummy;
 }
 
-std::unique_ptr<RunCapture> StartRecording(const CommandLine& options, World& world, RenderBackend& backend,
-                                           std::string& error) {
-  if (!backend.CanReadPixels()) {
-    error = "--record needs a backend that draws (not --headless)";
-    return nullptr;
-  }
+Result<std::unique_ptr<RunCapture>> StartRecording(const CommandLine& options, World& world, RenderBackend& backend) {
+  if (!backend.CanReadPixels()) return Failure{"--record needs a backend that draws (not --headless)"};
   CaptureOptions co;
   const Vec2i screen = backend.ScreenSize();
   // H.264 halves the colour planes: an odd window size loses its last row or column.
   co.format.size = {screen.x & ~1, screen.y & ~1};
   co.format.fps = options.recordFps;
   auto sink = OpenMp4VideoSink(options.recordFile, co.format);
-  if (!sink) {
-    error = "cannot record: " + sink.Error();
-    return nullptr;
-  }
+  if (!sink) return Failure{"cannot record: " + sink.Error()};
   Log::Info("Recording to " + options.recordFile + " (" + std::to_string(co.format.size.x) + " x " +
             std::to_string(co.format.size.y) + ", " + std::to_string(co.format.fps) + " fps, H.264 and AAC)");
   return std::make_unique<RunCapture>(world, backend, std::move(*sink), co);

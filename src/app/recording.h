@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "engine/core/result.h"
 
 namespace jig {
 
@@ -25,8 +26,7 @@ std::unique_ptr<AudioDevice> AudioForRecording(std::unique_ptr<AudioDevice> audi
 // Off screen nobody listens: mix on SDL's dummy driver unless a driver was chosen.
 void PrepareAudioDriverForRecording(bool offscreen);
 
-std::unique_ptr<RunCapture> StartRecording(const CommandLine& options, World& world, RenderBackend& backend,
-                                           std::string& error);
+Result<std::unique_ptr<RunCapture>> StartRecording(const CommandLine& options, World& world, RenderBackend& backend);
 
 // Completes the file; `code` unless the recording failed (1) or a signal stopped the run (128 + signal).
 // `say` prints where the file went on standard output (not for the driver, whose answers own it).

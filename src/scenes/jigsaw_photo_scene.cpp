@@ -18,15 +18,16 @@
 #include "engine/ui/text.h"
 #include "engine/ui/localized_text.h"
 #include "engine/ui/ui_rect.h"
+#include "jigsaw/panels/language_text.h"
 #include "jigsaw/table/free_table.h"
 #include "jigsaw/table/move_pieces.h"
 #include "jigsaw/table/table_camera.h"
 #include "jigsaw/table/table_history.h"
 #include "jigsaw/photo/photo_play.h"
 #include "scenes/history_buttons.h"
-#include "services/sdk/ad_overlay.h"
 #include "scenes/scene_sounds.h"
 #include "scenes/ui_kit.h"
+#include "services/sdk/ad_overlay.h"
 #include "shared/launch_request.h"
 #include "shared/scene_numbers.h"
 
@@ -113,21 +114,28 @@ void BuildJigsawPhotoScene(World& world) {
   play->board = board;
   view->movePieces = move;
   play->seed = launch.photoSeed;
+  play->wordsFor = [&world](std::string_view key, std::string_view english) {
+    return LanguageText(world, key, english);
+  };
 
   SceneObject* canvas = MakeCanvas(world, "Canvas");
   SceneObject* bar = MakeRect(world, canvas, "TopBar", {0, -kTopBarHeight / 2}, {1080, kTopBarHeight}, kTop);
-  AddImage(*bar, nullptr, Color{0.08f, 0.11f, 0.10f, 0.75f});
+  // Opaque: a piece lying under the bar would show through and look reachable.
+  AddImage(*bar, nullptr, Color{0.08f, 0.11f, 0.10f, 1});
   // UNDO and REDO on a bar of their own, above the advert banner.
   SceneObject* bottomBar = MakeRect(world, canvas, "BottomBar", {0, kBannerHeight + kBottomBarHeight / 2},
                                     {1080, kBottomBarHeight}, kBottom);
-  AddImage(*bottomBar, nullptr, Color{0.08f, 0.11f, 0.10f, 0.75f});
+  AddImage(*bottomBar, nullptr, Color{0.08f, 0.11f, 0.10f, 1});
   AddHistoryButtons(world, bottomBar, *history, {-130, 0}, {130, 0}, {230, 100}, {0.5f, 0.5f});
-  // A drop under a bar or off the window comes back between the bars.
-  move->freeTable = [&world, view = Ref<Canvas>(canvas->GetComponent<Canvas>())] {
+  // FIT frames the table between the bars and the banner; a drop under any of them or off the window
+  // comes back between them.
+  view->strips = [ui = Ref<Canvas>(canvas->GetComponent<Canvas>())] {
+    return ui ? ScreenStrips{kTopBarHeight * ui->ScaleFactor(), (kBannerHeight + kBottomBarHeight) * ui->ScaleFactor()}
+              : ScreenStrips{};
+  };
+  move->freeTable = [&world, view = Ref<TableCamera>(view)] {
     const Camera* cam = Camera::Main(world);
-    if (!cam || !view) return Rect{};
-    const float scale = view->ScaleFactor();
-    return FreeTableRect(*cam, world.ScreenSize(), {kTopBarHeight * scale, (kBannerHeight + kBottomBarHeight) * scale});
+    return cam && view ? FreeTableRect(*cam, world.ScreenSize(), view->Strips()) : Rect{};
   };
   SceneObject* back = MakeIconButton(world, bar, "BackButton", {-450, 0}, 120, Palette::Orange, "next");
   back->GetTransform().Find("Icon")->SetLocalEulerAngles({0, 0, 180});

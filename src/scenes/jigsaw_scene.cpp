@@ -378,7 +378,8 @@ void BuildInGamePanel(World& world, SceneObject* canvas, ControlUI& ui, Language
 
   SceneObject* drawer = MakeRect(world, panel, "Drawer", {0, 0}, {1080, kDrawerHeight}, kBottom);
   drawer->GetComponent<UiRect>()->pivot = {0.5f, 0};
-  AddImage(*drawer, UiSprite(world, "panel_rounded"), Color{1, 1, 1, 0.94f});
+  // Opaque: the board and its outline must not show through the helps.
+  AddImage(*drawer, UiSprite(world, "panel_rounded"), Color::White());
 
   SceneObject* handle = MakeRect(world, panel, "Handle", {0, kDrawerHeight + 30}, {220, 90}, kBottom);
   AddImage(*handle, UiSprite(world, "pill"), Palette::Purple);

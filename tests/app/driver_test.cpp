@@ -37,7 +37,7 @@ class FakeHost final : public DriverHost {
   void AdvanceFrame() override { world.Step(1.0f / 60.0f); }
   void QueuePointer(PointerAction a, Vec2 p) override { pointer.push_back({a, p}); }
   Vec2 DriverToScreenScale() const override { return {0.5f, 0.5f}; }
-  std::optional<Vec2> ScreenPointOf(SceneObject& o, std::string&) override {
+  Result<Vec2> ScreenPointOf(SceneObject& o) override {
     return Vec2{o.GetTransform().Position().x, o.GetTransform().Position().y};
   }
   std::optional<std::string> Screenshot(const std::string&) override { return "no pixels here"; }

@@ -44,7 +44,7 @@ class AdsSimulated : public testing::Test {
   ServicesTestWorld w;
 };
 
-TEST_F(AdsSimulated, TheBannerIsReportedOnceAtStartUpAndDrawnAtTheBottomCentreInBlue) {
+TEST_F(AdsSimulated, TheBannerIsReportedOnceAtStartUpAndDrawnAtTheBottomCentreOnceFilled) {
   w.Step();
   ASSERT_TRUE(Net().IsInitialized());
   int bannerShows = 0;
@@ -58,7 +58,6 @@ TEST_F(AdsSimulated, TheBannerIsReportedOnceAtStartUpAndDrawnAtTheBottomCentreIn
 
   SceneObject* banner = Net().Overlay().BannerObject();
   ASSERT_NE(banner, nullptr);
-  EXPECT_TRUE(banner->ActiveInHierarchy());
   EXPECT_EQ(banner->GetComponent<Image>()->color, (Color{0, 0, 1, 1}));
   const Rect r = banner->GetComponent<UiRect>()->ScreenRect();
   EXPECT_FLOAT_EQ(r.y + r.height, 1920);
@@ -67,8 +66,11 @@ TEST_F(AdsSimulated, TheBannerIsReportedOnceAtStartUpAndDrawnAtTheBottomCentreIn
 
   SceneObject* creative = w.world.FindIncludingInactive("AdOverlay/Banner/Creative");
   ASSERT_NE(creative, nullptr);
-  EXPECT_FALSE(creative->ActiveInHierarchy()) << "only the background until the banner has loaded";
+  EXPECT_FALSE(banner->ActiveInHierarchy()) << "no placeholder strip until the banner has loaded";
+  EXPECT_FALSE(Net().Overlay().IsBannerSlotOpen());
   EXPECT_EQ(StepUntil([&] { return Net().IsBannerLoaded(); }), Net().Options().fillDelaySeconds);
+  EXPECT_TRUE(banner->ActiveInHierarchy());
+  EXPECT_TRUE(Net().Overlay().IsBannerSlotOpen());
   EXPECT_TRUE(creative->ActiveInHierarchy());
   ASSERT_NE(creative->GetComponent<Image>()->sprite, nullptr);
   EXPECT_EQ(creative->GetComponent<Image>()->sprite->name, "Ads/house_banner");

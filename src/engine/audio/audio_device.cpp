@@ -14,10 +14,9 @@ AudioDevice::AudioDevice(std::shared_ptr<AudioOutput> o)
 AudioClipPtr AudioDevice::LoadClip(const std::string& path) const {
   // Without a device there is nothing to decode for; the warning at opening said so already.
   if (!output->IsOpen()) return std::make_shared<AudioClip>(output, nullptr, path);
-  std::string error;
-  std::unique_ptr<AudioSamples> samples = output->Decode(path, error);
-  if (!samples) Log::Error("Could not load sound " + path + ": " + error);
-  return std::make_shared<AudioClip>(output, std::move(samples), path);
+  auto samples = output->Decode(path);
+  if (!samples) Log::Error("Could not load sound " + path + ": " + samples.Error());
+  return std::make_shared<AudioClip>(output, std::move(samples).ValueOr(nullptr), path);
 }
 
 AudioClipPtr AudioDevice::LoadClip(std::span<const uint8_t> bytes, std::string name) const {
@@ -26,10 +25,9 @@ AudioClipPtr AudioDevice::LoadClip(std::span<const uint8_t> bytes, std::string n
     if (output->IsOpen()) Log::Error("Could not load sound " + name + ": no data or too large");
     return std::make_shared<AudioClip>(output, nullptr, std::move(name));
   }
-  std::string error;
-  std::unique_ptr<AudioSamples> samples = output->Decode(bytes, error);
-  if (!samples) Log::Error("Could not load sound " + name + ": " + error);
-  return std::make_shared<AudioClip>(output, std::move(samples), std::move(name));
+  auto samples = output->Decode(bytes);
+  if (!samples) Log::Error("Could not load sound " + name + ": " + samples.Error());
+  return std::make_shared<AudioClip>(output, std::move(samples).ValueOr(nullptr), std::move(name));
 }
 
 void AudioDevice::SetMuted(bool mute) {

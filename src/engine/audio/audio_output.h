@@ -8,6 +8,8 @@
 #include <span>
 #include <string>
 
+#include "engine/core/result.h"
+
 namespace jig {
 
 struct AudioDeviceOptions {
@@ -42,9 +44,9 @@ class AudioOutput {
   // Why the output is closed; empty when open.
   virtual const std::string& Error() const = 0;
 
-  // Null with the reason in `error` when the data cannot be decoded (or the output is closed).
-  virtual std::unique_ptr<AudioSamples> Decode(const std::string& path, std::string& error) = 0;
-  virtual std::unique_ptr<AudioSamples> Decode(std::span<const uint8_t> bytes, std::string& error) = 0;
+  // A failure with the reason when the data cannot be decoded (or the output is closed).
+  virtual Result<std::unique_ptr<AudioSamples>> Decode(const std::string& path) = 0;
+  virtual Result<std::unique_ptr<AudioSamples>> Decode(std::span<const uint8_t> bytes) = 0;
 
   // A voice of its own; -1 when the output is closed or out of voices.
   virtual int AcquireVoice() = 0;
@@ -65,14 +67,8 @@ class SilentAudioOutput final : public AudioOutput {
   explicit SilentAudioOutput(std::string reason = "this run plays no sound") : reason(std::move(reason)) {}
   bool IsOpen() const override { return false; }
   const std::string& Error() const override { return reason; }
-  std::unique_ptr<AudioSamples> Decode(const std::string&, std::string& error) override {
-    error = reason;
-    return nullptr;
-  }
-  std::unique_ptr<AudioSamples> Decode(std::span<const uint8_t>, std::string& error) override {
-    error = reason;
-    return nullptr;
-  }
+  Result<std::unique_ptr<AudioSamples>> Decode(const std::string&) override { return Failure{reason}; }
+  Result<std::unique_ptr<AudioSamples>> Decode(std::span<const uint8_t>) override { return Failure{reason}; }
   int AcquireVoice() override { return -1; }
   void ReleaseVoice(int) override {}
   void Play(int, const AudioSamples&, bool) override {}

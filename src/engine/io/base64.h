@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/io/result.h"
+#include "engine/core/result.h"
 
 namespace jig {
 

@@ -56,19 +56,18 @@ uint32_t BigEndian32(const uint8_t* p) {
 constexpr int64_t kMaxDeflateRatio = 1040;
 
 // The least filtered pixel data a PNG of this header must inflate to: one filter byte per row plus
-// the row's bits. False when the header cannot be read (libpng then says why).
-bool PngFitsItsBytes(std::span<const uint8_t> b, std::string& why) {
+// the row's bits. A header that cannot be read passes (libpng then says why).
+Result<void> PngFitsItsBytes(std::span<const uint8_t> b) {
   // Signature, IHDR length and type, then width, height, bit depth, colour type.
-  if (b.size() < 33 || std::memcmp(b.data() + 12, "IHDR", 4) != 0) return true;
+  if (b.size() < 33 || std::memcmp(b.data() + 12, "IHDR", 4) != 0) return {};
   const int64_t width = BigEndian32(b.data() + 16), height = BigEndian32(b.data() + 20);
   const int depth = b[24], colourType = b[25];
   const int channels = colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1;
   const int64_t rowBytes = 1 + (width * channels * depth + 7) / 8;
   // height * rowBytes can pass 2^63 on a crafted header: compare rows with the rows the bytes can hold.
-  if (height == 0 || rowBytes <= static_cast<int64_t>(b.size()) * kMaxDeflateRatio / height) return true;
-  why = "PNG claims " + std::to_string(width) + " x " + std::to_string(height) + " pixels, more than its " +
-        std::to_string(b.size()) + " bytes can hold";
-  return false;
+  if (height == 0 || rowBytes <= static_cast<int64_t>(b.size()) * kMaxDeflateRatio / height) return {};
+  return Failure{"PNG claims " + std::to_string(width) + " x " + std::to_string(height) + " pixels, more than its " +
+                 std::to_string(b.size()) + " bytes can hold"};
 }
 
 // Whether a JPEG's frame is arithmetic-coded (SOF9..SOF15): such a stream can code a plain block in
@@ -157,7 +156,7 @@ Result<Texture> DecodeJpeg(std::span<const uint8_t> bytes, Vec2i wanted) {
 }
 
 Result<Texture> DecodePng(std::span<const uint8_t> bytes) {
-  if (std::string why; !PngFitsItsBytes(bytes, why)) return Failure{why};
+  if (auto fits = PngFitsItsBytes(bytes); !fits) return Failure{fits.Error()};
   // libpng's simplified interface keeps its setjmp/longjmp error handling inside libpng and
   // reports failures as a return value and a message, so nothing unwinds through our frames.
   png_image image;

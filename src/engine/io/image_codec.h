@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
-#include "engine/io/result.h"
+#include "engine/core/result.h"
 #include "engine/render/texture.h"
 
 namespace jig {

@@ -422,6 +422,11 @@ void KeyValueStore::WarnWrongKind(std::string_view key, std::string_view wanted)
 
 int KeyValueStore::GetInt(std::string_view key, int defaultValue) const {
   if (!db) return defaultValue;
+  if (const Unwritten* u = FindUnwritten(key)) {
+    if (u->kind == Unwritten::Kind::Int) return u->number;
+    if (u->kind == Unwritten::Kind::String) WarnWrongKind(key, "a whole number");
+    return defaultValue;
+  }
   sqlite3_stmt* s = statements->get.get();
   ResetOnExit reset(s);
   BindKey(s, key);
@@ -437,6 +442,11 @@ int KeyValueStore::GetInt(std::string_view key, int defaultValue) const {
 
 std::string KeyValueStore::GetString(std::string_view key, std::string_view defaultValue) const {
   if (!db) return std::string(defaultValue);
+  if (const Unwritten* u = FindUnwritten(key)) {
+    if (u->kind == Unwritten::Kind::String) return u->text;
+    if (u->kind == Unwritten::Kind::Int) WarnWrongKind(key, "a text");
+    return std::string(defaultValue);
+  }
   sqlite3_stmt* s = statements->get.get();
   ResetOnExit reset(s);
   BindKey(s, key);
@@ -452,6 +462,7 @@ std::string KeyValueStore::GetString(std::string_view key, std::string_view defa
 
 bool KeyValueStore::HasKey(std::string_view key) const {
   if (!db) return false;
+  if (const Unwritten* u = FindUnwritten(key)) return u->kind != Unwritten::Kind::Deleted;
   sqlite3_stmt* s = statements->has.get();
   ResetOnExit reset(s);
   BindKey(s, key);
@@ -460,32 +471,74 @@ bool KeyValueStore::HasKey(std::string_view key) const {
   return rc == SQLITE_ROW;
 }
 
-bool KeyValueStore::SetInt(std::string_view key, int value) {
-  if (!db) return false;
-  sqlite3_stmt* s = statements->setInt.get();
-  BindKey(s, key);
-  sqlite3_bind_int64(s, 2, value);
-  return Run(s, "writing \"" + std::string(key) + "\"");
+bool KeyValueStore::Step(std::string_view key, const Unwritten& value) {
+  sqlite3_stmt* s = nullptr;
+  switch (value.kind) {
+    case Unwritten::Kind::Int:
+      s = statements->setInt.get();
+      BindKey(s, key);
+      sqlite3_bind_int64(s, 2, value.number);
+      return Run(s, "writing \"" + std::string(key) + "\"");
+    case Unwritten::Kind::String:
+      s = statements->setString.get();
+      BindKey(s, key);
+      sqlite3_bind_text64(s, 2, value.text.data(), value.text.size(), SQLITE_STATIC, SQLITE_UTF8);
+      return Run(s, "writing \"" + std::string(key) + "\"");
+    case Unwritten::Kind::Deleted:
+      s = statements->remove.get();
+      BindKey(s, key);
+      return Run(s, "deleting \"" + std::string(key) + "\"");
+  }
+  return false;
 }
+
+bool KeyValueStore::Write(std::string_view key, Unwritten value) {
+  if (!db) return false;
+  if (unwritten.empty()) {
+    if (Step(key, value)) return true;
+    unwritten.insert_or_assign(std::string(key), std::move(value));
+    return false;
+  }
+  // The writes refused before go first, then this one, committed together or not at all.
+  unwritten.insert_or_assign(std::string(key), std::move(value));
+  bool ok = sqlite3_exec(db.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+  if (!ok) {
+    LogFailure("starting a write");
+    writeFailure = "starting a write: " + std::string(sqlite3_errmsg(db.get()));
+  }
+  for (auto entry = unwritten.begin(); ok && entry != unwritten.end(); ++entry) ok = Step(entry->first, entry->second);
+  if (ok && sqlite3_exec(db.get(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    ok = false;
+    LogFailure("committing a write");
+    writeFailure = "committing a write: " + std::string(sqlite3_errmsg(db.get()));
+  }
+  if (!ok) {
+    // SQLite may have ended the transaction itself (a full disk); ROLLBACK only when it is open.
+    if (sqlite3_get_autocommit(db.get()) == 0) sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+  }
+  unwritten.clear();
+  return true;
+}
+
+const KeyValueStore::Unwritten* KeyValueStore::FindUnwritten(std::string_view key) const {
+  const auto found = unwritten.find(key);
+  return found == unwritten.end() ? nullptr : &found->second;
+}
+
+bool KeyValueStore::SetInt(std::string_view key, int value) { return Write(key, {Unwritten::Kind::Int, value, {}}); }
 
 bool KeyValueStore::SetString(std::string_view key, std::string_view value) {
-  if (!db) return false;
-  sqlite3_stmt* s = statements->setString.get();
-  BindKey(s, key);
-  sqlite3_bind_text64(s, 2, value.data(), value.size(), SQLITE_STATIC, SQLITE_UTF8);
-  return Run(s, "writing \"" + std::string(key) + "\"");
+  return Write(key, {Unwritten::Kind::String, 0, std::string(value)});
 }
 
-bool KeyValueStore::DeleteKey(std::string_view key) {
-  if (!db) return false;
-  sqlite3_stmt* s = statements->remove.get();
-  BindKey(s, key);
-  return Run(s, "deleting \"" + std::string(key) + "\"");
-}
+bool KeyValueStore::DeleteKey(std::string_view key) { return Write(key, {Unwritten::Kind::Deleted, 0, {}}); }
 
 bool KeyValueStore::DeleteAll() {
   if (!db) return false;
-  return Run(statements->removeAll.get(), "deleting every key");
+  if (!Run(statements->removeAll.get(), "deleting every key")) return false;
+  unwritten.clear();
+  return true;
 }
 
 bool KeyValueStore::Save() { return db != nullptr; }
@@ -500,6 +553,13 @@ std::map<std::string, int> KeyValueStore::AllInts() const {
     if (sqlite3_column_int(s, 1) == kKindInt) out.emplace(ColumnText(s, 0), ColumnInt(s, 2));
   }
   if (rc != SQLITE_DONE) LogFailure("listing the keys");
+  for (const auto& [key, u] : unwritten) {
+    if (u.kind == Unwritten::Kind::Int) {
+      out.insert_or_assign(key, u.number);
+    } else {
+      out.erase(key);
+    }
+  }
   return out;
 }
 
@@ -513,6 +573,13 @@ std::map<std::string, std::string> KeyValueStore::AllStrings() const {
     if (sqlite3_column_int(s, 1) == kKindString) out.emplace(ColumnText(s, 0), ColumnText(s, 3));
   }
   if (rc != SQLITE_DONE) LogFailure("listing the keys");
+  for (const auto& [key, u] : unwritten) {
+    if (u.kind == Unwritten::Kind::String) {
+      out.insert_or_assign(key, u.text);
+    } else {
+      out.erase(key);
+    }
+  }
   return out;
 }
 

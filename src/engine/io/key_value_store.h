@@ -1,6 +1,7 @@
 // KeyValueStore: the game's persistent integer and string values per key, in one SQLite file.
 // Every write is its own committed transaction (WAL journal, synchronous=FULL), so a crash or a
-// kill never loses a write that returned, and reads always go to the file. Open() never silently
+// kill never loses a write that returned, and reads go to the file (a refused write, kept for the
+// next one, reads as written). Open() never silently
 // discards data: a file SQLite calls corrupt or not a database is moved aside as
 // "<name>.corrupt-<time>", logged, and a fresh store takes its place; a file that may be read but
 // not written is copied into memory (Persistent() is false) and never touched. ":memory:" gives a
@@ -13,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/io/result.h"
+#include "engine/core/result.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -43,7 +44,9 @@ class KeyValueStore {
   std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
   bool HasKey(std::string_view key) const;
 
-  // Writes return false (and log an error) when the file refused them.
+  // Writes return false (and log an error) when the file refused them. A refused write is kept and
+  // made again, in the same transaction, by the next write (space freed: nothing is lost); until then
+  // reads see it as written.
   bool SetInt(std::string_view key, int value);
   bool SetString(std::string_view key, std::string_view value);
   bool DeleteKey(std::string_view key);
@@ -74,6 +77,15 @@ class KeyValueStore {
   KeyValueStore(std::string path, std::unique_ptr<sqlite3, DbClose> db);
   bool Prepare();
   bool Run(sqlite3_stmt* statement, std::string_view what) const;
+  // One write: on its own, or after the refused ones in one transaction; refused again, it joins them.
+  struct Unwritten {
+    enum class Kind { Int, String, Deleted } kind;
+    int number = 0;
+    std::string text;
+  };
+  bool Write(std::string_view key, Unwritten value);
+  bool Step(std::string_view key, const Unwritten& value);
+  const Unwritten* FindUnwritten(std::string_view key) const;
   void LogFailure(std::string_view what) const;
   void WarnWrongKind(std::string_view key, std::string_view wanted) const;
 
@@ -84,6 +96,7 @@ class KeyValueStore {
   std::unique_ptr<Statements> statements;
   mutable std::set<std::string, std::less<>> wrongKindKeys;
   mutable std::optional<std::string> writeFailure;
+  std::map<std::string, Unwritten, std::less<>> unwritten;
 };
 
 }  // namespace jig

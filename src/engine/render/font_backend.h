@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/result.h"
 #include "engine/render/texture.h"
 
 namespace jig {
@@ -20,17 +21,17 @@ class FontFace {
   virtual int Height() const = 0;
   // Distance from one baseline to the next.
   virtual int LineSkip() const = 0;
-  // One line in `ink` with coverage as straight alpha, row 0 at the top; an empty texture (and the
-  // reason in `error`) when it cannot be drawn.
-  virtual Texture RenderLine(const std::string& utf8, Rgba8 ink, std::string& error) = 0;
+  // One line in `ink` with coverage as straight alpha, row 0 at the top; a failure with the reason
+  // when it cannot be drawn.
+  virtual Result<Texture> RenderLine(const std::string& utf8, Rgba8 ink) = 0;
 };
 
 class FontBackend {
  public:
   virtual ~FontBackend() = default;
   virtual bool Available() const = 0;
-  // Null with the reason in `error` when the file cannot be opened at that size.
-  virtual std::unique_ptr<FontFace> Open(const std::string& path, int pixelSize, std::string& error) = 0;
+  // A failure with the reason when the file cannot be opened at that size.
+  virtual Result<std::unique_ptr<FontFace>> Open(const std::string& path, int pixelSize) = 0;
 };
 
 }  // namespace jig

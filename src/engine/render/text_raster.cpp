@@ -186,10 +186,9 @@ FontFace* FontLibrary::Get(const std::string& path, int pixelSize) {
   if (!Available()) return nullptr;
   const auto key = std::make_pair(path, pixelSize);
   if (auto it = fonts.find(key); it != fonts.end()) return it->second.get();
-  std::string error;
-  std::unique_ptr<FontFace> face = backend->Open(path, pixelSize, error);
-  if (!face) Log::Error("Could not open font " + path + ": " + error);
-  return fonts.emplace(key, std::move(face)).first->second.get();
+  auto face = backend->Open(path, pixelSize);
+  if (!face) Log::Error("Could not open font " + path + ": " + face.Error());
+  return fonts.emplace(key, std::move(face).ValueOr(nullptr)).first->second.get();
 }
 
 size_t FontLibrary::OpenFontCount() const {
@@ -226,12 +225,12 @@ Texture RasterizeText(FontLibrary& fonts, const TextStyle& style, std::string_vi
   for (size_t i = 0; i < layout.lines.size(); ++i) {
     const std::string& line = layout.lines[i];
     if (line.empty() || layout.widths[i] <= 0) continue;
-    std::string error;
-    const Texture rendered = font->RenderLine(line, ink, error);
-    if (rendered.Width() <= 0 || rendered.Height() <= 0) {
-      Log::Error("Could not draw text: " + error);
+    const Result<Texture> drawn = font->RenderLine(line, ink);
+    if (!drawn || drawn->Width() <= 0 || drawn->Height() <= 0) {
+      Log::Error("Could not draw text: " + drawn.Error());
       continue;
     }
+    const Texture& rendered = *drawn;
     int x = 0;
     if (style.alignment == TextAlign::Center) x = (layout.width - layout.widths[i]) / 2;
     if (style.alignment == TextAlign::Right) x = layout.width - layout.widths[i];

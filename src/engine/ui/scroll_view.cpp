@@ -6,6 +6,7 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
+#include "engine/input/wheel.h"
 #include "engine/ui/ui_layout.h"
 #include "engine/ui/ui_rect.h"
 
@@ -186,6 +187,23 @@ void ScrollView::OnDisable() {
   havePrevious = false;
 }
 
+// The wheel over the viewport moves the content a fixed distance a step, stopping at its ends
+// (no elastic overshoot: there is no release to spring back from).
+void ScrollView::ScrollByWheel(UiRect& c) {
+  const Wheel* wheel = GetWorld().FindService<Wheel>();
+  if (!wheel || wheel->StepsThisFrame() == 0 || !IsActiveAndEnabled()) return;
+  const UiRect* view = viewport ? viewport.Get() : Object().GetComponent<UiRect>();
+  if (!view || !view->ScreenRect().Contains(wheel->Position())) return;
+  // A step away from the player shows what lies above (or to the left).
+  const float distance = wheel->StepsThisFrame() * kWheelStepPixels;
+  Vec2 position = c.anchoredPosition;
+  if (vertical) position.y -= distance;
+  if (horizontal && !vertical) position.x += distance;
+  if (movementType != ScrollMovement::Unrestricted) position += CalculateOffset(position - c.anchoredPosition);
+  velocity = {};
+  SetContentPosition(position);
+}
+
 void ScrollView::OnLateUpdate() {
   UiRect* c = content.Get();
   if (c != lastContent) {
@@ -199,6 +217,7 @@ void ScrollView::OnLateUpdate() {
   const float dt = GetWorld().GetTime().unscaledDeltaTime;
   if (dt <= 0) return;
 
+  if (!dragging) ScrollByWheel(*c);
   const Vec2 offset = CalculateOffset({});
   if (!dragging && (offset != Vec2{} || velocity != Vec2{})) {
     Vec2 position = c->anchoredPosition;

@@ -2,7 +2,7 @@
 // scroll view's own), vertically by default, with inertia after release and either an elastic pull
 // back or a hard clamp at the content's edges. `content` may be replaced at any time (movement stops
 // and the new content is brought inside the bounds). A disabled ScrollView ignores drags and stays
-// where it is. verticalNormalizedPosition: 1 shows the top of the content, 0 its bottom.
+// where it is. The mouse wheel over the viewport scrolls it too. verticalNormalizedPosition: 1 shows the top of the content, 0 its bottom.
 #pragma once
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
@@ -34,6 +34,7 @@ class ScrollView final : public UiComponent {
   float elasticity = 0.1f;  // seconds to spring back
   bool inertia = true;
   float decelerationRate = 0.135f;  // velocity kept after one second
+  static constexpr float kWheelStepPixels = 120;  // canvas reference pixels a wheel step scrolls
 
   Vec2 Velocity() const { return velocity; }
   void StopMovement() { velocity = {}; }
@@ -68,6 +69,7 @@ class ScrollView final : public UiComponent {
   // A canvas point in the content's parent's local space.
   bool ToContentParent(Vec2 canvasPoint, Vec2& out) const;
   void SetContentPosition(Vec2 position);
+  void ScrollByWheel(UiRect& content);
 
   Vec2 velocity{};
   bool dragging = false;

@@ -41,6 +41,17 @@ struct PreparedPicture {
   std::string error;
 };
 
+// A decoded cache entry as picture n; a damaged one counts as not cached.
+TexturePtr CachedPictureTexture(int n, Result<Texture> picture) {
+  if (!picture) {
+    Log::Warning("Cached image " + std::to_string(n) + " is damaged (" + picture.Error() + "); it counts as not cached.");
+    return nullptr;
+  }
+  auto texture = std::make_shared<Texture>(std::move(*picture));
+  texture->name = "picture" + std::to_string(n);
+  return texture;
+}
+
 // Runs on a worker thread: pure work on the bytes, no logging, no store, no world.
 PreparedPicture PreparePicture(const std::string& bytes) {
   PreparedPicture out;
@@ -134,9 +145,7 @@ TexturePtr ImageDownloadScript::PictureForPlay(int n) {
   if (n < 0) return nullptr;
   if (static_cast<size_t>(n) < puzzleImageList.size() && puzzleImageList[n]) return puzzleImageList[n];
   TexturePtr cached = ReadTextureFromStore(n);
-  if (!cached) return nullptr;
-  if (static_cast<size_t>(n) >= puzzleImageList.size()) puzzleImageList.resize(n + 1);
-  puzzleImageList[n] = cached;
+  if (cached) PlacePicture(n, cached, true);
   return cached;
 }
 
@@ -304,13 +313,49 @@ void ImageDownloadScript::SetProgress(int index, int size) {
   packProgressText = size > 0 ? std::to_string(index) + "/" + std::to_string(size) : std::string();
 }
 
-void ImageDownloadScript::PlacePicture(int i, TexturePtr picture) {
+void ImageDownloadScript::PlacePicture(int i, TexturePtr picture, bool cached) {
+  letGo.erase(i);
+  pictureBudget.Forget(i);
+  if (picture && cached) {
+    for (int n : pictureBudget.Use(i, picture->Pixels().size() * sizeof(Rgba8))) {
+      if (static_cast<size_t>(n) < puzzleImageList.size()) puzzleImageList[n].reset();
+      letGo.insert(n);
+    }
+  }
   if (puzzleImageList.size() > static_cast<size_t>(i)) {
     puzzleImageList[i] = std::move(picture);
   } else {
     puzzleImageList.resize(i);
     puzzleImageList.push_back(std::move(picture));
   }
+}
+
+bool ImageDownloadScript::IsLetGo(int n) const { return letGo.contains(n); }
+
+void ImageDownloadScript::PictureShown(int n) {
+  if (pictureBudget.Holds(n) && static_cast<size_t>(n) < puzzleImageList.size() && puzzleImageList[n]) {
+    PlacePicture(n, puzzleImageList[n], true);
+  }
+}
+
+void ImageDownloadScript::BringBack(int n) {
+  if (!IsLetGo(n)) return;
+  // The last picture asked for is the one the host hears about; an earlier read still lands.
+  wantedBack = n;
+  StartRoutine(BringBackRoutine(n));
+}
+
+Routine ImageDownloadScript::BringBackRoutine(int n) {
+  TexturePtr picture;
+  co_await StartRoutine(ReadCachedPicture(n, picture));
+  if (!IsLetGo(n)) co_return;  // placed again meanwhile (a pack or another read)
+  if (!picture) {
+    letGo.erase(n);
+    if (PackHost* host = Host()) host->DownloadProblem(DownloadFailure::NotAPicture);
+    co_return;
+  }
+  PlacePicture(n, std::move(picture), true);
+  if (PackHost* host = Host(); host && wantedBack == n) host->PictureBack(n);
 }
 
 void ImageDownloadScript::HandToButton(int i) {
@@ -326,6 +371,7 @@ void ImageDownloadScript::RollBackPack(int i) {
   for (int j = i - 1; j >= first; --j) {
     // Removing from the end keeps every later entry at its number; a picture loaded ahead for
     // play (PictureForPlay) can sit past the pack, so a middle entry is only emptied.
+    pictureBudget.Forget(j);
     if (static_cast<size_t>(j) + 1 == puzzleImageList.size()) {
       puzzleImageList.pop_back();
     } else if (static_cast<size_t>(j) < puzzleImageList.size()) {
@@ -394,9 +440,12 @@ Routine ImageDownloadScript::DownloadPack() {
     SetProgress(i - first + 1, amount);
     const bool online = CheckInternet();
     // A cached text that does not decode counts as not cached (ReadTextureFromStore logs it).
-    TexturePtr cached = ReadTextureFromStore(i);
+    TexturePtr cached;
+    if (KeyValueStore* store = Store(); store && store->HasKey(CacheKey(i))) {
+      co_await StartRoutine(ReadCachedPicture(i, cached));
+    }
     if (cached) {
-      PlacePicture(i, std::move(cached));
+      PlacePicture(i, std::move(cached), true);
       Log::Info("Image " + std::to_string(i) + " loaded from prefs.");
       HandToButton(i);
       co_await NextFrame{};
@@ -407,7 +456,7 @@ Routine ImageDownloadScript::DownloadPack() {
       if (fetched.picture) {
         // The committed write and the button's grey copy take a frame each.
         co_await NextFrame{};
-        PlacePicture(i, std::move(fetched.picture));
+        PlacePicture(i, std::move(fetched.picture), fetched.cached);
         HandToButton(i);
       } else if (IsLastingFailure(fetched.failure)) {
         // This picture will not come by asking again now; the rest of the pack still can.
@@ -491,7 +540,7 @@ Routine ImageDownloadScript::FetchPicture(int i, Fetched& out) {
   if (prepared.cacheText.empty()) {
     Log::Warning("Image " + std::to_string(i) + " could not be cached: " + prepared.error);
   } else {
-    StoreCacheText(i, prepared.cacheText);
+    out.cached = StoreCacheText(i, prepared.cacheText);
   }
 }
 
@@ -513,7 +562,7 @@ Routine ImageDownloadScript::RetryPictureRoutine(int n) {
     if (PackHost* host = Host()) host->DownloadProblem(fetched.failure);
     co_return;
   }
-  PlacePicture(n, std::move(fetched.picture));
+  PlacePicture(n, std::move(fetched.picture), fetched.cached);
   if (PackHost* host = Host()) host->PictureArrived(n, puzzleImageList[n]);
 }
 
@@ -542,14 +591,15 @@ void ImageDownloadScript::WriteTextureToStore(int puzzleNum, const TexturePtr& t
   StoreCacheText(puzzleNum, *text);
 }
 
-void ImageDownloadScript::StoreCacheText(int puzzleNum, const std::string& text) {
+bool ImageDownloadScript::StoreCacheText(int puzzleNum, const std::string& text) {
   KeyValueStore* store = Store();
-  if (!store) return;
+  if (!store) return false;
   if (!store->SetString(CacheKey(puzzleNum), text) || !store->Save()) {
     Log::Warning("Image " + std::to_string(puzzleNum) + " could not be cached: the store refused it.");
-    return;
+    return false;
   }
   Log::Info("Image " + std::to_string(puzzleNum) + " has been saved.");
+  return true;
 }
 
 TexturePtr ImageDownloadScript::ReadTextureFromStore(int puzzleNum) {
@@ -557,15 +607,20 @@ TexturePtr ImageDownloadScript::ReadTextureFromStore(int puzzleNum) {
   if (!store) return nullptr;
   const std::string text = store->GetString(CacheKey(puzzleNum), "");
   if (text.empty()) return nullptr;
-  auto picture = DecodeCachedPicture(text);
-  if (!picture) {
-    Log::Warning("Cached image " + std::to_string(puzzleNum) + " is damaged (" + picture.Error() +
-                 "); it counts as not cached.");
-    return nullptr;
-  }
-  auto texture = std::make_shared<Texture>(std::move(*picture));
-  texture->name = "picture" + std::to_string(puzzleNum);
-  return texture;
+  return CachedPictureTexture(puzzleNum, DecodeCachedPicture(text));
+}
+
+Routine ImageDownloadScript::ReadCachedPicture(int n, TexturePtr& out) {
+  out.reset();
+  KeyValueStore* store = Store();
+  if (!store) co_return;
+  std::string text = store->GetString(CacheKey(n), "");
+  if (text.empty()) co_return;
+  // Base64 and the JPEG decode cost several frames for a 1080 px picture: a worker does them,
+  // touching nothing but the text handed over.
+  auto job = std::async(std::launch::async, [text = std::move(text)] { return DecodeCachedPicture(text); });
+  co_await WaitUntil{[&job] { return job.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }};
+  out = CachedPictureTexture(n, job.get());
 }
 
 void ImageDownloadScript::GetImagesOffline() {

@@ -7,6 +7,7 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "engine/core/routine.h"
 #include "engine/render/texture.h"
 #include "jigsaw/packs/download_failure.h"
+#include "jigsaw/packs/picture_budget.h"
 #include "jigsaw/packs/retry_backoff.h"
 
 namespace jig {
@@ -100,6 +102,17 @@ class ImageDownloadScript final : public Component {
   // The player tapped the tile of unavailable picture n: one more try (when its wait is over).
   void RetryPicture(int n);
 
+  // Full-size pictures in puzzleImageList are kept under one budget: the least recently used
+  // cached ones are let go (their entry emptied) as others arrive. A let-go picture is read back
+  // from the cache on a worker when asked for; the host hears PictureBack(n) once it is there.
+  const PictureBudget& Budget() const { return pictureBudget; }
+  // Before the first picture arrives: a budget of another size (a small screen, a test).
+  void SetPictureBudget(size_t bytes) { pictureBudget = PictureBudget(bytes); }
+  bool IsLetGo(int n) const;
+  void BringBack(int n);
+  // Picture n is on screen (selected): it becomes the last one let go.
+  void PictureShown(int n);
+
   void OnCreate() override;
   void OnStart() override;
   void Describe(Inspector& in) override;
@@ -116,9 +129,13 @@ class ImageDownloadScript final : public Component {
   struct Fetched {
     TexturePtr picture;
     DownloadFailure failure = DownloadFailure::None;
+    bool cached = false;  // its cache entry was written
   };
   Routine FetchPicture(int i, Fetched& out);
   Routine RetryPictureRoutine(int n);
+  // Picture n from the cache into `out`, decoded on a worker; none when not cached or damaged.
+  Routine ReadCachedPicture(int n, TexturePtr& out);
+  Routine BringBackRoutine(int n);
 
   KeyValueStore* Store() const;
   // The pack list on this object; none in a scene without one.
@@ -132,13 +149,14 @@ class ImageDownloadScript final : public Component {
   bool ListArrived() const;
   int ShrunkPackSize(int amount, int first) const;
   void StartPackRoutine();
-  void PlacePicture(int i, TexturePtr picture);
+  // `cached`: the picture can be read back from the cache, so the budget may let it go.
+  void PlacePicture(int i, TexturePtr picture, bool cached = false);
   void HandToButton(int i);
   void RollBackPack(int i);
   void FailPack(int i, DownloadFailure failure);
   void MarkUnavailable(int i);
   double Now() const;
-  void StoreCacheText(int puzzleNum, const std::string& text);
+  bool StoreCacheText(int puzzleNum, const std::string& text);
   void SetProgress(int index, int size);
 
   bool listCancelled = false;
@@ -151,6 +169,9 @@ class ImageDownloadScript final : public Component {
   std::map<int, FailedPicture> failedPictures;
   RoutineHandle packRoutine;
   RoutineHandle retryRoutine;
+  PictureBudget pictureBudget;
+  std::set<int> letGo;
+  int wantedBack = -1;
   // Indices in the controller's grayscalePuzzleImages that the pack being loaded added.
   std::vector<size_t> packGreyEntries;
 };

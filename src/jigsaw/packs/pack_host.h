@@ -24,6 +24,8 @@ class PackHost {
   virtual void PackFailed(DownloadFailure failure) = 0;
   // Picture n will not come for now: its button shows the "picture unavailable" tile.
   virtual void PictureUnavailable(int n) = 0;
+  // Picture n, let go under the memory budget and asked for again, is back in the list.
+  virtual void PictureBack(int n) = 0;
   // A problem that did not stop the load (a pack without some of its pictures, a tile's retry that
   // failed): the player is told what happened.
   virtual void DownloadProblem(DownloadFailure failure) = 0;

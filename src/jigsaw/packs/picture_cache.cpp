@@ -2,7 +2,7 @@
 
 #include "engine/io/base64.h"
 #include "engine/io/image_codec.h"
-#include "jigsaw/photo/photo_source.h"
+#include "engine/io/picture_fit.h"
 
 namespace jig {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/io/result.h"
+#include "engine/core/result.h"
 #include "engine/render/texture.h"
 
 namespace jig {

@@ -12,6 +12,7 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/io/key_value_store.h"
+#include "engine/io/picture_fit.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
@@ -33,6 +34,7 @@
 #include "jigsaw/table/jigsaw_names.h"
 #include "jigsaw/panels/language_manager.h"
 #include "jigsaw/panels/unavailable_tile.h"
+#include "jigsaw/photo/photo_source.h"
 #include "jigsaw/table/move_pieces.h"
 #include "jigsaw/table/picture_crop.h"
 #include "jigsaw/table/play_time.h"
@@ -446,13 +448,29 @@ static TexturePtr CopyTexture(const Texture& source) {
   return copy;
 }
 
+// A button shows its picture about 420 screen pixels tall and the selection's tiles about 750: copies
+// that size, so a pack of large pictures does not keep full-size colour and grey copies (and their
+// uploads) on every button.
+constexpr int kButtonPictureSide = 480;
+constexpr int kSelectionPictureSide = 800;
+
+static TexturePtr SizedFor(const TexturePtr& picture, int side) {
+  if (!picture || std::max(picture->Width(), picture->Height()) <= side) return picture;
+  auto small = std::make_shared<Texture>(ScaleToFit(*picture, side));
+  small->name = picture->name;
+  small->filter = picture->filter;
+  small->mipmaps = picture->mipmaps;
+  small->Apply();
+  return small;
+}
+
 void ControlUI::TexturaABoton(int numeroBoton, TexturePtr imagenTex) {
   if (!imagenTex) return;
   if (Image* button = At(buttonImages, numeroBoton)) {
     // The caller's texture stays as it is: a grey picture is a new texture anyway, so only a colour
     // one needs the copy first.
     const bool grey = CompletionRecord(numeroBoton) < kTopLevel;
-    const TexturePtr shaped = CenterCrop(imagenTex, boardAspect);
+    const TexturePtr shaped = SizedFor(CenterCrop(imagenTex, boardAspect), kButtonPictureSide);
     button->sprite = ConvertirASprite(numeroBoton, shaped != imagenTex || grey ? shaped : CopyTexture(*imagenTex));
   }
   if (Image* border = At(buttonBorders, numeroBoton)) {
@@ -525,6 +543,10 @@ int ControlUI::CargarSaveDificultades(int numImagen) {
 
 void ControlUI::SelectImage(int numImagen) {
   PlaySound(clickSFX);
+  ShowSelection(numImagen);
+}
+
+void ControlUI::ShowSelection(int numImagen) {
   const int v = CargarSaveDificultades(numImagen);
   static constexpr std::array<int, kTopLevel + 1> kColouredTiles{0, 2, 5, 7, 10, 12};
   const int c = v >= 0 && v <= kTopLevel ? kColouredTiles[static_cast<size_t>(v)] : 0;
@@ -541,9 +563,15 @@ void ControlUI::SelectImage(int numImagen) {
       imageDownloadScript->RetryPicture(numImagen);
       return;
     }
+    if (imageDownloadScript && imageDownloadScript->IsLetGo(numImagen)) {
+      // Let go under the memory budget: read back from the cache off the frame, then shown.
+      imageDownloadScript->BringBack(numImagen);
+      return;
+    }
     Log::Warning("No picture " + std::to_string(numImagen) + " to select");
     return;
   }
+  if (imageDownloadScript) imageDownloadScript->PictureShown(numImagen);
   const auto slot = static_cast<size_t>(numImagen);
   if (slot >= imagenesAColor.size()) {
     imagenesAColor.resize(slot + 1);
@@ -553,8 +581,10 @@ void ControlUI::SelectImage(int numImagen) {
     preselectedPuzzle = numImagen;
     spritePreseleccionado = ConversionRapidaASprite(picture);
     if (!imagenesAColor[slot] || !imagenesEnGris[slot]) {
-      imagenesAColor[slot] = ConversionRapidaASprite(CopyTexture(*picture));
-      imagenesEnGris[slot] = ConversionRapidaASprite(ConvertToGrayscale(CopyTexture(*picture)));
+      // Copies at the size the tiles are shown, not the full picture twice over.
+      const TexturePtr small = SizedFor(picture, kSelectionPictureSide);
+      imagenesAColor[slot] = ConversionRapidaASprite(small);
+      imagenesEnGris[slot] = ConversionRapidaASprite(ConvertToGrayscale(small));
     }
   }
   for (int i = 0; i < static_cast<int>(smallHexOfThumbnail.size()); ++i) {

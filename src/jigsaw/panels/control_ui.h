@@ -62,6 +62,7 @@ class ControlUI final : public TableHost, public PackHost {
   void PackArrived() override { ActivarAnimBoton(); }
   void PackFailed(DownloadFailure failure) override { ErrorWhileDownloading(failure); }
   void PictureUnavailable(int n) override { ShowUnavailablePicture(n); }
+  void PictureBack(int n) override { ShowSelection(n); }
   void DownloadProblem(DownloadFailure failure) override { ReportDownloadProblem(failure); }
   std::vector<TexturePtr>& GreyPictures() override { return grayscalePuzzleImages; }
 
@@ -168,6 +169,8 @@ class ControlUI final : public TableHost, public PackHost {
 
   // Selection and play.
   void SelectImage(int numImagen);
+  // The selection panel for picture n (SelectImage without its click).
+  void ShowSelection(int numImagen);
   int CargarSaveDificultades(int numImagen);
   void IniciarPuzzle(int dificultadSeleccionada);
   void LoadTexture();

@@ -51,4 +51,16 @@ bool PhotoGridFits(PhotoGrid grid, int width, int height) {
   return pieceAspect <= kMaxPieceStretch && pieceAspect >= 1 / kMaxPieceStretch;
 }
 
+int FittingPhotoPieceCount(int width, int height, int asked) {
+  int coarsest = 0;  // the smallest listed count that fits, whose pieces are the largest
+  for (auto it = kPhotoPieceCounts.rbegin(); it != kPhotoPieceCounts.rend(); ++it) {
+    if (*it > asked) continue;
+    const PhotoGrid grid = ChoosePhotoGrid(width, height, *it);
+    if (!PhotoGridFits(grid, width, height)) continue;
+    if (width / grid.columns >= kMinPiecePixels && height / grid.rows >= kMinPiecePixels) return *it;
+    coarsest = *it;
+  }
+  return coarsest ? coarsest : asked;
+}
+
 }  // namespace jig

@@ -28,4 +28,11 @@ inline constexpr double kMaxPieceStretch = 3.0;
 // Whether `grid` cuts a width × height photo into pieces a player can handle.
 bool PhotoGridFits(PhotoGrid grid, int width, int height);
 
+// Pieces narrower than this many photo pixels show nothing of the picture: a small photo gets fewer.
+inline constexpr int kMinPiecePixels = 24;
+// The count a width × height photo is cut into when `asked` pieces are wanted: `asked` (a listed
+// count) when its pieces are at least kMinPiecePixels, else the largest listed count below it whose
+// pieces are; failing that, the fitting count with the largest pieces; `asked` when none fits.
+int FittingPhotoPieceCount(int width, int height, int asked);
+
 }  // namespace jig

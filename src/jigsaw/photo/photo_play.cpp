@@ -8,6 +8,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/io/image_codec.h"
+#include "engine/io/picture_fit.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/run/engine_context.h"
@@ -59,7 +60,7 @@ bool PhotoPlay::Open() {
     store = std::move(*opened);
   } else if (!resume && !readOnlyData) {
     // Play on without saving rather than refuse the photo; the next drop tries the store again.
-    ReportSaveTrouble(world, opened.Error(), saveFolder);
+    ReportSaveTrouble(world, opened.Error(), saveFolder, wordsFor);
   } else {
     Log::Error(opened.Error());
   }
@@ -95,6 +96,9 @@ bool PhotoPlay::Open() {
   }
 
   pieces = NearestPhotoPieceCount(pieces);
+  const int asked = pieces;
+  // A fresh cut of a small photo gets fewer, larger pieces; a saved one keeps the cut it was played with.
+  if (!resume) pieces = FittingPhotoPieceCount(photo.Width(), photo.Height(), pieces);
   plan = MakePhotoCutPlan(photo.Width(), photo.Height(), pieces, seed);
   if (!PhotoGridFits(plan.grid, photo.Width(), photo.Height())) {
     Refuse(ThinPhotoRefusal(pieces));
@@ -136,8 +140,9 @@ bool PhotoPlay::Open() {
       preview->SetSize(size);
     }
   }
-  Log::Info("Photo puzzle: " + std::to_string(plan.grid.columns) + " x " + std::to_string(plan.grid.rows) +
-            " pieces, seed " + std::to_string(seed));
+  Log::Info("Photo puzzle: " + std::to_string(plan.grid.Pieces()) + " pieces (" + std::to_string(plan.grid.columns) +
+            " x " + std::to_string(plan.grid.rows) + ") for the " + std::to_string(asked) + " asked, seed " +
+            std::to_string(seed));
   return true;
 }
 
@@ -227,7 +232,7 @@ bool PhotoPlay::CreateSave(const PhotoTableState& table) {
   auto id = store->Create(newSave);
   if (!id) {
     // Kept with its picture: the next drop tries again, so freeing space still saves this puzzle.
-    ReportSaveTrouble(GetWorld(), id.Error(), saveFolder);
+    ReportSaveTrouble(GetWorld(), id.Error(), saveFolder, wordsFor);
     return false;
   }
   saveId = *id;
@@ -244,7 +249,7 @@ void PhotoPlay::SaveTable(const PhotoTableState& table) {
   if (saveId || newSave.picture.empty()) return;
   if (!store) {
     auto opened = PhotoSaveStore::Open(saveFolder / kPhotoSaveFile);
-    if (!opened) return ReportSaveTrouble(GetWorld(), opened.Error(), saveFolder);
+    if (!opened) return ReportSaveTrouble(GetWorld(), opened.Error(), saveFolder, wordsFor);
     store = std::move(*opened);
   }
   if (CreateSave(table)) autosaver = std::make_shared<PhotoAutosaver>(*store, saveId);
@@ -252,7 +257,7 @@ void PhotoPlay::SaveTable(const PhotoTableState& table) {
 
 void PhotoPlay::ReportSaveFailures() {
   if (!autosaver) return;
-  if (auto failure = autosaver->TakeFailure()) ReportSaveTrouble(GetWorld(), *failure, saveFolder);
+  if (auto failure = autosaver->TakeFailure()) ReportSaveTrouble(GetWorld(), *failure, saveFolder, wordsFor);
 }
 
 void PhotoPlay::UpdateProgress() {

@@ -15,6 +15,7 @@
 #include "jigsaw/table/table_host.h"
 #include "jigsaw/photo/photo_puzzle.h"
 #include "jigsaw/photo/photo_save_store.h"
+#include "jigsaw/photo/photo_save_trouble.h"
 
 namespace jig {
 
@@ -41,6 +42,8 @@ class PhotoPlay final : public TableHost {
   uint64_t seed = 0;  // 0: drawn at random (the save keeps it)
   bool resume = false;
   int64_t resumeId = 0;
+  // The save trouble toast's words in the scene's language (English when unset).
+  WordsFor wordsFor;
 
   // Scene references.
   Ref<MovePieces> movePieces;

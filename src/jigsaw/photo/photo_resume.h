@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/io/result.h"
+#include "engine/core/result.h"
 #include "engine/render/texture.h"
 #include "jigsaw/photo/photo_save_store.h"
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/io/result.h"
+#include "engine/core/result.h"
 #include "engine/io/sqlite_database.h"
 #include "jigsaw/photo/photo_puzzle.h"
 

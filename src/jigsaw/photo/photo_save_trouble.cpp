@@ -2,7 +2,6 @@
 
 #include "engine/core/log.h"
 #include "engine/run/notices.h"
-#include "jigsaw/panels/language_text.h"
 
 namespace jig {
 
@@ -20,14 +19,17 @@ SaveTrouble ClassifySaveError(std::string_view error, const std::filesystem::pat
   return SaveTrouble::CannotWrite;
 }
 
-std::string SaveTroubleText(World& world, SaveTrouble trouble) {
-  return trouble == SaveTrouble::DiskFull ? LanguageText(world, "saveDiskFull", kSaveDiskFullText)
-                                          : LanguageText(world, "saveFailed", kSaveFailedText);
+std::string SaveTroubleText(SaveTrouble trouble, const WordsFor& wordsFor) {
+  const bool full = trouble == SaveTrouble::DiskFull;
+  const std::string_view key = full ? "saveDiskFull" : "saveFailed";
+  const std::string_view english = full ? kSaveDiskFullText : kSaveFailedText;
+  return wordsFor ? wordsFor(key, english) : std::string(english);
 }
 
-void ReportSaveTrouble(World& world, std::string_view error, const std::filesystem::path& folder) {
+void ReportSaveTrouble(World& world, std::string_view error, const std::filesystem::path& folder,
+                       const WordsFor& wordsFor) {
   Log::Error("Photo puzzle: not saved (" + std::string(error) + ")");
-  Notices::Of(world).Post(SaveTroubleText(world, ClassifySaveError(error, folder)));
+  Notices::Of(world).Post(SaveTroubleText(ClassifySaveError(error, folder), wordsFor));
 }
 
 }  // namespace jig

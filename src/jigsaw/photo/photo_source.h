@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "engine/io/result.h"
+#include "engine/core/result.h"
 #include "engine/render/texture.h"
 
 namespace jig {
@@ -21,11 +21,6 @@ inline constexpr int kPhotoPlayMaxSide = 2048;
 // `maxSide`: the copy's longest side at most (thumbnails ask for less).
 Result<Texture> DecodePhoto(std::span<const uint8_t> bytes, int maxSide = kPhotoPlayMaxSide);
 Result<Texture> LoadPhotoFile(const std::filesystem::path& path, int maxSide = kPhotoPlayMaxSide);
-// Area-averaged copy with neither side above maxSide (the same picture when it already fits).
-Texture ScaleToFit(const Texture& picture, int maxSide);
-// JPEG or PNG bytes to a picture with neither side above maxSide: a large JPEG is reduced in the
-// decoder first (TurboJPEG's scales), then area-averaged to fit. Errors are the decoder's own.
-Result<Texture> DecodeToFit(std::span<const uint8_t> bytes, int maxSide);
 // Whether the bytes start like a JPEG or a PNG file.
 bool LooksLikePicture(std::span<const uint8_t> bytes);
 

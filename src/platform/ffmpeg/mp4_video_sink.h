@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/io/result.h"
+#include "engine/core/result.h"
 #include "engine/video/video_sink.h"
 
 namespace jig {

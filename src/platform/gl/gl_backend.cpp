@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/result.h"
 #include "engine/platform/screen.h"
 
 namespace jig {
@@ -97,7 +98,7 @@ uint8_t ToByte(float c) { return static_cast<uint8_t>(std::clamp(c, 0.0f, 1.0f) 
 std::atomic<uint32_t> nextHandle{1};
 uint32_t NewHandle() { return nextHandle.fetch_add(1, std::memory_order_relaxed); }
 
-GLuint Compile(GLenum type, const char* source, std::string& error) {
+Result<GLuint> Compile(GLenum type, const char* source) {
   const GLuint shader = glCreateShader(type);
   glShaderSource(shader, 1, &source, nullptr);
   glCompileShader(shader);
@@ -106,9 +107,8 @@ GLuint Compile(GLenum type, const char* source, std::string& error) {
   if (!ok) {
     char log[1024] = {};
     glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-    error = std::string("Shader did not compile: ") + log;
     glDeleteShader(shader);
-    return 0;
+    return Failure{std::string("Shader did not compile: ") + log};
   }
   return shader;
 }
@@ -292,7 +292,7 @@ struct GlBackend::Impl {
 
   Impl(Screen& w, GlBackendOptions o) : window(w), options(o) {}
 
-  std::string Init();
+  Result<void> Init();
   void Destroy();
   bool EnsureFbo(Vec2i size);
   void DestroyFbo();
@@ -318,28 +318,27 @@ struct GlBackend::Impl {
   GLuint TargetFramebuffer() const { return useFbo ? fbo : 0; }
 };
 
-std::string GlBackend::Impl::Init() {
+Result<void> GlBackend::Impl::Init() {
   window.MakeCurrent();
-  std::string error;
-  const GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader, error);
-  if (!vs) return error;
-  const GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader, error);
+  const Result<GLuint> vs = Compile(GL_VERTEX_SHADER, kVertexShader);
+  if (!vs) return Failure{vs.Error()};
+  const Result<GLuint> fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
   if (!fs) {
-    glDeleteShader(vs);
-    return error;
+    glDeleteShader(*vs);
+    return Failure{fs.Error()};
   }
   program = glCreateProgram();
-  glAttachShader(program, vs);
-  glAttachShader(program, fs);
+  glAttachShader(program, *vs);
+  glAttachShader(program, *fs);
   glLinkProgram(program);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
+  glDeleteShader(*vs);
+  glDeleteShader(*fs);
   GLint linked = GL_FALSE;
   glGetProgramiv(program, GL_LINK_STATUS, &linked);
   if (!linked) {
     char log[1024] = {};
     glGetProgramInfoLog(program, sizeof log, nullptr, log);
-    return std::string("Shader program did not link: ") + log;
+    return Failure{std::string("Shader program did not link: ") + log};
   }
   viewProjectionLoc = glGetUniformLocation(program, "uViewProjection");
   modelLoc = glGetUniformLocation(program, "uModel");
@@ -386,7 +385,7 @@ std::string GlBackend::Impl::Init() {
     Log::Warning("The window has no 8-bit stencil buffer; drawing through a framebuffer object");
     useFbo = true;
   }
-  if (useFbo && !EnsureFbo(window.DrawableSize())) return "Could not create the frame's framebuffer object";
+  if (useFbo && !EnsureFbo(window.DrawableSize())) return Failure{"Could not create the frame's framebuffer object"};
   return {};
 }
 
@@ -966,9 +965,8 @@ void GlBackend::Impl::Replay() {
 GlBackendResult GlBackend::Create(Screen& window, GlBackendOptions options) {
   GlBackendResult result;
   auto backend = std::make_unique<GlBackend>(Token{}, window, options);
-  std::string error = backend->impl->Init();
-  if (!error.empty()) {
-    result.error = std::move(error);
+  if (auto ready = backend->impl->Init(); !ready) {
+    result.error = ready.Error();
     return result;
   }
   result.backend = std::move(backend);

@@ -27,18 +27,12 @@ class TtfFace final : public FontFace {
   int Height() const override { return TTF_FontHeight(font); }
   int LineSkip() const override { return TTF_FontLineSkip(font); }
 
-  Texture RenderLine(const std::string& utf8, Rgba8 ink, std::string& error) override {
+  Result<Texture> RenderLine(const std::string& utf8, Rgba8 ink) override {
     SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, utf8.c_str(), SDL_Color{ink.r, ink.g, ink.b, 255});
-    if (!rendered) {
-      error = TTF_GetError();
-      return {};
-    }
+    if (!rendered) return Failure{TTF_GetError()};
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(rendered);
-    if (!rgba) {
-      error = SDL_GetError();
-      return {};
-    }
+    if (!rgba) return Failure{SDL_GetError()};
     Texture line(rgba->w, rgba->h);
     SDL_LockSurface(rgba);
     for (int y = 0; y < rgba->h; ++y) {
@@ -68,17 +62,11 @@ class SdlFontBackend final : public FontBackend {
   SdlFontBackend& operator=(const SdlFontBackend&) = delete;
 
   bool Available() const override { return ready; }
-  std::unique_ptr<FontFace> Open(const std::string& path, int pixelSize, std::string& error) override {
-    if (!ready) {
-      error = "text rendering is unavailable";
-      return nullptr;
-    }
+  Result<std::unique_ptr<FontFace>> Open(const std::string& path, int pixelSize) override {
+    if (!ready) return Failure{"text rendering is unavailable"};
     TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
-    if (!font) {
-      error = TTF_GetError();
-      return nullptr;
-    }
-    return std::make_unique<TtfFace>(font);
+    if (!font) return Failure{TTF_GetError()};
+    return std::unique_ptr<FontFace>(std::make_unique<TtfFace>(font));
   }
 
  private:

@@ -178,12 +178,26 @@ void AdOverlay::SetBannerColor(Color color) {
 }
 
 void AdOverlay::ShowBanner() {
-  if (SceneObject* strip = bannerObject.Get()) strip->SetActive(true);
+  bannerShown = true;
+  UpdateBannerSlot();
+}
+
+// A banner with nothing to show collapses: no placeholder strip in its background colour over the
+// game, which keeps the space until a creative arrives.
+void AdOverlay::UpdateBannerSlot() {
+  if (SceneObject* strip = bannerObject.Get()) strip->SetActive(bannerShown && bannerFilled);
+}
+
+bool AdOverlay::IsBannerSlotOpen() const {
+  const SceneObject* strip = bannerObject.Get();
+  return strip && strip->ActiveInHierarchy();
 }
 
 void AdOverlay::SetBannerFilled(bool filled) {
   SceneObject* creative = bannerCreative.Get();
   if (!creative) return;
+  bannerFilled = filled;
+  UpdateBannerSlot();
   if (filled) {
     Image* image = creative->GetComponent<Image>();
     if (!image->sprite) {

@@ -2,7 +2,7 @@
 // scene loads. A full-screen advert is a house picture from assets/Ads with an "Ad" badge and a
 // countdown, then a close button; while it is up the Pointer is blocked, so the game sees no input,
 // and the overlay reads the raw pointer for its own button. The banner is a strip in its background
-// colour at the bottom centre, showing the house banner picture once loaded.
+// colour at the bottom centre, shown with the house banner picture once loaded and absent until then.
 #pragma once
 #include <functional>
 #include <string>
@@ -48,8 +48,9 @@ class AdOverlay {
   void CreateBanner(BannerPosition position);
   void SetBannerColor(Color color);
   void ShowBanner();
-  // The banner's picture appears once the banner has loaded.
+  // The banner's strip and picture appear once the banner has loaded; until then it takes no room.
   void SetBannerFilled(bool filled);
+  bool IsBannerSlotOpen() const;
 
   // Taps on the full-screen advert, read from the raw pointer; once per frame from the network.
   void HandleInput();
@@ -62,6 +63,7 @@ class AdOverlay {
 
  private:
   SceneObject* EnsureRoot();
+  void UpdateBannerSlot();
   Assets& GetAssets();
 
   World& world;
@@ -76,6 +78,8 @@ class AdOverlay {
   Ref<SceneObject> bannerCreative;
   int nextPicture = 0;
   bool blockedPointer = false;
+  bool bannerShown = false;
+  bool bannerFilled = false;
   bool pressOnPicture = false;
   bool pressOnClose = false;
 };

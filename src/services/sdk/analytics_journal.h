@@ -12,7 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/io/result.h"
+#include "engine/core/result.h"
 
 struct sqlite3;
 

@@ -423,17 +423,30 @@ TEST(KeyValueStoreFullDisk, AFailedWriteIsHandedOverOnceAndWritingResumesWithSpa
   EXPECT_FALSE(store->TakeWriteFailure());
   disk.Fill();
   bool refused = false;
+  std::string refusedKey;
   // Each write may first fill the journal's spare room; within a few the disk refuses one.
-  for (int i = 0; i < 200 && !refused; ++i) refused = !store->SetString("note" + std::to_string(i), std::string(4000, 'n'));
+  for (int i = 0; i < 200 && !refused; ++i) {
+    refusedKey = "note" + std::to_string(i);
+    refused = !store->SetString(refusedKey, std::string(4000, 'n'));
+  }
   ASSERT_TRUE(refused);
+  EXPECT_FALSE(store->SetInt("Money", 5));  // still full: refused, and kept with the first
+  // Until written, the refused values read as written.
+  EXPECT_EQ(store->GetString(refusedKey), std::string(4000, 'n'));
+  EXPECT_EQ(store->GetInt("Money"), 5);
   const auto failure = store->TakeWriteFailure();
   ASSERT_TRUE(failure);
   EXPECT_NE(failure->find("disk is full"), std::string::npos) << *failure;
   EXPECT_FALSE(store->TakeWriteFailure());
   disk.Free();
-  EXPECT_TRUE(store->SetInt("Money", 2));
-  EXPECT_EQ(store->GetInt("Money"), 2);
+  EXPECT_TRUE(store->SetInt("Stars", 2));
   EXPECT_FALSE(store->TakeWriteFailure());
+  // The refused writes were made with the next one: a fresh connection reads them from the file.
+  auto again = KeyValueStore::Open(dir.File("progress.db"));
+  ASSERT_TRUE(again.Ok()) << again.Error();
+  EXPECT_EQ(again->GetInt("Stars"), 2);
+  EXPECT_EQ(again->GetInt("Money"), 5);
+  EXPECT_EQ(again->GetString(refusedKey), std::string(4000, 'n'));
 }
 
 }  // namespace

@@ -38,11 +38,8 @@ class MonoFace final : public FontFace {
   }
   int Height() const override { return kHeight; }
   int LineSkip() const override { return kSkip; }
-  Texture RenderLine(const std::string& s, Rgba8 ink, std::string& error) override {
-    if (refused.count(s)) {
-      error = "no glyphs for " + s;
-      return {};
-    }
+  Result<Texture> RenderLine(const std::string& s, Rgba8 ink) override {
+    if (refused.count(s)) return Failure{"no glyphs for " + s};
     ink.a = 255;
     return Texture(Width(s), kHeight, ink);  // a solid block per line: its place is what is tested
   }
@@ -55,13 +52,10 @@ class MonoBackend final : public FontBackend {
  public:
   explicit MonoBackend(int* opens, std::set<std::string> refused = {}) : opens(opens), refused(std::move(refused)) {}
   bool Available() const override { return true; }
-  std::unique_ptr<FontFace> Open(const std::string& path, int, std::string& error) override {
+  Result<std::unique_ptr<FontFace>> Open(const std::string& path, int) override {
     ++*opens;
-    if (path == "missing.ttf") {
-      error = "no such file";
-      return nullptr;
-    }
-    return std::make_unique<MonoFace>(refused);
+    if (path == "missing.ttf") return Failure{"no such file"};
+    return std::unique_ptr<FontFace>(std::make_unique<MonoFace>(refused));
   }
 
  private:

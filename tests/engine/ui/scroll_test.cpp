@@ -1,10 +1,12 @@
 // Scroll views: the content follows the finger, stays within its bounds (clamped, or pulled back
 // elastically), keeps moving after a flick and settles inside; a disabled scroll view ignores drags;
-// the content can be replaced; a drag cancels the tap of the button it started on.
+// the content can be replaced; a drag cancels the tap of the button it started on; the wheel over the
+// viewport scrolls it and stops at its ends.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "engine/input/wheel.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/ui_event_system.h"
@@ -169,5 +171,30 @@ TEST_F(UiScroll, NormalizedPositionAndContentThatGrows) {
   EXPECT_NEAR(Y(), 0, 1e-3f);
 }
 
+TEST_F(UiScroll, TheWheelOverTheViewScrollsItAndStopsAtItsEnds) {
+  for (ScrollMovement movement : {ScrollMovement::Elastic, ScrollMovement::Clamped}) {
+    SCOPED_TRACE(EnumName(movement));
+    scroll->movementType = movement;
+    content->anchoredPosition = {0, 0};
+    auto wheel = [&](float steps, Vec2 at) {
+      Wheel::Of(world).Queue(steps, at);
+      Step();
+    };
+    wheel(-1, item);  // towards the player: further down the list
+    EXPECT_NEAR(Y(), ScrollView::kWheelStepPixels, 1e-3f);
+    wheel(-1, {540, 100});  // outside the view: nothing
+    EXPECT_NEAR(Y(), ScrollView::kWheelStepPixels, 1e-3f);
+    for (int i = 0; i < 30; ++i) wheel(-1, item);
+    EXPECT_NEAR(Y(), 1200, 1e-3f) << "the list stops at its end";
+    Settle();
+    EXPECT_NEAR(Y(), 1200, 1e-3f);
+    wheel(3, item);
+    EXPECT_NEAR(Y(), 1200 - 3 * ScrollView::kWheelStepPixels, 1e-3f);
+    for (int i = 0; i < 30; ++i) wheel(1, item);
+    EXPECT_NEAR(Y(), 0, 1e-3f);
+  }
+}
+
 }  // namespace
 }  // namespace jig::test
+

@@ -191,6 +191,47 @@ TEST_F(JigsawPacks, SevenPicturesMakeAPackOfFourThenOneOfThree) {
   EXPECT_EQ(g->CountLogs("It's trying to load more puzzles than we have."), 0);
 }
 
+// Fourteen pictures through a budget of three: after every pack the list holds at most three
+// decoded pictures, the rest let go (still cached, never asked of the server again); tapping a let-go
+// picture reads it back from the cache and shows it, and another picture goes in its stead.
+TEST_F(JigsawPacks, DecodedPicturesStayWithinTheBudgetAsPacksOpen) {
+  constexpr size_t kPictureBytes = size_t{PictureServer::kPictureWidth} * PictureServer::kPictureHeight * 4;
+  server.SetList(server.ListOf(14));
+  auto g = NewGame();
+  g->d->SetPictureBudget(3 * kPictureBytes);
+  const auto heldBytes = [&g] {
+    size_t bytes = 0;
+    for (const TexturePtr& p : g->d->puzzleImageList) bytes += p ? p->Pixels().size() * sizeof(Rgba8) : 0;
+    return bytes;
+  };
+  ASSERT_TRUE(g->LoadListAndSettle());
+  for (int pack = 0; pack < 3; ++pack) {
+    if (pack > 0) {
+      g->RevealPack();
+      ASSERT_TRUE(g->LoadPackAndSettle());
+    }
+    EXPECT_EQ(g->d->packState, PackLoadState::Loaded);
+    EXPECT_LE(heldBytes(), g->d->Budget().Budget()) << "pack " << pack;
+    EXPECT_EQ(heldBytes(), g->d->Budget().Bytes());
+  }
+  ASSERT_EQ(g->d->puzzleImageList.size(), 14u);
+  for (int n = 0; n < 14; ++n) {
+    EXPECT_TRUE(g->Cached(n)) << n;
+    EXPECT_EQ(g->d->IsLetGo(n), !g->d->puzzleImageList[n]) << n;
+  }
+  ASSERT_TRUE(g->d->IsLetGo(0));
+
+  g->ui->SelectImage(0);
+  EXPECT_FALSE(g->d->puzzleImageList[0]);  // read off the frame, not at once
+  for (int i = 0; i < 3000 && g->ui->ultimoNumImagen != 0; ++i) g->Frames();
+  EXPECT_EQ(g->ui->ultimoNumImagen, 0);
+  ASSERT_TRUE(g->d->puzzleImageList[0]);
+  EXPECT_TRUE(CloseTo(g->d->puzzleImageList[0]->GetPixel(10, 10), PictureServer::PictureColor(0)));
+  EXPECT_FALSE(g->d->IsLetGo(0));
+  EXPECT_LE(heldBytes(), g->d->Budget().Budget());
+  for (int n = 0; n < 14; ++n) EXPECT_EQ(server.PictureRequests(n), 1) << n;
+}
+
 TEST_F(JigsawPacks, ProgressNamesThePictureComingOutOfThePack) {
   server.SetList(server.ListOf(4));
   auto g = NewGame();
@@ -477,8 +518,9 @@ TEST_F(JigsawPacks, ConnectionReturningInAPackStartedOfflineEndsItThenTheRetryFe
   }
   auto g = NewGame(kNone);
   g->d->packState = PackLoadState::Idle;
-  g->d->LoadPack();  // picture 0 comes from the cache in this first step
-  EXPECT_EQ(g->d->puzzleImageList.size(), 1u);
+  g->d->LoadPack();  // picture 0 comes from the cache, decoded off the frame
+  for (int i = 0; i < 3000 && g->d->puzzleImageList.empty(); ++i) g->Frames();
+  ASSERT_EQ(g->d->puzzleImageList.size(), 1u);
   g->reach.SetOverride(kLocal);
   ASSERT_TRUE(g->Settle());
   EXPECT_EQ(g->d->packState, PackLoadState::Failed);

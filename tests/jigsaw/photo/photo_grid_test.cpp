@@ -76,5 +76,30 @@ TEST(PhotoGrid, UnlistedCountsRoundToTheNearestListedOne) {
   EXPECT_EQ(NearestPhotoPieceCount(99999), 1000);
 }
 
+// A photo too small for the count asked is cut into the largest listed count whose pieces keep at
+// least kMinPiecePixels of it, never into pieces a pixel or two wide.
+TEST(PhotoGrid, ASmallPhotoGetsTheLargestCountWhosePiecesItCanFill) {
+  struct Case {
+    int w, h, asked, given;
+    bool roomy;  // some listed count leaves pieces of kMinPiecePixels
+  };
+  const Case cases[] = {{4000, 3000, 1000, 1000, true}, {4000, 3000, 24, 24, true}, {640, 480, 1000, 500, true},
+                        {320, 240, 1000, 96, true},     {320, 240, 48, 48, true},   {100, 100, 1000, 24, false},
+                        {16, 1072, 1000, 96, false},    {30, 30, 300, 24, false}};
+  for (const Case& c : cases) {
+    const int given = FittingPhotoPieceCount(c.w, c.h, c.asked);
+    EXPECT_EQ(given, c.given) << c.w << "x" << c.h << " asked " << c.asked;
+    const PhotoGrid grid = ChoosePhotoGrid(c.w, c.h, given);
+    EXPECT_TRUE(PhotoGridFits(grid, c.w, c.h)) << c.w << "x" << c.h;
+    if (c.roomy) {
+      EXPECT_GE(c.w / grid.columns, kMinPiecePixels) << c.w << "x" << c.h;
+      EXPECT_GE(c.h / grid.rows, kMinPiecePixels) << c.w << "x" << c.h;
+    }
+  }
+  // Too thin for any cut: the count asked stands, and the photo is refused for its shape.
+  EXPECT_EQ(FittingPhotoPieceCount(8192, 16, 24), 24);
+}
+
 }  // namespace
 }  // namespace jig
+

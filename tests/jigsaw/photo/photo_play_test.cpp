@@ -15,11 +15,16 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/camera.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_rect.h"
 #include "jigsaw/table/jigsaw_names.h"
 #include "jigsaw/photo/photo_autosaver.h"
 #include "jigsaw/table/table_camera.h"
 #include "jigsaw/photo/photo_save_store.h"
+#include "jigsaw/table/free_table.h"
+#include "services/sdk/ad_overlay.h"
 #include "photo_test_support.h"
 
 namespace jig {
@@ -112,6 +117,36 @@ TEST(PhotoPlay, ZoomKeepsTheTablePointUnderThePointer) {
   const Vec3 now = cam->ScreenToWorldPoint({to.x, to.y, 10});
   EXPECT_NEAR(now.x, g.x, 1e-2);
   EXPECT_NEAR(now.y, g.y, 1e-2);
+}
+
+// FIT frames every piece between the toolbar and the banner's slot whatever the window's shape.
+TEST(PhotoPlay, FitKeepsEveryPieceClearOfTheToolbarAndTheBannerInAnyWindowShape) {
+  for (const Vec2i screen : {Vec2i{1080, 1920}, Vec2i{1920, 1080}, Vec2i{900, 900}}) {
+    SCOPED_TRACE(std::to_string(screen.x) + " x " + std::to_string(screen.y));
+    test::TempDir dir;
+    PhotoWorld w(dir, {.photo = test::WritePhoto(dir, "p.jpg", 800, 600), .pieces = 150});
+    w.t.world.SetScreenSize(screen);
+    ASSERT_TRUE(w.StepUntilPlaying());
+    SceneObject* fit = w.t.world.Find("Canvas/TopBar/FitButton");
+    ASSERT_NE(fit, nullptr);
+    ASSERT_TRUE(fit->GetComponent<Button>()->Click());
+    w.t.Step();
+    const Rect bar = w.t.world.Find("Canvas/TopBar")->GetComponent<UiRect>()->ScreenRect();
+    const float scale = w.t.world.Find("Canvas")->GetComponent<Canvas>()->ScaleFactor();
+    const float bannerTop = static_cast<float>(screen.y) - AdOverlay::kBannerHeight * scale;
+    Camera* cam = Camera::Main(w.t.world);
+    int pieces = 0;
+    for (const SceneObject* piece : w.t.world.FindObjectsWithTag(kTagLoosePiece)) {
+      const Rect r = *DrawnRect(*piece);
+      const Vec3 a = cam->WorldToScreenPoint({r.x, r.y, 0}), b = cam->WorldToScreenPoint({r.xMax(), r.yMax(), 0});
+      EXPECT_GE(std::min(a.y, b.y), bar.yMax() - 0.5f) << piece->Name();
+      EXPECT_LE(std::max(a.y, b.y), bannerTop + 0.5f) << piece->Name();
+      EXPECT_GE(std::min(a.x, b.x), -0.5f) << piece->Name();
+      EXPECT_LE(std::max(a.x, b.x), static_cast<float>(screen.x) + 0.5f) << piece->Name();
+      ++pieces;
+    }
+    EXPECT_EQ(pieces, w.Attach()->puzzleWidth * w.Attach()->puzzleHeight);
+  }
 }
 
 TEST(PhotoAutosave, ADropDuringAWriteIsNotLost) {

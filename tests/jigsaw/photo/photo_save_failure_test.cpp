@@ -113,11 +113,11 @@ TEST(PhotoSaveFailure, TheToastSpeaksTheTablesLanguageAndTellsAFullDiskApart) {
   test::TempDir dir;
   PhotoWorld w(dir, {.photo = test::WritePhoto(dir, "p.jpg", 800, 600), .pieces = 24});
   ASSERT_TRUE(w.StepUntilPlaying());
-  EXPECT_EQ(SaveTroubleText(w.t.world, SaveTrouble::CannotWrite), kSaveFailedText);
+  EXPECT_EQ(SaveTroubleText(SaveTrouble::CannotWrite, w.Play()->wordsFor), kSaveFailedText);
   Settings german;
   ASSERT_TRUE(german.MergeText(R"({"device": {"language": "German"}})", "test"));
   EngineContext::Of(w.t.world).settings = &german;
-  EXPECT_EQ(SaveTroubleText(w.t.world, SaveTrouble::DiskFull),
+  EXPECT_EQ(SaveTroubleText(SaveTrouble::DiskFull, w.Play()->wordsFor),
             "Der Fortschritt wird nicht gespeichert: Der Speicher ist voll.");
 }
 

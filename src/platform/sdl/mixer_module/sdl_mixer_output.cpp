@@ -77,16 +77,13 @@ class SdlAudioOutput final : public AudioOutput {
   bool IsOpen() const override { return open; }
   const std::string& Error() const override { return error; }
 
-  std::unique_ptr<AudioSamples> Decode(const std::string& path, std::string& why) override {
-    return Wrap(open ? Mix_LoadWAV(path.c_str()) : nullptr, why);
+  Result<std::unique_ptr<AudioSamples>> Decode(const std::string& path) override {
+    return Wrap(open ? Mix_LoadWAV(path.c_str()) : nullptr);
   }
-  std::unique_ptr<AudioSamples> Decode(std::span<const uint8_t> bytes, std::string& why) override {
-    if (bytes.size() > static_cast<size_t>(INT32_MAX)) {
-      why = "too large";
-      return nullptr;
-    }
+  Result<std::unique_ptr<AudioSamples>> Decode(std::span<const uint8_t> bytes) override {
+    if (bytes.size() > static_cast<size_t>(INT32_MAX)) return Failure{"too large"};
     SDL_RWops* rw = open ? SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())) : nullptr;
-    return Wrap(rw ? Mix_LoadWAV_RW(rw, 1) : nullptr, why);
+    return Wrap(rw ? Mix_LoadWAV_RW(rw, 1) : nullptr);
   }
 
   int AcquireVoice() override {
@@ -131,12 +128,9 @@ class SdlAudioOutput final : public AudioOutput {
   }
 
  private:
-  std::unique_ptr<AudioSamples> Wrap(Mix_Chunk* chunk, std::string& why) {
-    if (!chunk) {
-      why = open ? Mix_GetError() : error;
-      return nullptr;
-    }
-    return std::make_unique<MixerSamples>(this, chunk);
+  Result<std::unique_ptr<AudioSamples>> Wrap(Mix_Chunk* chunk) {
+    if (!chunk) return Failure{open ? Mix_GetError() : error};
+    return std::unique_ptr<AudioSamples>(std::make_unique<MixerSamples>(this, chunk));
   }
 
   const std::atomic<bool>* leftToTheSystem;
