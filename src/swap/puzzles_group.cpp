@@ -9,6 +9,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/input/keyboard.h"
+#include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "shared/global_game_events.h"
 #include "swap/puzzle_single_piece.h"
@@ -135,6 +136,9 @@ void PuzzlesGroup::OnUpdate() {
   const Keyboard& keys = Keyboard::Of(GetWorld());
   if (keys.Pressed("ctrl+z")) Undo();
   if (keys.Pressed("ctrl+shift+z") || keys.Pressed("ctrl+y")) Redo();
+  const bool open = !Solved();
+  if (undoButton) undoButton->interactable = open && history.UndoSteps() > 0;
+  if (redoButton) redoButton->interactable = open && history.RedoSteps() > 0;
 }
 
 void PuzzlesGroup::Recount(PuzzleSinglePiece* first, PuzzleSinglePiece* second) {

@@ -15,6 +15,7 @@
 namespace jig {
 
 class AudioSource;
+class Button;
 class PuzzleSinglePiece;
 class Text;
 
@@ -48,6 +49,8 @@ class PuzzlesGroup final : public Component {
   bool Redo();
   bool Solved() const;
   const SwapHistory& History() const { return history; }
+  // The bar's buttons, live only while there is a step to take.
+  Ref<Button> undoButton, redoButton;
 
   void OnUpdate() override;
 
