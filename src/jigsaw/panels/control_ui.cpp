@@ -34,7 +34,6 @@
 #include "jigsaw/table/jigsaw_names.h"
 #include "jigsaw/panels/language_manager.h"
 #include "jigsaw/panels/unavailable_tile.h"
-#include "jigsaw/photo/photo_source.h"
 #include "jigsaw/table/move_pieces.h"
 #include "jigsaw/table/picture_crop.h"
 #include "jigsaw/table/play_time.h"
