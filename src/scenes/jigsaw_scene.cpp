@@ -392,7 +392,7 @@ void BuildInGamePanel(World& world, SceneObject* canvas, ControlUI& ui, Language
   ui.arrowMenuInGame = arrow->GetComponent<UiRect>();
   // UNDO and REDO ride on the handle's other side.
   if (auto* history = ui.Object().GetComponent<TableHistory>()) {
-    AddHistoryButtons(world, panel, *history, {-420, kDrawerHeight + 30}, {-210, kDrawerHeight + 30}, {190, 90},
+    AddHistoryButtons(world, panel, *history, {-440, kDrawerHeight + 30}, {-250, kDrawerHeight + 30}, {180, 90},
                       kBottom);
   }
   // FIT rides beside the handle: the board and every piece back in view.
