@@ -126,7 +126,12 @@ void BuildJigsawPhotoScene(World& world) {
   SceneObject* bottomBar = MakeRect(world, canvas, "BottomBar", {0, kBannerHeight + kBottomBarHeight / 2},
                                     {1080, kBottomBarHeight}, kBottom);
   AddImage(*bottomBar, nullptr, Color{0.08f, 0.11f, 0.10f, 1});
-  AddHistoryButtons(world, bottomBar, *history, {-130, 0}, {130, 0}, {230, 100}, {0.5f, 0.5f});
+  AddHistoryButtons(world, bottomBar, *history, {-380, 0}, {-130, 0}, {230, 100}, {0.5f, 0.5f});
+  SceneObject* find = MakeButton(world, bottomBar, "FindButton", {380, 0}, {230, 100}, Palette::SkyDeep, "FIND", 36);
+  LocalizeButton(find, "find");
+  OnTap(find, [play = Ref<PhotoPlay>(play)] {
+    if (play) play->FindPieces();
+  });
   // FIT frames the table between the bars and the banner; a drop under any of them or off the window
   // comes back between them.
   view->strips = [ui = Ref<Canvas>(canvas->GetComponent<Canvas>())] {

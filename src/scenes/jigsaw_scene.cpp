@@ -395,6 +395,12 @@ void BuildInGamePanel(World& world, SceneObject* canvas, ControlUI& ui, Language
     AddHistoryButtons(world, panel, *history, {-440, kDrawerHeight + 30}, {-250, kDrawerHeight + 30}, {180, 90},
                       kBottom);
   }
+  // FIND between the handle and FIT: where the loose pieces are.
+  SceneObject* find = MakeRect(world, panel, "FindButton", {200, kDrawerHeight + 30}, {150, 90}, kBottom);
+  AddImage(*find, UiSprite(world, "pill"), Palette::SkyDeep);
+  find->AddComponent<Button>()->transition = ButtonTransition::Scale;
+  Localize(Shadowed(MakeLabel(world, find, "Label", "FIND", {0, 2}, {140, 80}, 34, Color::White())), "find");
+  OnTap(find, [&ui] { ui.FindPieces(); });
   // FIT rides beside the handle: the board and every piece back in view.
   SceneObject* fit = MakeRect(world, panel, "FitButton", {400, kDrawerHeight + 30}, {200, 90}, kBottom);
   AddImage(*fit, UiSprite(world, "pill"), Palette::SkyDeep);

@@ -31,6 +31,7 @@
 #include "jigsaw/panels/control_ui_spinner.h"
 #include "jigsaw/packs/image_download_script.h"
 #include "jigsaw/table/difficulty.h"
+#include "jigsaw/table/find_pieces.h"
 #include "jigsaw/table/jigsaw_names.h"
 #include "jigsaw/panels/language_manager.h"
 #include "jigsaw/panels/unavailable_tile.h"
@@ -775,6 +776,15 @@ void ControlUI::SpreadPieces() {
   RecordHelpStep(kSpreadSpeed);
   SpreadLoosePieces(*this, *root, tableBoard.Get(), tableCamera.Get(), Object().GetComponent<MovePieces>());
   PlaySound(barajarSFX);
+}
+
+void ControlUI::FindPieces() {
+  auto* move = Object().GetComponent<MovePieces>();
+  if (!move || !move->attachPieces || move->isSelected) return;
+  auto* history = Object().GetComponent<TableHistory>();
+  if (history) history->BeginStep();  // a step only when a hidden piece was moved out
+  FindLoosePieces(*this, *move->attachPieces, tableCamera.Get());
+  if (history) history->EndStep();
 }
 
 void ControlUI::RecordHelpStep(float glideSpeed) {

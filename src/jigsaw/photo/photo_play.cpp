@@ -16,6 +16,7 @@
 #include "engine/ui/text.h"
 #include "jigsaw/table/attach_pieces.h"
 #include "jigsaw/table/jigsaw_names.h"
+#include "jigsaw/table/find_pieces.h"
 #include "jigsaw/table/move_pieces.h"
 #include "jigsaw/table/table_history.h"
 #include "jigsaw/photo/photo_autosaver.h"
@@ -332,6 +333,15 @@ void PhotoPlay::TogglePreview() {
 }
 
 void PhotoPlay::ToggleEdgeFilter() { SetEdgeFilter(!edgesOnly); }
+
+void PhotoPlay::FindPieces() {
+  if (stage != Stage::Playing || !attachPieces || (movePieces && movePieces->isSelected)) return;
+  auto* history = Object().GetComponent<TableHistory>();
+  if (history) history->BeginStep();
+  FindLoosePieces(*this, *attachPieces, cameraControl.Get());
+  if (history) history->EndStep();
+  RefreshPieceIndex();
+}
 
 void PhotoPlay::SetEdgeFilter(bool on) {
   edgesOnly = on;

@@ -82,6 +82,8 @@ class PhotoPlay final : public TableHost {
 
   // Buttons.
   void FitView();
+  // FIND: pulses the loose pieces, brings hidden ones out, frames the last few.
+  void FindPieces();
   void ToggleEdgeFilter();
   void TogglePreview();
   // Hides or shows every loose piece that is not on the picture's border.
