@@ -66,7 +66,7 @@ std::string CommandLineHelp() {
          "  --pictures URL       the address of the jigsaw's picture list\n"
          "  --photo FILE         play a jigsaw of your own photo FILE\n"
          "  --pieces N           with --photo: 24, 48, 96, 150, 300, 500, 750 or 1000 pieces\n"
-         "  --resume             continue the latest own-photo jigsaw\n"
+         "  --resume             continue the jigsaw played last (classic or own photo)\n"
          "  -h, --help           show this help and quit\n"
          "  --version            show the version and quit\n"
          "\n"

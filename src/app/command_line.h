@@ -32,7 +32,7 @@ struct CommandLine {
   std::string pictureListUrl;           // --pictures URL: the jigsaw's picture list address
   std::string photoFile;                // --photo FILE: an own-photo puzzle, straight into play
   int photoPieces = 96;                 // --pieces N: 24, 48, 96, 150, 300, 500, 750 or 1000
-  bool photoResume = false;             // --resume: continue the latest own-photo puzzle
+  bool photoResume = false;             // --resume: continue the puzzle played last, classic or own photo
   bool help = false;
   bool version = false;
 };

@@ -147,8 +147,8 @@ void DemoPlayer::Screenshot(const std::string& name) {
   std::error_code ec;
   std::filesystem::create_directories(shotsDir, ec);
   const std::string path = (std::filesystem::path(shotsDir) / (name + ".png")).string();
-  if (auto error = host.Screenshot(path)) {
-    if (!screenshotProblemSaid) std::cout << "Demo: no screenshots (" << *error << ")\n" << std::flush;
+  if (auto shot = host.Screenshot(path); !shot) {
+    if (!screenshotProblemSaid) std::cout << "Demo: no screenshots (" << shot.Error() << ")\n" << std::flush;
     screenshotProblemSaid = true;
     return;
   }

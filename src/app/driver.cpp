@@ -132,19 +132,19 @@ json Driver::Dispatch(const std::vector<std::string>& w) {
       long long n = 0;
       if (!ParseInt(w[2], n) || n < 0 || n > 1000000) return Error("ads fail: N must be a whole number >= 0");
     }
-    if (auto err = host.AdsCommand(w[1], w.size() > 2 ? w[2] : "")) return Error(*err);
+    if (auto done = host.AdsCommand(w[1], w.size() > 2 ? w[2] : ""); !done) return Error(done.Error());
     return Ok();
   }
   if (cmd == "net") {
     if (w.size() != 2 || (w[1] != "none" && w[1] != "mobile" && w[1] != "local")) {
       return Error("usage: net none|mobile|local");
     }
-    if (auto err = host.SetReachability(w[1])) return Error(*err);
+    if (auto done = host.SetReachability(w[1]); !done) return Error(done.Error());
     return Ok();
   }
   if (cmd == "screenshot") {
     if (w.size() < 2) return Error("usage: screenshot FILE");
-    if (auto err = host.Screenshot(Rest(w, 1))) return Error(*err);
+    if (auto shot = host.Screenshot(Rest(w, 1)); !shot) return Error(shot.Error());
     return Ok();
   }
   if (cmd == "quit") {

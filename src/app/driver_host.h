@@ -27,16 +27,16 @@ class DriverHost {
   // Screen point of an object: an interface object's rectangle centre, a world object's position
   // through the main camera. A failure with the reason when it has none.
   virtual Result<Vec2> ScreenPointOf(SceneObject& object) = 0;
-  virtual std::optional<std::string> Screenshot(const std::string& path) = 0;
+  virtual Result<void> Screenshot(const std::string& path) = 0;
   // Before a dump: lay out what is shown (texts measure themselves as they are drawn), so a run
   // that draws nothing still reports every label's drawn size and lines.
   virtual void LayOutShownObjects() {}
   virtual nlohmann::json StoreDump() = 0;
   virtual nlohmann::json AnalyticsRowsSinceLastCall() = 0;
   // "fill on", "fill off", "fail N", "close".
-  virtual std::optional<std::string> AdsCommand(const std::string& verb, const std::string& argument) = 0;
+  virtual Result<void> AdsCommand(const std::string& verb, const std::string& argument) = 0;
   // "none", "mobile", "local".
-  virtual std::optional<std::string> SetReachability(const std::string& mode) = 0;
+  virtual Result<void> SetReachability(const std::string& mode) = 0;
   // The player closed the window: whoever is playing should stop.
   virtual bool QuitRequested() const { return false; }
 };

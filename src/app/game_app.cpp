@@ -124,8 +124,8 @@ Result<void> GameApp::CreateBackend() {
     so.width = settings->GetInt("window.width", 540);
     so.height = settings->GetInt("window.height", 960);
   }
-  if (auto failed = OpenScreen(so, platform)) {
-    return Failure{"no window could be opened: " + *failed +
+  if (auto opened = OpenScreen(so, platform); !opened) {
+    return Failure{"no window could be opened: " + opened.Error() +
                    "\n(run with --headless, or with SDL_VIDEODRIVER=offscreen to draw without a display)"};
   }
   if (options.headless) {
@@ -324,12 +324,12 @@ Result<Vec2> GameApp::ScreenPointOf(SceneObject& object) {
   return Vec2{p.x, p.y};
 }
 
-std::optional<std::string> GameApp::Screenshot(const std::string& path) {
-  if (!backend->CanReadPixels()) return "screenshots need the GL backend (run without --headless)";
+Result<void> GameApp::Screenshot(const std::string& path) {
+  if (!backend->CanReadPixels()) return Failure{"screenshots need the GL backend (run without --headless)"};
   const Texture frame = backend->ReadPixels();
-  if (frame.Width() == 0) return "the frame could not be read back";
-  if (auto written = WritePngFile(frame, path); !written) return written.Error();
-  return std::nullopt;
+  if (frame.Width() == 0) return Failure{"the frame could not be read back"};
+  if (auto written = WritePngFile(frame, path); !written) return Failure{written.Error()};
+  return {};
 }
 
 nlohmann::json GameApp::StoreDump() {
@@ -342,15 +342,15 @@ nlohmann::json GameApp::StoreDump() {
 
 nlohmann::json GameApp::AnalyticsRowsSinceLastCall() { return jig::AnalyticsRowsSinceLastCall(*world); }
 
-std::optional<std::string> GameApp::AdsCommand(const std::string& verb, const std::string& argument) {
+Result<void> GameApp::AdsCommand(const std::string& verb, const std::string& argument) {
   return RunAdsCommand(*world, verb, argument);
 }
 
-std::optional<std::string> GameApp::SetReachability(const std::string& mode) {
+Result<void> GameApp::SetReachability(const std::string& mode) {
   auto value = ParseReachability(mode);
-  if (!value) return "unknown network mode '" + mode + "'";
+  if (!value) return Failure{"unknown network mode '" + mode + "'"};
   reachability->SetOverride(*value);
-  return std::nullopt;
+  return {};
 }
 
 bool GameApp::PumpEvents() { return !jig::PumpEvents(*platform.events, *world).quit; }
@@ -400,8 +400,8 @@ int GameApp::RunFrames() {
       Frame(kFixedFrame);
     }
     if (!options.screenshot.empty()) {
-      if (auto err = Screenshot(options.screenshot)) {
-        Log::Error("Screenshot failed: " + *err);
+      if (auto shot = Screenshot(options.screenshot); !shot) {
+        Log::Error("Screenshot failed: " + shot.Error());
         return 1;
       }
       Log::Info("Screenshot written to " + options.screenshot);

@@ -58,11 +58,11 @@ class GameApp final : public DriverHost {
   void QueuePointer(PointerAction action, Vec2 screen) override;
   Vec2 DriverToScreenScale() const override;
   Result<Vec2> ScreenPointOf(SceneObject& object) override;
-  std::optional<std::string> Screenshot(const std::string& path) override;
+  Result<void> Screenshot(const std::string& path) override;
   nlohmann::json StoreDump() override;
   nlohmann::json AnalyticsRowsSinceLastCall() override;
-  std::optional<std::string> AdsCommand(const std::string& verb, const std::string& argument) override;
-  std::optional<std::string> SetReachability(const std::string& mode) override;
+  Result<void> AdsCommand(const std::string& verb, const std::string& argument) override;
+  Result<void> SetReachability(const std::string& mode) override;
   bool QuitRequested() const override { return quitRequested; }
 
  private:

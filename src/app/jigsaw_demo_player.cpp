@@ -99,6 +99,23 @@ bool JigsawDemoPlayer::PlayPuzzle(MovePieces& move) {
 }
 
 void JigsawDemoPlayer::DismissPopUps() {
+  // Every other puzzle of a run starts behind a full-screen advert: wait for its close button and
+  // close it, as a player would.
+  for (int i = 0; i < kWaitFrames && !Stopped(); ++i) {
+    SceneObject* ad = GetWorld().Find("AdOverlay/FullScreenAd");
+    if (!ad || !ad->ActiveInHierarchy()) break;
+    SceneObject* close = GetWorld().Find("AdOverlay/FullScreenAd/CloseButton");
+    if (close && close->ActiveInHierarchy()) {
+      if (const Result<Vec2> at = host.ScreenPointOf(*close)) {
+        host.QueuePointer(PointerAction::Down, *at);
+        Frames(3);
+        host.QueuePointer(PointerAction::Up, *at);
+        Frames(10);
+        continue;
+      }
+    }
+    Frames(1);
+  }
   // The sorting tutorial pops up after a while in play and takes presses until it is answered.
   SceneObject* yes = GetWorld().Find("Canvas/TutorialAlert/Window/Yes");
   if (!yes) return;
@@ -115,8 +132,8 @@ void JigsawDemoPlayer::Screenshot(int puzzle) {
   std::error_code ec;
   std::filesystem::create_directories(shotsDir, ec);
   const std::string path = (std::filesystem::path(shotsDir) / ("jigsaw-" + std::to_string(puzzle) + ".png")).string();
-  if (auto error = host.Screenshot(path)) {
-    if (!screenshotProblemSaid) std::cout << "Demo: no screenshots (" << *error << ")\n" << std::flush;
+  if (auto shot = host.Screenshot(path); !shot) {
+    if (!screenshotProblemSaid) std::cout << "Demo: no screenshots (" << shot.Error() << ")\n" << std::flush;
     screenshotProblemSaid = true;
     return;
   }

@@ -19,20 +19,20 @@ bool OffscreenRequested() {
   return driver && std::string(driver) == "offscreen";
 }
 
-std::optional<std::string> OpenScreen(const ScreenOptions& options, Platform& platform) {
+Result<void> OpenScreen(const ScreenOptions& options, Platform& platform) {
   if (options.headless) {
     platform.events = std::make_unique<HeadlessEventSource>();
-    return std::nullopt;
+    return {};
   }
   WindowOptions wo;
   wo.width = options.width;
   wo.height = options.height;
   wo.offscreen = options.offscreen;
   WindowResult created = SdlScreen::Create(wo);
-  if (!created.Ok()) return created.error;
+  if (!created.Ok()) return Failure{created.error};
   platform.events = std::make_unique<SdlEventSource>(*created.window);
   platform.screen = std::move(created.window);
-  return std::nullopt;
+  return {};
 }
 
 std::unique_ptr<FontBackend> MakeFontBackend() { return MakeSdlFontBackend(); }

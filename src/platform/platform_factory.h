@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/audio/audio_output.h"
+#include "engine/core/result.h"
 #include "engine/input/cursor_backend.h"
 #include "engine/platform/platform.h"
 #include "engine/render/font_backend.h"
@@ -25,8 +26,9 @@ struct ScreenOptions {
 std::unique_ptr<Device> CreateDevice(bool headless);
 // True when the environment asks for a screen nobody sees (SDL_VIDEODRIVER=offscreen).
 bool OffscreenRequested();
-// Fills platform.screen and platform.events (events only, headless); the reason when no screen opens.
-std::optional<std::string> OpenScreen(const ScreenOptions& options, Platform& platform);
+// Fills platform.screen and platform.events (events only, headless); a failure with the reason
+// when no screen opens.
+Result<void> OpenScreen(const ScreenOptions& options, Platform& platform);
 
 std::unique_ptr<FontBackend> MakeFontBackend();
 std::shared_ptr<AudioOutput> OpenAudioOutput();

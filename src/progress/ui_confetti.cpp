@@ -25,6 +25,7 @@ UiConfetti::UiConfetti(const UiConfetti& other)
       sprite(other.sprite) {}
 
 void UiConfetti::Describe(Inspector& in) {
+  in.Field("burstOnEnable", burstOnEnable);
   in.Field("count", count);
   in.Field("lifetime", lifetime);
   in.Field("speedMin", speedMin);
@@ -95,6 +96,10 @@ void UiConfetti::OnUpdate() {
 
 // Disabling may come from the scene being torn down, where destroying is not allowed; the pieces
 // are only hidden here and removed by the next Burst.
+void UiConfetti::OnEnable() {
+  if (burstOnEnable) Burst();
+}
+
 void UiConfetti::OnDisable() {
   for (Piece& p : pieces) {
     if (UiRect* rect = p.rect) rect->Object().SetActive(false);

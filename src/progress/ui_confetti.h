@@ -26,6 +26,7 @@ class UiConfetti final : public Component {
   void Describe(Inspector& in) override;
   void OnUpdate() override;
   void OnDisable() override;
+  void OnEnable() override;
 
   static constexpr const char* kPieceName = "Confetti";
 
@@ -34,6 +35,8 @@ class UiConfetti final : public Component {
   bool IsPlaying() const { return !pieces.empty(); }
   int LiveCount() const { return static_cast<int>(pieces.size()); }
 
+  // Bursts each time the object is shown (a completion panel that has no component of its own to ask).
+  bool burstOnEnable = false;
   int count = 80;
   float lifetime = 2.2f;  // seconds
   float speedMin = 900;   // reference pixels per second

@@ -1,5 +1,6 @@
 #include "progress/win_screen.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/input/pointer.h"
+#include "engine/run/translations.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -15,11 +17,12 @@
 #include "engine/ui/ui_tweens.h"
 #include "progress/level_medals.h"
 #include "progress/medal_look.h"
-#include "progress/text_format.h"
 #include "progress/ui_confetti.h"
 #include "progress/user_data.h"
 #include "services/ads_controller.h"
 #include "shared/analytics_events.h"
+#include "shared/local_day.h"
+#include "shared/play_stats.h"
 #include "shared/scene_numbers.h"
 
 namespace jig {
@@ -46,7 +49,6 @@ void WinScreen::Describe(Inspector& in) {
   in.Field("coinSound", coinSound);
   in.Field("confetti", confetti);
   in.Field("shineDegreesPerSecond", shineDegreesPerSecond);
-  in.Field("scoreFormat", scoreFormat);
   in.Field("scoreText", scoreText);
   in.Field("medals", medals);
   in.Field("newBestBadge", newBestBadge);
@@ -55,9 +57,11 @@ void WinScreen::Describe(Inspector& in) {
   in.ReadOnly("medalsEarned", medalsEarned);
 }
 
-void WinScreen::SetScore(int movesUsed, int levelPar) {
+void WinScreen::SetScore(int movesUsed, int levelPar, int hints, int seconds) {
   moves = movesUsed;
   par = levelPar;
+  hintsUsed = hints;
+  secondsPlayed = seconds;
 }
 
 void WinScreen::ShowScore(int level) {
@@ -66,10 +70,7 @@ void WinScreen::ShowScore(int level) {
   const bool newBest = scored && LevelMedals::Record(level, UserData::CurrentLevelDifficulty, medalsEarned);
   if (scoreText) {
     scoreText->Object().SetActive(scored);
-    std::string shown = Format0(scoreFormat, moves);
-    const size_t at = shown.find("{1}");
-    if (at != std::string::npos) shown.replace(at, 3, std::to_string(par));
-    scoreText->text = shown;
+    scoreText->text = Translations::Of(GetWorld()).Format("winSwapsPar", {std::to_string(moves), std::to_string(par)});
   }
   for (size_t i = 0; i < medals.size(); ++i) {
     Image* medal = medals[i];
@@ -113,6 +114,8 @@ void WinScreen::CreditWin() {
   const int level = UserData::LastLevelPlayed();
   UserData::SetLevelInfo(level, difficulty);
   ShowScore(level);
+  PlayStats(UserData::BoundStore())
+      .RecordSolve(PlayStats::SwapLine(difficulty), secondsPlayed, std::max(moves, 0), hintsUsed, LocalDay::Today());
   Log::Info("UserData.LastLevelPlayed " + std::to_string(level) + " UserData.CurrentLevelDifficulty " +
             std::to_string(difficulty));
 

@@ -38,12 +38,11 @@ class WinScreen final : public Component {
   void OnEnable() override;
   void OnStart() override;
   void OnUpdate() override;
-  // The score of the win about to be shown; without it the card shows no medals.
-  void SetScore(int movesUsed, int levelPar);
+  // The score of the win about to be shown (swaps used with the hints, par, the hints among them and
+  // the seconds played); without it the card shows no medals and the statistics count no moves.
+  void SetScore(int movesUsed, int levelPar, int hints = 0, int seconds = 0);
   int MedalsEarned() const { return medalsEarned; }
 
-  // "{0}" the swaps used, "{1}" par (scene content, in the player's language).
-  std::string scoreFormat = "{0} SWAPS / PAR {1}";
   Ref<Text> scoreText;
   std::vector<Ref<Image>> medals;  // lit for each medal earned, dimmed otherwise
   Ref<SceneObject> newBestBadge;   // shown when the rating beats the level's best at this difficulty
@@ -68,6 +67,8 @@ class WinScreen final : public Component {
   void ShowScore(int level);
   int moves = -1;  // -1: no score given
   int par = 0;
+  int hintsUsed = 0;
+  int secondsPlayed = 0;
   int medalsEarned = 0;
   void OnNextLevel();
   void OnHome();

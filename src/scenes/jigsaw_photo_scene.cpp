@@ -25,6 +25,7 @@
 #include "jigsaw/table/table_history.h"
 #include "jigsaw/photo/photo_play.h"
 #include "scenes/history_buttons.h"
+#include "progress/ui_confetti.h"
 #include "scenes/scene_sounds.h"
 #include "scenes/ui_kit.h"
 #include "services/sdk/ad_overlay.h"
@@ -183,6 +184,7 @@ void BuildJigsawPhotoScene(World& world) {
     if (play) BackToJigsawMenu(world, *play);
   });
   play->completePanel = done;
+  MakeConfetti(world, done, {0, 500})->burstOnEnable = true;
 
   SceneObject* refused = MakeFill(world, canvas, "PhotoMessage");
   AddImage(*refused, nullptr, Palette::Shade);

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "engine/audio/audio_device.h"
@@ -16,6 +18,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/run/engine_context.h"
+#include "engine/run/notices.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -26,6 +29,7 @@
 #include "engine/ui/ui_rect.h"
 #include "jigsaw/panels/control_ui.h"
 #include "jigsaw/panels/control_ui_spinner.h"
+#include "jigsaw/panels/classic_table_saver.h"
 #include "jigsaw/packs/image_download_script.h"
 #include "jigsaw/panels/language_manager.h"
 #include "jigsaw/table/difficulty.h"
@@ -33,6 +37,7 @@
 #include "jigsaw/table/move_pieces.h"
 #include "jigsaw/table/table_camera.h"
 #include "jigsaw/table/table_history.h"
+#include "progress/ui_confetti.h"
 #include "scenes/jigsaw_photo_library.h"
 #include "scenes/jigsaw_photo_scene.h"
 #include "scenes/history_buttons.h"
@@ -50,6 +55,7 @@ using jigsaw_layout::kPackScale;
 
 constexpr Vec2 kTop{0.5f, 1};
 constexpr Vec2 kBottom{0.5f, 0};
+constexpr Vec2 kTopRight{1, 1};
 // The ad banner keeps the bottom 150 reference pixels; nothing that matters goes below them.
 constexpr float kBannerHeight = 150;
 // The in-game menu: its drawer of helps and the handle above it (reference pixels).
@@ -271,7 +277,7 @@ void BuildMainPanel(World& world, SceneObject* canvas, ControlUI& ui, LanguageMa
       Image* frame = AddImage(*border, UiSprite(world, "button_rounded"), Color{0.93f, 0.93f, 0.93f, 1});
       frame->pixelsPerUnitMultiplier = kPackScale;
       border->AddComponent<Button>()->transition = ButtonTransition::Scale;
-      OnTap(border, [&ui, n] { ui.SelectImage(n); });
+      OnTap(border, [&ui, n] { ui.OpenPicture(n); });
       SceneObject* inner = MakeFill(world, border, "Inner", {14 * u, 14 * u}, {14 * u, 14 * u});
       SceneObject* picture = MakeFill(world, inner, "Image");
       Image* pictureImage = AddImage(*picture, nullptr, Color::White());
@@ -282,6 +288,12 @@ void BuildMainPanel(World& world, SceneObject* canvas, ControlUI& ui, LanguageMa
       unavailable->GetTransform().SetLocalScale({u, u, 1});
       AddLabel(world, unavailable, "Picture unavailable", 40, Palette::Ink);
       unavailable->SetActive(false);
+      // Over the tile of a picture with a puzzle in progress: the tap continues it.
+      SceneObject* inProgress = MakeRect(world, border, "InProgress", {0, 60 * u}, {272, 70}, kBottom);
+      inProgress->GetTransform().SetLocalScale({u, u, 1});
+      AddImage(*inProgress, nullptr, Palette::Purple)->raycastTarget = false;
+      MakeLabel(world, inProgress, "Label", "IN PROGRESS", {0, 0}, {272, 70}, 36, Color::White());
+      inProgress->SetActive(false);
     }
     pack->SetActive(false);
     ui.buttonsPack.push_back(pack);
@@ -461,6 +473,7 @@ void BuildCompletePanel(World& world, SceneObject* canvas, ControlUI& ui, Langua
   back->GetComponent<UiRect>()->pivot = {0.5f, 0};
   OnTap(back, [&ui] { ui.VolverAMenuTrasCompletar(); });
   lang.backToMenu = ButtonLabel(back);
+  MakeConfetti(world, panel, {0, 500})->burstOnEnable = true;
   panel->SetActive(false);
 }
 
@@ -494,14 +507,19 @@ void BuildPopUps(World& world, SceneObject* canvas, ControlUI& ui, LanguageManag
   ui.tutorialAlert = tutorial.root;
   lang.tutorialAlert = tutorial.message;
 
-  PopUp sure = MakePopUp(world, canvas, "SeguroMenu", "Are you sure? The puzzle will be lost.", "YES", "CANCEL",
-                         Palette::Orange, "home");
-  OnTap(sure.yes, [&ui] { ui.VolverDesdePuzzle(true); });
-  OnTap(sure.no, [&ui] { ui.VolverDesdePuzzle(false); });
+  // Leaving a puzzle: kept to continue later, or abandoned; the cross stays in play.
+  PopUp sure = MakePopUp(world, canvas, "SeguroMenu", "Leave this puzzle? You can continue it later from the pictures.",
+                         "CONTINUE LATER", "ABANDON", Palette::Orange, "home");
+  OnTap(sure.yes, [&ui] { ui.ContinueLater(); });
+  OnTap(sure.no, [&ui] { ui.VolverDesdePuzzle(true); });
+  sure.no->GetComponent<Image>()->color = Palette::Pink;
+  SceneObject* stay = MakeIconButton(world, &sure.root->GetTransform().Find("Window")->Object(), "Cancel",
+                                     {-40, -40}, 110, Palette::Locked, "close", kTopRight);
+  OnTap(stay, [&ui] { ui.VolverDesdePuzzle(false); });
   ui.seguroMenu = sure.root;
-  lang.areYouSure = sure.message;
-  lang.yes = ButtonLabel(sure.yes);
-  lang.cancel = ButtonLabel(sure.no);
+  lang.leavePuzzle = sure.message;
+  lang.continueLater = ButtonLabel(sure.yes);
+  lang.abandon = ButtonLabel(sure.no);
 }
 
 // The strips over the table in play: the banner and the in-game menu's handle (its drawer too while it
@@ -572,11 +590,54 @@ class JigsawQuickStart final : public Component {
   int frames = 0;
 };
 
+// --resume of a classic puzzle: its picture (built in, or cached when the save was made), then the
+// pack list's "continue" on it.
+class ClassicResumeStart final : public Component {
+  JIG_COMPONENT(ClassicResumeStart)
+
+ public:
+  void Describe(Inspector& in) override { in.Field("picture", picture); }
+  void OnUpdate() override {
+    // Frame 2: the controller, the downloader and the saver have started.
+    if (++frames < 2) return;
+    SetEnabled(false);
+    auto* ui = Object().GetComponent<ControlUI>();
+    auto* downloader = Object().GetComponent<ImageDownloadScript>();
+    if (!ui || !downloader) return;
+    if (!downloader->PictureForPlay(picture) || !ui->ContinuePuzzle(picture)) {
+      Log::Error("The puzzle of picture " + std::to_string(picture) + " cannot be continued; staying on the menu");
+      Notices::Of(GetWorld()).Post("The puzzle in progress cannot be continued: its picture is not available.");
+    }
+  }
+
+  int picture = 0;
+
+ private:
+  int frames = 0;
+};
+
+// `--resume` continues the puzzle played last: an own-photo one, or a classic one (played here with
+// its picture list). None: the own-photo scene says there is nothing to continue.
+std::optional<LastPlayedPuzzle> LastClassicPuzzle(World& world) {
+  const LaunchRequest& launch = LaunchRequest::Of(world);
+  const EngineContext* ctx = world.FindService<EngineContext>();
+  if (!launch.photoResume || launch.photoResumeId != 0 || !ctx || ctx->dataDir.empty()) return std::nullopt;
+  std::optional<LastPlayedPuzzle> last = PeekLastPlayed(std::filesystem::path(ctx->dataDir) / kPhotoSaveFile);
+  if (!last || !last->classic) return std::nullopt;
+  return last;
+}
+
 }  // namespace
 
 void BuildJigsawScene(World& world) {
+  std::optional<LastPlayedPuzzle> resumeClassic = LastClassicPuzzle(world);
+  LaunchRequest& request = LaunchRequest::Of(world);
+  if (resumeClassic) {
+    request.ClearPhoto();
+    if (request.pictureListUrl.empty()) request.pictureListUrl = resumeClassic->source;
+  }
   // Own-photo puzzles have a table and panels of their own.
-  if (LaunchRequest::Of(world).WantsPhoto()) return BuildJigsawPhotoScene(world);
+  if (request.WantsPhoto()) return BuildJigsawPhotoScene(world);
 
   const JigsawTable table = BuildJigsawTable(world);
 
@@ -586,6 +647,10 @@ void BuildJigsawScene(World& world) {
   auto* lang = controller->AddComponent<LanguageManager>();
   auto* move = controller->AddComponent<MovePieces>();
   controller->AddComponent<TableHistory>();
+  auto* saver = controller->AddComponent<ClassicTableSaver>();
+  saver->controlUI = ui;
+  saver->movePieces = move;
+  ui->tableSaver = saver;
   auto* view = table.camera->AddComponent<TableCamera>();
   view->movePieces = move;
   view->homePosition = jigsaw_layout::kCameraPosition;
@@ -651,6 +716,8 @@ void BuildJigsawScene(World& world) {
     auto* quick = controller->AddComponent<JigsawQuickStart>();
     quick->difficulty = ClampDifficulty(*launch.jigsawDifficulty);
     quick->picture = std::max(0, launch.jigsawPicture);
+  } else if (resumeClassic) {
+    controller->AddComponent<ClassicResumeStart>()->picture = resumeClassic->picture;
   }
 }
 

@@ -29,7 +29,6 @@
 #include "progress/top_panel.h"
 #include "progress/ui_confetti.h"
 #include "progress/win_screen.h"
-#include "jigsaw/panels/language_text.h"
 #include "scenes/scene_builders.h"
 #include "scenes/scene_sounds.h"
 #include "scenes/ui_kit.h"
@@ -303,7 +302,7 @@ LevelInterface BuildInterface(World& world) {
   for (int i = 0; i < 3; ++i) MakeMedal(world, score, "Medal" + std::to_string(i + 1), {-340.0f + i * 100, 0}, 92);
   MakeLabel(world, score, "ScoreText", "", {130, 0}, {560, 90}, 48, Palette::Ink);
   SceneObject* best = MakePanel(world, score, "NewBest", {300, 62}, {240, 56}, Palette::Pink);
-  AddLabel(world, MakeFill(world, best, "Text"), LanguageText(world, "newBest", "new best!"), 32, Color::White());
+  Localize(AddLabel(world, MakeFill(world, best, "Text"), "", 32, Color::White()), "newBest");
   SceneObject* reward = MakeRect(world, card, "Reward", {-215, 25}, {400, 150});
   AddImage(*MakeRect(world, reward, "CoinIcon", {-120, 0}, {120, 120}), UiSprite(world, "coin"))->raycastTarget = false;
   Text* plus = MakeLabel(world, reward, "RewardText", "+30", {70, 4}, {260, 150}, 100, Palette::Orange);
@@ -397,10 +396,7 @@ void BuildLevelScene(World& world) {
   top->helpBtn = ui.hintButton->GetComponent<Button>();
 
   Transform& win = ui.winScreen->GetTransform();
-  SceneObject* confettiObject = MakeRect(world, ui.winScreen, "Confetti", {0, 700}, {10, 10});
-  auto* confetti = confettiObject->AddComponent<UiConfetti>();
-  confetti->sprite = UiSprite(world, "confetti");
-  confetti->colors = {Palette::Pink, Palette::Gold, Palette::Green, Palette::SkyDeep, Palette::Purple, Palette::Orange};
+  UiConfetti* confetti = MakeConfetti(world, ui.winScreen, {0, 700});
   auto* winScreen = ui.winScreen->AddComponent<WinScreen>();
   winScreen->crystalsCount = win.Find("Card/Balance/CoinsText")->Object().GetComponent<Text>();
   winScreen->crystalsCountToAdd = win.Find("Card/Reward/RewardText")->Object().GetComponent<Text>();
@@ -417,7 +413,6 @@ void BuildLevelScene(World& world) {
   }
   winScreen->newBestBadge = &win.Find("Card/Score/NewBest")->Object();
   winScreen->newBestBadge->SetActive(false);
-  winScreen->scoreFormat = LanguageText(world, "winSwapsPar", "{0} SWAPS / PAR {1}");
 
   SceneObject* coreObject = world.CreateObject("LevelCore");
   auto* core = coreObject->AddComponent<LevelCore>();

@@ -5,22 +5,26 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
+#include "engine/run/translations.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/localized_text.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/scroll_view.h"
-#include "engine/ui/localized_text.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
-#include "jigsaw/panels/language_text.h"
+#include "jigsaw/photo/photo_grid.h"
+#include "jigsaw/table/difficulty.h"
 #include "progress/level_button.h"
 #include "progress/level_panel.h"
 #include "progress/levels_manager.h"
+#include "progress/stats_panel.h"
 #include "progress/ui_manager.h"
 #include "progress/user_data.h"
 #include "scenes/scene_builders.h"
 #include "scenes/shop_windows.h"
 #include "scenes/ui_kit.h"
+#include "shared/play_stats.h"
 #include "shared/scene_numbers.h"
 
 namespace jig {
@@ -137,9 +141,9 @@ void BuildHeader(World& world, SceneObject* canvas) {
 // A door to another screen: a square-ish card with a big icon over its name.
 SceneObject* DoorButton(World& world, SceneObject* parent, std::string name, Vec2 position, Color color,
                         const std::string& icon, std::string key) {
-  SceneObject* door = MakeButton(world, parent, std::move(name), position, {310, 180}, color);
+  SceneObject* door = MakeButton(world, parent, std::move(name), position, {235, 180}, color);
   Icon(world, door, "Icon", icon, {0, 26}, 96);
-  Text* text = Label(world, door, "Label", "", {0, -52}, {300, 50}, 36, Color::White());
+  Text* text = Label(world, door, "Label", "", {0, -52}, {225, 50}, 34, Color::White());
   Localize(text, std::move(key));
   text->shadow = true;
   text->shadowColor = Color{0, 0, 0, 0.25f};
@@ -150,11 +154,12 @@ SceneObject* DoorButton(World& world, SceneObject* parent, std::string name, Vec
 // screens that own them; until then the doors only press.
 void BuildDoors(World& world, SceneObject* canvas) {
   SceneObject* doors = MakeRect(world, canvas, "Doors", {0, -762}, {1000, 180}, kTop);
-  DoorButton(world, doors, "FramesButton", {-340, 0}, Palette::Orange, "shop", "menuFrames");
-  DoorButton(world, doors, "CollectionsButton", {0, 0}, Palette::Purple, "gallery", "menuPictures");
-  SceneObject* jigsaw = DoorButton(world, doors, "JigsawButton", {340, 0}, Palette::Pink, "puzzle_piece", "menuJigsaw");
+  DoorButton(world, doors, "FramesButton", {-378, 0}, Palette::Orange, "shop", "menuFrames");
+  DoorButton(world, doors, "CollectionsButton", {-126, 0}, Palette::Purple, "gallery", "menuPictures");
+  SceneObject* jigsaw = DoorButton(world, doors, "JigsawButton", {126, 0}, Palette::Pink, "puzzle_piece", "menuJigsaw");
+  DoorButton(world, doors, "StatsButton", {378, 0}, Palette::SkyDeep, "star", "stats");
   // A little "classic" flag marks the second game.
-  SceneObject* flag = MakeRect(world, jigsaw, "Badge", {92, 84}, {150, 50});
+  SceneObject* flag = MakeRect(world, jigsaw, "Badge", {60, 84}, {150, 50});
   AddImage(*flag, UiSprite(world, "pill"), Palette::Gold)->raycastTarget = false;
   Localize(AddLabel(world, MakeFill(world, flag, "Text"), "", 24, Color::White()), "menuClassic");
   jigsaw->GetComponent<Button>()->onClick.AddListener([&world] { world.LoadScene(kJigsawScene); });
@@ -199,13 +204,15 @@ void BuildLevelButton(World& world, SceneObject* content, int level, SpritePtr l
 void BuildLevelLegend(World& world, SceneObject* panel) {
   SceneObject* legend = MakeRect(world, panel, "Legend", {0, 38}, {940, 56}, {0.5f, 0});
   Icon(world, legend, "Star", "star", {-430, 0}, 40, Palette::Gold);
-  Text* stars = MakeLabel(world, legend, "StarsText", LanguageText(world, "legendStars", "DIFFICULTIES WON"),
+  Text* stars = MakeLabel(world, legend, "StarsText", "",
                           {-195, 0}, {420, 50}, 30, Palette::InkSoft);
   stars->alignment = TextAnchor::MiddleLeft;
+  Localize(stars, "legendStars");
   MakeMedal(world, legend, "Medal", {40, 0}, 42);
-  Text* medals = MakeLabel(world, legend, "MedalsText", LanguageText(world, "legendMedals", "BEST SCORE VS PAR"),
+  Text* medals = MakeLabel(world, legend, "MedalsText", "",
                            {275, 0}, {420, 50}, 30, Palette::InkSoft);
   medals->alignment = TextAnchor::MiddleLeft;
+  Localize(medals, "legendMedals");
 }
 
 LevelsManager* BuildLevelList(World& world, SceneObject* canvas) {
@@ -315,6 +322,66 @@ LevelPanel* BuildLevelPanel(World& world, SceneObject* canvas) {
   return panel;
 }
 
+// The statistics: one row per game and difficulty, and per piece count of own photos once played.
+SceneObject* BuildStatsWindow(World& world, SceneObject* canvas) {
+  SceneObject* root = MakeFill(world, canvas, "StatsPanel");
+  AddImage(*root, nullptr, Palette::Shade);  // dims the menu and keeps taps off it
+  SceneObject* window = MakePanel(world, root, "Window", {0, -60}, {1020, 1500}, Palette::Cream);
+  SceneObject* header = MakeRect(world, window, "Header", {0, 10}, {480, 120}, kTop);
+  AddImage(*header, UiSprite(world, "pill"), Palette::SkyDeep);
+  Text* title = AddLabel(world, MakeFill(world, header, "Text"), "", 62, Color::White());
+  Localize(title, "stats");
+  title->shadow = true;
+  title->shadowColor = Color{0, 0, 0, 0.25f};
+  auto* panel = root->AddComponent<StatsPanel>();
+
+  // Column x positions of the name and the seven figures, from the window's left edge.
+  static constexpr std::array<float, StatsPanel::kColumns> kX{24, 330, 432, 534, 636, 726, 816, 906};
+  static constexpr std::array<float, StatsPanel::kColumns> kW{306, 102, 102, 102, 90, 90, 90, 100};
+  auto makeRow = [&](const std::string& name, float y, Color color, int fontSize) {
+    SceneObject* row = MakeRect(world, window, name, {0, y}, {1020, 56}, kTop);
+    std::vector<Text*> cells;
+    for (int c = 0; c < StatsPanel::kColumns; ++c) {
+      SceneObject* cell = MakeRect(world, row, "C" + std::to_string(c), {kX[c] + kW[c] * 0.5f, 0}, {kW[c], 56},
+                                   {0, 0.5f});
+      Text* text = AddLabel(world, cell, "", fontSize, color, c == 0 ? TextAnchor::MiddleLeft : TextAnchor::MiddleCenter);
+      cells.push_back(text);
+    }
+    return std::pair{row, cells};
+  };
+  const char* heads[StatsPanel::kColumns] = {"", "statsSolved", "statsBest", "statsAverage", "statsBestMoves",
+                                             "statsAverageMoves", "statsHelps", "statsStreak"};
+  auto [headRow, headCells] = makeRow("Columns", -170, Palette::InkSoft, 19);
+  (void)headRow;
+  for (int c = 1; c < StatsPanel::kColumns; ++c) Localize(headCells[c], heads[c]);
+
+  std::vector<StatsPanel::Row> rows;
+  auto addRow = [&](PlayLine line, std::string name, bool onlyWhenSolved) {
+    auto [row, cells] = makeRow("Row" + std::to_string(rows.size()), 0, Palette::Ink, 28);
+    StatsPanel::Row r{std::move(line), std::move(name), onlyWhenSolved, row, {}};
+    for (Text* t : cells) r.cells.push_back(t);
+    rows.push_back(std::move(r));
+  };
+  const Translations& tr = Translations::Of(world);
+  const std::string swap = tr.Get("statsSwap");
+  const char* swapKeys[3] = {"easy", "med", "hard"};
+  for (int d = 1; d <= 3; ++d) addRow(PlayStats::SwapLine(d), swap + " " + tr.Get(swapKeys[d - 1]), false);
+  const std::string jigsaw = tr.Get("statsJigsaw");
+  for (int d = 0; d < kDifficultyCount; ++d) {
+    addRow(PlayStats::JigsawLine(d), jigsaw + " " + tr.Get(kDifficulties[static_cast<size_t>(d)].textKey), false);
+  }
+  const std::string photo = tr.Get("statsPhoto");
+  for (const int pieces : kPhotoPieceCounts) addRow(PlayStats::PhotoLine(pieces), photo + " " + std::to_string(pieces), true);
+  panel->rows = std::move(rows);
+  panel->firstRowY = -240;
+  panel->rowPitch = 70;
+
+  SceneObject* close = MakeIconButton(world, window, "CloseButton", {-30, -30}, 120, Palette::Pink, "close", {1, 1});
+  panel->closeBtn = close->GetComponent<Button>();
+  root->SetActive(false);
+  return root;
+}
+
 }  // namespace
 
 void BuildMenuScene(World& world) {
@@ -329,6 +396,7 @@ void BuildMenuScene(World& world) {
   OpenOnTap(world.FindIncludingInactive(menu::kFramesButton), BuildFramesWindow(world, canvas));
   OpenOnTap(world.FindIncludingInactive(menu::kCollectionsButton), BuildMyPuzzlesWindow(world, canvas));
   OpenOnTap(world.FindIncludingInactive(menu::kCreditsButton), BuildCreditsWindow(world, canvas));
+  OpenOnTap(world.FindIncludingInactive(menu::kStatsButton), BuildStatsWindow(world, canvas));
 }
 
 }  // namespace jig

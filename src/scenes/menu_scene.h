@@ -13,6 +13,7 @@ inline constexpr const char* kLevelList = "Canvas/Levels/Viewport/Content";  // 
 inline constexpr const char* kLevelPanel = "Canvas/LevelPanel";
 inline constexpr const char* kFramesButton = "Canvas/Doors/FramesButton";
 inline constexpr const char* kCollectionsButton = "Canvas/Doors/CollectionsButton";
+inline constexpr const char* kStatsButton = "Canvas/Doors/StatsButton";
 inline constexpr const char* kJigsawButton = "Canvas/Doors/JigsawButton";
 inline constexpr const char* kCreditsButton = "Canvas/Header/CreditsButton";
 

@@ -15,6 +15,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_rect.h"
+#include "progress/ui_confetti.h"
 
 namespace jig {
 namespace {
@@ -175,6 +176,14 @@ SceneObject* MakeIconButton(World& world, SceneObject* parent, std::string name,
   SceneObject* i = MakeRect(world, o, "Icon", {0, 0}, {diameter * 0.56f, diameter * 0.56f});
   AddImage(*i, UiSprite(world, icon), Color::White())->raycastTarget = false;
   return o;
+}
+
+UiConfetti* MakeConfetti(World& world, SceneObject* parent, Vec2 position) {
+  SceneObject* o = MakeRect(world, parent, "Confetti", position, {10, 10});
+  auto* confetti = o->AddComponent<UiConfetti>();
+  confetti->sprite = UiSprite(world, "confetti");
+  confetti->colors = {Palette::Pink, Palette::Gold, Palette::Green, Palette::SkyDeep, Palette::Purple, Palette::Orange};
+  return confetti;
 }
 
 SceneObject* MakeLanguageButton(World& world, SceneObject* parent, std::string name, Vec2 position, Vec2 size,

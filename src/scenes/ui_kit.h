@@ -16,6 +16,7 @@ class World;
 class SceneObject;
 class Button;
 class Image;
+class UiConfetti;
 
 namespace Palette {
 inline constexpr Color Sky = Color::Rgb(120, 196, 255);
@@ -70,6 +71,9 @@ SceneObject* MakeIconButton(World& world, SceneObject* parent, std::string name,
                             Color color, std::string icon, Vec2 anchor = {0.5f, 0.5f});
 // A medal of the swap puzzle's rating: a gold disc with a white star; ShowMedal fades it.
 Image* MakeMedal(World& world, SceneObject* parent, std::string name, Vec2 position, float diameter);
+// The win confetti of both games, thrown from `position` (UiConfetti; burst by its owner, or set
+// burstOnEnable to burst whenever its panel is shown).
+UiConfetti* MakeConfetti(World& world, SceneObject* parent, Vec2 position);
 // The root of a screen's interface: a Canvas scaled from 1080 x 1920.
 SceneObject* MakeCanvas(World& world, std::string name = "Canvas", int sortingOrder = 0);
 

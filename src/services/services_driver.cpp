@@ -10,30 +10,30 @@ namespace jig {
 
 nlohmann::json AnalyticsRowsSinceLastCall(World& world) { return AnalyticsSdks::Of(world).RowsSinceLastCall(); }
 
-std::optional<std::string> RunAdsCommand(World& world, const std::string& verb, const std::string& argument) {
+Result<void> RunAdsCommand(World& world, const std::string& verb, const std::string& argument) {
   SimulatedAdNetwork* network = FindSimulatedAdNetwork(world);
-  if (!network) return std::string("the simulated ad network is not running");
+  if (!network) return Failure{"the simulated ad network is not running"};
   if (verb == "fill") {
-    if (argument != "on" && argument != "off") return std::string("ads fill: on or off");
+    if (argument != "on" && argument != "off") return Failure{"ads fill: on or off"};
     network->SetFill(argument == "on");
-    return std::nullopt;
+    return {};
   }
   if (verb == "fail") {
     int count = 0;
     const char* end = argument.data() + argument.size();
     const auto [ptr, ec] = std::from_chars(argument.data(), end, count);
     if (argument.empty() || ec != std::errc() || ptr != end || count < 0) {
-      return std::string("ads fail: N must be a whole number >= 0");
+      return Failure{"ads fail: N must be a whole number >= 0"};
     }
     network->FailNextLoads(count);
-    return std::nullopt;
+    return {};
   }
   if (verb == "close") {
-    if (!argument.empty()) return std::string("ads close takes no argument");
+    if (!argument.empty()) return Failure{"ads close takes no argument"};
     network->CloseAd();
-    return std::nullopt;
+    return {};
   }
-  return "unknown ads command: " + verb;
+  return Failure{"unknown ads command: " + verb};
 }
 
 }  // namespace jig

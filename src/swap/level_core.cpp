@@ -1,5 +1,6 @@
 #include "swap/level_core.h"
 
+#include <cmath>
 #include <string>
 
 #include "engine/audio/audio_source.h"
@@ -154,6 +155,7 @@ Routine LevelCore::StartLevel() {
   const Vec2i gridSize = GridSizeFor(UserData::CurrentLevelDifficulty);
   if (grid) grid->Initialize(gridSize, static_cast<MasksType>(e), picture, gridScale);
 
+  startedAt = GetWorld().GetTime().time;
   GlobalGameEvents::OnPuzzleCompleted.Add(this, [this] { OnLevelEndHandler(); });
   subscribed = true;
   AnalyticsEvents::OnLevelStart.Raise(UserData::LastLevelPlayed());
@@ -165,7 +167,11 @@ void LevelCore::OnLevelEndHandler() {
   if (topPanel) topPanel->SetActive(false);
   if (_options) _options->Object().SetActive(false);
   if (winScreen && !winScreen->Object().ActiveSelf()) {
-    if (grid && grid->groupManager) winScreen->SetScore(grid->groupManager->MovesUsed(), grid->groupManager->par);
+    if (grid && grid->groupManager) {
+      const PuzzlesGroup& group = *grid->groupManager;
+      const double seconds = static_cast<double>(GetWorld().GetTime().time) - startedAt;
+      winScreen->SetScore(group.MovesUsed(), group.par, group.hintsUsed, static_cast<int>(std::lround(seconds)));
+    }
     winScreen->Object().SetActive(true);
     if (completeSound) completeSound->Play();
   }

@@ -58,6 +58,7 @@ class LevelCore final : public Component {
 
  private:
   Routine StartLevel();
+  double startedAt = 0;  // when the puzzle was built: the level's play time runs from here
   void ShowFrame();
   // Whether the grid has a mask for the stored shape number (a restart trusts nothing it reads).
   bool CanCut(int shape) const;

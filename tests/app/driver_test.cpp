@@ -40,14 +40,14 @@ class FakeHost final : public DriverHost {
   Result<Vec2> ScreenPointOf(SceneObject& o) override {
     return Vec2{o.GetTransform().Position().x, o.GetTransform().Position().y};
   }
-  std::optional<std::string> Screenshot(const std::string&) override { return "no pixels here"; }
+  Result<void> Screenshot(const std::string&) override { return Failure{"no pixels here"}; }
   json StoreDump() override { return {{"ints", {{"Money", 30}}}, {"strings", json::object()}}; }
   json AnalyticsRowsSinceLastCall() override { return json::array(); }
-  std::optional<std::string> AdsCommand(const std::string& verb, const std::string& arg) override {
+  Result<void> AdsCommand(const std::string& verb, const std::string& arg) override {
     lastAds = verb + " " + arg;
-    return std::nullopt;
+    return {};
   }
-  std::optional<std::string> SetReachability(const std::string&) override { return std::nullopt; }
+  Result<void> SetReachability(const std::string&) override { return {}; }
 };
 
 json Ask(Driver& d, const std::string& line) { return json::parse(d.Handle(line)); }

@@ -75,19 +75,37 @@ TEST(JigsawTableEndToEnd, TheFourRowPuzzleIsSolvedByDragsAloneThroughTheDriver) 
   EXPECT_EQ(game.Finish(), 0);
 }
 
-TEST(JigsawTableEndToEnd, TheDemoSolvesAPuzzleByItself) {
+struct DemoRun {
+  int status = -1;
+  std::string output;
+};
+
+DemoRun RunJigsawDemo(const std::string& arguments) {
   test::TempDir dir;
   const std::string out = dir.File("demo.txt");
-  // Past the sorting tutorial's 30 s too: the 14-row puzzle takes the demo longer than that.
-  const std::string command = std::string("SDL_AUDIODRIVER=dummy '") + JIGSWAP_BINARY +
-                              "' --headless --jigsaw 3 --seed 3 --demo 1 --data-dir '" + dir.Path().string() + "' > '" +
-                              out + "' 2>&1";
-  const int status = std::system(command.c_str());
+  const std::string command = std::string("SDL_AUDIODRIVER=dummy '") + JIGSWAP_BINARY + "' --headless " + arguments +
+                              " --data-dir '" + dir.Path().string() + "' > '" + out + "' 2>&1";
+  DemoRun run;
+  run.status = std::system(command.c_str());
   std::ifstream in(out);
   std::stringstream text;
   text << in.rdbuf();
-  EXPECT_EQ(status, 0) << text.str().substr(0, 2000);
-  EXPECT_NE(text.str().find("Demo: 1 of 1 jigsaws played"), std::string::npos);
+  run.output = text.str();
+  return run;
+}
+
+TEST(JigsawTableEndToEnd, TheDemoSolvesAPuzzleByItself) {
+  // Past the sorting tutorial's 30 s too: the 14-row puzzle takes the demo longer than that.
+  const DemoRun run = RunJigsawDemo("--jigsaw 3 --seed 3 --demo 1");
+  EXPECT_EQ(run.status, 0) << run.output.substr(0, 2000);
+  EXPECT_NE(run.output.find("Demo: 1 of 1 jigsaws played"), std::string::npos);
+}
+
+TEST(JigsawTableEndToEnd, TheDemoPlaysPuzzlesInARowPastTheAdvertBetweenThem) {
+  // The second puzzle of a run starts behind a full-screen advert, which the demo closes.
+  const DemoRun run = RunJigsawDemo("--jigsaw 0 --seed 3 --demo 2");
+  EXPECT_EQ(run.status, 0) << run.output.substr(0, 2000);
+  EXPECT_NE(run.output.find("Demo: 2 of 2 jigsaws played"), std::string::npos) << run.output.substr(0, 2000);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <limits>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -120,7 +121,9 @@ TEST(JigsawEndToEnd, APictureIsSolvedByDragsAndItsRecordShowsOnTheButtons) {
   ASSERT_TRUE(Active(game, "Canvas/PanelComplete"));
   const json info = game.Ask("dump Canvas/PanelComplete/Card/CompleteInfo");
   const std::string text = Component(info["roots"][0], "Text")->at("fields")["text"];
-  EXPECT_NE(text.find(" 1\n\n"), std::string::npos) << text;
+  // The difficulty by its name, the time, and the best of that difficulty (this first solve).
+  EXPECT_TRUE(std::regex_match(text, std::regex("EASY\n\nTime: ([0-9]+:[0-9]{2})\nBEST \\1"))) << text;
+  EXPECT_EQ(game.Ask("store")["ints"]["stats.jigsaw.d0.solved"], 1);
   EXPECT_EQ(game.Ask("store")["ints"]["puzzleCompleto0"], 1);
 
   Tap(game, "Canvas/PanelComplete/Card/BackButton");

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -89,7 +90,9 @@ TEST(PhotoEndToEnd, ATwentyFourPiecePhotoIsSolvedByDragsThroughTheDriver) {
   const json info = game.Ask("dump Canvas/PhotoComplete/Card/CompleteInfo");
   const json* text = ComponentFields(info["roots"][0], "Text");
   ASSERT_NE(text, nullptr);
-  EXPECT_EQ((*text)["text"].get<std::string>().rfind("24 pieces\n\nTime: ", 0), 0u) << (*text)["text"];
+  // The piece count, the time as a clock shows it, and the best of 24-piece photos: this one, the first.
+  const std::string card = (*text)["text"].get<std::string>();
+  EXPECT_TRUE(std::regex_match(card, std::regex("24 pieces\n\nTime: ([0-9]+:[0-9]{2})\nBEST \\1"))) << card;
   EXPECT_EQ(game.Ask("quit"), json({{"ok", true}}));
   EXPECT_EQ(game.Finish(), 0);
 
@@ -110,36 +113,9 @@ TEST(PhotoEndToEnd, ATwentyFourPiecePhotoIsSolvedByDragsThroughTheDriver) {
 namespace jig {
 namespace {
 
-// Placed pieces and every loose piece's position, from a dump of the puzzle root.
-struct TableView {
-  std::map<std::string, std::vector<float>> loose;
-  std::vector<std::string> placed;
-};
-
-void CollectAll(const json& object, TableView& out) {
-  if (object["tag"] == "PiezaPuzzle") out.loose[object["name"]] = object["position"].get<std::vector<float>>();
-  if (object["tag"] == "PiezaColocada") out.placed.push_back(object["name"]);
-  for (const json& child : object["children"]) CollectAll(child, out);
-}
-
-TableView ReadTable(test::DriverProcess& game, const std::string& root) {
-  TableView t;
-  CollectAll(game.Ask("dump " + root)["roots"][0], t);
-  std::sort(t.placed.begin(), t.placed.end());
-  return t;
-}
-
-bool SameTable(const TableView& a, const TableView& b) {
-  if (a.placed != b.placed || a.loose.size() != b.loose.size()) return false;
-  for (const auto& [name, p] : a.loose) {
-    auto it = b.loose.find(name);
-    if (it == b.loose.end()) return false;
-    for (int i = 0; i < 2; ++i) {
-      if (std::fabs(p[static_cast<size_t>(i)] - it->second[static_cast<size_t>(i)]) > 1e-4f) return false;
-    }
-  }
-  return true;
-}
+using test::ReadTable;
+using test::SameTable;
+using test::TableView;
 
 TEST(PhotoEndToEnd, KilledMidPlayTheGameContinuesWithTheTableAsItWasAndZoomsAboutThePointer) {
   test::TempDir dir;

@@ -129,6 +129,48 @@ void SolveByDragsAlone(uint64_t seed, bool leavesAPieceAtHome) {
   // Entered with --scene 1, the level is played at difficulty 1 as from the menu, and recorded so.
   EXPECT_EQ(store["ints"]["LevelInfo0"], 1);
   EXPECT_EQ(store["ints"]["Money"], 30);
+
+  // Solved the shortest way: the card shows the swaps used at par and three medals, kept as the best.
+  int par = -1, swaps = -1;
+  for (const json& c : group["roots"][0]["components"]) {
+    if (c["type"] == "PuzzlesGroup") {
+      par = c["fields"]["par"];
+      swaps = c["fields"]["swapsMade"];
+    }
+  }
+  EXPECT_EQ(swaps, par);
+  EXPECT_EQ(store["ints"]["LevelMedals0_1"], 3);
+  const json score = game.Ask("dump Canvas/WinScreen/Card/Score/ScoreText");
+  EXPECT_NE(score.dump().find("\"" + std::to_string(par) + " SWAPS / PAR " + std::to_string(par) + "\""),
+            std::string::npos)
+      << score.dump().substr(0, 400);
+
+  // The statistics count the win: one solve, its time as best and total, its swaps as the moves.
+  EXPECT_EQ(store["ints"]["stats.swap.d1.solved"], 1);
+  EXPECT_EQ(store["ints"]["stats.swap.d1.bestMoves"], swaps);
+  EXPECT_EQ(store["ints"]["stats.swap.d1.totalMoves"], swaps);
+  EXPECT_EQ(store["ints"]["stats.swap.d1.helps"], 0);
+  EXPECT_EQ(store["ints"]["stats.swap.d1.streak"], 1);
+  const int seconds = store["ints"]["stats.swap.d1.bestTime"];
+  EXPECT_EQ(store["ints"]["stats.swap.d1.totalTime"], seconds);
+
+  // And the menu's STATS panel shows them in the swap puzzle's EASY row, in the next run too.
+  EXPECT_EQ(game.Ask("quit"), (json{{"ok", true}}));
+  EXPECT_EQ(game.Finish(), 0);
+  test::DriverProcess menu(JIGSWAP_BINARY, {"--headless", "--data-dir", dir.Path().string()});
+  ASSERT_EQ(menu.Ask("frames 3")["scene"], 0);
+  ASSERT_TRUE(menu.Ask("tap-object Canvas/Doors/StatsButton").contains("ok"));
+  menu.Ask("frames 2");
+  const std::string clock = std::to_string(seconds / 60) + ":" + (seconds % 60 < 10 ? "0" : "") +
+                            std::to_string(seconds % 60);
+  const std::vector<std::string> cells = {"SWAP EASY", "1", clock, clock, std::to_string(swaps), std::to_string(swaps),
+                                          "0", "1/1"};
+  for (size_t i = 0; i < cells.size(); ++i) {
+    const json cell = menu.Ask("dump Canvas/StatsPanel/Window/Row0/C" + std::to_string(i));
+    ASSERT_TRUE(cell.contains("roots")) << cell.dump();
+    EXPECT_EQ(cell["roots"][0]["activeInHierarchy"], true);
+    EXPECT_NE(cell.dump().find("\"text\":\"" + cells[i] + "\""), std::string::npos) << i << " " << cell.dump();
+  }
 }
 
 TEST(SwapEndToEnd, ALevelIsSolvedByDragsAloneThroughTheDriver) { SolveByDragsAlone(11, false); }

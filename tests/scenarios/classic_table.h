@@ -3,9 +3,11 @@
 //   ClassicTable s(4);  s.ui->SpreadPieces();  s.t.StepSeconds(0.3f);
 #pragma once
 #include <memory>
+#include <string>
 
 #include "engine/core/scene_object.h"
 #include "engine/render/camera.h"
+#include "engine/run/engine_context.h"
 #include "jigsaw/packs/image_download_script.h"
 #include "jigsaw/panels/control_ui.h"
 #include "jigsaw/table/move_pieces.h"
@@ -16,8 +18,11 @@
 namespace jig::test {
 
 struct ClassicTable {
+  // dataDir: where the puzzle saves go (none: nothing is saved).
   explicit ClassicTable(int difficulty, Vec2i screen = {540, 960},
-                        TexturePtr picture = std::make_shared<Texture>(8, 12, Rgba8{90, 120, 150, 255})) {
+                        TexturePtr picture = std::make_shared<Texture>(8, 12, Rgba8{90, 120, 150, 255}),
+                        std::string dataDir = {}) {
+    EngineContext::Of(t.world).dataDir = std::move(dataDir);
     t.world.SetScreenSize(screen);
     t.world.RegisterScene(2, BuildJigsawScene);
     t.world.LoadSceneNow(2);

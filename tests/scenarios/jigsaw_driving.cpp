@@ -1,5 +1,6 @@
 #include "scenarios/jigsaw_driving.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "jigsaw/table/jigsaw_names.h"
@@ -43,6 +44,35 @@ bool DragPieceHome(DriverProcess& game, const DrivenPiece& piece, const json& at
   }
   game.Ask("up " + Pixel(tx) + " " + Pixel(ty));
   game.Ask("frames 2");
+  return true;
+}
+
+namespace {
+
+void CollectAll(const nlohmann::json& object, TableView& out) {
+  if (object["tag"] == "PiezaPuzzle") out.loose[object["name"]] = object["position"].get<std::vector<float>>();
+  if (object["tag"] == "PiezaColocada") out.placed.push_back(object["name"]);
+  for (const nlohmann::json& child : object["children"]) CollectAll(child, out);
+}
+
+}  // namespace
+
+TableView ReadTable(DriverProcess& game, const std::string& root) {
+  TableView t;
+  CollectAll(game.Ask("dump " + root)["roots"][0], t);
+  std::sort(t.placed.begin(), t.placed.end());
+  return t;
+}
+
+bool SameTable(const TableView& a, const TableView& b) {
+  if (a.placed != b.placed || a.loose.size() != b.loose.size()) return false;
+  for (const auto& [name, p] : a.loose) {
+    auto it = b.loose.find(name);
+    if (it == b.loose.end()) return false;
+    for (int i = 0; i < 2; ++i) {
+      if (std::fabs(p[static_cast<size_t>(i)] - it->second[static_cast<size_t>(i)]) > 1e-4f) return false;
+    }
+  }
   return true;
 }
 

@@ -4,6 +4,7 @@
 //   std::vector<DrivenPiece> pieces;  CollectPieces(root, pieces);
 //   DragPieceHome(game, pieces[0], *ComponentFields(root, "AttachPieces"), pixelsPerUnit);
 #pragma once
+#include <map>
 #include <string>
 #include <vector>
 
@@ -29,5 +30,14 @@ std::string Pixel(float v);
 // False when the name gives no cell or the driver refuses the press.
 bool DragPieceHome(DriverProcess& game, const DrivenPiece& piece, const nlohmann::json& attachFields,
                    float pixelsPerUnit, int moves = 5);
+
+// Placed pieces and every loose piece's position, from a dump of the puzzle root.
+struct TableView {
+  std::map<std::string, std::vector<float>> loose;
+  std::vector<std::string> placed;
+};
+TableView ReadTable(DriverProcess& game, const std::string& root);
+// The same pieces placed and every loose piece at the same x, y.
+bool SameTable(const TableView& a, const TableView& b);
 
 }  // namespace jig::test

@@ -86,9 +86,9 @@ TEST_F(AdsSimulated, TheBannerIsReportedOnceAtStartUpAndDrawnAtTheBottomCentreOn
 TEST_F(AdsSimulated, FailNextLoadsFailsThatManyLoadsThenTheBackOffBringsAnAdvertIn) {
   w.Step();
   EXPECT_EQ(StepUntil([&] { return InterstitialReady(); }), 1.0f);
-  ASSERT_EQ(RunAdsCommand(w.world, "fail", "2"), std::nullopt);
+  ASSERT_EQ(RunAdsCommand(w.world, "fail", "2").Error(), "");
   w.Controller().ShowInterstitial();
-  ASSERT_EQ(RunAdsCommand(w.world, "close", ""), std::nullopt);
+  ASSERT_EQ(RunAdsCommand(w.world, "close", "").Error(), "");
   // Closed between frames, the advert is reported hidden with the next frame; then
   // fill 1 s, fail; wait 2 s; fill 1 s, fail; wait 4 s; fill 1 s.
   EXPECT_EQ(StepUntil([&] { return InterstitialReady(); }), ServicesTestWorld::kStep + 9.0f);
@@ -97,7 +97,7 @@ TEST_F(AdsSimulated, FailNextLoadsFailsThatManyLoadsThenTheBackOffBringsAnAdvert
 }
 
 TEST_F(AdsSimulated, WithFillOffNoAdvertComesUntilFillIsOnAgain) {
-  ASSERT_EQ(RunAdsCommand(w.world, "fill", "off"), std::nullopt);
+  ASSERT_EQ(RunAdsCommand(w.world, "fill", "off").Error(), "");
   w.Step(4 * 30);
   EXPECT_FALSE(InterstitialReady());
   EXPECT_FALSE(RewardedReady());
@@ -108,7 +108,7 @@ TEST_F(AdsSimulated, WithFillOffNoAdvertComesUntilFillIsOnAgain) {
   EXPECT_EQ(callbacks, 0);
   EXPECT_FALSE(Net().ShowingFormat().has_value());
 
-  ASSERT_EQ(RunAdsCommand(w.world, "fill", "on"), std::nullopt);
+  ASSERT_EQ(RunAdsCommand(w.world, "fill", "on").Error(), "");
   EXPECT_GT(StepUntil([&] { return InterstitialReady() && RewardedReady() && Net().IsBannerLoaded(); }), 0);
 }
 
@@ -174,14 +174,14 @@ TEST_F(AdsSimulated, ARewardedAdvertGrantsItsRewardWhenTheCountdownEndsNotWhenCl
   EXPECT_FALSE(w.log.ContainsAny("Rewarded user"));
   w.Step();
   EXPECT_TRUE(w.log.Contains("Rewarded user: 300 Coins"));
-  ASSERT_EQ(RunAdsCommand(w.world, "close", ""), std::nullopt);
+  ASSERT_EQ(RunAdsCommand(w.world, "close", "").Error(), "");
   EXPECT_FALSE(Net().ShowingFormat().has_value());
 
   w.log.Clear();
   StepUntil([&] { return RewardedReady(); });
   w.Controller().ShowRewarded([&] { ++callbacks; });
   w.Step(4);
-  ASSERT_EQ(RunAdsCommand(w.world, "close", ""), std::nullopt);
+  ASSERT_EQ(RunAdsCommand(w.world, "close", "").Error(), "");
   w.Step(40);
   EXPECT_FALSE(w.log.ContainsAny("Rewarded user"));
   EXPECT_EQ(callbacks, 2) << "the caller's reward ran at the show request all the same";
@@ -235,14 +235,14 @@ TEST_F(AdsSimulated, DriverCommandsAreCheckedBeforeTheyChangeAnything) {
                                                                 {"close", "now"},
                                                                 {"explode", ""}};
   for (const auto& [verb, argument] : bad) {
-    EXPECT_TRUE(RunAdsCommand(w.world, verb, argument).has_value()) << verb << " " << argument;
+    EXPECT_FALSE(RunAdsCommand(w.world, verb, argument).Ok()) << verb << " " << argument;
   }
   EXPECT_TRUE(Net().Fill());
   EXPECT_EQ(Net().LoadsLeftToFail(), 0);
-  EXPECT_EQ(RunAdsCommand(w.world, "close", ""), std::nullopt) << "nothing on screen is not an error";
+  EXPECT_EQ(RunAdsCommand(w.world, "close", "").Error(), "") << "nothing on screen is not an error";
 
   World bare;
-  EXPECT_TRUE(RunAdsCommand(bare, "fill", "on").has_value());
+  EXPECT_FALSE(RunAdsCommand(bare, "fill", "on").Ok());
 }
 
 }  // namespace

@@ -372,6 +372,7 @@ void ImageDownloadScript::RollBackPack(int i) {
     // Removing from the end keeps every later entry at its number; a picture loaded ahead for
     // play (PictureForPlay) can sit past the pack, so a middle entry is only emptied.
     pictureBudget.Forget(j);
+    letGo.erase(j);
     if (static_cast<size_t>(j) + 1 == puzzleImageList.size()) {
       puzzleImageList.pop_back();
     } else if (static_cast<size_t>(j) < puzzleImageList.size()) {

@@ -26,10 +26,13 @@
 #include "engine/ui/ui_rect.h"
 #include "jigsaw/panels/classic_session.h"
 #include "jigsaw/panels/classic_spread.h"
+#include "jigsaw/panels/classic_table_saver.h"
 #include "jigsaw/table/attach_pieces.h"
+#include "jigsaw/table/completion_card.h"
 #include "jigsaw/table/glide.h"
 #include "jigsaw/panels/control_ui_spinner.h"
 #include "jigsaw/packs/image_download_script.h"
+#include "jigsaw/photo/photo_puzzle.h"
 #include "jigsaw/table/difficulty.h"
 #include "jigsaw/table/find_pieces.h"
 #include "jigsaw/table/jigsaw_names.h"
@@ -41,6 +44,7 @@
 #include "jigsaw/table/table_camera.h"
 #include "jigsaw/table/table_history.h"
 #include "services/ads_controller.h"
+#include "shared/local_day.h"
 
 namespace jig {
 namespace {
@@ -119,6 +123,9 @@ void ControlUI::Describe(Inspector& in) {
   in.Field("boardAspect", boardAspect);
   in.Field("helpThumbnail", helpThumbnail);
   in.Field("startingTime", startingTime);
+  in.Field("tableSaver", tableSaver);
+  in.Field("helpsUsed", helpsUsed);
+  in.Field("helpsCount", helpsCount);
   in.Field("puzzlesCount", puzzlesCount);
   in.Field("downloadPopUp", downloadPopUp);
   in.Field("connectPopUp", connectPopUp);
@@ -153,10 +160,17 @@ void ControlUI::OnCreate() {
   RegisterCall("MostrarNuevoPack", [this] { MostrarNuevoPack(); });
   RegisterCall("EnableControls", [this] { EnableControls(); });
   RegisterCall("EnableTutorialPopUp", [this] { EnableTutorialPopUp(); });
-  // The spread a wide window starts with is part of the first table, not a step to undo.
   RegisterCall("SpreadForWindow", [this] {
+    // The layout for the window's shape is not a help the player asked for, nor a step to undo.
+    const int asked = helpsUsed, counted = helpsCount;
     SpreadPieces();
+    helpsUsed = asked;
+    helpsCount = counted;
     if (auto* history = Object().GetComponent<TableHistory>()) history->Clear();
+  });
+  RegisterCall("TrackStartedPuzzle", [this] {
+    // Once the start scatter has landed: the first save is the table the player starts from.
+    if (tableSaver && newPuzzle) tableSaver->Track(preselectedPuzzle, ultimaDificultadSeleccionada);
   });
   RegisterCall("ReiniciarsortPiecesAlreadyRequested", [this] { ReiniciarsortPiecesAlreadyRequested(); });
   RegisterCall("ReiniciarbgHelpAlreadyRequested", [this] { ReiniciarbgHelpAlreadyRequested(); });
@@ -165,6 +179,7 @@ void ControlUI::OnCreate() {
 void ControlUI::OnStart() {
   imageDownloadScript = Object().GetComponent<ImageDownloadScript>();
   langManager = Object().GetComponent<LanguageManager>();
+  if (!tableSaver) tableSaver = Object().GetComponent<ClassicTableSaver>();
   panelScrollComponent = panelScroll ? panelScroll->Object().GetComponentInParent<ScrollView>() : nullptr;
 
   buttonBorders.assign(buttonImages.size(), Ref<Image>{});
@@ -194,9 +209,60 @@ void ControlUI::RestoreSession() {
     bgHelpAlreadyRequested = true;
     CallLater("ReiniciarbgHelpAlreadyRequested", session.guideUnlockedUntil - now);
   }
+  packsToRestore = session.packs.packsShown > 0;
+}
+
+void ControlUI::RememberPacks() {
+  const ImageDownloadScript* downloader = imageDownloadScript.Get();
+  if (!downloader || packsCargados == 0) return;
+  ClassicSession::LoadedPacks& packs = ClassicSession::Of(GetWorld()).packs;
+  packs.source = downloader->textURL;
+  packs.packsShown = packsCargados;
+  packs.linksLoaded = downloader->areLinksLoaded;
+  packs.links = downloader->imageLinksLoaded;
+  packs.totalPictures = downloader->totalPuzzleAmount;
+  packs.pictures = downloader->puzzleImageList;
+}
+
+void ControlUI::RestorePacks() {
+  ImageDownloadScript* downloader = imageDownloadScript.Get();
+  const ClassicSession::LoadedPacks packs = ClassicSession::Of(GetWorld()).packs;
+  // Another picture list (a changed setting) starts its own pack list.
+  if (!downloader || packs.source != downloader->textURL || packsCargados > 0) {
+    packsToRestore = false;
+    return;
+  }
+  downloader->areLinksLoaded = packs.linksLoaded;
+  downloader->imageLinksLoaded = packs.links;
+  downloader->wwwImage.assign(packs.links.size(), nullptr);
+  downloader->totalPuzzleAmount = packs.totalPictures;
+  downloader->puzzleImageList = packs.pictures;
+  if (playButton) playButton->interactable = false;  // as after the first pack's load
+  for (int p = 0; p < packs.packsShown && p < static_cast<int>(buttonsPack.size()); ++p) {
+    if (p > 0) {
+      if (SceneObject* previous = At(continueButton, p - 1)) previous->SetActive(false);
+    }
+    if (SceneObject* pack = At(buttonsPack, p)) pack->SetActive(true);
+    posicionPrimero += p == 0 ? 4 : 5;
+    packsCargados = p + 1;
+    AjustarNuevoPack();
+    for (int n : PackImageIndices(p)) {
+      if (n >= packs.totalPictures) break;
+      const TexturePtr picture = n < static_cast<int>(packs.pictures.size()) ? packs.pictures[static_cast<size_t>(n)] : nullptr;
+      if (picture) {
+        TexturaABoton(n, picture);
+      } else if (downloader->onlyOnlineImages) {
+        ShowUnavailablePicture(n);
+      }
+    }
+  }
+  packsToRestore = false;
+  MarkPuzzlesInProgress();
 }
 
 void ControlUI::OnUpdate() {
+  if (packsToRestore) RestorePacks();
+  if (restoring) RestoreWhenSetUp();
   if (helpWaitingForAdvert != WaitingHelp::None) {
     AdsController* ads = AdsController::instance.Get();
     if (!panelInGame || !panelInGame->ActiveSelf()) {
@@ -218,7 +284,14 @@ AudioSource* ControlUI::JoinSound() const { return fixGrupoSFX; }
 AudioSource* ControlUI::PlaceSound() const { return fixFondoSFX; }
 AudioSource* ControlUI::CompleteSound() const { return completeSFX; }
 std::optional<int> ControlUI::RecordedPicture() const { return preselectedPuzzle; }
-void ControlUI::PuzzleCompleted(AttachPieces& /*puzzle*/) { ActivarPanelCompleto(); }
+void ControlUI::PuzzleCompleted(AttachPieces& /*puzzle*/) {
+  const double elapsed = static_cast<double>(GetWorld().GetTime().time) - startingTime;
+  const auto* move = Object().GetComponent<MovePieces>();
+  PlayStats stats(StoreOf(GetWorld()));
+  lastResult = stats.RecordSolve(PlayStats::JigsawLine(ClampDifficulty(ultimaDificultadSeleccionada)),
+                                 RoundSeconds(elapsed), move ? move->drops : 0, helpsCount, LocalDay::Today());
+  ActivarPanelCompleto();
+}
 
 void ControlUI::PlaySound(const Ref<AudioSource>& source) const {
   if (source) source->Play();
@@ -240,6 +313,7 @@ void ControlUI::ShowPanel(SceneObject* panel) {
     CancelCall("EnableControls");
     CancelCall("EnableTutorialPopUp");
     CancelCall("SpreadForWindow");
+    CancelCall("TrackStartedPuzzle");
   }
 }
 
@@ -413,6 +487,7 @@ void ControlUI::MostrarNuevoPack() {
   packsCargados = n + 1;
   AjustarNuevoPack();
   if (packsCargados == 1) ReturnPlayButton();
+  RememberPacks();
 }
 
 void ControlUI::AjustarNuevoPack() {
@@ -478,6 +553,8 @@ void ControlUI::TexturaABoton(int numeroBoton, TexturePtr imagenTex) {
     // A picture that came on a retry replaces its "unavailable" tile.
     if (Transform* label = border->GetTransform().Find("Unavailable")) label->Object().SetActive(false);
   }
+  MarkPuzzlesInProgress();
+  if (!packsToRestore) RememberPacks();  // a picture that came on a retry is kept too
 }
 
 void ControlUI::TextureToButtonDirect(int buttonNum, TexturePtr imageTex) {
@@ -607,8 +684,15 @@ void ControlUI::IniciarPuzzle(int dificultadSeleccionada) {
   }
   ClassicSession::Of(GetWorld()).puzzlesCount = puzzlesCount;
   PlaySound(clickSFX);
-  ultimaDificultadSeleccionada = dificultadSeleccionada;
+  if (!CreatePuzzle(dificultadSeleccionada)) return;
+  ShowPanel(panelPreGame);
+  LoadTexture();
+  EnableBackgroundHelp();
+}
 
+SceneObject* ControlUI::CreatePuzzle(int difficulty) {
+  ultimaDificultadSeleccionada = difficulty;
+  restoring.reset();
   // A puzzle made on the pre-game panel and left there would otherwise stay on the table under
   // the next one (and answer the tag lookups of StartPuzzle).
   if (SceneObject* old = newPuzzle.Get()) {
@@ -617,21 +701,88 @@ void ControlUI::IniciarPuzzle(int dificultadSeleccionada) {
     newPuzzle = nullptr;
   }
 
-  SceneObject* prefab = At(prefabsPuzzle, dificultadSeleccionada);
+  SceneObject* prefab = At(prefabsPuzzle, difficulty);
   if (!prefab) {
-    Log::Error("No puzzle template for difficulty " + std::to_string(dificultadSeleccionada));
-    return;
+    Log::Error("No puzzle template for difficulty " + std::to_string(difficulty));
+    return nullptr;
   }
-  const Vec3 position = kDifficulties[static_cast<size_t>(ClampDifficulty(dificultadSeleccionada))].playPosition;
+  const Vec3 position = kDifficulties[static_cast<size_t>(ClampDifficulty(difficulty))].playPosition;
   SceneObject* puzzle = GetWorld().Clone(*prefab, position, prefab->GetTransform().Rotation());
   puzzle->SetName(prefab->Name());
   puzzle->SetActive(true);
   newPuzzle = puzzle;
-
+  helpsUsed = 0;
   if (tableCamera) tableCamera->ShowHome();
-  ShowPanel(panelPreGame);
+  return puzzle;
+}
+
+void ControlUI::OpenPicture(int numImagen) {
+  if (tableSaver && tableSaver->HasSave(numImagen) && ContinuePuzzle(numImagen)) return;
+  SelectImage(numImagen);
+}
+
+bool ControlUI::ContinuePuzzle(int numImagen) {
+  std::optional<ClassicSave> save = tableSaver ? tableSaver->Load(numImagen) : std::nullopt;
+  if (!save) return false;
+  const std::vector<TexturePtr>* images = imageDownloadScript ? &imageDownloadScript->puzzleImageList : nullptr;
+  if (!images || numImagen < 0 || numImagen >= static_cast<int>(images->size()) ||
+      !(*images)[static_cast<size_t>(numImagen)]) {
+    return false;
+  }
+  SelectImage(numImagen);
+  if (!CreatePuzzle(save->difficulty)) return false;
   LoadTexture();
   EnableBackgroundHelp();
+  DisableBGHelp();
+  restoring = std::move(save);
+  return true;
+}
+
+void ControlUI::RestoreWhenSetUp() {
+  SceneObject* root = newPuzzle.Get();
+  auto* attach = root ? root->GetComponent<AttachPieces>() : nullptr;
+  if (!attach) {
+    restoring.reset();
+    return;
+  }
+  // The root records its solved layout on its first frame; the saved table goes on after that.
+  if (attach->puzzleWidth == 0) return;
+  const ClassicSave save = std::move(*restoring);
+  restoring.reset();
+  if (!ApplyPhotoTable(*attach, save.table)) {
+    Log::Warning("Jigsaw: the saved table does not fit its puzzle; starting it afresh");
+    ShowPanel(panelPreGame);
+    return;
+  }
+  auto* move = Object().GetComponent<MovePieces>();
+  if (move) {
+    move->attachPieces = attach;
+    move->zPos = 0;  // the next pick lifts in front of every piece as it lies
+  }
+  helpsUsed = save.helpsUsed;
+  startingTime = GetWorld().GetTime().time - static_cast<float>(save.elapsed);
+  ShowPanel(panelInGame);
+  CallLater("EnableControls", 0.5f);
+  if (tableSaver) tableSaver->Track(save.picture, save.difficulty);
+  if (attach->unplacedPieces.empty()) attach->CheckIfCompleted();
+}
+
+void ControlUI::MarkPuzzlesInProgress() {
+  const std::vector<int> inProgress = tableSaver ? tableSaver->InProgress() : std::vector<int>{};
+  for (int n = 0; n < static_cast<int>(buttonBorders.size()); ++n) {
+    Image* border = buttonBorders[static_cast<size_t>(n)].Get();
+    Transform* mark = border ? border->GetTransform().Find("InProgress") : nullptr;
+    if (!mark) continue;
+    const bool on = std::find(inProgress.begin(), inProgress.end(), n) != inProgress.end() &&
+                    At(buttonImages, n) && At(buttonImages, n)->sprite;
+    if (on) {
+      if (auto* text = mark->Object().GetComponent<Text>()) text->text = TableText("inProgress", "IN PROGRESS");
+      for (Text* text : mark->Object().GetComponentsInChildren<Text>(true)) {
+        text->text = TableText("inProgress", "IN PROGRESS");
+      }
+    }
+    mark->Object().SetActive(on);
+  }
 }
 
 void ControlUI::LoadTexture() {
@@ -658,8 +809,12 @@ void ControlUI::StartPuzzle() {
   if (newPuzzle) ShufflePieces(newPuzzle.Get());
   if (auto* history = Object().GetComponent<TableHistory>()) history->Clear();
   startingTime = GetWorld().GetTime().time;
+  helpsCount = 0;
+  lastResult.reset();
+  if (move) move->drops = 0;
   ShowPanel(panelInGame);
   CallLater("EnableControls", 0.5f);
+  CallLater("TrackStartedPuzzle", 0.5f);
   if (tableCamera && tableCamera->FreeAspect() > kWideWindowAspect) CallLater("SpreadForWindow", 0.5f);
   KeyValueStore* store = StoreOf(GetWorld());
   if ((store ? store->GetInt(kSortUsedKey, 0) : 0) == 0) CallLater("EnableTutorialPopUp", 30);
@@ -684,6 +839,8 @@ void ControlUI::VerifyButton(const std::string& opcion) {
 void ControlUI::VolverDesdePuzzle(bool confirmacion) {
   PlaySound(clickSFX);
   if (confirmacion) {
+    if (tableSaver) tableSaver->Abandon();
+    MarkPuzzlesInProgress();
     if (auto* move = Object().GetComponent<MovePieces>()) move->isPuzzlePlaying = false;
     if (SceneObject* puzzle = newPuzzle.Get()) {
       puzzle->SetActive(false);
@@ -693,6 +850,23 @@ void ControlUI::VolverDesdePuzzle(bool confirmacion) {
     SelectImage(preselectedPuzzle);
   }
   SetActive(seguroMenu, false);
+}
+
+void ControlUI::ContinueLater() {
+  PlaySound(clickSFX);
+  SetActive(seguroMenu, false);
+  if (tableSaver) tableSaver->Leave();
+  if (auto* move = Object().GetComponent<MovePieces>()) move->isPuzzlePlaying = false;
+  if (menuInGameEnabled) EnableMenuInGame();  // closed, for the next puzzle
+  if (SceneObject* puzzle = newPuzzle.Get()) {
+    puzzle->SetActive(false);
+    GetWorld().Destroy(puzzle);
+    newPuzzle = nullptr;
+  }
+  DisableBGHelp();
+  if (puedeMostrarAnuncioExtra || puedeMostrarAnuncio) ResetAdTimer();
+  ShowPanel(panelMain);
+  MarkPuzzlesInProgress();
 }
 
 // ---- Helps ----
@@ -741,9 +915,11 @@ void ControlUI::ShufflePieces(SceneObject* root) {
 void ControlUI::SortRemainingPieces() {
   if (auto* move = Object().GetComponent<MovePieces>()) move->zPos = 0;
   if (KeyValueStore* store = StoreOf(GetWorld())) store->SetInt(kSortUsedKey, 1);
+  helpsUsed |= kHelpSort;
   RecordHelpStep(5);
   if (SceneObject* root = PuzzleRoot()) ScatterChildren(*root, true, &ControlUI::LerpChild, 5);
   PlaySound(barajarSFX);
+  ++helpsCount;
 }
 
 void ControlUI::SortBorderPieces() {
@@ -760,6 +936,7 @@ void ControlUI::SortBorderPieces() {
 void ControlUI::SortBorderPiecesAccepted() {
   if (KeyValueStore* store = StoreOf(GetWorld())) store->SetInt(kSortUsedKey, 1);
   sortPiecesAlreadyRequested = true;
+  helpsUsed |= kHelpSortBorders;
   if (!IsCallPending("ReiniciarsortPiecesAlreadyRequested")) {
     CallLater("ReiniciarsortPiecesAlreadyRequested", 300);
     ClassicSession::Of(GetWorld()).sortUnlockedUntil = GetWorld().GetTime().time + 300;
@@ -767,6 +944,7 @@ void ControlUI::SortBorderPiecesAccepted() {
   RecordHelpStep(5);
   if (SceneObject* root = PuzzleRoot()) ScatterChildren(*root, true, &ControlUI::LerpChildBordes, 5);
   PlaySound(barajarSFX);
+  ++helpsCount;
   UpdatePauseButtons();
 }
 
@@ -775,7 +953,9 @@ void ControlUI::SpreadPieces() {
   if (!root) return;
   RecordHelpStep(kSpreadSpeed);
   SpreadLoosePieces(*this, *root, tableBoard.Get(), tableCamera.Get(), Object().GetComponent<MovePieces>());
+  helpsUsed |= kHelpSpread;
   PlaySound(barajarSFX);
+  ++helpsCount;
 }
 
 void ControlUI::FindPieces() {
@@ -873,6 +1053,10 @@ void ControlUI::EnableBGHelpAceptado() {
     ClassicSession::Of(GetWorld()).guideUnlockedUntil = GetWorld().GetTime().time + 480;
   }
   helpEnabled = !helpEnabled;
+  if (helpEnabled) {
+    helpsUsed |= kHelpGuide;
+    ++helpsCount;
+  }
   if (backgroundHelp) backgroundHelp->sprite = helpEnabled ? spritePreseleccionado : nullptr;
   UpdatePauseButtons();
 }
@@ -960,18 +1144,19 @@ Routine ControlUI::SlideMenuInGame(bool mostrarMenu) {
 // ---- Completion and the advert timer ----
 
 void ControlUI::ActivarPanelCompleto() {
+  if (tableSaver) tableSaver->Abandon();  // finished: nothing left to continue
   if (tableCamera) tableCamera->ShowHome();
   ShowPanel(panelComplete);
   const double elapsed = static_cast<double>(GetWorld().GetTime().time) - startingTime;
   const int t = RoundSeconds(elapsed);
   tiempoEnPuzzle = t;
-  const std::string difficulty = langManager ? langManager->difficultyString : "Difficulty";
-  const std::string timer = langManager ? langManager->timerString : "Time";
-  if (completeInfo) {
-    completeInfo->text =
-        difficulty + " " + std::to_string(ultimaDificultadSeleccionada + 1) + "\n\n" + timer + " " +
-        FormatPlayTime(Translations::Of(GetWorld()), t);
-  }
+  const Difficulty& played = kDifficulties[static_cast<size_t>(ClampDifficulty(ultimaDificultadSeleccionada))];
+  CompletionCardTexts texts;
+  texts.solved = TableText(played.textKey, played.name);
+  texts.timeLabel = langManager ? langManager->timerString : "Time";
+  texts.bestFormat = TableText("bestTime", "BEST {0}");
+  texts.newBest = TableText("newBest", "new best!");
+  if (completeInfo) completeInfo->text = CompletionCardText(texts, t, lastResult ? &*lastResult : nullptr);
 }
 
 void ControlUI::VolverAMenuTrasCompletar() {
@@ -993,6 +1178,7 @@ void ControlUI::VolverAMenuTrasCompletar() {
   }
   if (puedeMostrarAnuncioExtra || puedeMostrarAnuncio) ResetAdTimer();
   ShowPanel(panelMain);
+  MarkPuzzlesInProgress();
 }
 
 void ControlUI::ResetAdTimer() {

@@ -5,6 +5,7 @@
 // helps, the in-game menu, the tutorial alert and the completion text. The scene builder wires it.
 #pragma once
 #include <array>
+#include <optional>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -18,14 +19,17 @@
 #include "engine/render/texture.h"
 #include "jigsaw/packs/download_failure.h"
 #include "jigsaw/packs/pack_host.h"
+#include "jigsaw/photo/photo_save_store.h"
 #include "jigsaw/table/difficulty.h"
 #include "jigsaw/table/table_host.h"
+#include "shared/play_stats.h"
 
 namespace jig {
 
 class AttachPieces;
 class AudioSource;
 class Button;
+class ClassicTableSaver;
 class Image;
 class ImageDownloadScript;
 class LanguageManager;
@@ -109,6 +113,9 @@ class ControlUI final : public TableHost, public PackHost {
   float boardAspect = 0;
   Ref<Image> helpThumbnail;
   float startingTime = 0;
+  // The puzzle in progress is kept here (set up at start-up from the same object).
+  Ref<ClassicTableSaver> tableSaver;
+  int helpsUsed = 0;  // ClassicHelp bits of the puzzle on the table
   int puzzlesCount = 0;
 
   // Pop-ups.
@@ -128,6 +135,11 @@ class ControlUI final : public TableHost, public PackHost {
   Ref<Button> botonMenuInvisible;
   Ref<Text> completeInfo;
   int tiempoEnPuzzle = 0;
+  // How many helps the puzzle being played has used (sort, borders, spread, the picture behind the
+  // board), and what its completion recorded in the statistics (its personal best); both cleared at
+  // the start.
+  int helpsCount = 0;
+  std::optional<PlayResult> lastResult;
   float contadorTiempoAnuncio = 0;
   float tiempoParaAnuncio = 480;
   bool puedeMostrarAnuncio = false;
@@ -179,7 +191,16 @@ class ControlUI final : public TableHost, public PackHost {
   void EnableControls();
   void VolverAMenu();
   void VerifyButton(const std::string& opcion);
+  // The leave pop-up: true abandons the puzzle (its save removed), false stays in play.
   void VolverDesdePuzzle(bool confirmacion);
+  // The leave pop-up's "continue later": the table is kept and the pack list shows it in progress.
+  void ContinueLater();
+  // A picture's button: its puzzle in progress where it was, else the difficulty selection.
+  void OpenPicture(int numImagen);
+  // Puts picture n's saved puzzle back on the table and into play; false when there is none to continue.
+  bool ContinuePuzzle(int numImagen);
+  // Shows the "in progress" mark on the buttons of the pictures with a saved puzzle.
+  void MarkPuzzlesInProgress();
 
   // Helps.
   void ShufflePieces(SceneObject* root);
@@ -244,6 +265,11 @@ class ControlUI final : public TableHost, public PackHost {
  private:
   // The wifi answer, the advert count and the bought helps of earlier visits (ClassicSession).
   void RestoreSession();
+  // The loaded pack list, kept in the session and shown again on the next visit (after the
+  // downloader's start, which resets its own lists).
+  void RememberPacks();
+  void RestorePacks();
+  bool packsToRestore = false;
   void StartLoadingLook(SceneObject* button);
   void RestoreLoadButton(SceneObject* button);
   // The load under way is given up: the flag cleared and the button that started it restored.
@@ -258,6 +284,11 @@ class ControlUI final : public TableHost, public PackHost {
   void OfferRewardedHelp(WaitingHelp help);
   void ShowRewardedHelp(WaitingHelp help);
   SceneObject* PuzzleRoot() const;
+  // The difficulty's template cloned onto the table (the one there before removed).
+  SceneObject* CreatePuzzle(int difficulty);
+  // A continued puzzle waits for its root's set-up before its table goes back.
+  void RestoreWhenSetUp();
+  std::optional<ClassicSave> restoring;
 };
 
 }  // namespace jig

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -59,6 +60,9 @@ void LanguageManager::Describe(Inspector& in) {
   in.Field("spread", spread);
   in.Field("start", start);
   in.Field("yes", yes);
+  in.Field("leavePuzzle", leavePuzzle);
+  in.Field("continueLater", continueLater);
+  in.Field("abandon", abandon);
   in.Field("backToMenu", backToMenu);
   in.Field("pauseToMenu", pauseToMenu);
 }
@@ -168,6 +172,10 @@ void LanguageManager::SetLanguage() {
   if (const std::string* v = row(20)) timerString = *v;
   if (const std::string* v = row(21)) difficultyString = *v;
   if (spread) spread->text = TextOf("spread", spread->text);
+  for (auto [label, key] : {std::pair{&leavePuzzle, "leavePuzzle"}, std::pair{&continueLater, "continueLater"},
+                            std::pair{&abandon, "abandon"}}) {
+    if (*label) (*label)->text = TextOf(key, (*label)->text);
+  }
   if (const std::string* v = row(3)) tutorialSortString = *v;
   tutorialSpreadString = TextOf("tutorialSpread", tutorialSpreadString);
 }

@@ -39,6 +39,8 @@ class LanguageManager final : public Component {
 
   Ref<Text> play, areYouSure, tutorialAlert, cancel, sort, complete, connectInternet1, connectInternet2, download, easy,
       med, adv, hard, epic, guide, preview, regroup, start, yes, backToMenu, pauseToMenu, spread;
+  // The leave pop-up: its question and its two choices (rows by key).
+  Ref<Text> leavePuzzle, continueLater, abandon;
 
   void ReadCSVFile();
   void SetLanguage();

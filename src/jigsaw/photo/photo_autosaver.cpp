@@ -3,7 +3,9 @@
 namespace jig {
 
 PhotoAutosaver::PhotoAutosaver(PhotoSaveStore& store, int64_t saveId)
-    : store(store), saveId(saveId), worker([this] { Work(); }) {}
+    : PhotoAutosaver([&store, saveId](const AutosaveJob& job) { return store.Update(saveId, job.table, job.elapsed); }) {}
+
+PhotoAutosaver::PhotoAutosaver(Write write) : write(std::move(write)), worker([this] { Work(); }) {}
 
 PhotoAutosaver::~PhotoAutosaver() {
   {
@@ -14,10 +16,10 @@ PhotoAutosaver::~PhotoAutosaver() {
   worker.join();
 }
 
-void PhotoAutosaver::Submit(PhotoTableState table, double elapsed) {
+void PhotoAutosaver::Submit(PhotoTableState table, double elapsed, int helpsUsed) {
   {
     std::lock_guard lock(mutex);
-    pending = Job{std::move(table), elapsed};
+    pending = AutosaveJob{std::move(table), elapsed, helpsUsed};
   }
   wake.notify_all();
 }
@@ -44,12 +46,12 @@ void PhotoAutosaver::Work() {
   for (;;) {
     wake.wait(lock, [this] { return pending.has_value() || stopping; });
     if (!pending) break;  // stopping with nothing left to write
-    Job job = std::move(*pending);
+    AutosaveJob job = std::move(*pending);
     pending.reset();
     writing = true;
     lock.unlock();
     if (beforeWrite) beforeWrite();
-    auto written = store.Update(saveId, job.table, job.elapsed);
+    auto written = write(job);
     lock.lock();
     if (written) {
       failure.reset();

@@ -1,10 +1,11 @@
-// Writes an own-photo puzzle's table to its save off the main thread: the frame that ends a drop only
+// Writes a puzzle's table to its save off the main thread (an own-photo or a classic puzzle): the frame that ends a drop only
 // hands over a copy of the table; a worker writes it in one transaction. Tables handed over while a
 // write is running are never lost: the newest waits and is written next (older waiting ones are
 // superseded, since a table is the whole state). Flush() waits for everything handed over.
 // A write that fails (a full disk) leaves the table in memory; the next Submit writes the newer
 // table, so freeing space loses nothing. Failures are handed to the main thread by TakeFailure().
 //   PhotoAutosaver saver(store, id);  saver.Submit(CapturePhotoTable(attach), elapsed);
+//   PhotoAutosaver classic([&](const AutosaveJob& job) { return store.SaveClassic(...); });
 #pragma once
 #include <condition_variable>
 #include <functional>
@@ -18,14 +19,25 @@
 
 namespace jig {
 
+// One table handed over: the whole state of the puzzle at that moment.
+struct AutosaveJob {
+  PhotoTableState table;
+  double elapsed = 0;
+  int helpsUsed = 0;  // classic puzzles only
+};
+
 class PhotoAutosaver {
  public:
+  using Write = std::function<Result<bool>(const AutosaveJob&)>;
+  // An own-photo puzzle: each table goes to save `saveId` of `store`.
   PhotoAutosaver(PhotoSaveStore& store, int64_t saveId);
+  // Any save: `write` runs on the worker, one call per table.
+  explicit PhotoAutosaver(Write write);
   ~PhotoAutosaver();  // writes what is still waiting
   PhotoAutosaver(const PhotoAutosaver&) = delete;
   PhotoAutosaver& operator=(const PhotoAutosaver&) = delete;
 
-  void Submit(PhotoTableState table, double elapsed);
+  void Submit(PhotoTableState table, double elapsed, int helpsUsed = 0);
   void Flush();
   int WritesDone() const;
   // The error of the newest failed write not yet taken; nothing once a later write succeeded.
@@ -34,17 +46,12 @@ class PhotoAutosaver {
   std::function<void()> beforeWrite;
 
  private:
-  struct Job {
-    PhotoTableState table;
-    double elapsed = 0;
-  };
   void Work();
 
-  PhotoSaveStore& store;
-  const int64_t saveId;
+  const Write write;
   mutable std::mutex mutex;
   std::condition_variable wake, idle;
-  std::optional<Job> pending;
+  std::optional<AutosaveJob> pending;
   bool writing = false;
   bool stopping = false;
   int writesDone = 0;

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "engine/io/image_codec.h"
+#include "engine/io/picture_fit.h"
 #include "jigsaw/photo/photo_source.h"
 
 namespace jig {
@@ -86,7 +87,8 @@ PhotoThumbnail PhotoThumbnailer::Make(const fs::path& picture) const {
   if (fs::exists(cached, ec)) {
     std::ifstream in(cached, std::ios::binary);
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
-    if (auto decoded = DecodeImage(bytes)) {
+    // Fitted as well: a cache file replaced by a large picture still makes a thumbnail-sized texture.
+    if (auto decoded = DecodeToFit(bytes, kPhotoThumbnailSide)) {
       t.texture = std::make_shared<Texture>(std::move(*decoded));
       return t;
     }

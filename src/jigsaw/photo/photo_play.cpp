@@ -15,6 +15,7 @@
 #include "engine/run/translations.h"
 #include "engine/ui/text.h"
 #include "jigsaw/table/attach_pieces.h"
+#include "jigsaw/table/completion_card.h"
 #include "jigsaw/table/jigsaw_names.h"
 #include "jigsaw/table/find_pieces.h"
 #include "jigsaw/table/move_pieces.h"
@@ -26,6 +27,8 @@
 #include "jigsaw/photo/photo_resume.h"
 #include "jigsaw/photo/photo_save_trouble.h"
 #include "jigsaw/photo/photo_source.h"
+#include "shared/local_day.h"
+#include "shared/play_stats.h"
 
 namespace jig {
 namespace {
@@ -290,10 +293,16 @@ void PhotoPlay::Completed() {
   SetEdgeFilter(false);
   UpdateProgress();
   const int t = RoundSeconds(elapsed);
+  const int total = plan.grid.Pieces();
+  const EngineContext* ctx = GetWorld().FindService<EngineContext>();
+  PlayStats stats(readOnlyData || !ctx ? nullptr : ctx->store);
+  const PlayResult result = stats.RecordSolve(PlayStats::PhotoLine(total), t, movePieces ? movePieces->drops : 0,
+                                              helpsUsed, LocalDay::Today());
   if (completeInfo) {
     const Translations& tr = Translations::Of(GetWorld());
-    completeInfo->text = tr.FormatCount("photoPieces", plan.grid.Pieces()) + "\n\n" + tr.Get("timerString") + " " +
-                         FormatPlayTime(tr, t);
+    const CompletionCardTexts texts{tr.FormatCount("photoPieces", total), tr.Get("timerString"), tr.Get("bestTime"),
+                                    tr.Get("newBest")};
+    completeInfo->text = CompletionCardText(texts, t, readOnlyData ? nullptr : &result);
   }
   if (completePanel) completePanel->SetActive(true);
   Log::Info("Photo puzzle complete: " + std::to_string(plan.grid.Pieces()) + " pieces in " +
@@ -329,10 +338,14 @@ void PhotoPlay::TogglePreview() {
   if (!preview || !picture) return;
   const bool on = !preview->Enabled();
   preview->SetEnabled(on);
+  if (on) ++helpsUsed;
   if (previewTick) previewTick->SetActive(on);
 }
 
-void PhotoPlay::ToggleEdgeFilter() { SetEdgeFilter(!edgesOnly); }
+void PhotoPlay::ToggleEdgeFilter() {
+  if (!edgesOnly) ++helpsUsed;
+  SetEdgeFilter(!edgesOnly);
+}
 
 void PhotoPlay::FindPieces() {
   if (stage != Stage::Playing || !attachPieces || (movePieces && movePieces->isSelected)) return;

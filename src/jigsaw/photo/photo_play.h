@@ -64,6 +64,7 @@ class PhotoPlay final : public TableHost {
   Ref<AttachPieces> attachPieces;
   bool edgesOnly = false;
   bool completed = false;
+  int helpsUsed = 0;  // the photo behind the board and the edge filter, each time they are turned on
   double elapsed = 0;
   int64_t saveId = 0;
   std::string message;

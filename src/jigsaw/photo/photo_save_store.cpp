@@ -47,14 +47,22 @@ const char* kSchema =
     " id INTEGER PRIMARY KEY AUTOINCREMENT, photo TEXT NOT NULL, picture BLOB NOT NULL, thumbnail BLOB,"
     " pieces INTEGER NOT NULL, seed INTEGER NOT NULL, state BLOB NOT NULL, elapsed REAL NOT NULL,"
     " placed INTEGER NOT NULL, updated INTEGER NOT NULL)";
+const char* kClassicSchema =
+    "CREATE TABLE IF NOT EXISTS classic_puzzles ("
+    " source TEXT NOT NULL, picture INTEGER NOT NULL, difficulty INTEGER NOT NULL, state BLOB NOT NULL,"
+    " elapsed REAL NOT NULL, helps INTEGER NOT NULL, placed INTEGER NOT NULL, updated INTEGER NOT NULL,"
+    " PRIMARY KEY (source, picture))";
+// One row: the kind (0 own photo, 1 classic) and row id of the puzzle saved last.
+const char* kLastPlayedSchema =
+    "CREATE TABLE IF NOT EXISTS last_played (slot INTEGER PRIMARY KEY CHECK (slot = 0),"
+    " classic INTEGER NOT NULL, id INTEGER NOT NULL)";
 
-// Opens and proves the file; nothing with `damaged` set when it is not a usable database.
-std::optional<SqliteDatabase> TryOpen(const fs::path& path, bool& damaged, std::string& error) {
+// Opens and proves the file; a failure with `damaged` set when it is not a usable database.
+Result<SqliteDatabase> TryOpen(const fs::path& path, bool& damaged) {
   SqliteDatabase db = SqliteDatabase::Open(path, {.create = true, .serialized = true, .busyTimeoutMs = 2000});
-  auto fail = [&]() -> std::optional<SqliteDatabase> {
+  auto fail = [&]() -> Result<SqliteDatabase> {
     damaged = db.LastErrorMeansDamaged();
-    error = db.LastError();
-    return std::nullopt;
+    return Failure{db.LastError()};
   };
   if (!db.IsOpen()) return fail();
   {
@@ -62,13 +70,12 @@ std::optional<SqliteDatabase> TryOpen(const fs::path& path, bool& damaged, std::
     if (!check || check.Step() != SqliteStep::Row) return fail();
     if (check.ColumnText(0) != "ok") {
       damaged = true;
-      error = "integrity check failed";
-      return std::nullopt;
+      return Failure{"integrity check failed"};
     }
   }
   // WAL with NORMAL sync: a killed process never loses a committed transaction, and a save costs
   // no fsync on the frame that made it.
-  for (const char* sql : {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL", kSchema}) {
+  for (const char* sql : {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL", kSchema, kClassicSchema, kLastPlayedSchema}) {
     if (!db.Exec(sql)) return fail();
   }
   return db;
@@ -120,28 +127,38 @@ Result<std::unique_ptr<PhotoSaveStore>> PhotoSaveStore::Open(const fs::path& pat
   std::error_code ec;
   if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
   bool damaged = false;
-  std::string error, setAsidePath;
-  std::optional<SqliteDatabase> db = TryOpen(path, damaged, error);
+  std::string setAsidePath;
+  Result<SqliteDatabase> db = TryOpen(path, damaged);
   if (!db && damaged) {
     const fs::path aside = path.string() + ".damaged-" + std::to_string(Now());
     fs::rename(path, aside, ec);
     if (ec)
       return Failure{"Photo saves " + path.string() + " are damaged and could not be moved aside: " + ec.message()};
     for (const char* suffix : {"-wal", "-shm"}) fs::remove(path.string() + suffix, ec);
-    Log::Error("Photo saves " + path.string() + " were damaged (" + error + "); moved to " + aside.string());
+    Log::Error("Photo saves " + path.string() + " were damaged (" + db.Error() + "); moved to " + aside.string());
     setAsidePath = aside.string();
-    db = TryOpen(path, damaged, error);
+    db = TryOpen(path, damaged);
   }
-  if (!db) return Failure{"Photo saves " + path.string() + " could not be opened (" + error + ")"};
-  std::unique_ptr<PhotoSaveStore> store(new PhotoSaveStore(std::move(*db)));
+  if (!db) return Failure{"Photo saves " + path.string() + " could not be opened (" + db.Error() + ")"};
+  std::unique_ptr<PhotoSaveStore> store(new PhotoSaveStore(std::move(db).Value()));
   store->setAside = std::move(setAsidePath);
   return store;
 }
 
 PhotoSaveStore::~PhotoSaveStore() = default;
 
+bool PhotoSaveStore::MarkLastPlayed(bool classic, int64_t id) {
+  SqliteStatement s = db.Prepare("INSERT OR REPLACE INTO last_played (slot, classic, id) VALUES (0, ?1, ?2)");
+  if (!s) return false;
+  s.BindInt64(1, classic ? 1 : 0);
+  s.BindInt64(2, id);
+  return s.Step() == SqliteStep::Done;
+}
+
 Result<int64_t> PhotoSaveStore::Create(const PhotoSave& save) {
   std::lock_guard lock(mutex);
+  SqliteTransaction transaction(db);
+  if (!transaction) return Failure{"saving the photo puzzle: " + db.LastError()};
   SqliteStatement s = db.Prepare(
       "INSERT INTO photo_puzzles (photo, picture, thumbnail, pieces, seed, state, elapsed, placed, updated)"
       " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
@@ -156,11 +173,15 @@ Result<int64_t> PhotoSaveStore::Create(const PhotoSave& save) {
   s.BindInt64(8, save.table.PlacedCount());
   s.BindInt64(9, Now());
   if (s.Step() != SqliteStep::Done) return Failure{"saving the photo puzzle: " + db.LastError()};
-  return db.LastInsertId();
+  const int64_t id = db.LastInsertId();
+  if (!MarkLastPlayed(false, id) || !transaction.Commit()) return Failure{"saving the photo puzzle: " + db.LastError()};
+  return id;
 }
 
 Result<bool> PhotoSaveStore::Update(int64_t id, const PhotoTableState& table, double elapsed) {
   std::lock_guard lock(mutex);
+  SqliteTransaction transaction(db);
+  if (!transaction) return Failure{"saving the table: " + db.LastError()};
   SqliteStatement s =
       db.Prepare("UPDATE photo_puzzles SET state = ?2, elapsed = ?3, placed = ?4, updated = ?5 WHERE id = ?1");
   if (!s) return Failure{"saving the table: " + db.LastError()};
@@ -171,6 +192,7 @@ Result<bool> PhotoSaveStore::Update(int64_t id, const PhotoTableState& table, do
   s.BindInt64(5, Now());
   if (s.Step() != SqliteStep::Done) return Failure{"saving the table: " + db.LastError()};
   if (db.Changes() != 1) return Failure{"saving the table: the puzzle's save is gone"};
+  if (!MarkLastPlayed(false, id) || !transaction.Commit()) return Failure{"saving the table: " + db.LastError()};
   return true;
 }
 
@@ -221,6 +243,112 @@ Result<bool> PhotoSaveStore::Remove(int64_t id) {
   s.BindInt64(1, id);
   if (s.Step() != SqliteStep::Done) return Failure{"removing the save: " + db.LastError()};
   return true;
+}
+
+Result<bool> PhotoSaveStore::SaveClassic(const ClassicSave& save) {
+  std::lock_guard lock(mutex);
+  SqliteTransaction transaction(db);
+  if (!transaction) return Failure{"saving the puzzle: " + db.LastError()};
+  SqliteStatement s = db.Prepare(
+      "INSERT INTO classic_puzzles (source, picture, difficulty, state, elapsed, helps, placed, updated)"
+      " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8) ON CONFLICT (source, picture) DO UPDATE SET"
+      " difficulty = excluded.difficulty, state = excluded.state, elapsed = excluded.elapsed,"
+      " helps = excluded.helps, placed = excluded.placed, updated = excluded.updated"
+      " RETURNING rowid");
+  if (!s) return Failure{"saving the puzzle: " + db.LastError()};
+  s.BindText(1, save.source);
+  s.BindInt64(2, save.picture);
+  s.BindInt64(3, save.difficulty);
+  s.BindBlob(4, EncodePhotoTable(save.table));
+  s.BindDouble(5, save.elapsed);
+  s.BindInt64(6, save.helpsUsed);
+  s.BindInt64(7, save.table.PlacedCount());
+  s.BindInt64(8, Now());
+  if (s.Step() != SqliteStep::Row) return Failure{"saving the puzzle: " + db.LastError()};
+  const int64_t id = s.ColumnInt64(0);
+  if (s.Step() != SqliteStep::Done) return Failure{"saving the puzzle: " + db.LastError()};
+  if (!MarkLastPlayed(true, id) || !transaction.Commit()) return Failure{"saving the puzzle: " + db.LastError()};
+  return true;
+}
+
+Result<ClassicSave> PhotoSaveStore::LoadClassic(const std::string& source, int picture) {
+  std::lock_guard lock(mutex);
+  SqliteStatement s = db.Prepare(
+      "SELECT difficulty, state, elapsed, helps FROM classic_puzzles WHERE source = ?1 AND picture = ?2");
+  if (!s) return Failure{"reading the save: " + db.LastError()};
+  s.BindText(1, source);
+  s.BindInt64(2, picture);
+  if (s.Step() != SqliteStep::Row) return Failure{"there is no such puzzle in progress"};
+  ClassicSave save;
+  save.source = source;
+  save.picture = picture;
+  save.difficulty = static_cast<int>(s.ColumnInt64(0));
+  auto table = DecodePhotoTable(s.ColumnBlob(1));
+  if (!table) return Failure{"the saved table is unreadable"};
+  save.table = std::move(*table);
+  save.elapsed = s.ColumnDouble(2);
+  save.helpsUsed = static_cast<int>(s.ColumnInt64(3));
+  return save;
+}
+
+std::vector<int> PhotoSaveStore::ClassicInProgress(const std::string& source) {
+  std::lock_guard lock(mutex);
+  std::vector<int> out;
+  SqliteStatement s = db.Prepare("SELECT picture FROM classic_puzzles WHERE source = ?1 ORDER BY picture");
+  if (!s) return out;
+  s.BindText(1, source);
+  while (s.Step() == SqliteStep::Row) out.push_back(static_cast<int>(s.ColumnInt64(0)));
+  return out;
+}
+
+Result<bool> PhotoSaveStore::RemoveClassic(const std::string& source, int picture) {
+  std::lock_guard lock(mutex);
+  SqliteStatement s = db.Prepare("DELETE FROM classic_puzzles WHERE source = ?1 AND picture = ?2");
+  if (!s) return Failure{"removing the save: " + db.LastError()};
+  s.BindText(1, source);
+  s.BindInt64(2, picture);
+  if (s.Step() != SqliteStep::Done) return Failure{"removing the save: " + db.LastError()};
+  return true;
+}
+
+namespace {
+
+std::optional<LastPlayedPuzzle> QueryLastPlayed(SqliteDatabase& db) {
+  // The marked puzzle while its save is there; otherwise the newest save of either kind.
+  SqliteStatement s = db.Prepare(
+      "SELECT classic, id, source, picture FROM ("
+      " SELECT 0 AS rank, 0 AS classic, p.id AS id, '' AS source, 0 AS picture, 0 AS updated FROM last_played m"
+      "  JOIN photo_puzzles p ON m.classic = 0 AND p.id = m.id"
+      " UNION ALL SELECT 0, 1, c.rowid, c.source, c.picture, 0 FROM last_played m"
+      "  JOIN classic_puzzles c ON m.classic = 1 AND c.rowid = m.id"
+      " UNION ALL SELECT 1, 0, id, '', 0, updated FROM photo_puzzles"
+      " UNION ALL SELECT 1, 1, rowid, source, picture, updated FROM classic_puzzles)"
+      " ORDER BY rank, updated DESC, id DESC LIMIT 1");
+  if (!s || s.Step() != SqliteStep::Row) return std::nullopt;
+  LastPlayedPuzzle last;
+  last.classic = s.ColumnInt64(0) != 0;
+  if (last.classic) {
+    last.source = s.ColumnText(2);
+    last.picture = static_cast<int>(s.ColumnInt64(3));
+  } else {
+    last.photoId = s.ColumnInt64(1);
+  }
+  return last;
+}
+
+}  // namespace
+
+std::optional<LastPlayedPuzzle> PhotoSaveStore::LastPlayed() {
+  std::lock_guard lock(mutex);
+  return QueryLastPlayed(db);
+}
+
+std::optional<LastPlayedPuzzle> PeekLastPlayed(const fs::path& path) {
+  std::error_code ec;
+  if (!fs::exists(path, ec)) return std::nullopt;
+  SqliteDatabase db = SqliteDatabase::Open(path, {.create = false, .busyTimeoutMs = 2000});
+  if (!db.IsOpen()) return std::nullopt;
+  return QueryLastPlayed(db);
 }
 
 }  // namespace jig

@@ -28,7 +28,7 @@ std::string SaveTroubleText(SaveTrouble trouble, const WordsFor& wordsFor) {
 
 void ReportSaveTrouble(World& world, std::string_view error, const std::filesystem::path& folder,
                        const WordsFor& wordsFor) {
-  Log::Error("Photo puzzle: not saved (" + std::string(error) + ")");
+  Log::Error("Puzzle not saved (" + std::string(error) + ")");
   Notices::Of(world).Post(SaveTroubleText(ClassifySaveError(error, folder), wordsFor));
 }
 

@@ -13,16 +13,17 @@ namespace jig {
 struct Difficulty {
   int rows = 0;
   int columns = 0;
-  const char* name = "";  // the button's text until the language table gives its own
+  const char* name = "";     // the button's text until the language table gives its own
+  const char* textKey = "";  // the language table's row of the name
   Vec3 playPosition;      // where the puzzle is created: the small ones sit a little lower and right
 };
 
 inline constexpr std::array<Difficulty, 5> kDifficulties{{
-    {4, 3, "EASY", {0.2f, -0.5f, 0}},
-    {6, 4, "MEDIUM", {0.2f, -0.5f, 0}},
-    {10, 7, "ADVANCED", {}},
-    {14, 9, "HARD", {}},
-    {16, 11, "EPIC", {}},
+    {4, 3, "EASY", "easy", {0.2f, -0.5f, 0}},
+    {6, 4, "MEDIUM", "med", {0.2f, -0.5f, 0}},
+    {10, 7, "ADVANCED", "adv", {}},
+    {14, 9, "HARD", "hard", {}},
+    {16, 11, "EPIC", "epic", {}},
 }};
 inline constexpr int kDifficultyCount = static_cast<int>(kDifficulties.size());
 inline constexpr int kTopLevel = kDifficultyCount;

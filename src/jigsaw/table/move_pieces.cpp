@@ -108,6 +108,7 @@ void MovePieces::ReleasePiece() {
   }
   // The passes may regroup pieces; walk a copy so the list stays as it was at the pick.
   const std::vector<Ref<SceneObject>> moved = movedPieces;
+  if (!moved.empty()) ++drops;
   for (const Ref<SceneObject>& piece : moved) {
     if (!piece) continue;
     if (!piece->CompareTag(kTagPlacedPiece)) SetShadowVisible(*piece, true);
@@ -178,6 +179,7 @@ void MovePieces::Describe(Inspector& in) {
   in.Field("attachPieces", attachPieces);
   in.Field("zPos", zPos);
   in.Field("isPuzzlePlaying", isPuzzlePlaying);
+  in.Field("drops", drops);
   in.Field("offset", offset);
 }
 

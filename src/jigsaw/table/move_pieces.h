@@ -30,6 +30,8 @@ class MovePieces final : public Component {
   Ref<AttachPieces> attachPieces;
   float zPos = -0.001f;
   bool isPuzzlePlaying = false;
+  // Pieces or groups let go since the mode last cleared it: the moves of a puzzle.
+  int drops = 0;
   Vec3 offset;
   // Big tables pick through an index of their own (own-photo puzzles); unset: Physics3D's ray cast.
   std::function<std::optional<RaycastHit>(const Ray&)> pick;

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/run/translations.h"
-
 namespace jig {
 namespace {
 
@@ -18,16 +16,9 @@ int RoundSeconds(double seconds) {
 }
 
 std::string FormatPlayTime(int t) {
-  const std::string hours = t < 3600 ? "" : std::to_string(t / 3600) + ":";
-  const std::string minutes = t < 60 ? "" : t < 3600 ? std::to_string(t / 60) + ":" : TwoDigits((t % 3600) / 60) + ":";
-  const std::string unit = t < 60 ? "s" : t < 3600 ? "m" : "";
-  return hours + minutes + TwoDigits(t % 60) + unit;
-}
-
-std::string FormatPlayTime(const Translations& tr, int t) {
-  if (t < 60) return tr.Format("timeSeconds", {TwoDigits(t)});
-  if (t < 3600) return tr.Format("timeMinutes", {std::to_string(t / 60), TwoDigits(t % 60)});
-  return tr.Format("timeHours", {std::to_string(t / 3600), TwoDigits((t % 3600) / 60), TwoDigits(t % 60)});
+  t = std::max(0, t);
+  if (t < 3600) return std::to_string(t / 60) + ":" + TwoDigits(t % 60);
+  return std::to_string(t / 3600) + ":" + TwoDigits((t % 3600) / 60) + ":" + TwoDigits(t % 60);
 }
 
 }  // namespace jig

@@ -18,6 +18,7 @@
 #include "jigsaw/panels/language_manager.h"
 #include "jigsaw/table/move_pieces.h"
 #include "jigsaw/table/play_time.h"
+#include "shared/play_stats.h"
 #include "scenarios/game_test_world.h"
 #include "scenes/jigsaw_scene.h"
 
@@ -269,8 +270,9 @@ TEST(ControlUIMenu, SlideEndsExactlyAndVerifyButtonOnlyClosesTheMenu) {
 }
 
 TEST(ControlUICompletion, TimeTexts) {
-  for (auto [t, text] : {std::pair{7, "07s"}, std::pair{58, "58s"}, std::pair{60, "1:00m"}, std::pair{75, "1:15m"},
-                         std::pair{3600, "1:00:00"}, std::pair{3725, "1:02:05"}}) {
+  for (auto [t, text] : {std::pair{0, "0:00"}, std::pair{7, "0:07"}, std::pair{58, "0:58"}, std::pair{60, "1:00"},
+                         std::pair{75, "1:15"}, std::pair{239, "3:59"}, std::pair{3600, "1:00:00"},
+                         std::pair{3725, "1:02:05"}}) {
     EXPECT_EQ(FormatPlayTime(t), text) << t;
   }
   EXPECT_EQ(RoundSeconds(58.5), 58);
@@ -284,7 +286,8 @@ TEST(ControlUICompletion, TimeTexts) {
   s.ui->startingTime = s.t.world.GetTime().time - 75.2f;
   s.ui->ActivarPanelCompleto();
   EXPECT_EQ(s.ui->tiempoEnPuzzle, 75);
-  EXPECT_EQ(s.ui->completeInfo->text, "Difficulty: 5\n\nTime: 1:15m");
+  // Nothing was recorded (the panel was opened directly): the difficulty's name and the time only.
+  EXPECT_EQ(s.ui->completeInfo->text, "EPIC\n\nTime: 1:15");
   EXPECT_TRUE(s.ui->panelComplete->ActiveSelf());
 }
 
@@ -296,6 +299,39 @@ void StartPlay(JigsawScene& s, int difficulty = 0) {
   s.t.Step();
   s.ui->StartPuzzle();
   s.t.StepSeconds(0.6f);
+}
+
+// Each solve is counted in the statistics of its difficulty; the card shows the personal best
+// beside the time, or "new best!" when this solve beat it.
+TEST(ControlUICompletion, TheCardShowsThePersonalBestOfItsDifficultyOrANewBest) {
+  JigsawScene s;
+  s.ui->langManager->timerString = "Time:";
+  struct Solve {
+    double seconds;
+    int helps;
+    const char* card;
+  };
+  const Solve solves[] = {{100.2, 1, "EASY\n\nTime: 1:40\nBEST 1:40"},
+                          {75.4, 0, "EASY\n\nTime: 1:15\nnew best!"},
+                          {90, 2, "EASY\n\nTime: 1:30\nBEST 1:15"}};
+  for (const Solve& solve : solves) {
+    StartPlay(s, 0);
+    for (int i = 0; i < solve.helps; ++i) s.ui->SortRemainingPieces();
+    s.ui->startingTime = s.t.world.GetTime().time - solve.seconds;
+    SceneObject* root = s.t.world.FindWithTag("MatrizPuzzle");
+    ASSERT_NE(root, nullptr);
+    s.ui->PuzzleCompleted(*root->GetComponent<AttachPieces>());
+    EXPECT_EQ(s.ui->completeInfo->text, solve.card);
+    s.ui->VolverAMenuTrasCompletar();
+    s.t.Step();
+  }
+  const PlayFigures f = PlayStats(s.t.store.get()).Read(PlayStats::JigsawLine(0));
+  EXPECT_EQ(f.solved, 3);
+  EXPECT_EQ(f.bestSeconds, 75);
+  EXPECT_EQ(f.totalSeconds, 100 + 75 + 90);
+  EXPECT_EQ(f.AverageSeconds(), 88);
+  EXPECT_EQ(f.helps, 3);
+  EXPECT_EQ(PlayStats(s.t.store.get()).Read(PlayStats::JigsawLine(1)).solved, 0);
 }
 
 TEST(ControlUIHelps, SortsLeavePlacedPiecesAndSplitBorderFromInner) {
@@ -399,6 +435,38 @@ TEST(ControlUISession, TheWifiAnswerTheAdvertCountAndBoughtHelpsOutliveTheScene)
   s.t.StepSeconds(201);  // 300 s after the sort was bought
   EXPECT_FALSE(again->sortPiecesAlreadyRequested);
   EXPECT_TRUE(again->bgHelpAlreadyRequested);
+}
+
+// The pack list the player loaded is still there after HOME: the same packs and pictures, nothing
+// loaded again, and the next pack follows on.
+TEST(ControlUISession, TheLoadedPackListOutlivesTheScene) {
+  JigsawScene s;
+  s.ui->LoadMorePuzzles();
+  s.t.StepSeconds(1);
+  ASSERT_EQ(s.ui->packsCargados, 1);
+  s.ui->LoadMorePuzzles();
+  s.t.StepSeconds(1);
+  ASSERT_EQ(s.ui->packsCargados, 2);
+  const std::vector<TexturePtr> loaded = s.d->puzzleImageList;
+  ASSERT_GE(loaded.size(), 9u);
+
+  s.t.world.LoadSceneNow(2);
+  s.t.Step(2);
+  ControlUI* again = s.t.world.Find("Controller")->GetComponent<ControlUI>();
+  auto* downloader = s.t.world.Find("Controller")->GetComponent<ImageDownloadScript>();
+  ASSERT_NE(again, s.ui);
+  EXPECT_EQ(again->packsCargados, 2);
+  EXPECT_EQ(again->posicionPrimero, 9);
+  EXPECT_TRUE(again->buttonsPack[1]->ActiveSelf());
+  EXPECT_FALSE(again->continueButton[0]->ActiveSelf());
+  for (int n = 0; n < 9; ++n) {
+    EXPECT_EQ(downloader->puzzleImageList[static_cast<size_t>(n)], loaded[static_cast<size_t>(n)]) << n;
+    EXPECT_TRUE(again->buttonImages[static_cast<size_t>(n)]->sprite) << n;
+  }
+  again->LoadMorePuzzles();
+  s.t.StepSeconds(1);
+  EXPECT_EQ(again->packsCargados, 3);
+  EXPECT_TRUE(again->buttonImages[13]->sprite);
 }
 
 TEST(ControlUIPlay, TheTutorialAlertComesOnlyDuringPlayAndOnlyUntilASortIsUsed) {

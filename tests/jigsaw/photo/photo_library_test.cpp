@@ -53,9 +53,10 @@ TEST(PhotoLibrary, ThumbnailsAreMadeOffTheMainThreadAndCached) {
   }
   const fs::path cached = cache / ThumbnailCacheName(photo);
   ASSERT_TRUE(fs::exists(cached));
-  // The second time it comes from the cache: replace the cached file with a marker picture.
+  // The second time it comes from the cache: replace the cached file with a marker picture, larger
+  // than a thumbnail, so that it also shows the cache is read at thumbnail size.
   test::TempDir other;
-  fs::copy_file(test::WriteBytes(other, "m.jpg", *EncodeJpeg(Texture(40, 20, {0, 0, 250, 255}), 90)), cached,
+  fs::copy_file(test::WriteBytes(other, "m.jpg", *EncodeJpeg(Texture(600, 300, {0, 0, 250, 255}), 90)), cached,
                 fs::copy_options::overwrite_existing);
   PhotoThumbnailer again(cache);
   again.Request(photo);
@@ -63,7 +64,8 @@ TEST(PhotoLibrary, ThumbnailsAreMadeOffTheMainThreadAndCached) {
   const std::vector<PhotoThumbnail> done = again.TakeFinished();
   ASSERT_EQ(done.size(), 1u);
   ASSERT_TRUE(done[0].texture);
-  EXPECT_EQ(done[0].texture->Width(), 40);
+  EXPECT_EQ(done[0].texture->Width(), kPhotoThumbnailSide);
+  EXPECT_EQ(done[0].texture->Height(), 128);
   // A changed file gets a new cache name.
   const std::string before = ThumbnailCacheName(photo);
   test::WritePhoto(dir, "big.jpg", 300, 200);

@@ -1,0 +1,108 @@
+// Classic puzzles in the puzzle saves beside own-photo ones: one save per picture of a picture list,
+// replaced by each write; the played-last mark follows the last write of either kind and gives way to
+// the newest save left when its puzzle's save is removed. A process killed while it writes leaves one
+// whole table, never a mix of two.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "jigsaw/photo/photo_save_store.h"
+#include "support/temp_dir.h"
+
+namespace jig {
+namespace {
+
+PhotoTableState Table(int columns, int rows, float x) {
+  PhotoTableState t;
+  t.columns = columns;
+  t.rows = rows;
+  const size_t n = static_cast<size_t>(columns * rows);
+  t.positions.assign(n, {x, 1, -0.01f});
+  t.groups.assign(n, -1);
+  t.placed.assign(n, 0);
+  t.placed[0] = 1;
+  return t;
+}
+
+TEST(ClassicSaves, OneSavePerPictureAndTheMarkFollowsTheLastWriteOfEitherKind) {
+  test::TempDir dir;
+  auto store = PhotoSaveStore::Open(dir.Path() / kPhotoSaveFile);
+  ASSERT_TRUE(store) << store.Error();
+  PhotoSaveStore& s = **store;
+  EXPECT_FALSE(s.LastPlayed());
+
+  const ClassicSave first{"", 3, 1, Table(4, 6, 0.5f), 12.5, 1};
+  ASSERT_TRUE(s.SaveClassic(first));
+  ClassicSave again = first;
+  again.table = Table(4, 6, 0.75f);
+  again.helpsUsed = 3;
+  ASSERT_TRUE(s.SaveClassic(again));
+  ASSERT_TRUE(s.SaveClassic({"http://pictures/list", 3, 0, Table(3, 4, 2), 1, 0}));
+  EXPECT_EQ(s.ClassicInProgress(""), std::vector<int>{3});
+  EXPECT_EQ(*s.LoadClassic("", 3), again);
+  EXPECT_FALSE(s.LoadClassic("", 4));
+
+  PhotoSave photo;
+  photo.photoPath = "/p.jpg";
+  photo.picture = {1, 2, 3};
+  photo.pieces = 24;
+  photo.table = Table(6, 4, 0);
+  auto id = s.Create(photo);
+  ASSERT_TRUE(id);
+  EXPECT_FALSE(s.LastPlayed()->classic);
+  ASSERT_TRUE(s.SaveClassic(again));
+  std::optional<LastPlayedPuzzle> last = s.LastPlayed();
+  ASSERT_TRUE(last && last->classic);
+  EXPECT_EQ(last->source, "");
+  EXPECT_EQ(last->picture, 3);
+  ASSERT_TRUE(s.Update(*id, photo.table, 5));
+  EXPECT_EQ(s.LastPlayed()->photoId, *id);
+  EXPECT_EQ(PeekLastPlayed(dir.Path() / kPhotoSaveFile)->photoId, *id);
+
+  ASSERT_TRUE(s.Remove(*id));
+  last = s.LastPlayed();
+  ASSERT_TRUE(last && last->classic);
+  ASSERT_TRUE(s.RemoveClassic("", 3));
+  ASSERT_TRUE(s.RemoveClassic("http://pictures/list", 3));
+  EXPECT_FALSE(s.LastPlayed());
+  EXPECT_FALSE(PeekLastPlayed(dir.Path() / "missing.db"));
+}
+
+// A child process writes two different tables in turn as fast as it can and is killed at once at
+// different moments: the save read afterwards is always one of the two, whole.
+TEST(ClassicSaves, AKillDuringAWriteLeavesOneWholeTable) {
+  test::TempDir dir;
+  const ClassicSave a{"", 0, 4, Table(11, 16, 1), 10, 0};
+  const ClassicSave b{"", 0, 4, Table(11, 16, -3), 20, 8};
+  int found = 0;
+  for (int delayUs : {300, 1100, 2500, 5000, 9000}) {
+    SCOPED_TRACE("killed after " + std::to_string(delayUs) + " us");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      auto store = PhotoSaveStore::Open(dir.Path() / kPhotoSaveFile);
+      if (!store) _exit(2);
+      for (int i = 0;; ++i) (*store)->SaveClassic(i % 2 ? b : a);
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(delayUs));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    auto store = PhotoSaveStore::Open(dir.Path() / kPhotoSaveFile);
+    ASSERT_TRUE(store) << store.Error();
+    EXPECT_TRUE((*store)->setAside.empty());
+    auto saved = (*store)->LoadClassic("", 0);
+    if (!saved) continue;  // killed before the first write
+    ++found;
+    EXPECT_TRUE(*saved == a || *saved == b);
+  }
+  EXPECT_GT(found, 0);
+}
+
+}  // namespace
+}  // namespace jig
