@@ -131,6 +131,7 @@ void ReportFrame(benchmark::State& state, const GlBackend& backend, const DrawLi
   const auto& stats = backend.LastFrameStats();
   state.counters["drawCalls"] = stats.drawCalls;
   state.counters["quads"] = stats.quads;
+  state.counters["opaqueQuads"] = stats.opaqueQuads;
   state.counters["uploads"] = stats.textureUploads;
   state.counters["stencilPasses"] = static_cast<double>(fill.stencilPasses);
   state.counters["maskQuads"] = static_cast<double>(fill.maskQuads);

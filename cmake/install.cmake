@@ -83,7 +83,9 @@ include(CPack)
 
 # The install test: make install into a temporary folder and the .deb, each run from where it was
 # installed with the source and build folders out of reach (tests/install/install_test.py).
-if(JIGSWAP_TESTS)
+# Only in plain builds: a sanitizer build's program needs the source tree's suppression files, which
+# the test hides, and what it proves (the install layout, the package) does not depend on the build.
+if(JIGSWAP_TESTS AND NOT JIGSWAP_SANITIZE AND NOT JIGSWAP_TSAN)
   find_package(Python3 COMPONENTS Interpreter)
   if(Python3_FOUND)
     foreach(kind install package)

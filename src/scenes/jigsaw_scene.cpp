@@ -357,7 +357,7 @@ void BuildPreGamePanel(World& world, SceneObject* canvas, ControlUI& ui, Languag
   SceneObject* panel = MakeFill(world, canvas, "PanelPreGame");
   ui.panelPreGame = panel;
   SceneObject* back = BackButton(world, panel);
-  OnTap(back, [&ui] { ui.VolverAMenu(); });
+  OnTap(back, [&ui] { ui.BackToSelection(); });
   lang.preview = Title(world, panel, "Title", "PREVIEW", {40, -100}, 80, Palette::Purple);
   SceneObject* thumb = MakePanel(world, panel, "HelpThumbnail", {420, -110}, {130, 190}, Palette::Cream, kTop);
   Image* picture = AddImage(*MakeFill(world, thumb, "Image", {8, 8}, {8, 8}), nullptr, Color::White());

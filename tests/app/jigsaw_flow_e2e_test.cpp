@@ -81,6 +81,11 @@ TEST(JigsawEndToEnd, APictureIsSolvedByDragsAndItsRecordShowsOnTheButtons) {
   ASSERT_TRUE(Active(game, "Canvas/PanelSelection"));
   Tap(game, "Canvas/PanelSelection/Difficulty0");
   ASSERT_TRUE(Active(game, "Canvas/PanelPreGame"));
+  // Back on the preview returns to the difficulty choice, not the pack list.
+  Tap(game, "Canvas/PanelPreGame/BackButton");
+  ASSERT_TRUE(Active(game, "Canvas/PanelSelection"));
+  Tap(game, "Canvas/PanelSelection/Difficulty0");
+  ASSERT_TRUE(Active(game, "Canvas/PanelPreGame"));
   Tap(game, "Canvas/PanelPreGame/StartButton", 60);
   ASSERT_TRUE(Active(game, "Canvas/InGameArea/PanelInGame"));
 

@@ -335,6 +335,24 @@ Result<KeyValueStore> KeyValueStore::Open(const std::string& path, int busyTimeo
   return Failure{"Key-value store " + path + " could not be opened"};
 }
 
+Result<KeyValueStore> KeyValueStore::OpenConnection(int busyTimeoutMs) const {
+  if (!Persistent() || !db) return Failure{"Key-value store " + path + " has no file to share"};
+  sqlite3* raw = nullptr;
+  const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+  std::unique_ptr<sqlite3, DbClose> other(raw);
+  if (rc != SQLITE_OK) return Failure{"Key-value store " + path + ": " + FromCode(raw, rc, "opening").reason};
+  sqlite3_extended_result_codes(raw, 1);
+  sqlite3_busy_timeout(raw, busyTimeoutMs);
+  // The WAL journal belongs to the file; the sync level is each connection's own.
+  const int sync = sqlite3_exec(raw, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
+  if (sync != SQLITE_OK) {
+    return Failure{"Key-value store " + path + ": " + FromCode(raw, sync, "setting synchronous writes").reason};
+  }
+  KeyValueStore store(path, std::move(other));
+  if (!store.Prepare()) return Failure{"Key-value store " + path + ": could not prepare its statements"};
+  return store;
+}
+
 Result<KeyValueStore> KeyValueStore::OpenReadOnly(const std::string& path, const std::string& why, int busyTimeoutMs) {
   auto copy = CopyIntoMemory(path, busyTimeoutMs);
   if (!copy) {

@@ -34,6 +34,12 @@ class KeyValueStore {
   // `why` is what ReadOnlyReason() then says. Fails when the file cannot be read.
   static Result<KeyValueStore> OpenReadOnly(const std::string& path, const std::string& why, int busyTimeoutMs = 2000);
 
+  // Another connection to this store's file, for writes made on a worker thread (one thread per
+  // connection at a time). Its writes are committed and durable as this one's, and this one reads
+  // them once they return. The file was proven when this store opened it, so nothing is checked or
+  // moved aside. Fails for a store that is not Persistent().
+  Result<KeyValueStore> OpenConnection(int busyTimeoutMs = 2000) const;
+
   KeyValueStore(KeyValueStore&&) noexcept;
   KeyValueStore& operator=(KeyValueStore&&) noexcept;
   ~KeyValueStore();

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <future>
+#include <mutex>
 #include <span>
 #include <utility>
 
@@ -22,6 +23,15 @@
 #include "shared/launch_request.h"
 
 namespace jig {
+
+// A second connection to the game's store, used by one worker at a time.
+struct CacheConnection {
+  CacheConnection(const KeyValueStore* shared, KeyValueStore connection) : of(shared), store(std::move(connection)) {}
+  const KeyValueStore* of;  // the store it shares a file with; compared, never dereferenced
+  std::mutex mutex;
+  KeyValueStore store;
+};
+
 namespace {
 
 const std::string kAmountKey = "amountPuzzlesTotal";
@@ -38,6 +48,7 @@ WebRequestOptions JigsawRequestOptions() {
 struct PreparedPicture {
   TexturePtr picture;
   std::string cacheText;  // empty when the picture could not be encoded for the cache
+  bool cached = false;    // the text was committed to the store by the worker
   std::string error;
 };
 
@@ -52,8 +63,10 @@ TexturePtr CachedPictureTexture(int n, Result<Texture> picture) {
   return texture;
 }
 
-// Runs on a worker thread: pure work on the bytes, no logging, no store, no world.
-PreparedPicture PreparePicture(const std::string& bytes) {
+// Runs on a worker thread: pure work on the bytes and, given a connection, the cache's committed
+// write (its sync is the slow part); no logging, no world.
+PreparedPicture PreparePicture(const std::string& bytes, const std::shared_ptr<CacheConnection>& cache,
+                               const std::string& cacheKey) {
   PreparedPicture out;
   auto decoded =
       DecodePictureBytes(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
@@ -62,10 +75,16 @@ PreparedPicture PreparePicture(const std::string& bytes) {
     return out;
   }
   out.picture = std::make_shared<Texture>(std::move(*decoded));
-  if (auto text = EncodeCachedPicture(*out.picture)) {
-    out.cacheText = std::move(*text);
-  } else {
+  auto text = EncodeCachedPicture(*out.picture);
+  if (!text) {
     out.error = text.Error();
+    return out;
+  }
+  out.cacheText = std::move(*text);
+  if (cache) {
+    const std::lock_guard lock(cache->mutex);
+    out.cached = cache->store.SetString(cacheKey, out.cacheText);
+    if (!out.cached) out.error = cache->store.TakeWriteFailure().value_or("the store refused it");
   }
   return out;
 }
@@ -511,7 +530,11 @@ Routine ImageDownloadScript::FetchPicture(int i, Fetched& out) {
   if (!downloadTimedOut && failure.empty()) {
     // Decoding and the cache's JPEG + Base64 run on a worker: together they cost a frame's budget
     // for a 720 × 1080 picture. They touch nothing but the bytes handed over.
-    auto job = std::async(std::launch::async, [bytes = request->Text()] { return PreparePicture(bytes); });
+    // The committed cache write goes with them, through its own connection: the key is there for the
+    // game's store to read once the job is done.
+    auto job = std::async(std::launch::async, [bytes = request->Text(), cache = CacheWriter(), key = CacheKey(i)] {
+      return PreparePicture(bytes, cache, key);
+    });
     co_await WaitUntil{[&job] { return job.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }};
     prepared = job.get();
     if (!prepared.picture) {
@@ -538,11 +561,27 @@ Routine ImageDownloadScript::FetchPicture(int i, Fetched& out) {
   out.picture = std::move(prepared.picture);
   out.picture->name = "picture" + std::to_string(i);
   Log::Info("Downloading image " + std::to_string(i) + " from that link: " + AddressForLog(address));
-  if (prepared.cacheText.empty()) {
+  if (prepared.cached) {
+    out.cached = true;
+    Log::Info("Image " + std::to_string(i) + " has been saved.");
+  } else if (prepared.cacheText.empty() || !prepared.error.empty()) {
     Log::Warning("Image " + std::to_string(i) + " could not be cached: " + prepared.error);
   } else {
     out.cached = StoreCacheText(i, prepared.cacheText);
   }
+}
+
+std::shared_ptr<CacheConnection> ImageDownloadScript::CacheWriter() {
+  KeyValueStore* store = Store();
+  if (!store || !store->Persistent()) return nullptr;
+  if (cacheWriter && cacheWriter->of == store) return cacheWriter;
+  auto connection = store->OpenConnection();
+  if (!connection) {
+    Log::Warning("Pictures are cached on the main thread: " + connection.Error());
+    return nullptr;
+  }
+  cacheWriter = std::make_shared<CacheConnection>(store, std::move(*connection));
+  return cacheWriter;
 }
 
 void ImageDownloadScript::RetryPicture(int n) {

@@ -21,6 +21,7 @@
 namespace jig {
 
 class KeyValueStore;
+struct CacheConnection;
 class PackHost;
 class WebRequest;
 
@@ -54,6 +55,7 @@ class ImageDownloadScript final : public Component {
   bool areLinksLoaded = false;
   std::vector<std::string> imageLinksLoaded;
   std::vector<std::shared_ptr<WebRequest>> wwwImage;
+  std::shared_ptr<CacheConnection> cacheWriter;
   std::shared_ptr<WebRequest> wwwImageLinks;
   bool isWifiConnected = false;
   bool connectedOnline = false;
@@ -157,6 +159,9 @@ class ImageDownloadScript final : public Component {
   void MarkUnavailable(int i);
   double Now() const;
   bool StoreCacheText(int puzzleNum, const std::string& text);
+  // The connection the download workers commit cached pictures through; none for a store without a
+  // file (the text is then stored on this thread).
+  std::shared_ptr<CacheConnection> CacheWriter();
   void SetProgress(int index, int size);
 
   bool listCancelled = false;

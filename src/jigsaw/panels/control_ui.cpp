@@ -486,7 +486,12 @@ void ControlUI::MostrarNuevoPack() {
   posicionPrimero += n == 0 ? 4 : 5;
   packsCargados = n + 1;
   AjustarNuevoPack();
-  if (packsCargados == 1) ReturnPlayButton();
+  if (packsCargados == 1) {
+    ReturnPlayButton();
+    // PLAY has done its work and stays non-interactable: it takes the dimmed look of a dead button
+    // rather than staying lit.
+    if (playButton) playButton->transition = ButtonTransition::ColorTint;
+  }
   RememberPacks();
 }
 
@@ -831,6 +836,19 @@ void ControlUI::VolverAMenu() {
   ShowPanel(panelMain);
 }
 
+void ControlUI::BackToSelection() {
+  RemovePuzzle();
+  SelectImage(preselectedPuzzle);
+}
+
+void ControlUI::RemovePuzzle() {
+  if (SceneObject* puzzle = newPuzzle.Get()) {
+    puzzle->SetActive(false);
+    GetWorld().Destroy(puzzle);
+    newPuzzle = nullptr;
+  }
+}
+
 void ControlUI::VerifyButton(const std::string& opcion) {
   EnableMenuInGame();
   if (opcion == "Menu") SetActive(seguroMenu, true);
@@ -842,11 +860,7 @@ void ControlUI::VolverDesdePuzzle(bool confirmacion) {
     if (tableSaver) tableSaver->Abandon();
     MarkPuzzlesInProgress();
     if (auto* move = Object().GetComponent<MovePieces>()) move->isPuzzlePlaying = false;
-    if (SceneObject* puzzle = newPuzzle.Get()) {
-      puzzle->SetActive(false);
-      GetWorld().Destroy(puzzle);
-      newPuzzle = nullptr;
-    }
+    RemovePuzzle();
     SelectImage(preselectedPuzzle);
   }
   SetActive(seguroMenu, false);

@@ -190,6 +190,8 @@ class ControlUI final : public TableHost, public PackHost {
   void StartPuzzle();
   void EnableControls();
   void VolverAMenu();
+  // Back from the pre-game panel: the puzzle made for it goes, and the difficulty choice returns.
+  void BackToSelection();
   void VerifyButton(const std::string& opcion);
   // The leave pop-up: true abandons the puzzle (its save removed), false stays in play.
   void VolverDesdePuzzle(bool confirmacion);
@@ -263,6 +265,7 @@ class ControlUI final : public TableHost, public PackHost {
   static bool IsBorderUnit(const SceneObject& unit, int width, int height);
 
  private:
+  void RemovePuzzle();
   // The wifi answer, the advert count and the bought helps of earlier visits (ClassicSession).
   void RestoreSession();
   // The loaded pack list, kept in the session and shown again on the next visit (after the

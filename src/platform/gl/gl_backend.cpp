@@ -153,7 +153,9 @@ float QuadTexelsPerPixel(const Mat4& viewProjection, Vec2i screen, const std::ar
 // The level of `mesh` to draw under `mvp`: the coarsest whose size limit its on-screen bounds keep to.
 const Mesh& DetailFor(const Mesh& mesh, const Mat4& mvp, Vec2i screen) {
   if (mesh.coarser.empty()) return mesh;
-  const auto [lo, hi] = mesh.Bounds();
+  // Named copies, not a structured binding: clang 14 (the fuzz build) cannot capture one in a lambda.
+  const std::pair<Vec3, Vec3> bounds = mesh.Bounds();
+  const Vec3 lo = bounds.first, hi = bounds.second;
   auto pixel = [&](float x, float y) {
     const Vec3 p = mvp.TransformPoint({x, y, lo.z});
     return Vec2{p.x * 0.5f * static_cast<float>(screen.x), p.y * 0.5f * static_cast<float>(screen.y)};
@@ -177,6 +179,9 @@ struct QuadState {
   ShadeMode shade = ShadeMode::Textured;
   float alphaCutoff = kNoCutoff;
   bool mask = false;  // drawn inside a stencil pass: writes the stencil, not colour
+  // Every pixel it draws is opaque (an opaque texture at full alpha): blending would give the source
+  // itself, so it is skipped, and the software rasteriser need not read the pixels underneath.
+  bool opaque = false;
   bool operator==(const QuadState&) const = default;
 };
 
@@ -214,6 +219,7 @@ struct GpuTexture {
   uint64_t version = 0;
   int width = 0, height = 0;
   bool mipmaps = false;  // the mip levels below 0 hold this version's pixels
+  bool opaque = false;   // every texel of this version has full alpha
   uint64_t lastUsedFrame = 0;
 };
 
@@ -284,6 +290,7 @@ struct GlBackend::Impl {
     int stencilMode = -1;  // StencilTest as int, or 3 for mask writing
     uint8_t ref = 0;
     int blend = -1;
+    int blending = -1;  // GL_BLEND on (1) or off (0)
     int shade = -1;
     float cutoff = -2;
     bool modelIdentity = false;
@@ -303,6 +310,8 @@ struct GlBackend::Impl {
   GLuint ResolveQuadTexture(const Texture* texture, const Mat4& viewProjection, const std::array<Vec3, 4>& corners,
                             const std::array<Vec2, 4>& uvs, Sampling& sampling);
   const GpuMesh* ResolveMesh(const Mesh& mesh);
+  // A textured, plainly blended draw of this (resolved) texture and colour covers what is under it.
+  bool DrawsOpaque(const Texture* texture, BlendMode blend, ShadeMode shade, Color color) const;
   void EvictUnused();
   void TrimTextures();
 
@@ -565,6 +574,8 @@ GLuint GlBackend::Impl::ResolveTexture(const Texture* texture, bool minified, Sa
     entry->height = h;
     entry->version = texture->Version();
     entry->mipmaps = false;
+    entry->opaque =
+        std::all_of(texture->Pixels().begin(), texture->Pixels().end(), [](const Rgba8& p) { return p.a == 255; });
     texture->gpu.uploadedVersion = entry->version;
     ++stats.textureUploads;
   }
@@ -573,6 +584,14 @@ GLuint GlBackend::Impl::ResolveTexture(const Texture* texture, bool minified, Sa
     entry->mipmaps = true;
   }
   return entry->name;
+}
+
+bool GlBackend::Impl::DrawsOpaque(const Texture* texture, BlendMode blend, ShadeMode shade, Color color) const {
+  if (blend != BlendMode::Alpha || shade != ShadeMode::Textured || color.a < 1.0f) return false;
+  if (!texture) return true;  // plain colour
+  if (texture->gpu.owner != this) return false;
+  const auto it = textures.find(texture->gpu.id);
+  return it != textures.end() && it->second.source == texture && it->second.opaque;
 }
 
 GLuint GlBackend::Impl::ResolveQuadTexture(const Texture* texture, const Mat4& viewProjection,
@@ -807,7 +826,10 @@ void GlBackend::Impl::Record(const DrawList& list) {
       Sampling sampling;
       const GLuint tex = ResolveQuadTexture(quad->texture, viewProjection, quad->corners, quad->uvs, sampling);
       if (!tex) continue;
-      QuadState state{tex, sampling, stencil, quad->blend, quad->shade, depthTest ? 0.0f : kNoCutoff, false};
+      QuadState state{tex,         sampling,
+                      stencil,     quad->blend,
+                      quad->shade, depthTest ? 0.0f : kNoCutoff,
+                      false,       DrawsOpaque(quad->texture, quad->blend, quad->shade, quad->color)};
       depthDirty = depthDirty || depthTest;
       AddQuad(state, static_cast<uint8_t>(ref), quad->corners, quad->uvs, quad->color);
     } else if (const auto* meshCmd = std::get_if<MeshCmd>(&command)) {
@@ -822,7 +844,14 @@ void GlBackend::Impl::Record(const DrawList& list) {
       Sampling sampling;
       const GLuint tex = ResolveTexture(meshCmd->texture, true, sampling);
       if (!gpuMesh || !tex) continue;
-      QuadState state{tex, sampling, stencil, BlendMode::Alpha, meshCmd->shade, depthTest ? 0.0f : kNoCutoff, false};
+      QuadState state{tex,
+                      sampling,
+                      stencil,
+                      BlendMode::Alpha,
+                      meshCmd->shade,
+                      depthTest ? 0.0f : kNoCutoff,
+                      false,
+                      DrawsOpaque(meshCmd->texture, BlendMode::Alpha, meshCmd->shade, meshCmd->color)};
       depthDirty = depthDirty || depthTest;
       AddMesh(state, static_cast<uint8_t>(ref), *gpuMesh, meshCmd->model, meshCmd->color);
     }
@@ -847,6 +876,13 @@ void GlBackend::Impl::ApplyState(const QuadState& state, uint8_t ref) {
     applied.cutoff = state.alphaCutoff;
   }
   if (state.mask) return;  // the pass set the stencil and colour state for masks
+  if (applied.blending != (state.opaque ? 0 : 1)) {
+    if (state.opaque)
+      glDisable(GL_BLEND);
+    else
+      glEnable(GL_BLEND);
+    applied.blending = state.opaque ? 0 : 1;
+  }
   if (applied.blend != static_cast<int>(state.blend)) {
     if (state.blend == BlendMode::Additive) {
       glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
@@ -943,6 +979,7 @@ void GlBackend::Impl::Replay() {
                      reinterpret_cast<const void*>(static_cast<uintptr_t>(quads->firstQuad) * 6 * sizeof(uint32_t)));
       ++stats.drawCalls;
       stats.quads += static_cast<int>(quads->quadCount);
+      if (quads->state.opaque) stats.opaqueQuads += static_cast<int>(quads->quadCount);
     } else if (const auto* mesh = std::get_if<MeshOp>(&op)) {
       if (!applied.modelIdentity) {
         glUniformMatrix4fv(modelLoc, 1, GL_FALSE, identity.m.data());
@@ -959,6 +996,7 @@ void GlBackend::Impl::Replay() {
     }
   }
   glBindVertexArray(0);
+  glEnable(GL_BLEND);
   glBindSampler(0, 0);  // texture uploads and blits outside the frame see the textures' own state
 }
 
@@ -973,8 +1011,7 @@ GlBackendResult GlBackend::Create(Screen& window, GlBackendOptions options) {
   return result;
 }
 
-GlBackend::GlBackend(Token, Screen& window, GlBackendOptions options)
-    : impl(std::make_unique<Impl>(window, options)) {}
+GlBackend::GlBackend(Token, Screen& window, GlBackendOptions options) : impl(std::make_unique<Impl>(window, options)) {}
 
 GlBackend::~GlBackend() { impl->Destroy(); }
 

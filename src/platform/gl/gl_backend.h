@@ -70,6 +70,7 @@ class GlBackend final : public RenderBackend {
   struct FrameStats {
     int drawCalls = 0;
     int quads = 0;
+    int opaqueQuads = 0;  // drawn without blending
     int stencilPasses = 0;
     int textureUploads = 0;
     int meshUploads = 0;    // meshes read anew (first use or a changed version)

@@ -10,6 +10,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -151,6 +152,26 @@ TEST(IoKeyValueStore, ReadsSeeWritesOfAnotherConnection) {
   EXPECT_EQ(reader->GetInt("Money", -1), -1);
   ASSERT_TRUE(writer->SetInt("Money", 300));
   EXPECT_EQ(reader->GetInt("Money", -1), 300);
+}
+
+TEST(IoKeyValueStore, AConnectionOpenedForAWorkerCommitsWhatTheStoreThenReads) {
+  test::TempDir dir;
+  const std::string path = dir.File("store.db");
+  auto store = KeyValueStore::Open(path);
+  ASSERT_TRUE(store.Ok());
+  auto connection = store->OpenConnection();
+  ASSERT_TRUE(connection.Ok()) << connection.Error();
+  bool written = false;
+  std::thread worker([&] { written = connection->SetString("puzzleGuardado2", "abc="); });
+  worker.join();
+  EXPECT_TRUE(written);
+  EXPECT_EQ(store->GetString("puzzleGuardado2"), "abc=");
+  // Durable: a fresh open of the file sees it too.
+  EXPECT_EQ(KeyValueStore::Open(path)->GetString("puzzleGuardado2"), "abc=");
+
+  auto memory = KeyValueStore::Open(std::string(KeyValueStore::kInMemory));
+  ASSERT_TRUE(memory.Ok());
+  EXPECT_FALSE(memory->OpenConnection().Ok());
 }
 
 TEST(IoKeyValueStore, KeepsEveryReportedWriteAfterSigkill) {

@@ -80,7 +80,8 @@ PictureServer::PictureServer() {
         sink.done();
         return true;
       }
-      const std::string chunk(64 * 1024, 'x');
+      // Large chunks: the body must pass 20 MB within the game's time limit even in a sanitizer build.
+      const std::string chunk(1024 * 1024, 'x');
       return sink.write(chunk.data(), chunk.size());
     });
   });

@@ -202,6 +202,29 @@ TEST_F(GlBackendTest, ShadeAndBlendModes) {
   EXPECT_PIXEL(Draw(list), 32, 32, (Rgba8{128, 128, 0, 255}));
 }
 
+// Blending is skipped only where it would give the source itself: an opaque picture at full alpha.
+TEST_F(GlBackendTest, OnlyOpaquePicturesAtFullAlphaSkipBlending) {
+  Texture picture = Solid(4, 4, kBlue);
+  picture.filter = TextureFilter::Nearest;
+  auto drawOver = [&](Color tint) {
+    DrawList list = NewList(Color::White());
+    list.commands.emplace_back(Quad(0, 0, kWidth, kHeight, &picture, tint));
+    return Draw(list);
+  };
+  EXPECT_PIXEL(drawOver(Color::White()), 32, 32, kBlue);
+  EXPECT_EQ(backend->LastFrameStats().opaqueQuads, 1);
+  EXPECT_PIXEL(drawOver(Color{1, 1, 1, 0.5f}), 32, 32, (Rgba8{128, 128, 255, 255}));
+  EXPECT_EQ(backend->LastFrameStats().opaqueQuads, 0);
+
+  // A new version with a see-through texel is blended again.
+  picture.SetPixel(0, 0, Rgba8{0, 0, 255, 0});
+  picture.Apply();
+  const Texture frame = drawOver(Color::White());
+  EXPECT_EQ(backend->LastFrameStats().opaqueQuads, 0);
+  EXPECT_PIXEL(frame, 4, kHeight - 4, kWhite);  // the top-left texel
+  EXPECT_PIXEL(frame, 48, 16, kBlue);
+}
+
 TEST_F(GlBackendTest, ApplyReuploadsAndUnchangedTexturesAreNotUploadedAgain) {
   Texture picture = Solid(4, 4, kRed);
   DrawList list = NewList();
