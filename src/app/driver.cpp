@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "app/json_inspector.h"
+#include "engine/input/keyboard.h"
 #include "engine/input/wheel.h"
 
 namespace jig {
@@ -107,6 +108,7 @@ json Driver::Dispatch(const std::vector<std::string>& w) {
     Wheel::Of(host.GetWorld()).Queue(steps, {x * scale.x, y * scale.y});
     return Ok();
   }
+  if (cmd == "key") return Key(w);
   if (cmd == "tap-object") return TapObject(w);
   if (cmd == "screen-of") return ScreenOf(w);
   if (cmd == "dump") return Dump(w);
@@ -183,6 +185,27 @@ json Driver::Tap(const std::vector<std::string>& w) {
   if (w.size() != 3 || !ParseFloat(w[1], x) || !ParseFloat(w[2], y)) return Error("usage: tap X Y");
   const Vec2 scale = host.DriverToScreenScale();
   TapAt({x * scale.x, y * scale.y});
+  return Ok();
+}
+
+json Driver::Key(const std::vector<std::string>& w) {
+  // "ctrl+shift+Z": the prefixes in any order and letter case, then SDL's key name (it may hold spaces).
+  std::string name = Rest(w, 1);
+  bool ctrl = false, shift = false;
+  for (bool more = true; more;) {
+    more = false;
+    for (auto [prefix, flag] : {std::pair{"ctrl+", &ctrl}, std::pair{"shift+", &shift}}) {
+      const size_t n = std::char_traits<char>::length(prefix);
+      if (name.size() >= n && Keyboard::SameKey(std::string_view(name).substr(0, n), prefix)) {
+        *flag = more = true;
+        name.erase(0, n);
+      }
+    }
+  }
+  if (name.empty()) return Error("usage: key [ctrl+][shift+]NAME (an SDL key name: Tab, Return, Escape, Z)");
+  // Letters as the platform names them.
+  if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z') name[0] = static_cast<char>(name[0] - 'a' + 'A');
+  Keyboard::Of(host.GetWorld()).QueueKey(Keyboard::Chord(name, ctrl, shift));
   return Ok();
 }
 

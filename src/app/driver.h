@@ -44,6 +44,7 @@ class Driver {
   nlohmann::json Pointer(PointerAction action, const std::vector<std::string>& words);
   void TapAt(Vec2 screen);
   nlohmann::json Tap(const std::vector<std::string>& words);
+  nlohmann::json Key(const std::vector<std::string>& words);
   nlohmann::json TapObject(const std::vector<std::string>& words);
   nlohmann::json ScreenOf(const std::vector<std::string>& words);
   nlohmann::json Dump(const std::vector<std::string>& words);

@@ -22,7 +22,9 @@
 #include "jigsaw/table/free_table.h"
 #include "jigsaw/table/move_pieces.h"
 #include "jigsaw/table/table_camera.h"
+#include "jigsaw/table/table_history.h"
 #include "jigsaw/photo/photo_play.h"
+#include "scenes/history_buttons.h"
 #include "progress/ui_confetti.h"
 #include "scenes/scene_sounds.h"
 #include "scenes/ui_kit.h"
@@ -39,6 +41,9 @@ constexpr float kBoardDepth = 1.008f;  // behind placed pieces (1.0), like the t
 constexpr float kPreviewDepth = 1.004f;
 constexpr float kFarClip = 50;
 constexpr float kTopBarHeight = 170;
+constexpr float kBottomBarHeight = 130;
+constexpr float kBannerHeight = AdOverlay::kBannerHeight;  // the advert banner along the very bottom
+constexpr Vec2 kBottom{0.5f, 0};
 
 Button* OnTap(SceneObject* object, std::function<void()> action) {
   auto* button = object->GetComponent<Button>();
@@ -96,6 +101,7 @@ void BuildJigsawPhotoScene(World& world) {
 
   SceneObject* controller = world.CreateObject("Controller");
   auto* move = controller->AddComponent<MovePieces>();
+  auto* history = controller->AddComponent<TableHistory>();
   auto* play = controller->AddComponent<PhotoPlay>();
   play->completeSound = AddSound(world, controller, "CompleteSFX", "complete.wav");
   play->placeSound = AddSound(world, controller, "FixFondoSFX", "settle.wav", 0.8f);
@@ -117,10 +123,20 @@ void BuildJigsawPhotoScene(World& world) {
   SceneObject* bar = MakeRect(world, canvas, "TopBar", {0, -kTopBarHeight / 2}, {1080, kTopBarHeight}, kTop);
   // Opaque: a piece lying under the bar would show through and look reachable.
   AddImage(*bar, nullptr, Color{0.08f, 0.11f, 0.10f, 1});
-  // FIT frames the table between the bar and the banner; a drop under either or off the window
+  // UNDO and REDO on a bar of their own, above the advert banner.
+  SceneObject* bottomBar = MakeRect(world, canvas, "BottomBar", {0, kBannerHeight + kBottomBarHeight / 2},
+                                    {1080, kBottomBarHeight}, kBottom);
+  AddImage(*bottomBar, nullptr, Color{0.08f, 0.11f, 0.10f, 1});
+  AddHistoryButtons(world, bottomBar, *history, {-380, 0}, {-130, 0}, {230, 100}, {0.5f, 0.5f});
+  SceneObject* find = MakeButton(world, bottomBar, "FindButton", {380, 0}, {230, 100}, Palette::SkyDeep, "FIND", 36);
+  LocalizeButton(find, "find");
+  OnTap(find, [play = Ref<PhotoPlay>(play)] {
+    if (play) play->FindPieces();
+  });
+  // FIT frames the table between the bars and the banner; a drop under any of them or off the window
   // comes back between them.
   view->strips = [ui = Ref<Canvas>(canvas->GetComponent<Canvas>())] {
-    return ui ? ScreenStrips{kTopBarHeight * ui->ScaleFactor(), AdOverlay::kBannerHeight * ui->ScaleFactor()}
+    return ui ? ScreenStrips{kTopBarHeight * ui->ScaleFactor(), (kBannerHeight + kBottomBarHeight) * ui->ScaleFactor()}
               : ScreenStrips{};
   };
   move->freeTable = [&world, view = Ref<TableCamera>(view)] {

@@ -36,9 +36,11 @@
 #include "jigsaw/table/free_table.h"
 #include "jigsaw/table/move_pieces.h"
 #include "jigsaw/table/table_camera.h"
+#include "jigsaw/table/table_history.h"
 #include "progress/ui_confetti.h"
 #include "scenes/jigsaw_photo_library.h"
 #include "scenes/jigsaw_photo_scene.h"
+#include "scenes/history_buttons.h"
 #include "scenes/jigsaw_table.h"
 #include "scenes/scene_sounds.h"
 #include "scenes/ui_kit.h"
@@ -400,6 +402,17 @@ void BuildInGamePanel(World& world, SceneObject* canvas, ControlUI& ui, Language
   AddImage(*arrowIcon, UiSprite(world, "next"), Color::White())->raycastTarget = false;
   arrowIcon->GetTransform().SetLocalEulerAngles({0, 0, 90});
   ui.arrowMenuInGame = arrow->GetComponent<UiRect>();
+  // UNDO and REDO ride on the handle's other side.
+  if (auto* history = ui.Object().GetComponent<TableHistory>()) {
+    AddHistoryButtons(world, panel, *history, {-440, kDrawerHeight + 30}, {-250, kDrawerHeight + 30}, {180, 90},
+                      kBottom);
+  }
+  // FIND between the handle and FIT: where the loose pieces are.
+  SceneObject* find = MakeRect(world, panel, "FindButton", {200, kDrawerHeight + 30}, {150, 90}, kBottom);
+  AddImage(*find, UiSprite(world, "pill"), Palette::SkyDeep);
+  find->AddComponent<Button>()->transition = ButtonTransition::Scale;
+  Localize(Shadowed(MakeLabel(world, find, "Label", "FIND", {0, 2}, {140, 80}, 34, Color::White())), "find");
+  OnTap(find, [&ui] { ui.FindPieces(); });
   // FIT rides beside the handle: the board and every piece back in view.
   SceneObject* fit = MakeRect(world, panel, "FitButton", {400, kDrawerHeight + 30}, {200, 90}, kBottom);
   AddImage(*fit, UiSprite(world, "pill"), Palette::SkyDeep);
@@ -633,6 +646,7 @@ void BuildJigsawScene(World& world) {
   auto* downloader = controller->AddComponent<ImageDownloadScript>();
   auto* lang = controller->AddComponent<LanguageManager>();
   auto* move = controller->AddComponent<MovePieces>();
+  controller->AddComponent<TableHistory>();
   auto* saver = controller->AddComponent<ClassicTableSaver>();
   saver->controlUI = ui;
   saver->movePieces = move;

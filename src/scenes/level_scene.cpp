@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <tuple>
 
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_source.h"
@@ -336,6 +337,22 @@ void BuildLevelScene(World& world) {
       hintButton->GetComponent<Button>()->interactable = false;
     }
   });
+
+  // UNDO and REDO under the top bar.
+  SceneObject* canvas = ui.topPanel->GetTransform().Parent() ? &ui.topPanel->GetTransform().Parent()->Object() : nullptr;
+  for (auto [name, key, english, x, button, take] :
+       {std::tuple{"UndoButton", "undo", "UNDO", -120.0f, &st.group->undoButton, &PuzzlesGroup::Undo},
+        std::tuple{"RedoButton", "redo", "REDO", 120.0f, &st.group->redoButton, &PuzzlesGroup::Redo}}) {
+    if (!canvas) break;
+    SceneObject* b = LocalizeButton(
+        MakeButton(world, canvas, name, {x, -268}, {210, 72}, Palette::SkyDeep, english, 32, {}, {0.5f, 1}), key);
+    auto* tap = b->GetComponent<Button>();
+    tap->onClick.AddListener([group, click, take = take] {
+      if (group && (group.Get()->*take)() && click) click->Play();
+    });
+    tap->interactable = false;
+    *button = tap;
+  }
 
   Ref<SceneObject> optionsPanel = ui.optionsPanel;
   auto openOptions = [optionsPanel, click] {

@@ -94,6 +94,27 @@ void PuzzleSinglePiece::MarkPlaced() {
   if (border) border->SetEnabled(false);
 }
 
+void PuzzleSinglePiece::SetPlaced(bool placed) {
+  if (placed) return MarkPlaced();
+  isInRightPlace = false;
+  if (SpriteRenderer* shadow = Shadow()) shadow->SetEnabled(true);
+  if (border) border->SetEnabled(true);
+}
+
+void PuzzleSinglePiece::ExchangeCells(PuzzleSinglePiece& other) {
+  for (PuzzleSinglePiece* p : {this, &other}) {
+    p->FinishMoveAnimation();
+    p->StopScaleAnimation();
+  }
+  std::swap(currentGridPos, other.currentGridPos);
+  std::swap(currentWorldPos, other.currentWorldPos);
+  for (PuzzleSinglePiece* p : {this, &other}) {
+    p->GetTransform().SetPosition({p->currentWorldPos.x, p->currentWorldPos.y, 0});
+    p->GetTransform().SetLocalScale({1, 1, 1});
+    p->SetPlaced(p->currentGridPos == p->initialGridPos);
+  }
+}
+
 bool PuzzleSinglePiece::RestingCellContains(Vec2 worldPoint) const {
   const auto* collider = Object().GetComponent<Collider2D>();
   if (!collider) return false;

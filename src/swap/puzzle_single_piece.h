@@ -59,6 +59,8 @@ class PuzzleSinglePiece final : public Component {
   // then goes back to its cell. A piece "swapped" with itself while it sits on its home cell is
   // placed there (the hint, or the player putting it back down where the shuffle left it).
   bool Swap(PuzzleSinglePiece& puzzleToSwapWith, bool initial);
+  // An undo or redo of a swap: the two trade cells at once, each placed exactly when it is home.
+  void ExchangeCells(PuzzleSinglePiece& other);
   // Whether a world point lies on the cell this piece rests on: its collider's outline, placed at
   // currentWorldPos at its resting scale (wherever the piece is drawn or dragged now).
   bool RestingCellContains(Vec2 worldPoint) const;
@@ -77,6 +79,7 @@ class PuzzleSinglePiece final : public Component {
 
  private:
   void MarkPlaced();
+  void SetPlaced(bool placed);
   void StopScaleAnimation();
   void FinishMoveAnimation();
   bool SwapWithItself(bool initial);

@@ -8,6 +8,8 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
+#include "engine/input/keyboard.h"
+#include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "shared/global_game_events.h"
 #include "swap/puzzle_single_piece.h"
@@ -78,6 +80,7 @@ void PuzzlesGroup::ReShuffleTriangles() {
 }
 
 void PuzzlesGroup::StartScore() {
+  history.Clear();
   // Upright and turned pieces never trade places, so each list is its own permutation.
   par = 0;
   for (const auto* list : {&puzzlesInGroup, &puzzlesInGroupReversed}) {
@@ -99,9 +102,47 @@ void PuzzlesGroup::OnSwappedHandler(PuzzleSinglePiece* first, PuzzleSinglePiece*
                                  [first](const Ref<PuzzleSinglePiece>& p) { return p.Get() == first; });
   if (hint != hintSwaps.end()) {
     hintSwaps.erase(hint);
+    history.Clear();  // a hint is paid for: it and what came before stay
   } else if (first != second) {
     ++swapsMade;
+    if (first && second) history.Record(*first, *second);
   }
+  Recount(first, second);
+}
+
+bool PuzzlesGroup::Solved() const {
+  for (const auto* list : {&puzzlesInGroup, &puzzlesInGroupReversed}) {
+    for (const Ref<PuzzleSinglePiece>& p : *list) {
+      if (p && !p->IsInRightPlace()) return false;
+    }
+  }
+  return true;
+}
+
+bool PuzzlesGroup::Undo() {
+  if (Solved()) return false;
+  const auto pair = history.Undo();
+  if (pair) Recount(pair->first, pair->second);
+  return pair.has_value();
+}
+
+bool PuzzlesGroup::Redo() {
+  if (Solved()) return false;
+  const auto pair = history.Redo();
+  if (pair) Recount(pair->first, pair->second);
+  return pair.has_value();
+}
+
+void PuzzlesGroup::OnUpdate() {
+  const Keyboard& keys = Keyboard::Of(GetWorld());
+  if (keys.Pressed("ctrl+z")) Undo();
+  if (keys.Pressed("ctrl+shift+z") || keys.Pressed("ctrl+y")) Redo();
+  const bool open = !Solved();
+  if (undoButton) undoButton->interactable = open && history.UndoSteps() > 0;
+  if (redoButton) redoButton->interactable = open && history.RedoSteps() > 0;
+}
+
+void PuzzlesGroup::Recount(PuzzleSinglePiece* first, PuzzleSinglePiece* second) {
   puzzlesSwappedLeft = static_cast<int>(puzzlesInGroup.size() + puzzlesInGroupReversed.size());
   for (const Ref<PuzzleSinglePiece>& p : puzzlesInGroup) {
     if (p && p->IsInRightPlace()) --puzzlesSwappedLeft;

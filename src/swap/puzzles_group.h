@@ -10,10 +10,12 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "swap/swap_history.h"
 
 namespace jig {
 
 class AudioSource;
+class Button;
 class PuzzleSinglePiece;
 class Text;
 
@@ -41,6 +43,16 @@ class PuzzlesGroup final : public Component {
   void ReShuffleTriangles();
   void MoveRandomPuzzlePieceToRightPlace();
   void OnSwappedHandler(PuzzleSinglePiece* first, PuzzleSinglePiece* second);
+  // Takes the player's last swap back or does it again (Ctrl+Z; Ctrl+Shift+Z or Ctrl+Y); refused
+  // once the puzzle is solved. The moves used stay counted.
+  bool Undo();
+  bool Redo();
+  bool Solved() const;
+  const SwapHistory& History() const { return history; }
+  // The bar's buttons, live only while there is a step to take.
+  Ref<Button> undoButton, redoButton;
+
+  void OnUpdate() override;
 
   void OnDestroy() override;
   void Describe(Inspector& in) override;
@@ -52,6 +64,9 @@ class PuzzlesGroup final : public Component {
   void StartScore();
   // Pieces a hint has sent on their swap: its OnSwapped is the hint's, not a player's swap.
   std::vector<Ref<PuzzleSinglePiece>> hintSwaps;
+  SwapHistory history;
+  // Counts what is left to place and answers the swap (completion, effects, sound).
+  void Recount(PuzzleSinglePiece* first, PuzzleSinglePiece* second);
   void SpawnParticlesAt(const PuzzleSinglePiece& piece);
 };
 

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/world.h"
+#include "engine/input/keyboard.h"
 
 namespace jig {
 namespace {
@@ -108,6 +109,24 @@ TEST(AppDriver, TapQueuesDownAndUpInScreenPixelsAroundTwoFrames) {
   EXPECT_EQ(host.pointer[1].first, PointerAction::Up);
   EXPECT_EQ(host.pointer[0].second, (Vec2{50, 100}));
   EXPECT_EQ(host.world.GetTime().frameCount, 2);
+}
+
+TEST(AppDriver, KeysArriveNextFrameUnderThePlatformsNamesWithTheirModifiers) {
+  FakeHost host;
+  Driver driver(host);
+  const Keyboard& keys = Keyboard::Of(host.world);
+  for (const char* line : {"key Tab", "key ctrl+z", "key Shift+Ctrl+z", "key Keypad Enter"}) {
+    EXPECT_EQ(Ask(driver, line), json({{"ok", true}})) << line;
+  }
+  EXPECT_TRUE(keys.KeysPressedThisFrame().empty());
+  Ask(driver, "frames 1");
+  EXPECT_EQ(keys.KeysPressedThisFrame(),
+            (std::vector<std::string>{"Tab", "ctrl+Z", "ctrl+shift+Z", "Keypad Enter"}));
+  EXPECT_TRUE(keys.Pressed("ctrl+shift+z"));
+  EXPECT_FALSE(keys.Pressed("z"));
+  Ask(driver, "frames 1");
+  EXPECT_TRUE(keys.KeysPressedThisFrame().empty());
+  for (const char* line : {"key", "key ctrl+", "key ctrl+shift+"}) EXPECT_TRUE(Ask(driver, line).contains("error")) << line;
 }
 
 TEST(AppDriver, DumpGivesFieldsUnderTheirNamesAndReferencesAsPaths) {

@@ -13,6 +13,7 @@
 #include "jigsaw/table/attach_pieces.h"
 #include "jigsaw/table/difficulty.h"
 #include "jigsaw/table/move_pieces.h"
+#include "jigsaw/table/table_history.h"
 
 namespace jig {
 
@@ -133,7 +134,11 @@ void ClassicTableSaver::OnUpdate() {
     helpsNow = controlUI->helpsUsed;
   }
   const bool holding = movePieces && movePieces->isSelected;
-  if (tracking && wasHolding && !holding) {
+  // An undo or a redo changes the table as a drop does.
+  const TableHistory* history = Object().GetComponent<TableHistory>();
+  const bool stepped = history && history->revision != seenRevision;
+  if (history) seenRevision = history->revision;
+  if (tracking && ((wasHolding && !holding) || stepped)) {
     // The drop's attachment pass has run: the table is as it settled.
     const SceneObject* root = controlUI ? controlUI->newPuzzle.Get() : nullptr;
     const AttachPieces* attach = root ? root->GetComponent<AttachPieces>() : nullptr;

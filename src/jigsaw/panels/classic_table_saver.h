@@ -76,6 +76,7 @@ class ClassicTableSaver final : public Component {
   int picture = 0;
   int difficulty = 0;
   bool wasHolding = false;
+  int seenRevision = 0;  // the table history's, as last saved
   PhotoTableState lastSaved;
   // Read each frame in play, for the last write when the scene goes (the controller may go first).
   double elapsedNow = 0;

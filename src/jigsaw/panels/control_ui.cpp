@@ -34,6 +34,7 @@
 #include "jigsaw/packs/image_download_script.h"
 #include "jigsaw/photo/photo_puzzle.h"
 #include "jigsaw/table/difficulty.h"
+#include "jigsaw/table/find_pieces.h"
 #include "jigsaw/table/jigsaw_names.h"
 #include "jigsaw/panels/language_manager.h"
 #include "jigsaw/panels/unavailable_tile.h"
@@ -41,6 +42,7 @@
 #include "jigsaw/table/picture_crop.h"
 #include "jigsaw/table/play_time.h"
 #include "jigsaw/table/table_camera.h"
+#include "jigsaw/table/table_history.h"
 #include "services/ads_controller.h"
 #include "shared/local_day.h"
 
@@ -159,11 +161,12 @@ void ControlUI::OnCreate() {
   RegisterCall("EnableControls", [this] { EnableControls(); });
   RegisterCall("EnableTutorialPopUp", [this] { EnableTutorialPopUp(); });
   RegisterCall("SpreadForWindow", [this] {
-    // The layout for the window's shape is not a help the player asked for.
+    // The layout for the window's shape is not a help the player asked for, nor a step to undo.
     const int asked = helpsUsed, counted = helpsCount;
     SpreadPieces();
     helpsUsed = asked;
     helpsCount = counted;
+    if (auto* history = Object().GetComponent<TableHistory>()) history->Clear();
   });
   RegisterCall("TrackStartedPuzzle", [this] {
     // Once the start scatter has landed: the first save is the table the player starts from.
@@ -809,6 +812,7 @@ void ControlUI::StartPuzzle() {
   if (move) move->attachPieces = root ? root->GetComponent<AttachPieces>() : nullptr;
   DisableBGHelp();
   if (newPuzzle) ShufflePieces(newPuzzle.Get());
+  if (auto* history = Object().GetComponent<TableHistory>()) history->Clear();
   startingTime = GetWorld().GetTime().time;
   helpsCount = 0;
   lastResult.reset();
@@ -926,6 +930,7 @@ void ControlUI::SortRemainingPieces() {
   if (auto* move = Object().GetComponent<MovePieces>()) move->zPos = 0;
   if (KeyValueStore* store = StoreOf(GetWorld())) store->SetInt(kSortUsedKey, 1);
   helpsUsed |= kHelpSort;
+  RecordHelpStep(5);
   if (SceneObject* root = PuzzleRoot()) ScatterChildren(*root, true, &ControlUI::LerpChild, 5);
   PlaySound(barajarSFX);
   ++helpsCount;
@@ -950,6 +955,7 @@ void ControlUI::SortBorderPiecesAccepted() {
     CallLater("ReiniciarsortPiecesAlreadyRequested", 300);
     ClassicSession::Of(GetWorld()).sortUnlockedUntil = GetWorld().GetTime().time + 300;
   }
+  RecordHelpStep(5);
   if (SceneObject* root = PuzzleRoot()) ScatterChildren(*root, true, &ControlUI::LerpChildBordes, 5);
   PlaySound(barajarSFX);
   ++helpsCount;
@@ -959,10 +965,28 @@ void ControlUI::SortBorderPiecesAccepted() {
 void ControlUI::SpreadPieces() {
   SceneObject* root = PuzzleRoot();
   if (!root) return;
+  RecordHelpStep(kSpreadSpeed);
   SpreadLoosePieces(*this, *root, tableBoard.Get(), tableCamera.Get(), Object().GetComponent<MovePieces>());
   helpsUsed |= kHelpSpread;
   PlaySound(barajarSFX);
   ++helpsCount;
+}
+
+void ControlUI::FindPieces() {
+  auto* move = Object().GetComponent<MovePieces>();
+  if (!move || !move->attachPieces || move->isSelected) return;
+  auto* history = Object().GetComponent<TableHistory>();
+  if (history) history->BeginStep();  // a step only when a hidden piece was moved out
+  FindLoosePieces(*this, *move->attachPieces, tableCamera.Get());
+  if (history) history->EndStep();
+}
+
+void ControlUI::RecordHelpStep(float glideSpeed) {
+  auto* history = Object().GetComponent<TableHistory>();
+  auto* move = Object().GetComponent<MovePieces>();
+  if (!history || !move || !move->attachPieces || move->attachPieces->completed) return;
+  // No undo until the glides have laid the pieces down.
+  history->RecordStep(CaptureTable(*move->attachPieces), GetWorld().GetTime().time + 0.5f / glideSpeed + 0.1f);
 }
 
 Routine ControlUI::LerpChild(Ref<SceneObject> piece, float depth, float speed) {

@@ -211,6 +211,10 @@ class ControlUI final : public TableHost, public PackHost {
   void SortBorderPiecesAccepted();
   // SPREAD: free, at any time in play.
   void SpreadPieces();
+  // FIND: pulses the loose pieces, brings hidden ones out, frames the last few.
+  void FindPieces();
+  // A help is one step of the table's history, from the table as it is before its glides.
+  void RecordHelpStep(float glideSpeed);
   // The 30 s tip names SPREAD from this many pieces.
   static constexpr int kSpreadTipPieces = 70;
   // A window wider than this (free width / height) spreads the pieces for its shape once the start

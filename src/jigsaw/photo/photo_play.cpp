@@ -17,7 +17,9 @@
 #include "jigsaw/table/attach_pieces.h"
 #include "jigsaw/table/completion_card.h"
 #include "jigsaw/table/jigsaw_names.h"
+#include "jigsaw/table/find_pieces.h"
 #include "jigsaw/table/move_pieces.h"
+#include "jigsaw/table/table_history.h"
 #include "jigsaw/photo/photo_autosaver.h"
 #include "jigsaw/table/play_time.h"
 #include "jigsaw/table/table_camera.h"
@@ -181,6 +183,8 @@ void PhotoPlay::LayOut() {
     CreateSave(lastSaved);
   }
   if (store && saveId && !readOnlyData) autosaver = std::make_shared<PhotoAutosaver>(*store, saveId);
+  // A resumed table starts a history of its own.
+  if (auto* history = Object().GetComponent<TableHistory>()) history->Clear();
   index->Rebuild(attach);
   indexStale = false;
   if (cameraControl) {
@@ -203,7 +207,12 @@ void PhotoPlay::OnUpdate() {
   ReportSaveFailures();
   elapsed += GetWorld().GetTime().deltaTime;
   const bool holding = movePieces && movePieces->isSelected;
-  if (wasHolding && !holding && stage == Stage::Playing && attachPieces) {
+  // An undo or a redo changes the table as a drop does: saved, counted and indexed alike.
+  const TableHistory* history = Object().GetComponent<TableHistory>();
+  const bool stepped = history && history->revision != seenRevision;
+  if (history) seenRevision = history->revision;
+  if (stepped && edgesOnly) SetEdgeFilter(true);  // an unplaced inner piece steps aside again
+  if (((wasHolding && !holding) || stepped) && attachPieces) {
     PhotoTableState now = CapturePhotoTable(*attachPieces);
     if (!(now == lastSaved)) {
       SaveTable(now);
@@ -211,7 +220,7 @@ void PhotoPlay::OnUpdate() {
     }
     UpdateProgress();
   }
-  if (wasHolding && !holding && attachPieces) {
+  if (((wasHolding && !holding) || stepped) && attachPieces) {
     // After the drop's attachment pass, so the next press finds every piece where it now lies.
     index->Rebuild(*attachPieces);
     indexStale = false;
@@ -336,6 +345,15 @@ void PhotoPlay::TogglePreview() {
 void PhotoPlay::ToggleEdgeFilter() {
   if (!edgesOnly) ++helpsUsed;
   SetEdgeFilter(!edgesOnly);
+}
+
+void PhotoPlay::FindPieces() {
+  if (stage != Stage::Playing || !attachPieces || (movePieces && movePieces->isSelected)) return;
+  auto* history = Object().GetComponent<TableHistory>();
+  if (history) history->BeginStep();
+  FindLoosePieces(*this, *attachPieces, cameraControl.Get());
+  if (history) history->EndStep();
+  RefreshPieceIndex();
 }
 
 void PhotoPlay::SetEdgeFilter(bool on) {

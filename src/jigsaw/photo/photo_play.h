@@ -83,6 +83,8 @@ class PhotoPlay final : public TableHost {
 
   // Buttons.
   void FitView();
+  // FIND: pulses the loose pieces, brings hidden ones out, frames the last few.
+  void FindPieces();
   void ToggleEdgeFilter();
   void TogglePreview();
   // Hides or shows every loose piece that is not on the picture's border.
@@ -120,6 +122,7 @@ class PhotoPlay final : public TableHost {
   bool readOnlyData = false;  // another game holds the data folder: play, never write
   std::shared_ptr<PhotoAutosaver> autosaver;
   bool wasHolding = false;
+  int seenRevision = 0;  // the table history's, as last saved
   std::shared_ptr<PhotoPieceIndex> index = std::make_shared<PhotoPieceIndex>();
   bool indexStale = true;
 };

@@ -18,6 +18,7 @@
 #include "jigsaw/table/free_table.h"
 #include "jigsaw/table/glide.h"
 #include "jigsaw/table/jigsaw_names.h"
+#include "jigsaw/table/table_history.h"
 
 namespace jig {
 namespace {
@@ -56,6 +57,7 @@ void MovePieces::PositionClick() {
     ReleasePiece();
     FinishReturns();
   }
+  if (auto* history = Object().GetComponent<TableHistory>()) history->BeginStep();
 
   zPos = NextPickDepth(attachPieces ? &attachPieces->Object() : nullptr, zPos);
   SceneObject& piece = hit->collider->Object();
@@ -127,6 +129,8 @@ void MovePieces::ReleasePiece() {
   clickedPiece = nullptr;
   movedPieces.clear();
   isSelected = false;
+  // The step ends where the glide back inside ends.
+  if (auto* history = Object().GetComponent<TableHistory>()) history->EndStep(returning.empty() ? 0 : returnsEnd);
 }
 
 bool MovePieces::InterfaceTakesPress(const std::vector<UiHit>& hits) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/input/keyboard.h"
 #include "engine/platform/screen.h"
 #include "platform/sdl/sdl_audio_output.h"
 
@@ -75,7 +76,8 @@ std::optional<InputEvent> SdlEventSource::Translate(const SDL_Event& e) {
       if (e.key.keysym.sym == SDLK_q && (e.key.keysym.mod & KMOD_CTRL) != 0) return InputEvent{InputKind::Quit};
       const char* name = SDL_GetKeyName(e.key.keysym.sym);
       if (!name || !*name) return std::nullopt;
-      return InputEvent{InputKind::KeyDown, {}, 0, name};
+      const bool ctrl = (e.key.keysym.mod & KMOD_CTRL) != 0, shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
+      return InputEvent{InputKind::KeyDown, {}, 0, Keyboard::Chord(name, ctrl, shift)};
     }
     case SDL_TEXTINPUT:
       return InputEvent{InputKind::Text, {}, 0, e.text.text};

@@ -1,0 +1,113 @@
+#include "jigsaw/table/find_pieces.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/routine.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+#include "jigsaw/table/attach_pieces.h"
+#include "jigsaw/table/free_table.h"
+#include "jigsaw/table/jigsaw_names.h"
+#include "jigsaw/table/table_camera.h"
+
+namespace jig {
+namespace {
+
+struct Unit {
+  Transform* t;
+  float z;  // smaller: nearer the camera
+  Rect box;
+};
+
+bool Within(Rect inner, Rect outer) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.xMax() <= outer.xMax() && inner.yMax() <= outer.yMax();
+}
+
+bool IsLoose(const Transform& t) {
+  if (t.Object().CompareTag(kTagLoosePiece)) return true;
+  if (t.Object().Name() != kGroupName) return false;
+  return std::any_of(t.Children().begin(), t.Children().end(),
+                     [](const Transform* c) { return c->Object().CompareTag(kTagLoosePiece); });
+}
+
+std::vector<Unit> LooseUnits(SceneObject& root) {
+  std::vector<Unit> units;
+  for (Transform* child : root.GetTransform().Children()) {
+    if (!child->Object().ActiveSelf() || !IsLoose(*child)) continue;
+    const std::optional<Rect> box = DrawnRect(child->Object());
+    if (!box) continue;
+    float z = child->Position().z;
+    if (child->Object().Name() == kGroupName && child->ChildCount() > 0) z = child->Child(0)->Position().z;
+    units.push_back({child, z, *box});
+  }
+  return units;
+}
+
+Routine Pulse(World& world, Ref<SceneObject> piece) {
+  if (!piece) co_return;
+  const Vec3 rest = piece->GetTransform().LocalScale();
+  for (float t = 0; t < kPulseSeconds; t += world.GetTime().deltaTime) {
+    if (!piece) co_return;
+    // Up and back down once, smoothly.
+    const float k = 1 + (kPulseScale - 1) * std::sin(3.14159265f * t / kPulseSeconds);
+    piece->GetTransform().SetLocalScale(rest * k);
+    co_await NextFrame{};
+  }
+  if (piece) piece->GetTransform().SetLocalScale(rest);
+}
+
+}  // namespace
+
+bool UncoverLoosePieces(SceneObject& root) {
+  bool movedAny = false;
+  std::vector<Unit> units = LooseUnits(root);
+  // A unit counts as hidden only under one piece that is in front of it (a group's box is not
+  // all piece). Each pass puts the hidden units just right of what hides them; one put beside a
+  // piece may land under another, so passes repeat (bounded).
+  for (size_t pass = 0; pass < units.size() * 2; ++pass) {
+    bool moved = false;
+    for (Unit& under : units) {
+      for (const Unit& over : units) {
+        if (&over == &under || over.z >= under.z) continue;
+        std::vector<Rect> covers;
+        if (over.t->Object().Name() == kGroupName) {
+          for (Transform* member : over.t->Children()) {
+            if (const auto box = DrawnRect(member->Object())) covers.push_back(*box);
+          }
+        } else {
+          covers.push_back(over.box);
+        }
+        const auto cover = std::find_if(covers.begin(), covers.end(), [&](Rect c) { return Within(under.box, c); });
+        if (cover == covers.end()) continue;
+        const float dx = cover->xMax() - under.box.x + 0.02f;
+        const Vec3 p = under.t->Position();
+        under.t->SetPosition({p.x + dx, p.y, p.z});
+        under.box.x += dx;
+        moved = true;
+        break;
+      }
+    }
+    movedAny = movedAny || moved;
+    if (!moved) break;
+  }
+  return movedAny;
+}
+
+void FindLoosePieces(Component& owner, AttachPieces& attach, TableCamera* view) {
+  SceneObject& root = attach.Object();
+  UncoverLoosePieces(root);
+  for (const Ref<SceneObject>& piece : attach.unplacedPieces) {
+    if (piece && piece->ActiveInHierarchy()) owner.StartRoutine(Pulse(owner.GetWorld(), piece));
+  }
+  if (!view || attach.unplacedPieces.size() >= static_cast<size_t>(kFrameBelow)) return;
+  std::optional<Rect> all;
+  for (const Unit& unit : LooseUnits(root)) all = all ? UnionRect(*all, unit.box) : unit.box;
+  if (!all) return;
+  view->Fit({all->x + all->width / 2, all->y + all->height / 2}, {all->width, all->height});
+}
+
+}  // namespace jig

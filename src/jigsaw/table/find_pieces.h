@@ -1,0 +1,24 @@
+// FIND: the help for the last pieces. Every loose piece pulses; a loose piece or group lying wholly
+// under another is nudged out beside it; and with fewer than kFrameBelow loose pieces left the view
+// pans and zooms so that all of them are in it.
+//   FindLoosePieces(*controller, *attach, view);
+#pragma once
+
+namespace jig {
+
+class AttachPieces;
+class Component;
+class SceneObject;
+class TableCamera;
+
+inline constexpr int kFrameBelow = 10;
+inline constexpr float kPulseSeconds = 0.6f;
+inline constexpr float kPulseScale = 1.2f;
+
+// Moves every loose unit (a piece or a whole group) lying wholly under another one beside it, in
+// front-to-back order; true when any moved.
+bool UncoverLoosePieces(SceneObject& root);
+// The pulses run on `owner`; without a view nothing is framed.
+void FindLoosePieces(Component& owner, AttachPieces& attach, TableCamera* view);
+
+}  // namespace jig
