@@ -3,6 +3,7 @@
 #ifdef JIGSWAP_HAVE_HTTPLIB
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "engine/io/image_codec.h"
@@ -75,13 +76,13 @@ PictureServer::PictureServer() {
   });
   server.Get("/huge.jpg", [this](const httplib::Request& req, httplib::Response& res) {
     Record(req);
-    res.set_chunked_content_provider("image/jpeg", [this](size_t offset, httplib::DataSink& sink) {
-      if (offset >= 21u * 1024u * 1024u || stopping) {
-        sink.done();
-        return true;
-      }
-      // Large chunks: the body must pass 20 MB within the game's time limit even in a sanitizer build.
-      const std::string chunk(1024 * 1024, 'x');
+    // 21 MB, said up front: the client refuses it from its length at once, in any build (streamed,
+    // a sanitizer build could not take 20 MB within the game's time limit).
+    constexpr size_t kHugeBytes = 21u * 1024u * 1024u;
+    res.set_content_provider(kHugeBytes, "image/jpeg", [this](size_t offset, size_t length, httplib::DataSink& sink) {
+      if (stopping) return false;
+      const std::string chunk(std::min<size_t>(length, 1024 * 1024), 'x');
+      (void)offset;
       return sink.write(chunk.data(), chunk.size());
     });
   });
