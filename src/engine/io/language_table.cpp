@@ -3,16 +3,6 @@
 #include <cctype>
 
 namespace jig {
-namespace {
-
-std::string_view Trim(std::string_view s) {
-  const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
-  return s;
-}
-
-}  // namespace
 
 std::vector<std::string_view> SplitTableText(std::string_view text, char separator, bool dropEmpty) {
   std::vector<std::string_view> pieces;
@@ -28,7 +18,7 @@ std::vector<std::string_view> SplitTableText(std::string_view text, char separat
 }
 
 std::string CleanTableCell(std::string_view cell) {
-  std::string_view v = Trim(cell);
+  std::string_view v = TrimTableText(cell);
   // A lone quote has no first-and-last pair to lose: it reads as empty.
   if (!v.empty() && v.front() == '"') v = v.size() >= 2 ? v.substr(1, v.size() - 2) : std::string_view{};
   if (!v.empty() && v.back() == '"') v.remove_suffix(1);
@@ -93,6 +83,13 @@ std::string FormatText(std::string_view pattern, std::span<const std::string> ar
     out += pattern[i];
   }
   return out;
+}
+
+std::string_view TrimTableText(std::string_view s) {
+  const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+  return s;
 }
 
 }  // namespace jig

@@ -19,6 +19,8 @@ namespace jig {
 std::vector<std::string_view> SplitTableText(std::string_view text, char separator, bool dropEmpty);
 // Trimmed; a leading quote goes with the last character, then a trailing quote goes.
 std::string CleanTableCell(std::string_view cell);
+// `s` without its leading and trailing white space.
+std::string_view TrimTableText(std::string_view s);
 
 class LanguageTable {
  public:

@@ -18,13 +18,6 @@
 namespace jig {
 namespace {
 
-std::string_view Trim(std::string_view s) {
-  const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
-  return s;
-}
-
 std::string Upper(std::string_view s) {
   std::string out(s);
   for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -115,7 +108,7 @@ void LanguageManager::ReadCSVFile() {
   }
   const std::vector<std::string_view> header = Split(rows[0], '\t', false);
   for (size_t i = 0; i < header.size(); ++i) {
-    if (Upper(Trim(header[i])) == lang) {
+    if (Upper(TrimTableText(header[i])) == lang) {
       langIndex = static_cast<int>(i);
       break;
     }

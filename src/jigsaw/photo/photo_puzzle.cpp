@@ -10,6 +10,7 @@
 #include "engine/core/world.h"
 #include "jigsaw/table/attach_pieces.h"
 #include "jigsaw/table/jigsaw_names.h"
+#include "jigsaw/table/table_history.h"
 #include "jigsaw/table/puzzle_template.h"
 
 namespace jig {
@@ -107,17 +108,7 @@ bool ApplyPhotoTable(AttachPieces& attach, const PhotoTableState& state) {
         std::erase_if(attach.unplacedPieces, [piece](const Ref<SceneObject>& r) { return r.Get() == piece; });
         continue;
       }
-      const Vec3 p = state.positions[index];
-      if (state.groups[index] >= 0) {
-        Transform*& g = groups[state.groups[index]];
-        if (!g) {
-          SceneObject* group = world.CreateObject(std::string(kGroupName), &root);
-          group->GetTransform().SetPosition(p);
-          g = &group->GetTransform();
-        }
-        t.SetParent(g, true);
-      }
-      t.SetPosition(p);
+      PlaceInGroup(world, root, groups, t, state.groups[index], state.positions[index]);
     }
   }
   return true;

@@ -77,17 +77,7 @@ void RestoreTable(AttachPieces& attach, const TableSnapshot& snapshot) {
     SetShadowVisible(piece, !placed);
     if (!placed) attach.unplacedPieces.emplace_back(&piece);
     Transform& t = piece.GetTransform();
-    const Vec3 p = snapshot.positions[index];
-    if (snapshot.groups[index] >= 0) {
-      Transform*& g = groups[snapshot.groups[index]];
-      if (!g) {
-        SceneObject* group = world.CreateObject(std::string(kGroupName), &root);
-        group->GetTransform().SetPosition(p);
-        g = &group->GetTransform();
-      }
-      t.SetParent(g, true);
-    }
-    t.SetPosition(p);
+    PlaceInGroup(world, root, groups, t, snapshot.groups[index], snapshot.positions[index]);
   });
 }
 
@@ -163,6 +153,20 @@ void TableHistory::Describe(Inspector& in) {
   in.Field("undoSteps", undoSteps);
   in.Field("redoSteps", redoSteps);
   in.Field("revision", revision);
+}
+
+void PlaceInGroup(World& world, Transform& root, std::map<int, Transform*>& groups, Transform& piece, int group,
+                  Vec3 position) {
+  if (group >= 0) {
+    Transform*& g = groups[group];
+    if (!g) {
+      SceneObject* made = world.CreateObject(std::string(kGroupName), &root);
+      made->GetTransform().SetPosition(position);
+      g = &made->GetTransform();
+    }
+    piece.SetParent(g, true);
+  }
+  piece.SetPosition(position);
 }
 
 }  // namespace jig

@@ -6,6 +6,7 @@
 // Ctrl+Y redoes.
 //   history->BeginStep(); ...move pieces...; history->EndStep();   history->Undo();
 #pragma once
+#include <map>
 #include <deque>
 #include <optional>
 #include <vector>
@@ -78,5 +79,10 @@ class TableHistory final : public Component {
   std::optional<TableSnapshot> pending;  // BeginStep's table until EndStep
   float settled = 0;
 };
+
+// Puts `piece` at `position`, inside the group numbered `group` under `root` (made on first use and
+// placed at the first member's position); group -1 leaves it loose. Saves and undo rebuild groups so.
+void PlaceInGroup(World& world, Transform& root, std::map<int, Transform*>& groups, Transform& piece, int group,
+                  Vec3 position);
 
 }  // namespace jig
