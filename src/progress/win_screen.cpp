@@ -21,21 +21,14 @@
 #include "progress/user_data.h"
 #include "services/ads_controller.h"
 #include "shared/analytics_events.h"
+#include "shared/daily_play.h"
+#include "shared/daily_record.h"
 #include "shared/local_day.h"
 #include "shared/play_stats.h"
 #include "shared/scene_numbers.h"
 
 namespace jig {
-int WinScreen::CoinsFor(int difficulty) {
-  switch (difficulty) {
-    case 3:
-      return 50;
-    case 2:
-      return 40;
-    default:
-      return 30;
-  }
-}
+int WinScreen::CoinsFor(int difficulty) { return PuzzleCoins(difficulty); }
 
 void WinScreen::Describe(Inspector& in) {
   in.Field("crystalsCount", crystalsCount);
@@ -64,10 +57,10 @@ void WinScreen::SetScore(int movesUsed, int levelPar, int hints, int seconds) {
   secondsPlayed = seconds;
 }
 
-void WinScreen::ShowScore(int level) {
+void WinScreen::ShowScore(std::optional<int> level) {
   const bool scored = moves >= 0;
   medalsEarned = scored ? LevelMedals::For(moves, par) : 0;
-  const bool newBest = scored && LevelMedals::Record(level, UserData::CurrentLevelDifficulty, medalsEarned);
+  const bool newBest = scored && level && LevelMedals::Record(*level, UserData::CurrentLevelDifficulty, medalsEarned);
   if (scoreText) {
     scoreText->Object().SetActive(scored);
     scoreText->text = Translations::Of(GetWorld()).Format("winSwapsPar", {std::to_string(moves), std::to_string(par)});
@@ -104,12 +97,12 @@ void WinScreen::SlideIn() {
 }
 
 void WinScreen::CreditWin() {
+  if (const DailyPuzzle* daily = DailyPlay::Of(GetWorld()).Playing(DailyGame::Swap)) {
+    CreditDaily(*daily);
+    return;
+  }
   const int difficulty = UserData::CurrentLevelDifficulty;
-  const int reward = CoinsFor(difficulty);
-  UserData::AddMoney(reward);
-  const int balance = UserData::Money();
-  if (crystalsCountToAdd) crystalsCountToAdd->text = "+" + std::to_string(reward);
-  if (crystalsCount) crystalsCount->text = std::to_string(balance);
+  ShowReward(CoinsFor(difficulty));
 
   const int level = UserData::LastLevelPlayed();
   UserData::SetLevelInfo(level, difficulty);
@@ -125,6 +118,27 @@ void WinScreen::CreditWin() {
   const int collection = UserData::PreviousCollection();
   const int picture = UserData::PreviousImage();
   UserData::CollectPicture(collection, picture);
+}
+
+void WinScreen::ShowReward(int reward) {
+  UserData::AddMoney(reward);
+  if (crystalsCountToAdd) crystalsCountToAdd->text = "+" + std::to_string(reward);
+  if (crystalsCount) crystalsCount->text = std::to_string(UserData::Money());
+}
+
+// A daily is no level: no level record or medal record is written, and it counts on the daily line.
+void WinScreen::CreditDaily(const DailyPuzzle& daily) {
+  ShowReward(daily.Coins());
+  ShowScore(std::nullopt);
+  DailyRecord record(UserData::BoundStore());
+  record.MarkSolved(daily.day);
+  record.ClearSwapProgress(daily.day);
+  PlayStats(UserData::BoundStore())
+      .RecordSolve(PlayStats::DailyLine(), secondsPlayed, std::max(moves, 0), hintsUsed, LocalDay::Today());
+  Log::Info("Daily " + LocalDay::Format(daily.day) + " solved");
+  if (AdsController* ads = AdsController::instance) ads->ShowInterstitial();
+  const BuiltInPicture& picture = DailyPlay::Of(GetWorld()).picture;
+  UserData::CollectPicture(picture.category, picture.index);
 }
 
 void WinScreen::OnStart() {
@@ -151,7 +165,11 @@ void WinScreen::OnUpdate() {
   shine->GetTransform().SetLocalEulerAngles({0, 0, shineAngle});
 }
 
-void WinScreen::OnNextLevel() { GetWorld().LoadScene(kLevelScene); }
+// After a daily, "next" is the menu: the next puzzle of a daily is the calendar's choice.
+void WinScreen::OnNextLevel() {
+  const bool daily = DailyPlay::Of(GetWorld()).active.has_value();
+  GetWorld().LoadScene(daily ? kMenuScene : kLevelScene);
+}
 
 void WinScreen::OnHome() { GetWorld().LoadScene(kMenuScene); }
 

@@ -15,8 +15,8 @@ namespace jig {
 class KeyValueStore;
 
 struct PlayLine {
-  std::string game;     // "swap", "jigsaw", "photo"
-  std::string variant;  // "d1".."d3" (swap), "d0".."d4" (jigsaw), "p96" (photo pieces)
+  std::string game;     // "swap", "jigsaw", "photo", "daily"
+  std::string variant;  // "d1".."d3" (swap), "d0".."d4" (jigsaw), "p96" (photo pieces), "all" (daily)
 };
 
 struct PlayFigures {
@@ -47,6 +47,9 @@ class PlayStats {
   static PlayLine SwapLine(int difficulty) { return {"swap", "d" + std::to_string(difficulty)}; }
   static PlayLine JigsawLine(int difficulty) { return {"jigsaw", "d" + std::to_string(difficulty)}; }
   static PlayLine PhotoLine(int pieces) { return {"photo", "p" + std::to_string(pieces)}; }
+  // Every solved daily puzzle, whatever its game: its streak is the daily streak (days with a
+  // solved daily).
+  static PlayLine DailyLine() { return {"daily", "all"}; }
 
   PlayFigures Read(const PlayLine& line) const;
   // Counts one solved puzzle of `seconds`, `moves` and `helps` on day `today`; unbound: nothing kept.
