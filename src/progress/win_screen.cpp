@@ -15,6 +15,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_tweens.h"
+#include "progress/daily_credit.h"
 #include "progress/level_medals.h"
 #include "progress/medal_look.h"
 #include "progress/ui_confetti.h"
@@ -22,7 +23,6 @@
 #include "services/ads_controller.h"
 #include "shared/analytics_events.h"
 #include "shared/daily_play.h"
-#include "shared/daily_record.h"
 #include "shared/local_day.h"
 #include "shared/play_stats.h"
 #include "shared/scene_numbers.h"
@@ -102,7 +102,10 @@ void WinScreen::CreditWin() {
     return;
   }
   const int difficulty = UserData::CurrentLevelDifficulty;
-  ShowReward(CoinsFor(difficulty));
+  const int reward = CoinsFor(difficulty);
+  UserData::AddMoney(reward);
+  if (crystalsCountToAdd) crystalsCountToAdd->text = "+" + std::to_string(reward);
+  if (crystalsCount) crystalsCount->text = std::to_string(UserData::Money());
 
   const int level = UserData::LastLevelPlayed();
   UserData::SetLevelInfo(level, difficulty);
@@ -120,25 +123,15 @@ void WinScreen::CreditWin() {
   UserData::CollectPicture(collection, picture);
 }
 
-void WinScreen::ShowReward(int reward) {
-  UserData::AddMoney(reward);
-  if (crystalsCountToAdd) crystalsCountToAdd->text = "+" + std::to_string(reward);
-  if (crystalsCount) crystalsCount->text = std::to_string(UserData::Money());
-}
-
 // A daily is no level: no level record or medal record is written, and it counts on the daily line.
 void WinScreen::CreditDaily(const DailyPuzzle& daily) {
-  ShowReward(daily.Coins());
+  const int coins = CreditDailySolve(daily, DailyPlay::Of(GetWorld()).picture);
+  if (crystalsCountToAdd) crystalsCountToAdd->text = "+" + std::to_string(coins);
+  if (crystalsCount) crystalsCount->text = std::to_string(UserData::Money());
   ShowScore(std::nullopt);
-  DailyRecord record(UserData::BoundStore());
-  record.MarkSolved(daily.day);
-  record.ClearSwapProgress(daily.day);
   PlayStats(UserData::BoundStore())
       .RecordSolve(PlayStats::DailyLine(), secondsPlayed, std::max(moves, 0), hintsUsed, LocalDay::Today());
-  Log::Info("Daily " + LocalDay::Format(daily.day) + " solved");
   if (AdsController* ads = AdsController::instance) ads->ShowInterstitial();
-  const BuiltInPicture& picture = DailyPlay::Of(GetWorld()).picture;
-  UserData::CollectPicture(picture.category, picture.index);
 }
 
 void WinScreen::OnStart() {

@@ -69,7 +69,6 @@ class WinScreen final : public Component {
   void SlideIn();
   void CreditWin();
   void CreditDaily(const DailyPuzzle& daily);
-  void ShowReward(int reward);
   // The medals of the score; a level's best rating is kept (none for a daily).
   void ShowScore(std::optional<int> level);
   int moves = -1;  // -1: no score given

@@ -97,8 +97,7 @@ bool LevelCore::StartDaily(const DailyPuzzle& daily) {
   PuzzlesGroup* group = grid ? grid->groupManager.Get() : nullptr;
   if (!group) return false;
 
-  DailyRecord record(UserData::BoundStore());
-  record.MarkPlayed(daily.day);
+  const DailyRecord record(UserData::BoundStore());
   startedAt = world.GetTime().time;
   if (const std::optional<std::string> saved = record.SwapProgress(daily.day)) {
     const std::optional<SwapProgress> progress = SwapProgress::Parse(*saved);
