@@ -1,0 +1,236 @@
+// The daily puzzle through the jigswap binary's driver, with the local date fixed by --date: the
+// same puzzle (game, picture, difficulty, cut) in two fresh data folders whatever the game's own
+// seed; a swap daily and a classic jigsaw daily continued after a restart; the calendar's marks,
+// the coins and the streak after a solve.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/io/assets.h"
+#include "engine/io/sqlite_database.h"
+#include "jigsaw/table/difficulty.h"
+#include "scenarios/driver_process.h"
+#include "scenarios/jigsaw_driving.h"
+#include "scenarios/swap_player.h"
+#include "scenes/daily_window.h"
+#include "scenes/jigsaw_table.h"
+#include "scenes/menu_scene.h"
+#include "shared/daily_puzzle.h"
+#include "shared/local_day.h"
+#include "support/temp_dir.h"
+#include "swap/level_core.h"
+
+namespace jig {
+namespace {
+
+using nlohmann::json;
+using test::Player;
+
+// The first day from 2027-01-01 on whose daily is a puzzle of `game`.
+DailyPuzzle FirstDailyOf(DailyGame game) {
+  const int pictures = static_cast<int>(BuiltInPictures(Assets()).size());
+  for (int day = LocalDay::FromCivil(2027, 1, 1);; ++day) {
+    const DailyPuzzle daily = DailyPuzzle::For(day, pictures).value();
+    if (daily.game == game) return daily;
+  }
+}
+
+std::vector<std::string> GameArgs(const test::TempDir& dir, const DailyPuzzle& daily, int seed) {
+  return {"--headless", "--data-dir", dir.Path().string(), "--date", LocalDay::Format(daily.day), "--seed",
+          std::to_string(seed)};
+}
+
+std::string BoardOf(const DailyPuzzle& daily) {
+  const Difficulty& d = kDifficulties[static_cast<size_t>(daily.difficulty)];
+  return "Board" + std::to_string(d.columns) + "x" + std::to_string(d.rows);
+}
+
+void OpenDailyWindow(Player& player) {
+  player.Ask("frames 3");
+  player.Tap(menu::kDailyButton);
+  ASSERT_TRUE(player.Object(daily_window::kRoot).value("activeInHierarchy", false));
+}
+
+// The log line the calendar writes when it opens a daily: what it chose.
+std::string ChoiceLogged(Player& player) {
+  const json logs = player.Ask("logs");
+  for (const json& line : logs["lines"]) {
+    const std::string text = line["text"];
+    if (text.rfind("Daily ", 0) == 0 && text.find(" cut ") != std::string::npos) return text;
+  }
+  return "<no daily chosen>";
+}
+
+std::string TodayCellMark(Player& player) {
+  const json mark = player.Object(std::string(daily_window::kDays) + "/Day30/Mark");
+  if (!mark.value("activeInHierarchy", false)) return "none";
+  const json* image = test::ComponentOf(mark, "Image");
+  const std::string sprite = image && (*image)["fields"]["sprite"].is_string() ? (*image)["fields"]["sprite"].get<std::string>() : "?";
+  return sprite.substr(sprite.rfind('/') + 1);  // "Sprites/play": "play"
+}
+
+std::vector<std::pair<std::string, std::string>> SwapLayout(Player& player) {
+  std::vector<std::pair<std::string, std::string>> cells;
+  for (const Player::Piece& p : player.Pieces()) cells.emplace_back(p.path, p.home.dump() + "@" + p.cell.dump());
+  std::sort(cells.begin(), cells.end());
+  return cells;
+}
+
+TEST(DailyEndToEnd, TwoFreshDataFoldersGetTheSamePuzzleOnADate) {
+  for (const DailyGame game : {DailyGame::Swap, DailyGame::Jigsaw}) {
+    const DailyPuzzle daily = FirstDailyOf(game);
+    SCOPED_TRACE(LocalDay::Format(daily.day));
+    std::vector<std::string> choices, layouts;
+    for (const int seed : {1, 2}) {  // the game's own seed has no say in the daily
+      test::TempDir dir;
+      test::DriverProcess process(JIGSWAP_BINARY, GameArgs(dir, daily, seed));
+      Player player(process);
+      player.Ask("frames 3");
+      EXPECT_EQ(player.TextOf(std::string(menu::kDailyButton) + "/Label"), "DAILY");
+      OpenDailyWindow(player);
+      EXPECT_EQ(player.TextOf("Canvas/DailyWindow/Window/Date"), "TODAY");
+      player.Tap(daily_window::kPlayButton);
+      player.Ask("frames 90");
+      choices.push_back(ChoiceLogged(player));
+      if (game == DailyGame::Swap) {
+        ASSERT_EQ(player.Scene(), 1);
+        EXPECT_EQ(player.TextOf("Canvas/TopPanel/LevelText"), "DAILY " + LocalDay::Format(daily.day));
+        const Vec2i grid = LevelCore::GridSizeFor(daily.difficulty);
+        const auto layout = SwapLayout(player);
+        EXPECT_EQ(layout.size(), static_cast<size_t>(grid.x * grid.y));
+        const json pictureObject = player.Object("Grid/Picture");
+        const json* picture = test::ComponentOf(pictureObject, "SpriteRenderer");
+        ASSERT_TRUE(picture);
+        std::string text = (*picture)["fields"]["sprite"].get<std::string>() + ";";
+        EXPECT_EQ(text.rfind("PuzzleImages/", 0), 0u) << text;  // one of the built-in pictures
+        for (const auto& [path, cell] : layout) text += path + "=" + cell + ";";
+        layouts.push_back(text);
+      } else {
+        ASSERT_EQ(player.Scene(), 2);
+        const test::TableView table = test::ReadTable(process, BoardOf(daily));
+        const Difficulty& d = kDifficulties[static_cast<size_t>(daily.difficulty)];
+        EXPECT_EQ(table.loose.size(), static_cast<size_t>(d.rows * d.columns));
+        std::string text;
+        for (const auto& [name, at] : table.loose) text += name + "=" + std::to_string(at[0]) + "," + std::to_string(at[1]) + ";";
+        layouts.push_back(text);
+      }
+    }
+    EXPECT_NE(choices[0].find(LocalDay::Format(daily.day)), std::string::npos) << choices[0];
+    EXPECT_EQ(choices[0], choices[1]);
+    EXPECT_EQ(layouts[0], layouts[1]);
+  }
+}
+
+TEST(DailyEndToEnd, ASwapDailyContinuesAfterARestartAndItsSolvePaysAndRaisesTheStreakOnce) {
+  const DailyPuzzle daily = FirstDailyOf(DailyGame::Swap);
+  const std::string date = LocalDay::Format(daily.day);
+  test::TempDir dir;
+  std::vector<std::pair<std::string, std::string>> left;
+  {
+    test::DriverProcess process(JIGSWAP_BINARY, GameArgs(dir, daily, 1));
+    Player player(process);
+    OpenDailyWindow(player);
+    EXPECT_EQ(TodayCellMark(player), "none");  // today, not played yet
+    EXPECT_EQ(player.TextOf(std::string(daily_window::kPlayButton) + "/Label"), "PLAY");
+    player.Tap(daily_window::kPlayButton);
+    player.Ask("frames 60");
+    ASSERT_EQ(player.Scene(), 1);
+    ASSERT_EQ(player.Solve(2), 2);
+    left = SwapLayout(player);
+    EXPECT_EQ(player.Ask("store")["strings"].value("daily." + date + ".swap", "").rfind("s1;2;0;2;", 0), 0u);
+    process.Kill();  // no goodbye: the last swap must already be kept
+  }
+  test::DriverProcess process(JIGSWAP_BINARY, GameArgs(dir, daily, 2));
+  Player player(process);
+  player.Ask("ads fill off");  // no advert over the win card
+  OpenDailyWindow(player);
+  EXPECT_EQ(TodayCellMark(player), "play");
+  EXPECT_EQ(player.TextOf("Canvas/DailyWindow/Window/State"), "PLAYED");
+  EXPECT_EQ(player.TextOf(std::string(daily_window::kPlayButton) + "/Label"), "CONTINUE");
+  player.Tap(daily_window::kPlayButton);
+  player.Ask("frames 60");
+  EXPECT_EQ(SwapLayout(player), left);
+  player.Solve();
+  player.Ask("frames 12");
+  ASSERT_TRUE(player.Object("Canvas/WinScreen").value("activeInHierarchy", false));
+  EXPECT_EQ(player.TextOf("Canvas/WinScreen/Card/Reward/RewardText"), "+" + std::to_string(daily.Coins()));
+
+  const json store = player.Ask("store");
+  const json& ints = store["ints"];
+  EXPECT_EQ(ints.value("Money", -1), daily.Coins());
+  EXPECT_EQ(ints.value("daily." + date, -1), 2);
+  EXPECT_FALSE(store["strings"].contains("daily." + date + ".swap"));  // solved: nothing left to continue
+  EXPECT_FALSE(ints.contains("LevelInfo0"));                           // a daily is no level
+  EXPECT_EQ(ints.value("stats.daily.all.solved", -1), 1);
+  EXPECT_EQ(ints.value("stats.daily.all.streak", -1), 1);
+
+  // NEXT after a daily is the menu: today is solved; playing it again pays again, the streak stays.
+  player.Ask("frames 90");
+  player.Tap("Canvas/WinScreen/Card/NextButton");
+  player.Ask("frames 5");
+  ASSERT_EQ(player.Scene(), 0);
+  OpenDailyWindow(player);
+  EXPECT_EQ(TodayCellMark(player), "checkmark");
+  EXPECT_EQ(player.TextOf("Canvas/DailyWindow/Window/Streak"), "STREAK 1 \xC2\xB7 BEST 1");
+  EXPECT_EQ(player.TextOf(std::string(daily_window::kPlayButton) + "/Label"), "PLAY AGAIN");
+  player.Tap(daily_window::kPlayButton);
+  player.Ask("frames 60");
+  player.Solve();
+  player.Ask("frames 12");
+  const json again = player.Ask("store")["ints"];
+  EXPECT_EQ(again.value("stats.daily.all.solved", -1), 2);
+  EXPECT_EQ(again.value("stats.daily.all.streak", -1), 1);
+  EXPECT_EQ(again.value("Money", -1), 2 * daily.Coins());
+}
+
+TEST(DailyEndToEnd, AJigsawDailyKeepsItsOwnSaveAndContinuesAfterARestart) {
+  const DailyPuzzle daily = FirstDailyOf(DailyGame::Jigsaw);
+  test::TempDir dir;
+  test::TableView left;
+  {
+    test::DriverProcess process(JIGSWAP_BINARY, GameArgs(dir, daily, 1));
+    Player player(process);
+    OpenDailyWindow(player);
+    player.Tap(daily_window::kPlayButton);
+    player.Ask("frames 90");
+    ASSERT_EQ(player.Scene(), 2);
+    const json root = player.Object(BoardOf(daily));
+    std::vector<test::DrivenPiece> pieces;
+    test::CollectPieces(root, pieces);
+    ASSERT_FALSE(pieces.empty());
+    // The piece in front of all the others: nothing lies over it to catch the press.
+    const auto front = std::min_element(pieces.begin(), pieces.end(), [](const auto& a, const auto& b) {
+      return a.position[2] < b.position[2];
+    });
+    const float pixelsPerUnit = 1920.0f / (2 * jigsaw_layout::kCameraOrthographicSize);
+    ASSERT_TRUE(test::DragPieceHome(process, *front, *test::ComponentFields(root, "AttachPieces"), pixelsPerUnit));
+    player.Ask("frames 30");
+    left = test::ReadTable(process, BoardOf(daily));
+    EXPECT_EQ(left.placed.size(), 1u);
+    process.Kill();
+  }
+  {
+    // The save is the daily's own, not the classic puzzle of the same picture.
+    SqliteDatabase db = SqliteDatabase::Open(dir.Path() / "photo_puzzles.db", {.create = false});
+    SqliteStatement s = db.Prepare("SELECT source, picture FROM classic_puzzles");
+    ASSERT_TRUE(s && s.Step() == SqliteStep::Row);
+    EXPECT_EQ(s.ColumnText(0), "daily:" + LocalDay::Format(daily.day));
+    EXPECT_EQ(s.ColumnInt64(1), daily.picture);
+  }
+  test::DriverProcess process(JIGSWAP_BINARY, GameArgs(dir, daily, 2));
+  Player player(process);
+  OpenDailyWindow(player);
+  EXPECT_EQ(TodayCellMark(player), "play");
+  player.Tap(daily_window::kPlayButton);
+  player.Ask("frames 10");
+  ASSERT_EQ(player.Scene(), 2);
+  EXPECT_TRUE(test::SameTable(test::ReadTable(process, BoardOf(daily)), left));
+}
+
+}  // namespace
+}  // namespace jig
