@@ -66,8 +66,9 @@ std::string ChoiceLogged(Player& player) {
   return "<no daily chosen>";
 }
 
-std::string TodayCellMark(Player& player) {
-  const json mark = player.Object(std::string(daily_window::kDays) + "/Day30/Mark");
+// The mark on the calendar's cell `n` (30: today, 29: yesterday, ...): "none", or its sprite's name.
+std::string CellMark(Player& player, int n = 30) {
+  const json mark = player.Object(std::string(daily_window::kDays) + "/Day" + std::to_string(n) + "/Mark");
   if (!mark.value("activeInHierarchy", false)) return "none";
   const json* image = test::ComponentOf(mark, "Image");
   const std::string sprite = image && (*image)["fields"]["sprite"].is_string() ? (*image)["fields"]["sprite"].get<std::string>() : "?";
@@ -135,7 +136,8 @@ TEST(DailyEndToEnd, ASwapDailyContinuesAfterARestartAndItsSolvePaysAndRaisesTheS
     test::DriverProcess process(JIGSWAP_BINARY, GameArgs(dir, daily, 1));
     Player player(process);
     OpenDailyWindow(player);
-    EXPECT_EQ(TodayCellMark(player), "none");  // today, not played yet
+    EXPECT_EQ(CellMark(player), "none");  // today, not played yet
+    EXPECT_EQ(CellMark(player, 29), "close");  // yesterday's, missed
     EXPECT_EQ(player.TextOf(std::string(daily_window::kPlayButton) + "/Label"), "PLAY");
     player.Tap(daily_window::kPlayButton);
     player.Ask("frames 60");
@@ -149,7 +151,7 @@ TEST(DailyEndToEnd, ASwapDailyContinuesAfterARestartAndItsSolvePaysAndRaisesTheS
   Player player(process);
   player.Ask("ads fill off");  // no advert over the win card
   OpenDailyWindow(player);
-  EXPECT_EQ(TodayCellMark(player), "play");
+  EXPECT_EQ(CellMark(player), "play");
   EXPECT_EQ(player.TextOf("Canvas/DailyWindow/Window/State"), "PLAYED");
   EXPECT_EQ(player.TextOf(std::string(daily_window::kPlayButton) + "/Label"), "CONTINUE");
   player.Tap(daily_window::kPlayButton);
@@ -175,7 +177,7 @@ TEST(DailyEndToEnd, ASwapDailyContinuesAfterARestartAndItsSolvePaysAndRaisesTheS
   player.Ask("frames 5");
   ASSERT_EQ(player.Scene(), 0);
   OpenDailyWindow(player);
-  EXPECT_EQ(TodayCellMark(player), "checkmark");
+  EXPECT_EQ(CellMark(player), "checkmark");
   EXPECT_EQ(player.TextOf("Canvas/DailyWindow/Window/Streak"), "STREAK 1 \xC2\xB7 BEST 1");
   EXPECT_EQ(player.TextOf(std::string(daily_window::kPlayButton) + "/Label"), "PLAY AGAIN");
   player.Tap(daily_window::kPlayButton);
@@ -225,7 +227,7 @@ TEST(DailyEndToEnd, AJigsawDailyKeepsItsOwnSaveAndContinuesAfterARestart) {
   test::DriverProcess process(JIGSWAP_BINARY, GameArgs(dir, daily, 2));
   Player player(process);
   OpenDailyWindow(player);
-  EXPECT_EQ(TodayCellMark(player), "play");
+  EXPECT_EQ(CellMark(player), "play");
   player.Tap(daily_window::kPlayButton);
   player.Ask("frames 10");
   ASSERT_EQ(player.Scene(), 2);
