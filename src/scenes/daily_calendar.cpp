@@ -72,9 +72,7 @@ void DailyCalendar::Describe(Inspector& in) {
 
 const std::vector<BuiltInPicture>& DailyCalendar::Pictures() {
   if (!picturesRead) {
-    const EngineContext* ctx = GetWorld().FindService<EngineContext>();
-    const Assets fallback;
-    pictures = BuiltInPictures(ctx && ctx->assets ? *ctx->assets : fallback);
+    pictures = BuiltInPictures(GetWorld());
     picturesRead = true;
   }
   return pictures;

@@ -662,9 +662,7 @@ class DailyJigsawStart final : public Component {
 // `--resume` continues the puzzle played last: an own-photo one, or a classic one (played here with
 // its picture list). None: the own-photo scene says there is nothing to continue.
 void ResumeDaily(World& world, int day) {
-  const EngineContext* ctx = world.FindService<EngineContext>();
-  const Assets fallback;
-  const std::vector<BuiltInPicture> pictures = BuiltInPictures(ctx && ctx->assets ? *ctx->assets : fallback);
+  const std::vector<BuiltInPicture> pictures = BuiltInPictures(world);
   const std::optional<DailyPuzzle> daily = DailyPuzzle::For(day, static_cast<int>(pictures.size()));
   if (daily && daily->game == DailyGame::Jigsaw) DailyPlay::Of(world).Start(*daily, pictures[static_cast<size_t>(daily->picture)]);
 }

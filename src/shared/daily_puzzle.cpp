@@ -1,6 +1,8 @@
 #include "shared/daily_puzzle.h"
 
+#include "engine/core/world.h"
 #include "engine/io/assets.h"
+#include "engine/run/engine_context.h"
 
 namespace jig {
 namespace {
@@ -32,7 +34,7 @@ std::optional<DailyPuzzle> DailyPuzzle::For(int day, int pictureCount) {
   return p;
 }
 
-int PuzzleCoins(int weight) { return weight >= 3 ? 50 : weight == 2 ? 40 : 30; }
+int PuzzleCoins(int weight) { return weight == 3 ? 50 : weight == 2 ? 40 : 30; }
 
 int DailyPuzzle::Coins() const { return PuzzleCoins(game == DailyGame::Swap ? difficulty : difficulty + 1); }
 
@@ -52,6 +54,12 @@ std::vector<BuiltInPicture> BuiltInPictures(const Assets& assets) {
     }
   }
   return pictures;
+}
+
+std::vector<BuiltInPicture> BuiltInPictures(const World& world) {
+  const EngineContext* ctx = world.FindService<EngineContext>();
+  if (ctx && ctx->assets) return BuiltInPictures(*ctx->assets);
+  return BuiltInPictures(Assets());
 }
 
 }  // namespace jig

@@ -12,6 +12,7 @@
 namespace jig {
 
 class Assets;
+class World;
 
 enum class DailyGame { Swap, Jigsaw };
 
@@ -35,7 +36,7 @@ struct DailyPuzzle {
   bool operator==(const DailyPuzzle&) const = default;
 };
 
-// Coins a solved puzzle is worth by its weight (a swap level's difficulty): 50 at 3 and over, 40 at
+// Coins a solved puzzle is worth by its weight (a swap level's difficulty): 50 at 3, 40 at
 // 2, 30 at anything else.
 int PuzzleCoins(int weight);
 
@@ -52,5 +53,7 @@ const std::vector<std::string>& BuiltInPictureCategories();
 // Every built-in picture, category by category ("PuzzleImages/Animals/0.jpg", ...): the classic
 // jigsaw's picture numbers are places in this list.
 std::vector<BuiltInPicture> BuiltInPictures(const Assets& assets);
+// The same from the world's assets (those of the build when the world has none).
+std::vector<BuiltInPicture> BuiltInPictures(const World& world);
 
 }  // namespace jig

@@ -130,10 +130,8 @@ void ImageDownloadScript::Configure() {
 }
 
 std::vector<std::string> ImageDownloadScript::BuiltInPictureOrder() const {
-  const EngineContext* ctx = GetWorld().FindService<EngineContext>();
-  const Assets fallback;
   std::vector<std::string> order;
-  for (BuiltInPicture& picture : BuiltInPictures(ctx && ctx->assets ? *ctx->assets : fallback)) {
+  for (BuiltInPicture& picture : BuiltInPictures(GetWorld())) {
     order.push_back(std::move(picture.path));
   }
   return order;
