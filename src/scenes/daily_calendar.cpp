@@ -119,7 +119,7 @@ void DailyCalendar::Refresh() {
     Cell& cell = cells[i];
     if (cell.face) cell.face->color = mark == Mark::Solved ? kSolved : mark == Mark::Played ? kPlayed
                                       : mark == Mark::Missed ? kMissed : kOpen;
-    if (cell.number) cell.number->text = std::to_string(std::stoi(LocalDay::Format(day).substr(8)));
+    if (cell.number) cell.number->text = std::to_string(LocalDay::DayOfMonth(day));
     if (cell.mark) {
       const SpritePtr sprite = mark == Mark::Solved ? solvedMark : mark == Mark::Played ? playedMark
                                : mark == Mark::Missed ? missedMark : nullptr;

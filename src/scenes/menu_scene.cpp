@@ -118,8 +118,8 @@ void BuildDailyButton(World& world, SceneObject* header) {
   AddImage(*page, UiSprite(world, "button_rounded"), Color::White())->raycastTarget = false;
   SceneObject* band = MakeRect(world, page, "Band", {0, -12}, {104, 26}, kTop);
   AddImage(*band, nullptr, Palette::Pink)->raycastTarget = false;
-  const std::string today = LocalDay::Format(LocalDay::Today());
-  Label(world, page, "Day", std::to_string(std::stoi(today.substr(8))), {0, -10}, {100, 60}, 46, Palette::Ink);
+  Label(world, page, "Day", std::to_string(LocalDay::DayOfMonth(LocalDay::Today())), {0, -10}, {100, 60}, 46,
+        Palette::Ink);
   Text* text = Label(world, daily, "Label", "", {0, -54}, {240, 50}, 36, Color::White());
   Localize(text, "daily");
   text->shadow = true;
