@@ -130,7 +130,8 @@ void WinScreen::CreditDaily(const DailyPuzzle& daily) {
   if (crystalsCount) crystalsCount->text = std::to_string(UserData::Money());
   ShowScore(std::nullopt);
   PlayStats(UserData::BoundStore())
-      .RecordSolve(PlayStats::DailyLine(), secondsPlayed, std::max(moves, 0), hintsUsed, LocalDay::Today());
+      .RecordSolve(PlayStats::DailyLine(), secondsPlayed, std::max(moves, 0), hintsUsed,
+                   daily.StreakDay(LocalDay::Today()));
   if (AdsController* ads = AdsController::instance) ads->ShowInterstitial();
 }
 

@@ -33,6 +33,9 @@ struct DailyPuzzle {
   static std::optional<DailyPuzzle> For(int day, int pictureCount);
   // Coins a solved daily is worth, as a level of the same weight: 30, 40 or 50.
   int Coins() const;
+  // The day a solve on `today` counts for in the daily streak: the daily's own day, solved that day.
+  // None for an earlier day's daily played later (or a clock set back before it).
+  std::optional<int> StreakDay(int today) const { return today == day ? std::optional<int>(day) : std::nullopt; }
   bool operator==(const DailyPuzzle&) const = default;
 };
 

@@ -31,12 +31,13 @@ namespace {
 using nlohmann::json;
 using test::Player;
 
-// The first day from 2027-01-01 on whose daily is a puzzle of `game`.
-DailyPuzzle FirstDailyOf(DailyGame game) {
+// The first day from 2027-01-01 on whose daily is a puzzle of `game` (and the day before's too, when
+// `dayBeforeToo`).
+DailyPuzzle FirstDailyOf(DailyGame game, bool dayBeforeToo = false) {
   const int pictures = static_cast<int>(BuiltInPictures(Assets()).size());
   for (int day = LocalDay::FromCivil(2027, 1, 1);; ++day) {
     const DailyPuzzle daily = DailyPuzzle::For(day, pictures).value();
-    if (daily.game == game) return daily;
+    if (daily.game == game && (!dayBeforeToo || DailyPuzzle::For(day - 1, pictures)->game == game)) return daily;
   }
 }
 
@@ -128,7 +129,7 @@ TEST(DailyEndToEnd, TwoFreshDataFoldersGetTheSamePuzzleOnADate) {
 }
 
 TEST(DailyEndToEnd, ASwapDailyContinuesAfterARestartAndItsSolvePaysAndRaisesTheStreakOnce) {
-  const DailyPuzzle daily = FirstDailyOf(DailyGame::Swap);
+  const DailyPuzzle daily = FirstDailyOf(DailyGame::Swap, true);
   const std::string date = LocalDay::Format(daily.day);
   test::TempDir dir;
   std::vector<std::pair<std::string, std::string>> left;
@@ -188,6 +189,25 @@ TEST(DailyEndToEnd, ASwapDailyContinuesAfterARestartAndItsSolvePaysAndRaisesTheS
   EXPECT_EQ(again.value("stats.daily.all.solved", -1), 2);
   EXPECT_EQ(again.value("stats.daily.all.streak", -1), 1);
   EXPECT_EQ(again.value("Money", -1), 2 * daily.Coins());
+
+  // Yesterday's daily, played from the calendar today: solved, but no day of the streak.
+  player.Ask("frames 90");
+  player.Tap("Canvas/WinScreen/Card/NextButton");
+  player.Ask("frames 5");
+  OpenDailyWindow(player);
+  player.Tap(std::string(daily_window::kDays) + "/Day29");
+  EXPECT_EQ(player.TextOf("Canvas/DailyWindow/Window/State"), "MISSED");
+  player.Ask("logs");  // what came before
+  player.Tap(daily_window::kPlayButton);
+  player.Ask("frames 60");
+  EXPECT_EQ(ChoiceLogged(player).rfind("Daily " + LocalDay::Format(daily.day - 1) + ": swap", 0), 0u);
+  ASSERT_EQ(player.Scene(), 1);
+  player.Solve();
+  player.Ask("frames 12");
+  const json late = player.Ask("store")["ints"];
+  EXPECT_EQ(late.value("daily." + LocalDay::Format(daily.day - 1), -1), 2);
+  EXPECT_EQ(late.value("stats.daily.all.solved", -1), 3);
+  EXPECT_EQ(late.value("stats.daily.all.streak", -1), 1);
 }
 
 TEST(DailyEndToEnd, AJigsawDailyKeepsItsOwnSaveAndContinuesAfterARestart) {

@@ -71,6 +71,14 @@ TEST(DailyPuzzleTest, PaysAsALevelOfTheSameWeight) {
   }
 }
 
+TEST(DailyPuzzleTest, OnlyADailySolvedOnItsOwnDayCountsForTheStreak) {
+  DailyPuzzle daily;
+  daily.day = 20000;
+  EXPECT_EQ(daily.StreakDay(20000), 20000);
+  EXPECT_FALSE(daily.StreakDay(20001));  // played from the calendar a day later
+  EXPECT_FALSE(daily.StreakDay(19999));  // the clock set back before it
+}
+
 TEST(DailyPuzzleTest, BuiltInPicturesAreNumberedCategoryByCategory) {
   const std::vector<BuiltInPicture> pictures = BuiltInPictures(Assets());
   ASSERT_FALSE(pictures.empty());

@@ -297,7 +297,9 @@ void ControlUI::PuzzleCompleted(AttachPieces& /*puzzle*/) {
   PlayStats stats(StoreOf(GetWorld()));
   const DailyPuzzle* daily = Daily();
   const PlayLine line = daily ? PlayStats::DailyLine() : PlayStats::JigsawLine(ClampDifficulty(ultimaDificultadSeleccionada));
-  lastResult = stats.RecordSolve(line, RoundSeconds(elapsed), move ? move->drops : 0, helpsCount, LocalDay::Today());
+  const int today = LocalDay::Today();
+  lastResult = stats.RecordSolve(line, RoundSeconds(elapsed), move ? move->drops : 0, helpsCount,
+                                 daily ? daily->StreakDay(today) : std::optional<int>(today));
   dailyCoins = daily && onDailySolved ? onDailySolved(*daily) : 0;
   ActivarPanelCompleto();
 }
