@@ -244,14 +244,79 @@ TEST(DailyEndToEnd, AJigsawDailyKeepsItsOwnSaveAndContinuesAfterARestart) {
     EXPECT_EQ(s.ColumnText(0), "daily:" + LocalDay::Format(daily.day));
     EXPECT_EQ(s.ColumnInt64(1), daily.picture);
   }
-  test::DriverProcess process(JIGSWAP_BINARY, GameArgs(dir, daily, 2));
-  Player player(process);
-  OpenDailyWindow(player);
-  EXPECT_EQ(CellMark(player), "play");
-  player.Tap(daily_window::kPlayButton);
-  player.Ask("frames 10");
-  ASSERT_EQ(player.Scene(), 2);
+  {
+    test::DriverProcess process(JIGSWAP_BINARY, GameArgs(dir, daily, 2));
+    Player player(process);
+    OpenDailyWindow(player);
+    EXPECT_EQ(CellMark(player), "play");
+    player.Tap(daily_window::kPlayButton);
+    player.Ask("frames 10");
+    ASSERT_EQ(player.Scene(), 2);
+    EXPECT_TRUE(test::SameTable(test::ReadTable(process, BoardOf(daily)), left));
+  }
+  // --resume continues it too, as the puzzle played last.
+  std::vector<std::string> resume = GameArgs(dir, daily, 3);
+  resume.push_back("--resume");
+  test::DriverProcess process(JIGSWAP_BINARY, resume);
+  ASSERT_EQ(process.Ask("frames 10")["scene"], 2);
   EXPECT_TRUE(test::SameTable(test::ReadTable(process, BoardOf(daily)), left));
+}
+
+// Drags the front-most loose piece of the daily's board home; false when none is left.
+bool DragFrontPieceHome(test::DriverProcess& game, const DailyPuzzle& daily) {
+  const json dump = game.Ask("dump " + BoardOf(daily));
+  if (!dump.contains("roots")) return false;
+  const json& root = dump["roots"][0];
+  const json* attach = test::ComponentFields(root, "AttachPieces");
+  const std::vector<std::string> unplaced = (*attach)["unplacedPieces"];
+  std::vector<test::DrivenPiece> pieces;
+  test::CollectPieces(root, pieces);
+  const test::DrivenPiece* front = nullptr;
+  for (const test::DrivenPiece& p : pieces) {
+    if (std::find(unplaced.begin(), unplaced.end(), p.path) == unplaced.end()) continue;
+    if (!front || p.position[2] < front->position[2]) front = &p;
+  }
+  const float pixelsPerUnit = 1920.0f / (2 * jigsaw_layout::kCameraOrthographicSize);
+  return front && test::DragPieceHome(game, *front, *attach, pixelsPerUnit);
+}
+
+TEST(DailyEndToEnd, ASolvedJigsawDailyPaysMarksTheDayAndGoesBackToTheMenu) {
+  // The first jigsaw daily of the smallest difficulty: 12 pieces to put home.
+  const int pictures = static_cast<int>(BuiltInPictures(Assets()).size());
+  int day = LocalDay::FromCivil(2027, 1, 1);
+  while (DailyPuzzle::For(day, pictures)->game != DailyGame::Jigsaw || DailyPuzzle::For(day, pictures)->difficulty != 0) ++day;
+  const DailyPuzzle daily = *DailyPuzzle::For(day, pictures);
+  const std::string date = LocalDay::Format(day);
+  test::TempDir dir;
+  test::DriverProcess process(JIGSWAP_BINARY, GameArgs(dir, daily, 1));
+  Player player(process);
+  player.Ask("ads fill off");
+  OpenDailyWindow(player);
+  player.Tap(daily_window::kPlayButton);
+  player.Ask("frames 90");
+  ASSERT_EQ(player.Scene(), 2);
+  for (int drag = 0; drag < 40 && DragFrontPieceHome(process, daily); ++drag) player.Ask("frames 10");
+  player.Ask("frames 60");
+  ASSERT_TRUE(player.Object("Canvas/PanelComplete").value("activeInHierarchy", false));
+  EXPECT_EQ(player.TextOf("Canvas/PanelComplete/Card/CompleteInfo").rfind("DAILY EASY  +30\n", 0), 0u)
+      << player.TextOf("Canvas/PanelComplete/Card/CompleteInfo");
+
+  const json ints = player.Ask("store")["ints"];
+  EXPECT_EQ(ints.value("Money", -1), daily.Coins());
+  EXPECT_EQ(ints.value("daily." + date, -1), 2);
+  EXPECT_EQ(ints.value("stats.daily.all.solved", -1), 1);
+  EXPECT_EQ(ints.value("stats.daily.all.streak", -1), 1);
+  EXPECT_FALSE(ints.contains("stats.jigsaw.d0.solved"));  // counted once, on the dailies' line
+
+  player.Tap("Canvas/PanelComplete/Card/BackButton");
+  player.Ask("frames 5");
+  ASSERT_EQ(player.Scene(), 0);
+  OpenDailyWindow(player);
+  EXPECT_EQ(CellMark(player), "checkmark");
+  SqliteDatabase db = SqliteDatabase::Open(dir.Path() / "photo_puzzles.db", {.create = false});
+  SqliteStatement s = db.Prepare("SELECT COUNT(*) FROM classic_puzzles");
+  ASSERT_TRUE(s && s.Step() == SqliteStep::Row);
+  EXPECT_EQ(s.ColumnInt64(0), 0);  // finished: nothing left to continue
 }
 
 }  // namespace
