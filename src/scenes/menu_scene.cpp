@@ -26,6 +26,7 @@
 #include "scenes/shop_windows.h"
 #include "scenes/ui_kit.h"
 #include "shared/daily_play.h"
+#include "shared/daily_record.h"
 #include "shared/local_day.h"
 #include "shared/play_stats.h"
 #include "shared/scene_numbers.h"
@@ -124,6 +125,11 @@ void BuildDailyButton(World& world, SceneObject* header) {
   Localize(text, "daily");
   text->shadow = true;
   text->shadowColor = Color{0, 0, 0, 0.25f};
+  // Today's daily solved: a tick on the corner of the page.
+  SceneObject* solved = MakeRect(world, daily, "Solved", {-10, -10}, {70, 70}, {1, 1});
+  AddImage(*solved, UiSprite(world, "circle_button"), Palette::Green)->raycastTarget = false;
+  Icon(world, solved, "Tick", "checkmark", {0, 2}, 40);
+  solved->SetActive(DailyRecord(UserData::BoundStore()).StateOf(LocalDay::Today()) == DailyState::Solved);
 }
 
 void BuildHeader(World& world, SceneObject* canvas) {

@@ -94,6 +94,7 @@ TEST(DailyEndToEnd, TwoFreshDataFoldersGetTheSamePuzzleOnADate) {
       Player player(process);
       player.Ask("frames 3");
       EXPECT_EQ(player.TextOf(std::string(menu::kDailyButton) + "/Label"), "DAILY");
+      EXPECT_FALSE(player.Object(std::string(menu::kDailyButton) + "/Solved").value("activeInHierarchy", true));
       OpenDailyWindow(player);
       EXPECT_EQ(player.TextOf("Canvas/DailyWindow/Window/Date"), "TODAY");
       player.Tap(daily_window::kPlayButton);
@@ -177,6 +178,7 @@ TEST(DailyEndToEnd, ASwapDailyContinuesAfterARestartAndItsSolvePaysAndRaisesTheS
   player.Tap("Canvas/WinScreen/Card/NextButton");
   player.Ask("frames 5");
   ASSERT_EQ(player.Scene(), 0);
+  EXPECT_TRUE(player.Object(std::string(menu::kDailyButton) + "/Solved").value("activeInHierarchy", false));
   OpenDailyWindow(player);
   EXPECT_EQ(CellMark(player), "checkmark");
   EXPECT_EQ(player.TextOf("Canvas/DailyWindow/Window/Streak"), "STREAK 1 \xC2\xB7 BEST 1");
