@@ -117,12 +117,17 @@ void DailyCalendar::Refresh() {
     const int day = today - (kDays - 1) + static_cast<int>(i);
     const Mark mark = MarkOf(record.StateOf(day), day, today);
     Cell& cell = cells[i];
-    if (cell.face) cell.face->color = mark == Mark::Solved ? kSolved : mark == Mark::Played ? kPlayed
-                                      : mark == Mark::Missed ? kMissed : kOpen;
+    if (cell.face)
+      cell.face->color = mark == Mark::Solved   ? kSolved
+                         : mark == Mark::Played ? kPlayed
+                         : mark == Mark::Missed ? kMissed
+                                                : kOpen;
     if (cell.number) cell.number->text = std::to_string(LocalDay::DayOfMonth(day));
     if (cell.mark) {
-      const SpritePtr sprite = mark == Mark::Solved ? solvedMark : mark == Mark::Played ? playedMark
-                               : mark == Mark::Missed ? missedMark : nullptr;
+      const SpritePtr sprite = mark == Mark::Solved   ? solvedMark
+                               : mark == Mark::Played ? playedMark
+                               : mark == Mark::Missed ? missedMark
+                                                      : nullptr;
       cell.mark->sprite = sprite;
       cell.mark->Object().SetActive(sprite != nullptr);
     }
@@ -144,8 +149,10 @@ void DailyCalendar::Refresh() {
   const DailyState state = record.StateOf(selected);
   const Mark mark = MarkOf(state, selected, today);
   if (stateText) {
-    stateText->text = mark == Mark::Solved ? tr.Get("statsSolved") : mark == Mark::Played ? tr.Get("dailyPlayed")
-                      : mark == Mark::Missed ? tr.Get("dailyMissed") : LocalDay::Format(selected);
+    stateText->text = mark == Mark::Solved   ? tr.Get("statsSolved")
+                      : mark == Mark::Played ? tr.Get("dailyPlayed")
+                      : mark == Mark::Missed ? tr.Get("dailyMissed")
+                                             : LocalDay::Format(selected);
   }
   if (playLabel) {
     playLabel->text = tr.Get(mark == Mark::Solved ? "dailyPlayAgain" : mark == Mark::Played ? "continue" : "play");
@@ -170,10 +177,9 @@ void DailyCalendar::Play() {
   World& world = GetWorld();
   DailyRecord(UserData::BoundStore()).MarkPlayed(puzzle->day);
   DailyPlay::Of(world).Start(*puzzle, Pictures()[static_cast<size_t>(puzzle->picture)]);
-  Log::Info("Daily " + LocalDay::Format(puzzle->day) + ": " +
-            (puzzle->game == DailyGame::Swap ? "swap" : "jigsaw") + " difficulty " +
-            std::to_string(puzzle->difficulty) + " picture " + Pictures()[static_cast<size_t>(puzzle->picture)].path +
-            " cut " + std::to_string(puzzle->cutSeed));
+  Log::Info("Daily " + LocalDay::Format(puzzle->day) + ": " + (puzzle->game == DailyGame::Swap ? "swap" : "jigsaw") +
+            " difficulty " + std::to_string(puzzle->difficulty) + " picture " +
+            Pictures()[static_cast<size_t>(puzzle->picture)].path + " cut " + std::to_string(puzzle->cutSeed));
   if (puzzle->game == DailyGame::Swap) {
     UserData::CurrentLevelDifficulty = puzzle->difficulty;
     world.LoadScene(kLevelScene);

@@ -55,7 +55,8 @@ SceneObject* BuildDailyWindow(World& world, SceneObject* canvas) {
   SceneObject* header = MakeRect(world, window, "Header", {0, 10}, {480, 120}, kTop);
   AddImage(*header, UiSprite(world, "pill"), Palette::Orange);
   Localize(Shadowed(AddLabel(world, MakeFill(world, header, "Text"), "", 62, Color::White())), "daily");
-  calendar->streakText = MakeLabel(world, window, "Streak", "", {0, -160}, {900, 60}, 40, Palette::Purple, TextAnchor::MiddleCenter, kTop);
+  calendar->streakText =
+      MakeLabel(world, window, "Streak", "", {0, -160}, {900, 60}, 40, Palette::Purple, TextAnchor::MiddleCenter, kTop);
 
   // The selected day: its picture on the left, what it is and the play button on the right.
   SceneObject* frame = MakeRect(world, window, "Preview", {-250, -390}, {380, 380}, kTop);
@@ -65,10 +66,14 @@ SceneObject* BuildDailyWindow(World& world, SceneObject* canvas) {
   preview->preserveAspect = true;
   preview->raycastTarget = false;
   calendar->preview = preview;
-  calendar->dateText = MakeLabel(world, window, "Date", "", {200, -250}, {520, 70}, 52, Palette::Ink, TextAnchor::MiddleCenter, kTop);
-  calendar->gameText = MakeLabel(world, window, "Game", "", {200, -330}, {540, 60}, 30, Palette::InkSoft, TextAnchor::MiddleCenter, kTop);
-  calendar->stateText = MakeLabel(world, window, "State", "", {200, -400}, {520, 60}, 36, Palette::Ink, TextAnchor::MiddleCenter, kTop);
-  SceneObject* play = MakeButton(world, window, "PlayButton", {200, -510}, {440, 140}, Palette::Green, "PLAY", 56, {}, kTop);
+  calendar->dateText =
+      MakeLabel(world, window, "Date", "", {200, -250}, {520, 70}, 52, Palette::Ink, TextAnchor::MiddleCenter, kTop);
+  calendar->gameText = MakeLabel(world, window, "Game", "", {200, -330}, {540, 60}, 30, Palette::InkSoft,
+                                 TextAnchor::MiddleCenter, kTop);
+  calendar->stateText =
+      MakeLabel(world, window, "State", "", {200, -400}, {520, 60}, 36, Palette::Ink, TextAnchor::MiddleCenter, kTop);
+  SceneObject* play =
+      MakeButton(world, window, "PlayButton", {200, -510}, {440, 140}, Palette::Green, "PLAY", 56, {}, kTop);
   calendar->playBtn = play->GetComponent<Button>();
   calendar->playLabel = play->GetTransform().Find("Label")->Object().GetComponent<Text>();
 

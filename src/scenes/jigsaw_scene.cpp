@@ -664,7 +664,9 @@ class DailyJigsawStart final : public Component {
 void ResumeDaily(World& world, int day) {
   const std::vector<BuiltInPicture> pictures = BuiltInPictures(world);
   const std::optional<DailyPuzzle> daily = DailyPuzzle::For(day, static_cast<int>(pictures.size()));
-  if (daily && daily->game == DailyGame::Jigsaw) DailyPlay::Of(world).Start(*daily, pictures[static_cast<size_t>(daily->picture)]);
+  if (daily && daily->game == DailyGame::Jigsaw) {
+    DailyPlay::Of(world).Start(*daily, pictures[static_cast<size_t>(daily->picture)]);
+  }
 }
 
 std::optional<LastPlayedPuzzle> LastClassicPuzzle(World& world) {
@@ -682,7 +684,9 @@ void BuildJigsawScene(World& world) {
   std::optional<LastPlayedPuzzle> resumeClassic = LastClassicPuzzle(world);
   LaunchRequest& request = LaunchRequest::Of(world);
   // The puzzle played last was a daily: it is continued as that day's daily.
-  if (const std::optional<int> day = resumeClassic ? ClassicTableSaver::DailyOfSource(resumeClassic->source) : std::nullopt) {
+  const std::optional<int> day =
+      resumeClassic ? ClassicTableSaver::DailyOfSource(resumeClassic->source) : std::nullopt;
+  if (day) {
     ResumeDaily(world, *day);
     request.ClearPhoto();
     resumeClassic.reset();
@@ -766,7 +770,9 @@ void BuildJigsawScene(World& world) {
   for (LoadingSpinner* spinner : canvas->GetComponentsInChildren<LoadingSpinner>(true))
     spinner->downloader = downloader;
 
-  ui->onDailySolved = [&world](const DailyPuzzle& daily) { return CreditDailySolve(daily, DailyPlay::Of(world).picture); };
+  ui->onDailySolved = [&world](const DailyPuzzle& daily) {
+    return CreditDailySolve(daily, DailyPlay::Of(world).picture);
+  };
   const LaunchRequest& launch = LaunchRequest::Of(world);
   if (DailyPlay::Of(world).Playing(DailyGame::Jigsaw)) {
     controller->AddComponent<DailyJigsawStart>();

@@ -114,7 +114,8 @@ Text* ChildText(SceneObject* object, std::string_view path) {
 
 // DAILY beside the play button: a little calendar page showing today's day of the month.
 void BuildDailyButton(World& world, SceneObject* header) {
-  SceneObject* daily = MakeButton(world, header, "DailyButton", {345, -518}, {250, 190}, Palette::Orange, {}, 64, {}, kTop);
+  SceneObject* daily =
+      MakeButton(world, header, "DailyButton", {345, -518}, {250, 190}, Palette::Orange, {}, 64, {}, kTop);
   SceneObject* page = MakeRect(world, daily, "Page", {0, 28}, {104, 96});
   AddImage(*page, UiSprite(world, "button_rounded"), Color::White())->raycastTarget = false;
   SceneObject* band = MakeRect(world, page, "Band", {0, -12}, {104, 26}, kTop);

@@ -39,8 +39,7 @@ int PuzzleCoins(int weight) { return weight == 3 ? 50 : weight == 2 ? 40 : 30; }
 int DailyPuzzle::Coins() const { return PuzzleCoins(game == DailyGame::Swap ? difficulty : difficulty + 1); }
 
 const std::vector<std::string>& BuiltInPictureCategories() {
-  static const std::vector<std::string> categories{"Animals", "Building", "Color", "Face",
-                                                   "Food",    "Interior", "Sport"};
+  static const std::vector<std::string> categories{"Animals", "Building", "Color", "Face", "Food", "Interior", "Sport"};
   return categories;
 }
 

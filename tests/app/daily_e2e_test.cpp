@@ -42,8 +42,8 @@ DailyPuzzle FirstDailyOf(DailyGame game, bool dayBeforeToo = false) {
 }
 
 std::vector<std::string> GameArgs(const test::TempDir& dir, const DailyPuzzle& daily, int seed) {
-  return {"--headless", "--data-dir", dir.Path().string(), "--date", LocalDay::Format(daily.day), "--seed",
-          std::to_string(seed)};
+  return {"--headless", "--data-dir",        dir.Path().string(), "--date", LocalDay::Format(daily.day),
+          "--seed",     std::to_string(seed)};
 }
 
 std::string BoardOf(const DailyPuzzle& daily) {
@@ -72,7 +72,8 @@ std::string CellMark(Player& player, int n = 30) {
   const json mark = player.Object(std::string(daily_window::kDays) + "/Day" + std::to_string(n) + "/Mark");
   if (!mark.value("activeInHierarchy", false)) return "none";
   const json* image = test::ComponentOf(mark, "Image");
-  const std::string sprite = image && (*image)["fields"]["sprite"].is_string() ? (*image)["fields"]["sprite"].get<std::string>() : "?";
+  const std::string sprite =
+      image && (*image)["fields"]["sprite"].is_string() ? (*image)["fields"]["sprite"].get<std::string>() : "?";
   return sprite.substr(sprite.rfind('/') + 1);  // "Sprites/play": "play"
 }
 
@@ -119,7 +120,8 @@ TEST(DailyEndToEnd, TwoFreshDataFoldersGetTheSamePuzzleOnADate) {
         const Difficulty& d = kDifficulties[static_cast<size_t>(daily.difficulty)];
         EXPECT_EQ(table.loose.size(), static_cast<size_t>(d.rows * d.columns));
         std::string text;
-        for (const auto& [name, at] : table.loose) text += name + "=" + std::to_string(at[0]) + "," + std::to_string(at[1]) + ";";
+        for (const auto& [name, at] : table.loose)
+          text += name + "=" + std::to_string(at[0]) + "," + std::to_string(at[1]) + ";";
         layouts.push_back(text);
       }
     }
@@ -138,7 +140,7 @@ TEST(DailyEndToEnd, ASwapDailyContinuesAfterARestartAndItsSolvePaysAndRaisesTheS
     test::DriverProcess process(JIGSWAP_BINARY, GameArgs(dir, daily, 1));
     Player player(process);
     OpenDailyWindow(player);
-    EXPECT_EQ(CellMark(player), "none");  // today, not played yet
+    EXPECT_EQ(CellMark(player), "none");       // today, not played yet
     EXPECT_EQ(CellMark(player, 29), "close");  // yesterday's, missed
     EXPECT_EQ(player.TextOf(std::string(daily_window::kPlayButton) + "/Label"), "PLAY");
     player.Tap(daily_window::kPlayButton);
@@ -228,9 +230,8 @@ TEST(DailyEndToEnd, AJigsawDailyKeepsItsOwnSaveAndContinuesAfterARestart) {
     test::CollectPieces(root, pieces);
     ASSERT_FALSE(pieces.empty());
     // The piece in front of all the others: nothing lies over it to catch the press.
-    const auto front = std::min_element(pieces.begin(), pieces.end(), [](const auto& a, const auto& b) {
-      return a.position[2] < b.position[2];
-    });
+    const auto front = std::min_element(pieces.begin(), pieces.end(),
+                                        [](const auto& a, const auto& b) { return a.position[2] < b.position[2]; });
     const float pixelsPerUnit = 1920.0f / (2 * jigsaw_layout::kCameraOrthographicSize);
     ASSERT_TRUE(test::DragPieceHome(process, *front, *test::ComponentFields(root, "AttachPieces"), pixelsPerUnit));
     player.Ask("frames 30");
@@ -286,7 +287,8 @@ TEST(DailyEndToEnd, ASolvedJigsawDailyPaysMarksTheDayAndGoesBackToTheMenu) {
   // The first jigsaw daily of the smallest difficulty: 12 pieces to put home.
   const int pictures = static_cast<int>(BuiltInPictures(Assets()).size());
   int day = LocalDay::FromCivil(2027, 1, 1);
-  while (DailyPuzzle::For(day, pictures)->game != DailyGame::Jigsaw || DailyPuzzle::For(day, pictures)->difficulty != 0) ++day;
+  while (DailyPuzzle::For(day, pictures)->game != DailyGame::Jigsaw || DailyPuzzle::For(day, pictures)->difficulty != 0)
+    ++day;
   const DailyPuzzle daily = *DailyPuzzle::For(day, pictures);
   const std::string date = LocalDay::Format(day);
   test::TempDir dir;

@@ -62,8 +62,9 @@ TEST(DailyPuzzleTest, PaysAsALevelOfTheSameWeight) {
     DailyGame game;
     int difficulty, coins;
   };
-  for (const Case& c : {Case{DailyGame::Swap, 1, 30}, Case{DailyGame::Swap, 2, 40}, Case{DailyGame::Swap, 3, 50},
-                        Case{DailyGame::Jigsaw, 0, 30}, Case{DailyGame::Jigsaw, 1, 40}, Case{DailyGame::Jigsaw, 2, 50}}) {
+  for (const Case& c :
+       {Case{DailyGame::Swap, 1, 30}, Case{DailyGame::Swap, 2, 40}, Case{DailyGame::Swap, 3, 50},
+        Case{DailyGame::Jigsaw, 0, 30}, Case{DailyGame::Jigsaw, 1, 40}, Case{DailyGame::Jigsaw, 2, 50}}) {
     DailyPuzzle daily;
     daily.game = c.game;
     daily.difficulty = c.difficulty;

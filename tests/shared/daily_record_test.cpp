@@ -20,9 +20,10 @@ TEST(DailyRecordTest, APlayedDailyBecomesSolvedAndNeverGoesBack) {
     void (DailyRecord::*act)(int);
     DailyState after;
   };
-  for (const Step& s : {Step{nullptr, DailyState::None}, Step{&DailyRecord::MarkPlayed, DailyState::Played},
-                        Step{&DailyRecord::MarkPlayed, DailyState::Played}, Step{&DailyRecord::MarkSolved, DailyState::Solved},
-                        Step{&DailyRecord::MarkPlayed, DailyState::Solved}}) {
+  for (const Step& s :
+       {Step{nullptr, DailyState::None}, Step{&DailyRecord::MarkPlayed, DailyState::Played},
+        Step{&DailyRecord::MarkPlayed, DailyState::Played}, Step{&DailyRecord::MarkSolved, DailyState::Solved},
+        Step{&DailyRecord::MarkPlayed, DailyState::Solved}}) {
     if (s.act) (record.*s.act)(day);
     EXPECT_EQ(record.StateOf(day), s.after);
   }

@@ -296,7 +296,8 @@ void ControlUI::PuzzleCompleted(AttachPieces& /*puzzle*/) {
   const auto* move = Object().GetComponent<MovePieces>();
   PlayStats stats(StoreOf(GetWorld()));
   const DailyPuzzle* daily = Daily();
-  const PlayLine line = daily ? PlayStats::DailyLine() : PlayStats::JigsawLine(ClampDifficulty(ultimaDificultadSeleccionada));
+  const PlayLine line =
+      daily ? PlayStats::DailyLine() : PlayStats::JigsawLine(ClampDifficulty(ultimaDificultadSeleccionada));
   const int today = LocalDay::Today();
   lastResult = stats.RecordSolve(line, RoundSeconds(elapsed), move ? move->drops : 0, helpsCount,
                                  daily ? daily->StreakDay(today) : std::optional<int>(today));
