@@ -181,6 +181,13 @@ TEST(DailyEndToEnd, ASwapDailyContinuesAfterARestartAndItsSolvePaysAndRaisesTheS
   player.Ask("frames 5");
   ASSERT_EQ(player.Scene(), 0);
   EXPECT_TRUE(player.Object(std::string(menu::kDailyButton) + "/Solved").value("activeInHierarchy", false));
+  // STATS counts it on the dailies' row (after the swap puzzle's three), streak 1 of best 1.
+  player.Tap(menu::kStatsButton);
+  EXPECT_EQ(player.TextOf("Canvas/StatsPanel/Window/Row3/C0"), "DAILY");
+  EXPECT_EQ(player.TextOf("Canvas/StatsPanel/Window/Row3/C1"), "1");
+  EXPECT_EQ(player.TextOf("Canvas/StatsPanel/Window/Row3/C7"), "1/1");
+  EXPECT_EQ(player.TextOf("Canvas/StatsPanel/Window/Row0/C1"), "0");  // no swap level was solved
+  player.Tap("Canvas/StatsPanel/Window/CloseButton");
   OpenDailyWindow(player);
   EXPECT_EQ(CellMark(player), "checkmark");
   EXPECT_EQ(player.TextOf("Canvas/DailyWindow/Window/Streak"), "STREAK 1 \xC2\xB7 BEST 1");
