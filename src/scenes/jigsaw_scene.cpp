@@ -38,6 +38,8 @@
 #include "jigsaw/table/table_camera.h"
 #include "jigsaw/table/table_history.h"
 #include "progress/ui_confetti.h"
+#include "services/banner_inset.h"
+#include "services/banner_slot.h"
 #include "scenes/jigsaw_photo_library.h"
 #include "scenes/jigsaw_photo_scene.h"
 #include "scenes/history_buttons.h"
@@ -56,8 +58,6 @@ using jigsaw_layout::kPackScale;
 constexpr Vec2 kTop{0.5f, 1};
 constexpr Vec2 kBottom{0.5f, 0};
 constexpr Vec2 kTopRight{1, 1};
-// The ad banner keeps the bottom 150 reference pixels; nothing that matters goes below them.
-constexpr float kBannerHeight = 150;
 // The in-game menu: its drawer of helps and the handle above it (reference pixels).
 constexpr float kDrawerHeight = 369;
 constexpr float kHandleTop = 30 + 45;
@@ -68,7 +68,8 @@ constexpr float kFreeAboveBoard =
 
 // Pack list (reference pixels; the viewport's scale maps them to its units).
 constexpr float kListTop = 470;
-constexpr float kListBottom = 1750;
+constexpr float kListBottom = 1750;  // with the banner's slot open; the list reaches down as far above none
+constexpr float kListAboveBanner = 1920 - kListBottom - BannerSlot::kHeight;
 constexpr Vec2 kPictureButton{300, 450};
 constexpr Vec2 kPicturePitch{334, 496};
 constexpr float kPackLead = 10;  // list units above the first pack (the controller keeps 20 spare)
@@ -238,6 +239,7 @@ void BuildMainPanel(World& world, SceneObject* canvas, ControlUI& ui, LanguageMa
       MakeRect(world, panel, "PackList", {0, -kListTop}, {1080 / kPackScale, viewHeight / kPackScale}, kTop);
   viewport->GetComponent<UiRect>()->pivot = {0.5f, 1};
   viewport->GetTransform().SetLocalScale({kPackScale, kPackScale, 1});
+  BannerInset::Attach(*viewport, BannerInset::Keep::Height, kListAboveBanner);
   viewport->AddComponent<RectMask>();
   AddImage(*viewport, nullptr, Color::Clear());  // catches drags between the pictures
   auto* scroll = viewport->AddComponent<ScrollView>();
@@ -373,7 +375,8 @@ void BuildPreGamePanel(World& world, SceneObject* canvas, ControlUI& ui, Languag
 // The in-game panel slides between its shown offsets (0, -235) and hidden ones (-369, -603): its
 // bottom 369 units are the drawer of helps, clipped above the banner when hidden.
 void BuildInGamePanel(World& world, SceneObject* canvas, ControlUI& ui, LanguageManager& lang) {
-  SceneObject* clip = MakeFill(world, canvas, "InGameArea", {0, kBannerHeight}, {0, 0});
+  SceneObject* clip = MakeFill(world, canvas, "InGameArea");
+  BannerInset::Attach(*clip, BannerInset::Keep::BottomEdge);
   clip->AddComponent<RectMask>();
 
   SceneObject* invisible = MakeFill(world, clip, "MenuCloser");
@@ -526,7 +529,7 @@ void BuildPopUps(World& world, SceneObject* canvas, ControlUI& ui, LanguageManag
 // is open); nothing lies over the top of the window.
 ScreenStrips InGameStrips(const Canvas& canvas, const ControlUI& ui) {
   const float menu = kHandleTop + (ui.menuInGameEnabled ? kDrawerHeight : 0);
-  return {0, (kBannerHeight + menu) * canvas.ScaleFactor()};
+  return {0, (BannerSlot::Of(canvas.GetWorld()).Height() + menu) * canvas.ScaleFactor()};
 }
 
 // The table the player reaches in play.

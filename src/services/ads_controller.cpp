@@ -96,7 +96,11 @@ void AdsController::ShowRewarded(std::function<void()> callback) {
 void AdsController::ShowBanner() {
   AdNetwork* network = AdNetworkService::NetworkOf(GetWorld());
   if (!network) return;
-  network->ShowBanner(BannerID);
+  if (banner) {
+    banner->Show();
+  } else {
+    network->ShowBanner(BannerID);
+  }
   AnalyticsEvents::OnAddShow.Raise(BannerID);
 }
 
