@@ -5,7 +5,9 @@
 #include "engine/render/particle_burst.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/button.h"
+#include "scenes/creative_end_card.h"
 #include "scenes/level_scene.h"
+#include "scenes/scene_sounds.h"
 #include "scenes/ui_kit.h"
 #include "services/banner_slot.h"
 #include "swap/creo_manager.h"
@@ -65,6 +67,9 @@ void BuildCreativeScene(World& world) {
   reshuffle->GetComponent<Button>()->onClick.AddListener([creo = Ref<CreoManager>(creo)] {
     if (creo) creo->Reshuffle();
   });
+  creo->shuffleSound = AddSound(world, harness, "Shuffle", "shuffle.wav", 1.0f);
+  creo->completeSound = stage.completeSound;
+  CreativeEndCard::Build(world, canvas);
 }
 
 }  // namespace jig

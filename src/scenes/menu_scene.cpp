@@ -59,16 +59,6 @@ Image* Icon(World& world, SceneObject* parent, std::string name, const std::stri
   return image;
 }
 
-void WhiteTitle(Text* text, Color rim) {
-  text->color = Color::White();
-  text->outline = true;
-  text->outlineColor = rim;
-  text->outlineWidth = 8;
-  text->shadow = true;
-  text->shadowColor = Color{rim.r * 0.6f, rim.g * 0.6f, rim.b * 0.6f, 0.6f};
-  text->shadowOffset = {0, -7};
-}
-
 // Faint pieces and stars drifting behind the menu: the screen reads as a puzzle game at a glance.
 void BuildDecor(World& world, SceneObject* canvas) {
   SceneObject* decor = MakeFill(world, canvas, "Decor");

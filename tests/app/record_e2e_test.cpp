@@ -118,7 +118,7 @@ TEST(RecordEndToEnd, SixtyFramesWithSoundMatchingTheScreenshot) {
 }
 
 TEST(RecordEndToEnd, TheCreativeDemoAtThirtyFramesASecondCarriesItsSounds) {
-  // A short cut of the creative command: the demo swaps its first piece within 150 frames.
+  // A short cut of the creative command: its reshuffle and its end card sound within 150 frames.
   test::TempDir dir;
   const std::string video = dir.File("creative.mp4"), log = dir.File("log.txt");
   const int pid = Start({"--scene", "3", "--demo", "--frames", "150", "--record", video, "--record-fps", "30",
@@ -135,6 +135,30 @@ TEST(RecordEndToEnd, TheCreativeDemoAtThirtyFramesASecondCarriesItsSounds) {
   float loudest = 0;
   for (float l : v.loudness) loudest = std::max(loudest, l);
   EXPECT_GT(loudest, 0.01f) << "the swap's sounds are in the track";
+}
+
+TEST(RecordEndToEnd, TheFifteenSecondCreativeHasNoFrozenOrSilentSecond) {
+  // The creative command itself (at 30 frames a second, every second game frame, to save encoding).
+  test::TempDir dir;
+  const std::string video = dir.File("creative.mp4"), log = dir.File("log.txt");
+  const int pid = Start({"--scene", "3", "--demo", "--frames", "900", "--record", video, "--record-fps", "30",
+                         "--data-dir", dir.File("data")},
+                        log);
+  ASSERT_EQ(Wait(pid), 0) << Slurp(log);
+  const test::VideoFile v = test::ReadVideoFile(video);
+  ASSERT_EQ(v.error, "");
+  ASSERT_EQ(v.frameChange.size(), 449u);
+  ASSERT_GE(v.loudness.size(), 149u);
+  for (int second = 0; second < 15; ++second) {
+    SCOPED_TRACE("second " + std::to_string(second));
+    float change = 0, loudest = 0;
+    for (int f = std::max(0, second * 30 - 1); f < second * 30 + 29; ++f) change = std::max(change, v.frameChange[f]);
+    for (size_t t = second * 10; t < std::min<size_t>(second * 10 + 10, v.loudness.size()); ++t) {
+      loudest = std::max(loudest, v.loudness[t]);
+    }
+    EXPECT_GT(change, 0.5f) << "the picture moves";
+    EXPECT_GT(loudest, 0.003f) << "something sounds";
+  }
 }
 
 TEST(RecordEndToEnd, ASignalStillLeavesAPlayableFile) {
