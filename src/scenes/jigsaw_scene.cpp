@@ -21,6 +21,7 @@
 #include "engine/run/notices.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/scroll_view.h"
@@ -65,6 +66,9 @@ constexpr float kHandleTop = 30 + 45;
 // pre-game and completion panels keep their controls above it.
 constexpr float kFreeAboveBoard =
     960 - (2.2f - jigsaw_layout::kCameraPosition.y) * 960 / jigsaw_layout::kCameraOrthographicSize - 40;
+
+// The main panel's title, centred: as far to each side as PHOTOS (from 834 of 1080) leaves, less a gap.
+constexpr float kMainTitleWidth = 2 * (834 - 540) - 2 * 24;
 
 // Pack list (reference pixels; the viewport's scale maps them to its units).
 constexpr float kListTop = 470;
@@ -213,6 +217,30 @@ PopUp MakePopUp(World& world, SceneObject* canvas, std::string name, std::string
   return {root, message, yes, no};
 }
 
+// Where slot `slot` of a pack sits in it (list units): three to a row.
+Vec2 PackSlotPosition(int slot) {
+  const float u = 1 / kPackScale;
+  const int column = slot % 3, row = slot / 3;
+  return {(column - 1) * kPicturePitch.x * u, -(30 + kPictureButton.y * 0.5f + row * kPicturePitch.y) * u};
+}
+
+struct PictureTileParts {
+  SceneObject* border;
+  Image* image;
+};
+
+// A picture's tile in the pack list: a rounded frame with the picture inset in it.
+PictureTileParts PictureTile(World& world, SceneObject* parent, std::string name, Vec2 at) {
+  const float u = 1 / kPackScale;
+  SceneObject* border = MakeRect(world, parent, std::move(name), at, {kPictureButton.x * u, kPictureButton.y * u}, kTop);
+  Image* frame = AddImage(*border, UiSprite(world, "button_rounded"), Color{0.93f, 0.93f, 0.93f, 1});
+  frame->pixelsPerUnitMultiplier = kPackScale;
+  SceneObject* inner = MakeFill(world, border, "Inner", {14 * u, 14 * u}, {14 * u, 14 * u});
+  Image* image = AddImage(*MakeFill(world, inner, "Image"), nullptr, Color::White());
+  image->raycastTarget = false;
+  return {border, image};
+}
+
 void BuildMainPanel(World& world, SceneObject* canvas, ControlUI& ui, LanguageManager& lang) {
   SceneObject* panel = MakeFill(world, canvas, "PanelMain");
   ui.panelMain = panel;
@@ -223,7 +251,10 @@ void BuildMainPanel(World& world, SceneObject* canvas, ControlUI& ui, LanguageMa
     if (ui.clickSFX) ui.clickSFX->Play();
     world.LoadScene(kMenuScene);
   });
-  Localize(Title(world, panel, "Title", "JIGSAW", {40, -110}, 110, Palette::Purple), "menuJigsaw");
+  // Centred, and kept between the home button and PHOTOS (a longer word shrinks rather than reach them).
+  Text* title = Title(world, panel, "Title", "JIGSAW", {0, -110}, 110, Palette::Purple);
+  title->Object().GetComponent<UiRect>()->sizeDelta.x = kMainTitleWidth;
+  Localize(title, "menuJigsaw");
 
   SceneObject* play =
       LoadButton(world, panel, "PlayButton", {-130, -320}, {580, 170}, Palette::Green, "PLAY", 74, 0, kTop);
@@ -264,8 +295,7 @@ void BuildMainPanel(World& world, SceneObject* canvas, ControlUI& ui, LanguageMa
         MakeRect(world, content, "Pack" + std::to_string(p + 1), {0, -(kPackLead + 160.0f * p)}, {1080 * u, 160}, kTop);
     pack->GetComponent<UiRect>()->pivot = {0.5f, 1};
     for (int slot = 0; slot <= count; ++slot) {
-      const int column = slot % 3, row = slot / 3;
-      const Vec2 at{(column - 1) * kPicturePitch.x * u, -(30 + kPictureButton.y * 0.5f + row * kPicturePitch.y) * u};
+      const Vec2 at = PackSlotPosition(slot);
       if (slot == count) {
         SceneObject* more = LoadButton(world, pack, "MoreButton", at, {kPictureButton.x * u, kPictureButton.y * u},
                                        Palette::Purple, "+", 150, u, kTop);
@@ -274,16 +304,9 @@ void BuildMainPanel(World& world, SceneObject* canvas, ControlUI& ui, LanguageMa
         continue;
       }
       const int n = image++;
-      SceneObject* border =
-          MakeRect(world, pack, "Picture" + std::to_string(n), at, {kPictureButton.x * u, kPictureButton.y * u}, kTop);
-      Image* frame = AddImage(*border, UiSprite(world, "button_rounded"), Color{0.93f, 0.93f, 0.93f, 1});
-      frame->pixelsPerUnitMultiplier = kPackScale;
+      auto [border, pictureImage] = PictureTile(world, pack, "Picture" + std::to_string(n), at);
       border->AddComponent<Button>()->transition = ButtonTransition::Scale;
       OnTap(border, [&ui, n] { ui.OpenPicture(n); });
-      SceneObject* inner = MakeFill(world, border, "Inner", {14 * u, 14 * u}, {14 * u, 14 * u});
-      SceneObject* picture = MakeFill(world, inner, "Image");
-      Image* pictureImage = AddImage(*picture, nullptr, Color::White());
-      pictureImage->raycastTarget = false;
       ui.buttonImages.push_back(pictureImage);
       // Shown over the tile of a picture that could not be loaded (ControlUI sets its text).
       SceneObject* unavailable = MakeRect(world, border, "Unavailable", {0, -120 * u}, {270, 150});
@@ -300,6 +323,19 @@ void BuildMainPanel(World& world, SceneObject* canvas, ControlUI& ui, LanguageMa
     pack->SetActive(false);
     ui.buttonsPack.push_back(pack);
   }
+
+  // Until PLAY opens the first pack, its pictures wait where it will open, greyed and faded, so
+  // the panel is not an empty field.
+  SceneObject* preview = MakeRect(world, content, "PackPreview", {0, -kPackLead}, {1080 * u, 160}, kTop);
+  preview->GetComponent<UiRect>()->pivot = {0.5f, 1};
+  auto* faded = preview->AddComponent<CanvasGroup>();
+  faded->alpha = 0.55f;
+  faded->interactable = false;
+  faded->blocksRaycasts = false;
+  for (int slot = 0; slot < 4; ++slot) {
+    ui.previewImages.push_back(PictureTile(world, preview, "Picture" + std::to_string(slot), PackSlotPosition(slot)).image);
+  }
+  ui.packPreview = preview;
 }
 
 void BuildSelectionPanel(World& world, SceneObject* canvas, ControlUI& ui, LanguageManager& lang) {

@@ -194,6 +194,7 @@ void ControlUI::OnStart() {
   difficultyColors = {Color{0.93f, 0.93f, 0.93f, 1}, Color{0.73f, 1, 0.79f, 1}, Color{1, 1, 0.73f, 1},
                       Color{1, 0.87f, 0.73f, 1},     Color{1, 0.73f, 0.73f, 1}, Color{0.87f, 0.73f, 1, 1}};
   RestoreSession();
+  ShowPackPreview();
 }
 
 void ControlUI::RestoreSession() {
@@ -496,6 +497,7 @@ void ControlUI::MostrarNuevoPack() {
 }
 
 void ControlUI::AjustarNuevoPack() {
+  SetActive(packPreview, false);
   const int total = imageDownloadScript ? imageDownloadScript->totalPuzzleAmount : 0;
   Log::Info("There is a total of " + std::to_string(total) + " images");
   const int k = packsCargados;
@@ -542,6 +544,27 @@ static TexturePtr SizedFor(const TexturePtr& picture, int side) {
   small->mipmaps = picture->mipmaps;
   small->Apply();
   return small;
+}
+
+void ControlUI::ShowPackPreview() {
+  ImageDownloadScript* downloader = imageDownloadScript.Get();
+  if (!downloader || packsToRestore || packsCargados > 0) {
+    SetActive(packPreview, false);
+    return;
+  }
+  const std::vector<int> first = PackImageIndices(0);
+  for (size_t slot = 0; slot < previewImages.size() && slot < first.size(); ++slot) {
+    Image* image = previewImages[slot].Get();
+    if (!image) continue;
+    // Built-in pictures are loaded into the list the first pack takes them from; cached ones are
+    // only read, so the pack's own load decides where they go.
+    const int n = first[slot];
+    const TexturePtr picture =
+        downloader->onlyOnlineImages ? downloader->ReadTextureFromStore(n) : downloader->LoadBuiltInPicture(n);
+    if (!picture) continue;
+    image->sprite =
+        ConversionRapidaASprite(ConvertToGrayscale(SizedFor(CenterCrop(picture, boardAspect), kButtonPictureSide)));
+  }
 }
 
 void ControlUI::TexturaABoton(int numeroBoton, TexturePtr imagenTex) {

@@ -87,6 +87,9 @@ class ControlUI final : public TableHost, public PackHost {
   int posicionPrimero = 0;
   bool cargandoNuevoPack = false;
   bool mensajeCheckeoWifi = false;
+  // Before the first pack opens: its pictures, greyed, where it will open (hidden once it has).
+  Ref<SceneObject> packPreview;
+  std::vector<Ref<Image>> previewImages;
 
   // Image buttons.
   std::vector<Ref<Image>> buttonImages;
@@ -268,6 +271,9 @@ class ControlUI final : public TableHost, public PackHost {
   void RemovePuzzle();
   // The wifi answer, the advert count and the bought helps of earlier visits (ClassicSession).
   void RestoreSession();
+  // Fills the preview of the first pack with the pictures at hand: the built-in ones, or those an
+  // earlier run cached; a picture not at hand leaves its tile empty.
+  void ShowPackPreview();
   // The loaded pack list, kept in the session and shown again on the next visit (after the
   // downloader's start, which resets its own lists).
   void RememberPacks();
