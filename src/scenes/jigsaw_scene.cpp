@@ -277,30 +277,39 @@ void BuildMainPanel(World& world, SceneObject* canvas, ControlUI& ui, LanguageMa
   scroll->movementType = ScrollMovement::Elastic;
   scroll->SetEnabled(false);  // a single pack does not scroll
 
+  // Hangs from the viewport's top; the controller sizes it to the tiles shown.
   SceneObject* content = CreateUiObject(world, "Content", viewport);
   auto* rect = content->GetComponent<UiRect>();
-  rect->anchorMin = {0, 0};
+  rect->anchorMin = {0, 1};
   rect->anchorMax = {1, 1};
   rect->pivot = {0.5f, 1};
-  rect->SetOffsetMin({0, 0});
-  rect->SetOffsetMax({0, 0});
+  rect->anchoredPosition = {0, 0};
+  rect->sizeDelta = {0, viewHeight / kPackScale};
   scroll->content = rect;
   ui.panelScroll = rect;
 
   const float u = 1 / kPackScale;  // list units per reference pixel
+  // The packs' tiles run on in one grid, three to a row: a pack's first picture takes the place of
+  // the load button before it, so opening a pack leaves no hole. Every pack starts at the top.
   int image = 0;
   for (int p = 0; p < kPackCount; ++p) {
     const int count = p == 0 ? 4 : 5;
-    SceneObject* pack =
-        MakeRect(world, content, "Pack" + std::to_string(p + 1), {0, -(kPackLead + 160.0f * p)}, {1080 * u, 160}, kTop);
+    SceneObject* pack = MakeRect(world, content, "Pack" + std::to_string(p + 1), {0, -kPackLead}, {1080 * u, 160}, kTop);
     pack->GetComponent<UiRect>()->pivot = {0.5f, 1};
     for (int slot = 0; slot <= count; ++slot) {
-      const Vec2 at = PackSlotPosition(slot);
+      const Vec2 at = PackSlotPosition(image);
       if (slot == count) {
         SceneObject* more = LoadButton(world, pack, "MoreButton", at, {kPictureButton.x * u, kPictureButton.y * u},
                                        Palette::Purple, "+", 150, u, kTop);
         OnTap(more, [&ui] { ui.LoadMorePuzzles(); });
         ui.continueButton.push_back(more);
+        // Built-in pictures: every closed pack at once, from a pill at the foot of the load button.
+        SceneObject* all = LocalizeButton(MakeButton(world, more, "ShowAllButton", {0, -160 * u}, {260, 96},
+                                                     Palette::Pink, "SHOW ALL", 34),
+                                          "showAll");
+        all->GetTransform().SetLocalScale({u, u, 1});
+        OnTap(all, [&ui] { ui.ShowAllPacks(); });
+        ui.showAllButtons.push_back(all);
         continue;
       }
       const int n = image++;

@@ -24,6 +24,7 @@
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_tweens.h"
 #include "jigsaw/panels/classic_session.h"
 #include "jigsaw/panels/classic_spread.h"
 #include "jigsaw/panels/classic_table_saver.h"
@@ -158,6 +159,9 @@ void ControlUI::Describe(Inspector& in) {
 
 void ControlUI::OnCreate() {
   RegisterCall("MostrarNuevoPack", [this] { MostrarNuevoPack(); });
+  RegisterCall("OpenNextPackOfAll", [this] {
+    if (openingAllPacks) RequestNextPack();
+  });
   RegisterCall("EnableControls", [this] { EnableControls(); });
   RegisterCall("EnableTutorialPopUp", [this] { EnableTutorialPopUp(); });
   RegisterCall("SpreadForWindow", [this] {
@@ -195,6 +199,9 @@ void ControlUI::OnStart() {
                       Color{1, 0.87f, 0.73f, 1},     Color{1, 0.73f, 0.73f, 1}, Color{0.87f, 0.73f, 1, 1}};
   RestoreSession();
   ShowPackPreview();
+  // Downloaded pictures come a pack at a time, each on the player's word.
+  const bool builtIn = imageDownloadScript && !imageDownloadScript->onlyOnlineImages;
+  for (const Ref<SceneObject>& all : showAllButtons) SetActive(all, builtIn);
 }
 
 void ControlUI::RestoreSession() {
@@ -344,6 +351,22 @@ void ControlUI::RestoreLoadButton(SceneObject* button) {
 
 void ControlUI::LoadMorePuzzles() {
   PlaySound(clickSFX);
+  RequestNextPack();
+}
+
+void ControlUI::ShowAllPacks() {
+  PlaySound(clickSFX);
+  if (!imageDownloadScript || imageDownloadScript->onlyOnlineImages) return;
+  openingAllPacks = true;
+  RequestNextPack();
+}
+
+bool ControlUI::MorePacksToOpen() const {
+  const int total = imageDownloadScript ? imageDownloadScript->totalPuzzleAmount : 0;
+  return posicionPrimero < total && packsCargados < static_cast<int>(buttonsPack.size());
+}
+
+void ControlUI::RequestNextPack() {
   if (cargandoNuevoPack) return;
   ImageDownloadScript* downloader = imageDownloadScript.Get();
   if (!downloader) return;
@@ -394,6 +417,7 @@ void ControlUI::AcceptWifiDownload() {
 
 void ControlUI::AbandonPackLoad() {
   cargandoNuevoPack = false;
+  openingAllPacks = false;
   if (packsCargados > 0) {
     RestoreLoadButton(At(continueButton, packsCargados - 1));
   } else {
@@ -492,8 +516,33 @@ void ControlUI::MostrarNuevoPack() {
     // PLAY has done its work and stays non-interactable: it takes the dimmed look of a dead button
     // rather than staying lit.
     if (playButton) playButton->transition = ButtonTransition::ColorTint;
+  } else {
+    ScrollToNewPack();
   }
   RememberPacks();
+  if (openingAllPacks) {
+    openingAllPacks = MorePacksToOpen();
+    if (openingAllPacks) CallLater("OpenNextPackOfAll", 0.0f);
+  }
+}
+
+void ControlUI::ScrollToNewPack() {
+  UiRect* content = panelScroll.Get();
+  const Image* first = At(buttonImages, posicionPrimero - (packsCargados == 1 ? 4 : 5));
+  const Transform* tile = first ? first->GetTransform().Parent() : nullptr;
+  tile = tile ? tile->Parent() : nullptr;
+  ScrollView* scroll = panelScrollComponent.Get();
+  const UiRect* viewport = scroll ? scroll->Object().GetComponent<UiRect>() : nullptr;
+  if (!content || !tile || !viewport) return;
+  // Measured on screen and brought back to list units: the tile's top below the content's top.
+  const Rect contentRect = content->WorldRect();
+  const float scale = contentRect.height / std::max(1e-3f, content->LocalRect().height);
+  const float below = (contentRect.yMax() - tile->Object().GetComponent<UiRect>()->WorldRect().yMax()) / scale;
+  const float room = content->LocalRect().height - viewport->LocalRect().height;
+  constexpr float kAbove = 6;  // list units of the row before it left in view
+  const float target = std::clamp(below - kAbove, 0.0f, std::max(0.0f, room));
+  scroll->StopMovement();
+  AnchorPosYTo(*content, target, 0.35f);
 }
 
 void ControlUI::AjustarNuevoPack() {
@@ -516,8 +565,21 @@ void ControlUI::AjustarLimitesScrollVertical() {
   if (packsCargados >= 2 && panelScrollComponent && !panelScrollComponent->Enabled()) {
     panelScrollComponent->SetEnabled(true);
   }
-  if (!panelScroll) return;
-  panelScroll->SetOffsetMin({0, panelScroll->OffsetMax().y + 180 - 160.0f * packsCargados});
+  UiRect* content = panelScroll.Get();
+  if (!content) return;
+  // The content reaches just below the lowest tile shown (the load button included), measured on
+  // screen and brought back to list units.
+  const Rect contentRect = content->WorldRect();
+  const float scale = contentRect.height / std::max(1e-3f, content->LocalRect().height);
+  float lowest = contentRect.yMax();
+  for (const Ref<SceneObject>& pack : buttonsPack) {
+    if (!pack || !pack->ActiveSelf()) continue;
+    for (const Transform* tile : pack->GetTransform().Children()) {
+      if (tile->Object().ActiveSelf()) lowest = std::min(lowest, tile->Object().GetComponent<UiRect>()->WorldRect().y);
+    }
+  }
+  constexpr float kBelow = 10;  // list units under the last row, as many as above the first
+  content->SetSizeWithCurrentAnchors(1, (contentRect.yMax() - lowest) / scale + kBelow);
 }
 
 // ---- Button pictures ----

@@ -90,6 +90,9 @@ class ControlUI final : public TableHost, public PackHost {
   // Before the first pack opens: its pictures, greyed, where it will open (hidden once it has).
   Ref<SceneObject> packPreview;
   std::vector<Ref<Image>> previewImages;
+  // The "show all" buttons beside each pack's load button: built-in pictures only.
+  std::vector<Ref<SceneObject>> showAllButtons;
+  bool openingAllPacks = false;
 
   // Image buttons.
   std::vector<Ref<Image>> buttonImages;
@@ -157,6 +160,8 @@ class ControlUI final : public TableHost, public PackHost {
   // Panels and packs.
   void ShowPanel(SceneObject* panel);
   void LoadMorePuzzles();
+  // Built-in pictures: one press opens every pack still closed, one after another.
+  void ShowAllPacks();
   void AcceptWifiDownload();
   void DeclineWifiDownload();
   void CloseConnectPopUp();
@@ -283,6 +288,12 @@ class ControlUI final : public TableHost, public PackHost {
   void RestoreLoadButton(SceneObject* button);
   // The load under way is given up: the flag cleared and the button that started it restored.
   void AbandonPackLoad();
+  // The load the player's press (or "show all") asks for, without the press's click.
+  void RequestNextPack();
+  // The pack opened last comes into view: the list glides to its first row.
+  void ScrollToNewPack();
+  // Whether a closed pack is left to open.
+  bool MorePacksToOpen() const;
   void PlaySound(const Ref<AudioSource>& source) const;
   // The connection pop-up's message, set for the failure it reports.
   void SetConnectMessage(DownloadFailure failure);

@@ -123,6 +123,7 @@ TEST(JigsawPacksScene, TwoPacksDownloadShowAndComeBackFromTheCacheOffline) {
     SceneRun run(dir.File("store.db"), server.Url("/list"), NetworkReachability::ReachableViaLocalAreaNetwork);
     ASSERT_TRUE(run.d->onlyOnlineImages);
     EXPECT_EQ(run.GreyPreviewTiles(), 0) << "nothing is cached yet: the preview's tiles are empty";
+    EXPECT_FALSE(run.ui->showAllButtons[0]->ActiveSelf()) << "downloads come a pack at a time";
     ASSERT_TRUE(run.LoadNextPack());
     EXPECT_EQ(run.PicturedButtons(), 4);
     ASSERT_TRUE(run.LoadNextPack());
@@ -315,6 +316,15 @@ TEST(JigsawPacksScene, WithoutASettingTheBuiltInPicturesFillThePacksWithNoReques
   EXPECT_FALSE(run.d->wwwImageLinks);
   EXPECT_FALSE(run.d->areLinksLoaded);
   EXPECT_TRUE(run.t.store->AllStrings().empty());
+
+  // "Show all": one press opens every pack left, one after another, to the last picture.
+  ASSERT_TRUE(run.ui->showAllButtons[1]->ActiveInHierarchy());
+  run.ui->ShowAllPacks();
+  for (int i = 0; i < 3000 && run.ui->packsCargados < 12; ++i) run.t.Step();
+  EXPECT_EQ(run.ui->packsCargados, 12);
+  EXPECT_EQ(run.PicturedButtons(), 56);
+  EXPECT_FALSE(run.ui->openingAllPacks);
+  EXPECT_FALSE(run.ui->continueButton[11]->ActiveInHierarchy()) << "nothing is left to open";
 }
 
 TEST(JigsawPacksScene, AHelpTappedWhileTheRewardedAdvertReloadsSaysSoAndStartsOnceItHasLoaded) {

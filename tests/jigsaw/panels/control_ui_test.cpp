@@ -74,17 +74,44 @@ TEST(ControlUIPacks, PackIndicesAndButtonsWithoutAPicture) {
   EXPECT_TRUE(s.t.log.Contains("There is a total of 10 images"));
 }
 
-TEST(ControlUIPacks, ScrollContentGrowsAPackAtATime) {
+// The packs' tiles run on in one grid: a pack's first picture takes the place of the load button
+// before it (no hole), the content ends just below the lowest tile, and the view glides to the pack
+// that opened.
+TEST(ControlUIPacks, PacksRunOnInOneGridAndTheNewPackComesIntoView) {
   JigsawScene s;
   s.d->totalPuzzleAmount = 56;
   UiRect& content = *s.ui->panelScroll;
+  const UiRect& viewport = *s.ui->panelScrollComponent->Object().GetComponent<UiRect>();
+  const auto rectOf = [](const SceneObject& o) { return o.GetComponent<UiRect>()->WorldRect(); };
+  const auto tile = [&](int n) { return rectOf(s.ui->buttonImages[n]->GetTransform().Parent()->Parent()->Object()); };
+  // Where a rectangle is in the list: its left edge, and its top below the content's top.
+  const auto place = [&](Rect r) { return Vec2{r.x, content.WorldRect().yMax() - r.yMax()}; };
+  // The content's foot a little below its lowest tile.
+  const auto footBelow = [&](Rect lowest) { return lowest.y - content.WorldRect().y; };
+
   s.ui->MostrarNuevoPack();
-  EXPECT_FLOAT_EQ(content.OffsetMin().y, content.OffsetMax().y + 20);
   EXPECT_FALSE(s.ui->panelScrollComponent->Enabled());
+  const Rect more = rectOf(*s.ui->continueButton[0]);
+  const Vec2 morePlace = place(more);
+  const float moreFoot = footBelow(more);
+  EXPECT_GT(moreFoot, 0);
+  EXPECT_LT(moreFoot, more.height * 0.2f);
+
   s.ui->MostrarNuevoPack();
   EXPECT_TRUE(s.ui->panelScrollComponent->Enabled());
-  s.ui->MostrarNuevoPack();
-  EXPECT_FLOAT_EQ(content.OffsetMin().y, content.OffsetMax().y - 300);
+  EXPECT_NEAR(place(tile(4)).x, morePlace.x, 0.01f);
+  EXPECT_NEAR(place(tile(4)).y, morePlace.y, 0.01f);
+  EXPECT_NEAR(footBelow(rectOf(*s.ui->continueButton[1])), moreFoot, 0.01f);
+
+  s.t.StepSeconds(0.5f);
+  EXPECT_GT(content.anchoredPosition.y, 0) << "the list scrolled";
+  for (int n : ControlUI::PackImageIndices(1)) {
+    SCOPED_TRACE(n);
+    // The new pack's first row is in view.
+    if (n > 5) break;
+    EXPECT_GE(tile(n).y, viewport.WorldRect().y - 0.01f);
+    EXPECT_LE(tile(n).yMax(), viewport.WorldRect().yMax() + 0.01f);
+  }
 }
 
 TEST(ControlUISelection, RecordsGiveTicksTilesBordersAndColour) {
