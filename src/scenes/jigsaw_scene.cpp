@@ -70,6 +70,12 @@ constexpr float kFreeAboveBoard =
 // The main panel's title, centred: as far to each side as PHOTOS (from 834 of 1080) leaves, less a gap.
 constexpr float kMainTitleWidth = 2 * (834 - 540) - 2 * 24;
 
+// The selection panel: the thumbnail (its frame 16 wider on each side) from 220 down, the difficulty
+// buttons (128 tall, 146 apart) from well below it to just above the banner's slot.
+constexpr float kThumbTop = 220;
+constexpr Vec2 kThumb{456, 684};
+constexpr float kDifficultiesTop = 1080;  // the centre of the first
+
 // Pack list (reference pixels; the viewport's scale maps them to its units).
 constexpr float kListTop = 470;
 constexpr float kListBottom = 1750;  // with the banner's slot open; the list reaches down as far above none
@@ -116,30 +122,6 @@ SceneObject* BackButton(World& world, SceneObject* panel) {
   SceneObject* back = MakeIconButton(world, panel, "BackButton", {-440, -100}, 130, Palette::Orange, "next", kTop);
   back->GetTransform().Find("Icon")->SetLocalEulerAngles({0, 0, 180});
   return back;
-}
-
-// A cell-sized frame in `color` with a hexagonal hole (pointy top, touching the cell's sides), laid
-// over a thumbnail tile so the picture shows through a hexagon. Edges are antialiased.
-SpritePtr HexFrameSprite(Vec2 cell, Color color) {
-  const int w = static_cast<int>(cell.x), h = static_cast<int>(cell.y);
-  auto tex = std::make_shared<Texture>(w, h);
-  tex->name = "hex_frame";
-  const float margin = 3;  // a thin rim of the frame between touching hexagons
-  const float halfW = w * 0.5f - margin, halfH = h * 0.5f - margin;
-  // The slanted edges run from the tip (0, halfH) to the side's top (halfW, halfH / 2).
-  const float slope = (halfH * 0.5f) / halfW;
-  const float slantScale = 1 / std::sqrt(1 + slope * slope);
-  const auto channel = [](float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); };
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      const float dx = std::fabs(x + 0.5f - w * 0.5f), dy = std::fabs(y + 0.5f - h * 0.5f);
-      const float side = dx - halfW;
-      const float slant = (dy - (halfH - slope * dx)) * slantScale;
-      const float outside = std::clamp(std::max(side, slant) + 0.5f, 0.0f, 1.0f);
-      tex->SetPixel(x, y, {channel(color.r), channel(color.g), channel(color.b), channel(outside * color.a)});
-    }
-  }
-  return Sprite::Create(std::move(tex), {0.5f, 0.5f}, 100, "hex_frame");
 }
 
 // The sky behind the menus, with a soft band of colour at the top.
@@ -355,31 +337,32 @@ void BuildSelectionPanel(World& world, SceneObject* canvas, ControlUI& ui, Langu
   OnTap(back, [&ui] { ui.VolverAMenu(); });
   Localize(Title(world, panel, "Title", "JIGSAW", {40, -110}, 96, Palette::Purple), "menuJigsaw");
 
-  // The thumbnail: twelve hexagonal tiles, each a window onto its part of the picture; as many are
-  // in colour as the record earns, the rest grey.
-  const Vec2 thumb{480, 720};
-  SceneObject* frame =
-      MakePanel(world, panel, "Thumbnail", {0, -220 - thumb.y * 0.5f - 16}, thumb + Vec2{32, 32}, Palette::Cream, kTop);
+  // The thumbnail: a honeycomb of twelve flat-topped hexagons, three columns of four with the middle
+  // one half a tile lower, each a window onto its part of the picture; as many are in colour as the
+  // record earns, the rest grey. A thin line of the frame shows between neighbours.
+  SceneObject* frame = MakePanel(world, panel, "Thumbnail", {0, -kThumbTop - kThumb.y * 0.5f - 16},
+                                 kThumb + Vec2{32, 32}, Palette::Cream, kTop);
   const int cols = 3, rows = 4;
-  const Vec2 cell{thumb.x / cols, thumb.y / rows};
-  const SpritePtr hexFrame = HexFrameSprite(cell, Palette::Cream);
+  const float hexWidth = std::min(kThumb.x / (0.75f * (cols - 1) + 1), kThumb.y / ((rows + 0.5f) * 0.8660254f));
+  const Vec2 hex{hexWidth, hexWidth * 0.8660254f};
+  constexpr float kGap = 5;  // the frame's line between neighbours
   for (int i = 0; i < cols * rows; ++i) {
     const int c = i % cols, r = i / cols;
-    const Vec2 centre{(c - (cols - 1) * 0.5f) * cell.x, ((rows - 1) * 0.5f - r) * cell.y};
-    SceneObject* window = MakeRect(world, frame, "Tile" + std::to_string(i), centre, cell);
-    window->AddComponent<RectMask>();
-    SceneObject* tile = MakeRect(world, window, "Picture", Vec2{-centre.x, -centre.y}, thumb);
+    const float drop = c % 2 == 1 ? hex.y * 0.5f : 0;
+    const Vec2 centre{(c - (cols - 1) * 0.5f) * 0.75f * hex.x, ((rows - 1) * 0.5f - r) * hex.y + hex.y * 0.25f - drop};
+    SceneObject* window = MakeRect(world, frame, "Tile" + std::to_string(i), centre, hex - Vec2{kGap, kGap * 0.8660254f});
+    window->AddComponent<RectMask>()->hexagon = true;
+    SceneObject* tile = MakeRect(world, window, "Picture", Vec2{-centre.x, -centre.y}, kThumb);
     Image* image = AddImage(*tile, nullptr, Color::White());
     image->raycastTarget = false;
     ui.smallHexOfThumbnail.push_back(image);
-    AddImage(*MakeFill(world, window, "Hex"), hexFrame)->raycastTarget = false;
   }
 
   // The difficulty buttons, each with its tick once solved at that difficulty.
   const std::array<Ref<Text>*, kDifficultyCount> names{&lang.easy, &lang.med, &lang.adv, &lang.hard, &lang.epic};
   for (int d = 0; d < kDifficultyCount; ++d) {
     const Difficulty& difficulty = kDifficulties[static_cast<size_t>(d)];
-    const float y = -1040.0f - d * 146.0f;
+    const float y = -kDifficultiesTop - d * 146.0f;
     SceneObject* b =
         MakeButton(world, panel, "Difficulty" + std::to_string(d), {0, y}, {760, 128},
                    kDifficultyTones[static_cast<size_t>(d)], difficulty.name, 48, {}, kTop);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 #include "engine/audio/audio_source.h"
@@ -143,6 +144,47 @@ TEST(ControlUISelection, RecordsGiveTicksTilesBordersAndColour) {
     EXPECT_EQ(ticks, c.ticks);
     EXPECT_EQ(coloured, c.colouredTiles);
   }
+}
+
+// The thumbnail's hexagons interlock: every point between the tiles' centres lies in a tile or in
+// the thin line of the frame between two; and the thumbnail keeps clear of the first difficulty.
+TEST(ControlUISelection, TheThumbnailsHexagonsInterlockClearOfTheDifficulties) {
+  JigsawScene s;
+  s.ui->panelSelection->SetActive(true);
+  std::vector<Rect> tiles;
+  for (int i = 0; i < 12; ++i) {
+    const SceneObject* tile = s.t.world.Find("Canvas/PanelSelection/Thumbnail/Tile" + std::to_string(i));
+    ASSERT_NE(tile, nullptr) << i;
+    tiles.push_back(tile->GetComponent<UiRect>()->WorldRect());
+  }
+  // Within `slack` of the flat-topped hexagon inscribed in `r`.
+  const auto nearHexagon = [](const Rect& r, Vec2 p, float slack) {
+    const float a = r.width * 0.5f, b = r.height * 0.5f;
+    const float dx = std::fabs(p.x - r.Center().x), dy = std::fabs(p.y - r.Center().y);
+    return dy <= b + slack && dx <= a - dy * 0.5f * a / b + slack * 1.2f;
+  };
+  Rect span{tiles[0].Center().x, tiles[0].Center().y, 0, 0};
+  for (const Rect& r : tiles) {
+    span = Rect{std::min(span.x, r.Center().x), std::min(span.y, r.Center().y), 0, 0};
+  }
+  float right = span.x, top = span.y;
+  for (const Rect& r : tiles) {
+    right = std::max(right, r.Center().x);
+    top = std::max(top, r.Center().y);
+  }
+  int uncovered = 0;
+  for (float x = span.x; x <= right; x += 3) {
+    for (float y = span.y; y <= top; y += 3) {
+      bool covered = false;
+      for (const Rect& r : tiles) covered = covered || nearHexagon(r, {x, y}, 3);
+      uncovered += covered ? 0 : 1;
+    }
+  }
+  EXPECT_EQ(uncovered, 0) << "points of the frame between the tiles";
+
+  const Rect frame = s.t.world.Find("Canvas/PanelSelection/Thumbnail")->GetComponent<UiRect>()->WorldRect();
+  const Rect easy = s.t.world.Find("Canvas/PanelSelection/Difficulty0")->GetComponent<UiRect>()->WorldRect();
+  EXPECT_GE(frame.y - easy.yMax(), 40) << "room between the thumbnail and EASY";
 }
 
 TEST(ControlUISelection, SelectingTheSameImageAgainBuildsNoNewSprites) {
