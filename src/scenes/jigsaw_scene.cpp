@@ -96,11 +96,8 @@ Text* Shadowed(Text* text) {
 Text* Title(World& world, SceneObject* parent, std::string name, std::string text, Vec2 position, int size, Color rim) {
   Text* t = MakeLabel(world, parent, std::move(name), std::move(text), position, {1000, size * 1.4f}, size,
                       Color::White(), TextAnchor::MiddleCenter, kTop);
-  t->outline = true;
-  t->outlineColor = rim;
-  t->outlineWidth = 7;
-  t->shadow = true;
-  t->shadowColor = Color{rim.r * 0.6f, rim.g * 0.6f, rim.b * 0.6f, 0.6f};
+  WhiteTitle(t, rim);
+  t->outlineWidth = 7;  // a shade finer than the menu's larger title
   t->shadowOffset = {0, -6};
   return t;
 }

@@ -117,15 +117,25 @@ TEST(RecordEndToEnd, SixtyFramesWithSoundMatchingTheScreenshot) {
   EXPECT_LE(worstBlock, 6) << "the largest difference of a 40 x 40 block's average colour";
 }
 
+// The creative command for `frames` game frames, recorded at 30 frames a second (every second game
+// frame, to save encoding) into `dir`, and read back; its error says why when the run failed.
+test::VideoFile RecordCreative(const test::TempDir& dir, int frames) {
+  const std::string video = dir.File("creative.mp4"), log = dir.File("log.txt");
+  const int pid = Start({"--scene", "3", "--demo", "--frames", std::to_string(frames), "--record", video,
+                         "--record-fps", "30", "--data-dir", dir.File("data")},
+                        log);
+  if (const int code = Wait(pid); code != 0) {
+    test::VideoFile failed;
+    failed.error = "the game exited with " + std::to_string(code) + ": " + Slurp(log);
+    return failed;
+  }
+  return test::ReadVideoFile(video);
+}
+
 TEST(RecordEndToEnd, TheCreativeDemoAtThirtyFramesASecondCarriesItsSounds) {
   // A short cut of the creative command: its reshuffle and its end card sound within 150 frames.
   test::TempDir dir;
-  const std::string video = dir.File("creative.mp4"), log = dir.File("log.txt");
-  const int pid = Start({"--scene", "3", "--demo", "--frames", "150", "--record", video, "--record-fps", "30",
-                         "--data-dir", dir.File("data")},
-                        log);
-  ASSERT_EQ(Wait(pid), 0) << Slurp(log);
-  const test::VideoFile v = test::ReadVideoFile(video);
+  const test::VideoFile v = RecordCreative(dir, 150);
   ASSERT_EQ(v.error, "");
   EXPECT_EQ(v.videoFrames, 75);  // every second game frame
   EXPECT_NEAR(v.videoSeconds, 2.5, 1e-6);
@@ -134,18 +144,13 @@ TEST(RecordEndToEnd, TheCreativeDemoAtThirtyFramesASecondCarriesItsSounds) {
   EXPECT_LT(v.loudness[0], 0.001f) << "nothing sounds before the demo's first move";
   float loudest = 0;
   for (float l : v.loudness) loudest = std::max(loudest, l);
-  EXPECT_GT(loudest, 0.01f) << "the swap's sounds are in the track";
+  EXPECT_GT(loudest, 0.01f) << "the demo's sounds are in the track";
 }
 
 TEST(RecordEndToEnd, TheFifteenSecondCreativeHasNoFrozenOrSilentSecond) {
-  // The creative command itself (at 30 frames a second, every second game frame, to save encoding).
+  // The creative command itself.
   test::TempDir dir;
-  const std::string video = dir.File("creative.mp4"), log = dir.File("log.txt");
-  const int pid = Start({"--scene", "3", "--demo", "--frames", "900", "--record", video, "--record-fps", "30",
-                         "--data-dir", dir.File("data")},
-                        log);
-  ASSERT_EQ(Wait(pid), 0) << Slurp(log);
-  const test::VideoFile v = test::ReadVideoFile(video);
+  const test::VideoFile v = RecordCreative(dir, 900);
   ASSERT_EQ(v.error, "");
   ASSERT_EQ(v.frameChange.size(), 449u);
   ASSERT_GE(v.loudness.size(), 149u);
