@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "scenarios/driver_process.h"
@@ -108,6 +109,22 @@ TEST(ServicesEndToEnd, ScreensUseTheBannersRoomUntilOneFills) {
     game.Ask("frames 660");  // the retry fills
     const double filled = ExtentOf(game, screen.path);
     EXPECT_NEAR(unfilled - filled, 150, 0.5) << unfilled << " then " << filled;
+    EXPECT_EQ(game.Ask("quit"), json({{"ok", true}}));
+    EXPECT_EQ(game.Finish(), 0);
+  }
+}
+
+// The advert creative is footage of the game, not the game: no banner over it, while the menu has one.
+TEST(ServicesEndToEnd, TheCreativeHarnessShowsNoBanner) {
+  for (const auto& [scene, shown] : {std::pair{"0", true}, std::pair{"3", false}}) {
+    SCOPED_TRACE(std::string("scene ") + scene);
+    TempDir data;
+    DriverProcess game(JIGSWAP_BINARY, {"--headless", "--scene", scene, "--data-dir", data.Path().string()});
+    ASSERT_TRUE(game.Running());
+    game.Ask("frames 120");  // the banner has filled
+    const json banner = game.Ask("dump AdOverlay/Banner")["roots"];
+    ASSERT_FALSE(banner.empty());
+    EXPECT_EQ(banner[0]["activeInHierarchy"], shown);
     EXPECT_EQ(game.Ask("quit"), json({{"ok", true}}));
     EXPECT_EQ(game.Finish(), 0);
   }
