@@ -97,10 +97,10 @@ void AdsController::ShowBanner() {
   AdNetwork* network = AdNetworkService::NetworkOf(GetWorld());
   if (!network) return;
   if (banner) {
-    banner->Show();
-  } else {
-    network->ShowBanner(BannerID);
+    banner->Show();  // reported as it goes on screen
+    return;
   }
+  network->ShowBanner(BannerID);
   AnalyticsEvents::OnAddShow.Raise(BannerID);
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "services/banner_slot.h"
+#include "shared/analytics_events.h"
 #include "services/sdk/ad_network_service.h"
 
 namespace jig {
@@ -51,6 +52,7 @@ void ApplovinBanner::FollowSlot() {
   onScreen = show;
   if (show) {
     network->ShowBanner(bannerAdUnitId);
+    AnalyticsEvents::OnAddShow.Raise(bannerAdUnitId);
   } else {
     network->HideBanner(bannerAdUnitId);
   }

@@ -16,7 +16,8 @@ class ApplovinBanner final : public Component {
   void Describe(Inspector& inspector) override;
 
   void InitializeBannerAds();
-  // Puts the banner on screen, now or once no scene hides the slot.
+  // Puts the banner on screen, now or once no scene hides the slot; each time it goes on screen is
+  // reported as an advert shown.
   void Show();
 
   // Its default is the controller's banner id (both come from the settings); replaced at set-up.
