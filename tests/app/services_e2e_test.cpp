@@ -114,7 +114,8 @@ TEST(ServicesEndToEnd, ScreensUseTheBannersRoomUntilOneFills) {
   }
 }
 
-// The advert creative is footage of the game, not the game: no banner over it, while the menu has one.
+// The advert creative is footage of the game, not the game: no banner over it (nor reported), while
+// the menu has one.
 TEST(ServicesEndToEnd, TheCreativeHarnessShowsNoBanner) {
   for (const auto& [scene, shown] : {std::pair{"0", true}, std::pair{"3", false}}) {
     SCOPED_TRACE(std::string("scene ") + scene);
@@ -125,6 +126,7 @@ TEST(ServicesEndToEnd, TheCreativeHarnessShowsNoBanner) {
     const json banner = game.Ask("dump AdOverlay/Banner")["roots"];
     ASSERT_FALSE(banner.empty());
     EXPECT_EQ(banner[0]["activeInHierarchy"], shown);
+    EXPECT_EQ(Count(game.Ask("analytics")["rows"], "facebook", "Add Show"), shown ? 1 : 0) << "reported as shown";
     EXPECT_EQ(game.Ask("quit"), json({{"ok", true}}));
     EXPECT_EQ(game.Finish(), 0);
   }
