@@ -526,6 +526,11 @@ void ControlUI::MostrarNuevoPack() {
   }
 }
 
+// Tiles are measured where they are drawn (canvas pixels) and brought back to the list's own units.
+static float CanvasPixelsPerUnit(const UiRect& content) {
+  return content.WorldRect().height / std::max(1e-3f, content.LocalRect().height);
+}
+
 void ControlUI::ScrollToNewPack() {
   UiRect* content = panelScroll.Get();
   const Image* first = At(buttonImages, posicionPrimero - (packsCargados == 1 ? 4 : 5));
@@ -534,10 +539,10 @@ void ControlUI::ScrollToNewPack() {
   ScrollView* scroll = panelScrollComponent.Get();
   const UiRect* viewport = scroll ? scroll->Object().GetComponent<UiRect>() : nullptr;
   if (!content || !tile || !viewport) return;
-  // Measured on screen and brought back to list units: the tile's top below the content's top.
+  // The tile's top below the content's top.
   const Rect contentRect = content->WorldRect();
-  const float scale = contentRect.height / std::max(1e-3f, content->LocalRect().height);
-  const float below = (contentRect.yMax() - tile->Object().GetComponent<UiRect>()->WorldRect().yMax()) / scale;
+  const float below =
+      (contentRect.yMax() - tile->Object().GetComponent<UiRect>()->WorldRect().yMax()) / CanvasPixelsPerUnit(*content);
   const float room = content->LocalRect().height - viewport->LocalRect().height;
   constexpr float kAbove = 6;  // list units of the row before it left in view
   const float target = std::clamp(below - kAbove, 0.0f, std::max(0.0f, room));
@@ -567,10 +572,8 @@ void ControlUI::AjustarLimitesScrollVertical() {
   }
   UiRect* content = panelScroll.Get();
   if (!content) return;
-  // The content reaches just below the lowest tile shown (the load button included), measured on
-  // screen and brought back to list units.
+  // The content reaches just below the lowest tile shown (the load button included).
   const Rect contentRect = content->WorldRect();
-  const float scale = contentRect.height / std::max(1e-3f, content->LocalRect().height);
   float lowest = contentRect.yMax();
   for (const Ref<SceneObject>& pack : buttonsPack) {
     if (!pack || !pack->ActiveSelf()) continue;
@@ -579,7 +582,7 @@ void ControlUI::AjustarLimitesScrollVertical() {
     }
   }
   constexpr float kBelow = 10;  // list units under the last row, as many as above the first
-  content->SetSizeWithCurrentAnchors(1, (contentRect.yMax() - lowest) / scale + kBelow);
+  content->SetSizeWithCurrentAnchors(1, (contentRect.yMax() - lowest) / CanvasPixelsPerUnit(*content) + kBelow);
 }
 
 // ---- Button pictures ----
