@@ -181,7 +181,20 @@ int DemoPlayer::RunCreative() {
     return 1;
   }
   card->Show();
-  Frames(kEndCardFrames);
+  // Once the card has bounced in, the hand that played glides over to the call to action and rests there.
+  constexpr int kSettleFrames = 30, kPointFrames = 30;
+  Frames(kSettleFrames);
+  Vec2 to;
+  const Vec2 from = Pointer::Of(GetWorld()).Position();
+  if (!card->callToAction || !ScreenOf(*card->callToAction, to)) {
+    Frames(kEndCardFrames - kSettleFrames);
+    return 0;
+  }
+  for (int i = 1; i <= kPointFrames; ++i) {
+    host.QueuePointer(PointerAction::Move, Lerp(from, to, EaseInOut(static_cast<float>(i) / kPointFrames)));
+    Frames(1);
+  }
+  Frames(kEndCardFrames - kSettleFrames - kPointFrames);
   return 0;
 }
 

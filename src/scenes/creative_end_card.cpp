@@ -44,13 +44,13 @@ CreativeEndCard* CreativeEndCard::Build(World& world, SceneObject* canvas) {
   SceneObject* content = MakeFill(world, panel, "Content");
   Text* name = MakeLabel(world, content, "Name", "JIGSWAP", {0, 260}, {1000, 220}, 170, Color::White());
   WhiteTitle(name, Palette::Pink);
-  SceneObject* tagline = MakeRect(world, content, "Tagline", {0, 90}, {700, 80});
+  SceneObject* tagline = MakeRect(world, content, "Tagline", {0, 90}, {820, 80});
   AddImage(*tagline, UiSprite(world, "pill"), Palette::Pink);
   Text* tagText = AddLabel(world, MakeFill(world, tagline, "Text"), "SWAP \xE2\x80\xA2 SOLVE \xE2\x80\xA2 COLLECT", 38,
                            Color::White());
   Localize(tagText, "menuTagline");
   SceneObject* call = LocalizeButton(
-      MakeButton(world, content, "CallToAction", {0, -200}, {700, 190}, Palette::Green, "PLAY FREE", 74, "play"),
+      MakeButton(world, content, "CallToAction", {0, -200}, {820, 190}, Palette::Green, "PLAY FREE", 74, "play"),
       "playFree");
 
   card->fade = fade;
