@@ -34,6 +34,10 @@ void InputManager::OnUpdate() {
   World& world = GetWorld();
   const Pointer& pointer = Pointer::Of(world);
 
+  if (pointer.PressedThisFrame()) {
+    pressAt = pointer.PressPosition();
+    tapping = true;
+  }
   if (pointer.PressedThisFrame() && cam) {
     const Vec2 screen = pointer.PressPosition();
     // A press on the interface (a button, an open panel) is meant for the interface, not for
@@ -50,12 +54,29 @@ void InputManager::OnUpdate() {
           piece->GetPuzzleUp();
           PlayIfSet(pickUpSound);
         }
+      } else {
+        ClearSelection();  // a press beside the picture lets the selection go
+      }
+    }
+  }
+
+  if (pointer.Held() && tapping) {
+    for (const PointerEvent& e : pointer.EventsThisFrame()) {
+      if ((e.screenPos - pressAt).Length() > kTapSlop) tapping = false;
+    }
+    // A drag ends any selection; the dragged piece is the one in hand now.
+    if (!tapping && selectedPiece) {
+      if (selectedPiece == puzzleDragging) {
+        selectedPiece = nullptr;
+      } else {
+        ClearSelection();
       }
     }
   }
 
   if (pointer.Held()) {
-    if (!puzzleDragging) return;
+    // Until the press moves it may be a tap: the piece stays on its cell, raised.
+    if (!puzzleDragging || tapping) return;
     puzzleDragging->DragPuzzle();
     if (inputCollider) {
       const Vec3 p = puzzleDragging->GetTransform().Position();
@@ -67,9 +88,19 @@ void InputManager::OnUpdate() {
     if (!puzzleDragging) return;
     if (inputCollider) inputCollider->GetTransform().SetPosition(kParkedPosition);
     PuzzleSinglePiece& dragged = *puzzleDragging;
+    PuzzleSinglePiece* target = puzzleToSwapWith.Get();
+    puzzleDragging = nullptr;
+    if (inputCollider) inputCollider->followed = nullptr;
+    if (tapping) {
+      if (target) target->AnimateScale(1, kTargetSeconds);
+      puzzleToSwapWith = nullptr;
+      dragged.Place();
+      dragged.SettleInCell();
+      Choose(dragged, true);
+      return;
+    }
     const Vec3 dropAt = dragged.GetTransform().Position();
     dragged.Place();
-    PuzzleSinglePiece* target = puzzleToSwapWith.Get();
     const Vec2 drop{dropAt.x, dropAt.y};
     const bool overTarget = target && target->RestingCellContains(drop);
     if (!overTarget && dragged.currentGridPos == dragged.initialGridPos && dragged.RestingCellContains(drop)) {
@@ -86,9 +117,42 @@ void InputManager::OnUpdate() {
     } else {
       dragged.ReturnToInitialPos();
     }
-    puzzleDragging = nullptr;
-    if (inputCollider) inputCollider->followed = nullptr;
   }
+}
+
+void InputManager::SelectPiece(PuzzleSinglePiece& piece) { Choose(piece, false); }
+
+void InputManager::Choose(PuzzleSinglePiece& piece, bool pickUpHeard) {
+  if (piece.IsInRightPlace()) return;
+  PuzzleSinglePiece* selected = selectedPiece.Get();
+  if ((!selected || selected->IsInRightPlace()) && piece.currentGridPos == piece.initialGridPos) {
+    // The shuffle left it on its home cell: choosing it puts it down there, placed.
+    selectedPiece = nullptr;
+    piece.Swap(piece, false);
+    PlayIfSet(swapSound);
+    return;
+  }
+  if (!selected || selected->IsInRightPlace()) {
+    selectedPiece = &piece;
+    // Raised as a picked-up piece is, until the second choice.
+    piece.AnimateScale(PuzzleSinglePiece::kPickUpScale, PuzzleSinglePiece::kPickUpSeconds);
+    if (!pickUpHeard) PlayIfSet(pickUpSound);
+    return;
+  }
+  selectedPiece = nullptr;
+  if (selected == &piece) {
+    piece.AnimateScale(1, kTargetSeconds);
+    return;
+  }
+  const bool swapped = selected->Swap(piece, false);
+  PlayIfSet(swapped ? swapSound : refusedSound);
+}
+
+void InputManager::ClearSelection() {
+  if (PuzzleSinglePiece* selected = selectedPiece.Get(); selected && !selected->IsInRightPlace()) {
+    selected->AnimateScale(1, kTargetSeconds);
+  }
+  selectedPiece = nullptr;
 }
 
 void InputManager::OnNewPuzzle() {
@@ -102,6 +166,7 @@ void InputManager::OnNewPuzzle() {
 void InputManager::Describe(Inspector& in) {
   in.Field("puzzleDragging", puzzleDragging);
   in.Field("puzzleToSwapWith", puzzleToSwapWith);
+  in.Field("selectedPiece", selectedPiece);
   in.Field("cam", cam);
   in.Field("inputCollider", inputCollider);
   in.Field("pickUpSound", pickUpSound);

@@ -1,7 +1,10 @@
 // InputManager: the player's hand on the swap puzzle. Every frame it turns the pointer's press, hold
 // and release into picking up a piece, dragging it and dropping it; a drop on the current target
 // swaps the two pieces, a drop without one sends the piece back. The target comes from the
-// InputCollider on the manager's first child. Optional sound sources are set by the scene.
+// InputCollider on the manager's first child. Play without dragging: a tap (a press and release
+// without a move) selects a piece, a tap on another swaps the two, a tap on the selected one lets it
+// go; a tap on a piece the shuffle left on its home cell places it. Optional sound sources are set
+// by the scene.
 #pragma once
 #include "engine/core/component.h"
 
@@ -19,9 +22,13 @@ class InputManager final : public Component {
   static constexpr float kTargetScale = 0.9f;
   static constexpr float kTargetSeconds = 0.3f;
   static constexpr Vec3 kParkedPosition{20, 0, 0};
+  // A press and release whose pointer stays within this many screen pixels of the press is a tap.
+  static constexpr float kTapSlop = 12;
 
   Ref<PuzzleSinglePiece> puzzleDragging;
   Ref<PuzzleSinglePiece> puzzleToSwapWith;
+  // The piece a tap (or the keyboard) selected, waiting for the one to swap with; none: no selection.
+  Ref<PuzzleSinglePiece> selectedPiece;
   Ref<Camera> cam;
   Ref<InputCollider> inputCollider;
 
@@ -36,6 +43,17 @@ class InputManager final : public Component {
   void Describe(Inspector& in) override;
 
   void OnNewPuzzle();
+
+  // None selected: selects `piece`, or places it when the shuffle left it on its home cell. The
+  // selected one: lets it go. Another: the two swap, as one dropped on the other would. Placed
+  // pieces are refused.
+  void SelectPiece(PuzzleSinglePiece& piece);
+  void ClearSelection();
+
+ private:
+  void Choose(PuzzleSinglePiece& piece, bool pickUpHeard);
+  Vec2 pressAt;
+  bool tapping = false;  // the press of this gesture has not moved beyond kTapSlop
 };
 
 }  // namespace jig

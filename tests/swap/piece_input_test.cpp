@@ -232,6 +232,10 @@ TEST_F(PieceInputTest, ADropWithinThePickUpsTimeLeavesEveryPieceOnItsOwnCell) {
   }
   ASSERT_NE(q, nullptr);
   t.DragWorld(Rest(*q), Rest(*q) + Vec3{0.1f, 0, 0}, 1, 0);
+  // Moved less than a tap's reach: that selects it, and a second tap lets it go.
+  EXPECT_EQ(stage.input->selectedPiece.Get(), q);
+  t.DragWorld(Rest(*q), Rest(*q), 0, 0);
+  EXPECT_EQ(stage.input->selectedPiece.Get(), nullptr);
   t.StepSeconds(0.7f);
   EXPECT_EQ(swaps.calls.size(), 1u);
   EXPECT_EQ(test::RestingFaults(stage), "");
