@@ -21,6 +21,7 @@
 #include "jigsaw/panels/language_text.h"
 #include "jigsaw/table/free_table.h"
 #include "jigsaw/table/move_pieces.h"
+#include "jigsaw/table/piece_focus.h"
 #include "jigsaw/table/table_camera.h"
 #include "jigsaw/table/table_history.h"
 #include "jigsaw/photo/photo_play.h"
@@ -102,6 +103,7 @@ void BuildJigsawPhotoScene(World& world) {
   SceneObject* controller = world.CreateObject("Controller");
   auto* move = controller->AddComponent<MovePieces>();
   auto* history = controller->AddComponent<TableHistory>();
+  controller->AddComponent<PieceFocus>();
   auto* play = controller->AddComponent<PhotoPlay>();
   play->completeSound = AddSound(world, controller, "CompleteSFX", "complete.wav");
   play->placeSound = AddSound(world, controller, "FixFondoSFX", "settle.wav", 0.8f);

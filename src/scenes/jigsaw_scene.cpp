@@ -35,6 +35,7 @@
 #include "jigsaw/table/difficulty.h"
 #include "jigsaw/table/free_table.h"
 #include "jigsaw/table/move_pieces.h"
+#include "jigsaw/table/piece_focus.h"
 #include "jigsaw/table/table_camera.h"
 #include "jigsaw/table/table_history.h"
 #include "progress/ui_confetti.h"
@@ -647,6 +648,7 @@ void BuildJigsawScene(World& world) {
   auto* lang = controller->AddComponent<LanguageManager>();
   auto* move = controller->AddComponent<MovePieces>();
   controller->AddComponent<TableHistory>();
+  controller->AddComponent<PieceFocus>();
   auto* saver = controller->AddComponent<ClassicTableSaver>();
   saver->controlUI = ui;
   saver->movePieces = move;

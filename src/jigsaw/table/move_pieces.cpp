@@ -36,6 +36,7 @@ void MovePieces::OnUpdate() {
   if (!isPuzzlePlaying) return;
   const Pointer& pointer = Pointer::Of(GetWorld());
   if (pointer.PressedThisFrame()) PositionClick();
+  if (lifted) return;  // it waits for its key or tap, wherever the pointer goes
   if (isSelected) PieceMovement();
   if (pointer.ReleasedThisFrame()) ReleasePiece();
 }
@@ -57,15 +58,49 @@ void MovePieces::PositionClick() {
     ReleasePiece();
     FinishReturns();
   }
+  PickUp(hit->collider->Object(), hit->point, hit->distance);
+}
+
+bool MovePieces::Lift(SceneObject& piece) {
+  if (!isPuzzlePlaying || !piece.CompareTag(kTagLoosePiece)) return false;
+  FinishReturns();
+  if (isSelected) {
+    ReleasePiece();
+    FinishReturns();
+  }
+  PickUp(piece, piece.GetTransform().Position(), 0);
+  lifted = true;
+  liftedFrom = clickedPiece ? clickedPiece->GetTransform().Position() : Vec3{};
+  MoveLiftedTo({liftedFrom.x, liftedFrom.y});  // up to the pick depth, over the rest of the table
+  return true;
+}
+
+void MovePieces::MoveLiftedTo(Vec2 world) {
+  SceneObject* held = Lifted();
+  if (held) held->GetTransform().SetPosition({world.x, world.y, zPos});
+}
+
+void MovePieces::DropLifted() {
+  if (!lifted) return;
+  lifted = false;
+  ReleasePiece();
+}
+
+void MovePieces::PutBackLifted() {
+  if (!lifted) return;
+  MoveLiftedTo({liftedFrom.x, liftedFrom.y});
+  DropLifted();
+}
+
+void MovePieces::PickUp(SceneObject& piece, Vec3 grab, float distance) {
   if (auto* history = Object().GetComponent<TableHistory>()) history->BeginStep();
 
   zPos = NextPickDepth(attachPieces ? &attachPieces->Object() : nullptr, zPos);
-  SceneObject& piece = hit->collider->Object();
   Transform& pieceT = piece.GetTransform();
   const Vec3 piecePos = pieceT.Position();
-  rayDistance = hit->distance;
+  rayDistance = distance;
   clickedPiece = &piece;
-  offset = {hit->point.x - piecePos.x, hit->point.y - piecePos.y, 0};
+  offset = {grab.x - piecePos.x, grab.y - piecePos.y, 0};
   SetShadowVisible(piece, false);
 
   movedPieces.clear();
@@ -129,6 +164,7 @@ void MovePieces::ReleasePiece() {
   clickedPiece = nullptr;
   movedPieces.clear();
   isSelected = false;
+  lifted = false;
   // The step ends where the glide back inside ends.
   if (auto* history = Object().GetComponent<TableHistory>()) history->EndStep(returning.empty() ? 0 : returnsEnd);
 }
@@ -181,6 +217,7 @@ void MovePieces::Describe(Inspector& in) {
   in.Field("isPuzzlePlaying", isPuzzlePlaying);
   in.Field("drops", drops);
   in.Field("offset", offset);
+  in.ReadOnly("lifted", lifted);
 }
 
 }  // namespace jig

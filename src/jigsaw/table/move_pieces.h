@@ -45,11 +45,27 @@ class MovePieces final : public Component {
   void PieceMovement();
   void ReleasePiece();
 
+  // Play without dragging (a tap or a key): a lifted piece or group stays where it is, away from the
+  // pointer, until it is moved and put down. Lift takes a loose piece and its group as a press would
+  // (false when it is not loose); DropLifted puts it down as a release does (attachment, placement,
+  // sound, one undo step); PutBackLifted returns it to where it was lifted, no step.
+  bool Lift(SceneObject& piece);
+  // The lifted piece or group; null when none.
+  SceneObject* Lifted() const { return lifted ? clickedPiece.Get() : nullptr; }
+  // Moves the lifted piece or group's origin to a world point (its depth stays).
+  void MoveLiftedTo(Vec2 world);
+  void DropLifted();
+  void PutBackLifted();
+
   // Whether a press at this screen point goes to the interface: a control, or something drawn that
   // shows; a transparent strip lets it through to the table.
   static bool InterfaceTakesPress(const std::vector<UiHit>& hits);
 
  private:
+  // Takes up `piece` (or its group) with the hand's hold `grab` on it (a world point, the ray's length).
+  void PickUp(SceneObject& piece, Vec3 grab, float distance);
+  bool lifted = false;
+  Vec3 liftedFrom;
   // Glides the dropped piece or group back inside the free table when any of it lies outside.
   void BringBackInside(SceneObject& dropped);
   // Ends the glides still under way at their ends, so a new pick starts from where they settle.
