@@ -145,7 +145,7 @@ void BuildJigsawPhotoScene(World& world) {
     const Camera* cam = Camera::Main(world);
     return cam && view ? FreeTableRect(*cam, world.ScreenSize(), view->Strips()) : Rect{};
   };
-  SceneObject* back = MakeIconButton(world, bar, "BackButton", {-450, 0}, 120, Palette::Orange, "next");
+  SceneObject* back = CancelsOnEscape(MakeIconButton(world, bar, "BackButton", {-450, 0}, 120, Palette::Orange, "next"));
   back->GetTransform().Find("Icon")->SetLocalEulerAngles({0, 0, 180});
   OnTap(back, [&world, play = Ref<PhotoPlay>(play)] {
     if (play) BackToJigsawMenu(world, *play);
@@ -180,7 +180,8 @@ void BuildJigsawPhotoScene(World& world) {
   SceneObject* card = MakePanel(world, done, "Card", {0, -300}, {880, 560}, Palette::Cream, kTop);
   Localize(MakeLabel(world, card, "Title", "", {0, 190}, {820, 120}, 90, Palette::Pink), "complete");
   play->completeInfo = MakeLabel(world, card, "CompleteInfo", "", {0, 20}, {820, 220}, 56, Palette::Ink);
-  SceneObject* menu = MakeButton(world, card, "BackButton", {0, -190}, {560, 130}, Palette::Green, "BACK TO MENU", 52);
+  SceneObject* menu =
+      CancelsOnEscape(MakeButton(world, card, "BackButton", {0, -190}, {560, 130}, Palette::Green, "BACK TO MENU", 52));
   LocalizeButton(menu, "backToMenu");
   OnTap(menu, [&world, play = Ref<PhotoPlay>(play)] {
     if (play) BackToJigsawMenu(world, *play);
@@ -192,7 +193,7 @@ void BuildJigsawPhotoScene(World& world) {
   AddImage(*refused, nullptr, Palette::Shade);
   SceneObject* box = MakePanel(world, refused, "Card", {0, 0}, {900, 620}, Palette::Cream);
   play->messageText = MakeLabel(world, box, "Message", "", {0, 80}, {820, 360}, 52, Palette::Ink);
-  SceneObject* ok = MakeButton(world, box, "OkButton", {0, -210}, {400, 130}, Palette::Orange, "OK", 56);
+  SceneObject* ok = CancelsOnEscape(MakeButton(world, box, "OkButton", {0, -210}, {400, 130}, Palette::Orange, "OK", 56));
   LocalizeButton(ok, "ok");
   OnTap(ok, [&world, play = Ref<PhotoPlay>(play)] {
     if (play) BackToJigsawMenu(world, *play);

@@ -43,6 +43,7 @@ void InputManager::OnUpdate() {
       if (Collider2D* hit = Physics2D::Of(world).OverlapPoint({p.x, p.y})) {
         if (PuzzleSinglePiece* piece = hit->Object().GetComponent<PuzzleSinglePiece>()) {
           if (piece->IsInRightPlace()) return;
+          ClearSelection();  // the hand takes over from a selection made without it
           puzzleDragging = piece;
           // A new drag starts without a target: the last drag's one lies elsewhere by now.
           puzzleToSwapWith = nullptr;
@@ -99,6 +100,34 @@ void InputManager::OnNewPuzzle() {
   reported->AnimateScale(kTargetScale, kTargetSeconds);
 }
 
+void InputManager::SelectOrSwap(PuzzleSinglePiece& piece) {
+  if (piece.IsInRightPlace() || puzzleDragging) return;
+  PuzzleSinglePiece* first = selected.Get();
+  if (!first) {
+    selected = &piece;
+    piece.GetPuzzleUp();
+    PlayIfSet(pickUpSound);
+    return;
+  }
+  selected = nullptr;
+  first->Place();
+  if (first == &piece && piece.currentGridPos != piece.initialGridPos) {
+    piece.ReturnToInitialPos();
+    return;
+  }
+  // The same piece on its home cell is placed there, as a drag put back down on it would be.
+  const bool swapped = first->Swap(piece, false);
+  PlayIfSet(swapped ? swapSound : refusedSound);
+}
+
+void InputManager::ClearSelection() {
+  PuzzleSinglePiece* first = selected.Get();
+  if (!first) return;
+  selected = nullptr;
+  first->Place();
+  first->ReturnToInitialPos();
+}
+
 void InputManager::Describe(Inspector& in) {
   in.Field("puzzleDragging", puzzleDragging);
   in.Field("puzzleToSwapWith", puzzleToSwapWith);
@@ -107,6 +136,7 @@ void InputManager::Describe(Inspector& in) {
   in.Field("pickUpSound", pickUpSound);
   in.Field("swapSound", swapSound);
   in.Field("refusedSound", refusedSound);
+  in.Field("selected", selected);
 }
 
 }  // namespace jig

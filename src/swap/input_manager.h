@@ -2,6 +2,7 @@
 // and release into picking up a piece, dragging it and dropping it; a drop on the current target
 // swaps the two pieces, a drop without one sends the piece back. The target comes from the
 // InputCollider on the manager's first child. Optional sound sources are set by the scene.
+// Without a drag, SelectOrSwap chooses two pieces in turn and swaps them.
 #pragma once
 #include "engine/core/component.h"
 
@@ -36,6 +37,14 @@ class InputManager final : public Component {
   void Describe(Inspector& in) override;
 
   void OnNewPuzzle();
+
+  // Play without dragging (a tap or a key): the first piece chosen is selected, raised as a pick-up
+  // raises it; the next one chosen is swapped with it. Choosing the selected piece again puts it
+  // down: placed when the shuffle left it on its home cell, else back on its cell.
+  Ref<PuzzleSinglePiece> selected;
+  void SelectOrSwap(PuzzleSinglePiece& piece);
+  // Puts the selected piece back down on its cell, unswapped.
+  void ClearSelection();
 };
 
 }  // namespace jig

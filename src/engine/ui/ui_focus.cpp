@@ -7,6 +7,7 @@
 #include "engine/input/keyboard.h"
 #include "engine/input/pointer.h"
 #include "engine/render/camera.h"
+#include "engine/ui/back_action.h"
 #include "engine/ui/button.h"
 #include "engine/ui/focus_ring.h"
 #include "engine/ui/focus_source.h"
@@ -257,7 +258,18 @@ void UiFocus::Back() {
     if (source->Cancel()) return;
   }
   const std::vector<Button*> cancels = CancelButtons();
-  if (!cancels.empty()) cancels.back()->Click();
+  if (!cancels.empty()) {
+    cancels.back()->Click();
+    return;
+  }
+  const std::vector<BackAction*> actions = world.FindObjectsOfType<BackAction>();
+  for (auto it = actions.rbegin(); it != actions.rend(); ++it) {
+    if ((*it)->IsActiveAndEnabled() && (*it)->run) {
+      const std::function<void()> run = (*it)->run;  // it may close the screen that holds it
+      run();
+      return;
+    }
+  }
 }
 
 void UiFocus::LateUpdate() {

@@ -3,7 +3,7 @@
 // offer, such as pieces); the arrow keys move it to the nearest target that way, or steer what a
 // source holds (a lifted piece). Enter or Space presses the focused button or hands the item to its
 // source. Esc first lets a source put down what it holds, then presses the topmost reachable button
-// marked `cancels` (a pop-up's close, a screen's back). A button counts as reachable when a tap on its
+// marked `cancels` (a pop-up's close, a screen's back), else runs the screen's BackAction. A button counts as reachable when a tap on its
 // centre would take it, so the buttons under an open pop-up are passed over as a tap passes them.
 // The FocusRing shows the focus from the first key that moves it until the pointer is pressed.
 #pragma once
