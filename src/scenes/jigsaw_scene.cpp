@@ -19,6 +19,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/run/engine_context.h"
 #include "engine/run/notices.h"
+#include "engine/ui/back_action.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -35,6 +36,7 @@
 #include "jigsaw/table/difficulty.h"
 #include "jigsaw/table/free_table.h"
 #include "jigsaw/table/move_pieces.h"
+#include "jigsaw/table/piece_focus.h"
 #include "jigsaw/table/table_camera.h"
 #include "jigsaw/table/table_history.h"
 #include "progress/ui_confetti.h"
@@ -108,7 +110,8 @@ Text* ButtonLabel(SceneObject* button) {
 
 // A round "back" button at the top left: the arrow of "next", turned round.
 SceneObject* BackButton(World& world, SceneObject* panel) {
-  SceneObject* back = MakeIconButton(world, panel, "BackButton", {-440, -100}, 130, Palette::Orange, "next", kTop);
+  SceneObject* back =
+      CancelsOnEscape(MakeIconButton(world, panel, "BackButton", {-440, -100}, 130, Palette::Orange, "next", kTop));
   back->GetTransform().Find("Icon")->SetLocalEulerAngles({0, 0, 180});
   return back;
 }
@@ -217,7 +220,8 @@ void BuildMainPanel(World& world, SceneObject* canvas, ControlUI& ui, LanguageMa
   ui.panelMain = panel;
   MenuBackground(world, panel);
 
-  SceneObject* home = MakeIconButton(world, panel, "HomeButton", {-440, -100}, 130, Palette::Orange, "home", kTop);
+  SceneObject* home =
+      CancelsOnEscape(MakeIconButton(world, panel, "HomeButton", {-440, -100}, 130, Palette::Orange, "home", kTop));
   OnTap(home, [&world, &ui] {
     if (ui.clickSFX) ui.clickSFX->Play();
     world.LoadScene(kMenuScene);
@@ -378,7 +382,7 @@ void BuildInGamePanel(World& world, SceneObject* canvas, ControlUI& ui, Language
 
   SceneObject* invisible = MakeFill(world, clip, "MenuCloser");
   AddImage(*invisible, nullptr, Color{0, 0, 0, 0.25f});
-  OnTap(invisible, [&ui] { ui.EnableMenuInGame(); });
+  OnTap(CancelsOnEscape(invisible), [&ui] { ui.EnableMenuInGame(); });
   ui.botonMenuInvisible = invisible->GetComponent<Button>();
   invisible->SetActive(false);
 
@@ -446,6 +450,8 @@ void BuildInGamePanel(World& world, SceneObject* canvas, ControlUI& ui, Language
   OnTap(made[2], [&ui] { ui.SpreadPieces(); });
   OnTap(made[3], [&ui] { ui.EnableBGHelp(); });
   OnTap(made[4], [&ui] { ui.VerifyButton("Menu"); });
+  // Esc in play asks whether to leave, as MENU does.
+  panel->AddComponent<BackAction>()->run = [&ui] { ui.VerifyButton("Menu"); };
   // Lock markers: a help still waiting for its advert shows a small "play advert" badge.
   for (auto [index, marker] : {std::pair{1, &ui.tickSort}, std::pair{3, &ui.tickGuia}}) {
     SceneObject* badge =
@@ -471,7 +477,7 @@ void BuildCompletePanel(World& world, SceneObject* canvas, ControlUI& ui, Langua
   SceneObject* back =
       MakeButton(world, card, "BackButton", {0, 40}, {560, 140}, Palette::Green, "BACK TO MENU", 52, {}, kBottom);
   back->GetComponent<UiRect>()->pivot = {0.5f, 0};
-  OnTap(back, [&ui] { ui.VolverAMenuTrasCompletar(); });
+  OnTap(CancelsOnEscape(back), [&ui] { ui.VolverAMenuTrasCompletar(); });
   lang.backToMenu = ButtonLabel(back);
   MakeConfetti(world, panel, {0, 500})->burstOnEnable = true;
   panel->SetActive(false);
@@ -487,19 +493,19 @@ void BuildPopUps(World& world, SceneObject* canvas, ControlUI& ui, LanguageManag
 
   PopUp connect = MakePopUp(world, canvas, "ConnectPopUp", "Connect to the internet to get more pictures.",
                             "@checkmark", {}, Palette::Pink, "close");
-  OnTap(connect.yes, [&ui] { ui.CloseConnectPopUp(); });
+  OnTap(CancelsOnEscape(connect.yes), [&ui] { ui.CloseConnectPopUp(); });
   ui.connectPopUp = connect.root;
   lang.connectInternet1 = connect.message;
 
   PopUp connectInGame = MakePopUp(world, canvas, "ConnectPopUpInGame", "Connect to the internet to use this help.",
                                   "@checkmark", {}, Palette::Pink, "close");
-  OnTap(connectInGame.yes, [&ui] { ui.CloseConnectPopUp(); });
+  OnTap(CancelsOnEscape(connectInGame.yes), [&ui] { ui.CloseConnectPopUp(); });
   ui.connectPopUpInGame = connectInGame.root;
   lang.connectInternet2 = connectInGame.message;
 
   PopUp tutorial = MakePopUp(world, canvas, "TutorialAlert", "Open the menu below to sort the pieces.", "@checkmark",
                              "@next", Palette::SkyDeep, "hint");
-  OnTap(tutorial.yes, [&ui] { ui.CloseTutorialAlert(); });
+  OnTap(CancelsOnEscape(tutorial.yes), [&ui] { ui.CloseTutorialAlert(); });
   OnTap(tutorial.no, [&ui] { ui.CloseTutorialAlertAbriendoMenuInGame(); });
   tutorial.no->GetComponent<Image>()->color = Palette::Purple;
   // The arrow points down at the drawer it opens.
@@ -515,7 +521,7 @@ void BuildPopUps(World& world, SceneObject* canvas, ControlUI& ui, LanguageManag
   sure.no->GetComponent<Image>()->color = Palette::Pink;
   SceneObject* stay = MakeIconButton(world, &sure.root->GetTransform().Find("Window")->Object(), "Cancel",
                                      {-40, -40}, 110, Palette::Locked, "close", kTopRight);
-  OnTap(stay, [&ui] { ui.VolverDesdePuzzle(false); });
+  OnTap(CancelsOnEscape(stay), [&ui] { ui.VolverDesdePuzzle(false); });
   ui.seguroMenu = sure.root;
   lang.leavePuzzle = sure.message;
   lang.continueLater = ButtonLabel(sure.yes);
@@ -647,6 +653,7 @@ void BuildJigsawScene(World& world) {
   auto* lang = controller->AddComponent<LanguageManager>();
   auto* move = controller->AddComponent<MovePieces>();
   controller->AddComponent<TableHistory>();
+  controller->AddComponent<PieceFocus>();
   auto* saver = controller->AddComponent<ClassicTableSaver>();
   saver->controlUI = ui;
   saver->movePieces = move;

@@ -201,6 +201,11 @@ SceneObject* MakeLanguageButton(World& world, SceneObject* parent, std::string n
   return o;
 }
 
+SceneObject* CancelsOnEscape(SceneObject* button) {
+  if (Button* b = button ? button->GetComponent<Button>() : nullptr) b->cancels = true;
+  return button;
+}
+
 SceneObject* LocalizeButton(SceneObject* button, std::string key) {
   Transform* label = button ? button->GetTransform().Find("Label") : nullptr;
   if (label) Localize(label->Object().GetComponent<Text>(), std::move(key));

@@ -66,6 +66,8 @@ SceneObject* LocalizeButton(SceneObject* button, std::string key);
 // a language's own name); each tap moves the choice on (LanguageChoice).
 SceneObject* MakeLanguageButton(World& world, SceneObject* parent, std::string name, Vec2 position, Vec2 size,
                                 Color color, Vec2 anchor = {0.5f, 0.5f});
+// Marks a button as the one Esc presses on its screen or pop-up (close, back, resume); returns it.
+SceneObject* CancelsOnEscape(SceneObject* button);
 // A round icon button (settings, hints, close).
 SceneObject* MakeIconButton(World& world, SceneObject* parent, std::string name, Vec2 position, float diameter,
                             Color color, std::string icon, Vec2 anchor = {0.5f, 0.5f});

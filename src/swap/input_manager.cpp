@@ -65,9 +65,9 @@ void InputManager::OnUpdate() {
       if ((e.screenPos - pressAt).Length() > kTapSlop) tapping = false;
     }
     // A drag ends any selection; the dragged piece is the one in hand now.
-    if (!tapping && selectedPiece) {
-      if (selectedPiece == puzzleDragging) {
-        selectedPiece = nullptr;
+    if (!tapping && selected) {
+      if (selected == puzzleDragging) {
+        selected = nullptr;
       } else {
         ClearSelection();
       }
@@ -94,9 +94,7 @@ void InputManager::OnUpdate() {
     if (tapping) {
       if (target) target->AnimateScale(1, kTargetSeconds);
       puzzleToSwapWith = nullptr;
-      dragged.Place();
-      dragged.SettleInCell();
-      Choose(dragged, true);
+      Tapped(dragged);
       return;
     }
     const Vec3 dropAt = dragged.GetTransform().Position();
@@ -120,41 +118,6 @@ void InputManager::OnUpdate() {
   }
 }
 
-void InputManager::SelectPiece(PuzzleSinglePiece& piece) { Choose(piece, false); }
-
-void InputManager::Choose(PuzzleSinglePiece& piece, bool pickUpHeard) {
-  if (piece.IsInRightPlace()) return;
-  PuzzleSinglePiece* selected = selectedPiece.Get();
-  if ((!selected || selected->IsInRightPlace()) && piece.currentGridPos == piece.initialGridPos) {
-    // The shuffle left it on its home cell: choosing it puts it down there, placed.
-    selectedPiece = nullptr;
-    piece.Swap(piece, false);
-    PlayIfSet(swapSound);
-    return;
-  }
-  if (!selected || selected->IsInRightPlace()) {
-    selectedPiece = &piece;
-    // Raised as a picked-up piece is, until the second choice.
-    piece.AnimateScale(PuzzleSinglePiece::kPickUpScale, PuzzleSinglePiece::kPickUpSeconds);
-    if (!pickUpHeard) PlayIfSet(pickUpSound);
-    return;
-  }
-  selectedPiece = nullptr;
-  if (selected == &piece) {
-    piece.AnimateScale(1, kTargetSeconds);
-    return;
-  }
-  const bool swapped = selected->Swap(piece, false);
-  PlayIfSet(swapped ? swapSound : refusedSound);
-}
-
-void InputManager::ClearSelection() {
-  if (PuzzleSinglePiece* selected = selectedPiece.Get(); selected && !selected->IsInRightPlace()) {
-    selected->AnimateScale(1, kTargetSeconds);
-  }
-  selectedPiece = nullptr;
-}
-
 void InputManager::OnNewPuzzle() {
   PuzzleSinglePiece* reported = inputCollider ? inputCollider->currentPuzzle.Get() : nullptr;
   if (!reported) return;
@@ -163,10 +126,59 @@ void InputManager::OnNewPuzzle() {
   reported->AnimateScale(kTargetScale, kTargetSeconds);
 }
 
+void InputManager::Tapped(PuzzleSinglePiece& piece) {
+  PuzzleSinglePiece* first = selected.Get();
+  if (first == &piece) return SelectOrSwap(piece);  // chosen again: back down
+  // The press raised it as a pick-up: down on its cell, for the swap or the placing to start from.
+  piece.Place();
+  piece.SettleInCell();
+  if (first || piece.currentGridPos == piece.initialGridPos) return SelectOrSwap(piece);
+  selected = &piece;
+  piece.GetPuzzleUp();  // the press's pick-up sound was the selection's
+}
+
+void InputManager::SelectOrSwap(PuzzleSinglePiece& piece) {
+  if (piece.IsInRightPlace() || puzzleDragging) return;
+  PuzzleSinglePiece* first = selected.Get();
+  if (first && first->IsInRightPlace()) {
+    first = nullptr;
+    selected = nullptr;
+  }
+  if (!first && piece.currentGridPos == piece.initialGridPos) {
+    // The shuffle left it on its home cell: choosing it puts it down there, placed, as a drag put
+    // back down on it would.
+    piece.Swap(piece, false);
+    PlayIfSet(swapSound);
+    return;
+  }
+  if (!first) {
+    selected = &piece;
+    piece.GetPuzzleUp();
+    PlayIfSet(pickUpSound);
+    return;
+  }
+  selected = nullptr;
+  first->Place();
+  if (first == &piece) {
+    piece.ReturnToInitialPos();
+    return;
+  }
+  const bool swapped = first->Swap(piece, false);
+  PlayIfSet(swapped ? swapSound : refusedSound);
+}
+
+void InputManager::ClearSelection() {
+  PuzzleSinglePiece* first = selected.Get();
+  selected = nullptr;
+  if (!first || first->IsInRightPlace()) return;
+  first->Place();
+  first->ReturnToInitialPos();
+}
+
 void InputManager::Describe(Inspector& in) {
   in.Field("puzzleDragging", puzzleDragging);
   in.Field("puzzleToSwapWith", puzzleToSwapWith);
-  in.Field("selectedPiece", selectedPiece);
+  in.Field("selected", selected);
   in.Field("cam", cam);
   in.Field("inputCollider", inputCollider);
   in.Field("pickUpSound", pickUpSound);

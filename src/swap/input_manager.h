@@ -27,8 +27,6 @@ class InputManager final : public Component {
 
   Ref<PuzzleSinglePiece> puzzleDragging;
   Ref<PuzzleSinglePiece> puzzleToSwapWith;
-  // The piece a tap (or the keyboard) selected, waiting for the one to swap with; none: no selection.
-  Ref<PuzzleSinglePiece> selectedPiece;
   Ref<Camera> cam;
   Ref<InputCollider> inputCollider;
 
@@ -44,14 +42,18 @@ class InputManager final : public Component {
 
   void OnNewPuzzle();
 
-  // None selected: selects `piece`, or places it when the shuffle left it on its home cell. The
-  // selected one: lets it go. Another: the two swap, as one dropped on the other would. Placed
-  // pieces are refused.
-  void SelectPiece(PuzzleSinglePiece& piece);
+  // Play without dragging (a tap or a key): the first piece chosen is selected, raised as a pick-up
+  // raises it; the next one chosen is swapped with it, and choosing the selected one again puts it
+  // back down on its cell. A piece the shuffle left on its home cell is placed there when chosen.
+  // Placed pieces are refused.
+  Ref<PuzzleSinglePiece> selected;
+  void SelectOrSwap(PuzzleSinglePiece& piece);
+  // Puts the selected piece back down on its cell, unswapped.
   void ClearSelection();
 
  private:
-  void Choose(PuzzleSinglePiece& piece, bool pickUpHeard);
+  // A tap on `piece`, which the press raised: selects it or completes the choice.
+  void Tapped(PuzzleSinglePiece& piece);
   Vec2 pressAt;
   bool tapping = false;  // the press of this gesture has not moved beyond kTapSlop
 };

@@ -82,11 +82,11 @@ bool MovePieces::PositionClick() {
     ReleasePiece();
     FinishReturns();
   }
-  Pick(hit->collider->Object(), hit->point, hit->distance);
+  PickUp(hit->collider->Object(), hit->point, hit->distance);
   return true;
 }
 
-void MovePieces::Pick(SceneObject& piece, Vec3 grab, float distance) {
+void MovePieces::PickUp(SceneObject& piece, Vec3 grab, float distance) {
   if (auto* history = Object().GetComponent<TableHistory>()) history->BeginStep();
 
   zPos = NextPickDepth(attachPieces ? &attachPieces->Object() : nullptr, zPos);
@@ -123,24 +123,25 @@ void MovePieces::Pick(SceneObject& piece, Vec3 grab, float distance) {
 bool MovePieces::Lift(SceneObject& piece) {
   if (!isPuzzlePlaying || !piece.CompareTag(kTagLoosePiece) || !piece.ActiveInHierarchy()) return false;
   if (isSelected) {
-    if (lifted) DropLifted(); else ReleasePiece();
+    if (lifted) {
+      DropLifted();
+    } else {
+      ReleasePiece();
+    }
   }
   FinishReturns();
   // Held by its origin, at the camera's distance, so a later tap puts the origin where it lands.
   const Vec3 p = piece.GetTransform().Position();
   Camera* cam = Camera::Main(GetWorld());
   const float distance = cam ? std::abs(p.z - cam->GetTransform().Position().z) : 0;
-  Pick(piece, p, distance);
+  PickUp(piece, p, distance);
   clickedPiece->GetTransform().SetPosition({liftedFrom.x, liftedFrom.y, zPos});
   lifted = true;
   return true;
 }
 
-void MovePieces::MoveLifted(Vec2 worldDelta) {
-  if (!IsLifted()) return;
-  Transform& t = clickedPiece->GetTransform();
-  const Vec3 p = t.Position();
-  t.SetPosition({p.x + worldDelta.x, p.y + worldDelta.y, zPos});
+void MovePieces::MoveLiftedTo(Vec2 world) {
+  if (SceneObject* held = Lifted()) held->GetTransform().SetPosition({world.x, world.y, zPos});
 }
 
 void MovePieces::DropLifted() {
@@ -149,7 +150,7 @@ void MovePieces::DropLifted() {
   ReleasePiece();
 }
 
-void MovePieces::PutBack() {
+void MovePieces::PutBackLifted() {
   if (!lifted) return;
   lifted = false;
   if (clickedPiece) clickedPiece->GetTransform().SetPosition(liftedFrom);
@@ -173,7 +174,7 @@ void MovePieces::TapWhileLifted(Vec2 screen) {
   const Ray ray = cam->ScreenPointToRay(screen);
   const auto hit = pick ? pick(ray) : Physics3D::Of(GetWorld()).Raycast(ray);
   if (hit && Holds(hit->collider->Object())) {
-    PutBack();
+    PutBackLifted();
     return;
   }
   const Vec3 p = ray.origin + ray.direction.Normalized() * rayDistance;
@@ -223,6 +224,7 @@ void MovePieces::ReleasePiece() {
   clickedPiece = nullptr;
   movedPieces.clear();
   isSelected = false;
+  lifted = false;
   // The step ends where the glide back inside ends.
   if (auto* history = Object().GetComponent<TableHistory>()) history->EndStep(returning.empty() ? 0 : returnsEnd);
 }
@@ -275,6 +277,7 @@ void MovePieces::Describe(Inspector& in) {
   in.Field("isPuzzlePlaying", isPuzzlePlaying);
   in.Field("drops", drops);
   in.Field("offset", offset);
+  in.ReadOnly("lifted", lifted);
 }
 
 }  // namespace jig

@@ -6,7 +6,7 @@
 // Play without dragging: a press and release without a move (a tap) on a loose piece lifts it (and
 // its group): it stays picked, in front and without its shadow, until a tap elsewhere puts it down
 // there as a drop would, or a tap on it puts it back. The keyboard lifts, moves and drops through
-// Lift, MoveLifted, DropLifted and PutBack. The
+// Lift, MoveLiftedTo, DropLifted and PutBackLifted. The
 // mode that owns the table (its TableHost) sets attachPieces and isPuzzlePlaying; the scene sets
 // freeTable.
 #pragma once
@@ -51,18 +51,19 @@ class MovePieces final : public Component {
   void PieceMovement();
   void ReleasePiece();
 
-  // The lifted piece or group (its "Group" object); its pieces are movedPieces. Null: none lifted.
+  // Play without dragging (a tap or a key). The lifted piece or group (its "Group" object; its
+  // pieces are movedPieces); null when none.
   SceneObject* Lifted() const { return lifted ? clickedPiece.Get() : nullptr; }
-  bool IsLifted() const { return lifted && clickedPiece; }
-  // Lifts a loose piece (with its group), held by its origin; one undo step begins. False when not
-  // in play or the piece is not loose (a lifted one is put down first).
+  // Lifts a loose piece (with its group) as a press would, held by its origin; one undo step begins.
+  // False when not in play or the piece is not loose (a piece in hand is put down first).
   bool Lift(SceneObject& piece);
-  // Moves the lifted piece or group over the table by a world offset.
-  void MoveLifted(Vec2 worldDelta);
-  // Puts the lifted piece down where it is now: the drop of a drag, as one undo step.
+  // Moves the lifted piece or group's origin to a world point, in front of the table.
+  void MoveLiftedTo(Vec2 world);
+  // Puts the lifted piece down where it is now: the drop of a drag (attachment, placement, sound,
+  // nudge), as one undo step.
   void DropLifted();
   // Puts the lifted piece back where it was lifted from; no undo step.
-  void PutBack();
+  void PutBackLifted();
   // A press and release whose pointer stays within this many screen pixels of the press is a tap.
   static constexpr float kTapSlop = 12;
 
@@ -71,20 +72,20 @@ class MovePieces final : public Component {
   static bool InterfaceTakesPress(const std::vector<UiHit>& hits);
 
  private:
-  // Picks `piece` (its group when it has one) grabbed at `grab`, `distance` along the ray from the
-  // camera; the pick is raised in front of every other piece.
-  void Pick(SceneObject& piece, Vec3 grab, float distance);
+  // Takes up `piece` (or its group) with the hand's hold `grab` on it (a world point, the ray's
+  // length); the pick is raised in front of every other piece.
+  void PickUp(SceneObject& piece, Vec3 grab, float distance);
   // A tap while a piece is lifted: on the lifted piece it goes back, elsewhere on the table it is
   // put down with its grab point at the tap.
   void TapWhileLifted(Vec2 screen);
   // Whether `object` is one of the pieces now held or lifted.
   bool Holds(const SceneObject& object) const;
   bool lifted = false;
-  Vec3 liftedFrom;  // where clickedPiece lay when picked (PutBack returns it there)
+  Vec3 liftedFrom;  // where clickedPiece lay when picked (PutBackLifted returns it there)
   Vec2 pressAt;
-  bool tapping = false;       // the press of this gesture has not moved beyond kTapSlop
+  bool tapping = false;        // the press of this gesture has not moved beyond kTapSlop
   bool pickedByPress = false;  // the press of this gesture picked the piece now held
-  bool pressOnUi = false;     // the press of this gesture went to the interface
+  bool pressOnUi = false;      // the press of this gesture went to the interface
 
   // Glides the dropped piece or group back inside the free table when any of it lies outside.
   void BringBackInside(SceneObject& dropped);

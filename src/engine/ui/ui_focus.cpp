@@ -1,0 +1,292 @@
+#include "engine/ui/ui_focus.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/scene_object.h"
+#include "engine/input/keyboard.h"
+#include "engine/input/pointer.h"
+#include "engine/render/camera.h"
+#include "engine/ui/back_action.h"
+#include "engine/ui/button.h"
+#include "engine/ui/focus_ring.h"
+#include "engine/ui/focus_source.h"
+#include "engine/ui/ui_event_system.h"
+#include "engine/ui/ui_layout.h"
+
+namespace jig {
+namespace {
+
+// A canvas rectangle (y up) as screen pixels (y down).
+Rect ToScreenRect(const CanvasMetrics& m, const Rect& canvas) {
+  const Vec2 topLeft = m.ToScreen({canvas.x, canvas.yMax()});
+  const Vec2 bottomRight = m.ToScreen({canvas.xMax(), canvas.y});
+  return {topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y};
+}
+
+class ButtonCollector final : public UiVisitor {
+ public:
+  bool BeginCanvas(const Canvas&, const CanvasMetrics& m) override {
+    metrics = m;
+    return true;
+  }
+
+  bool Visit(const UiNode& node) override {
+    if (!node.blocksRaycasts) return false;  // taps pass through the whole group
+    if (!node.button || !node.interactable || node.alpha <= 0.01f || !node.button->IsInteractable()) return true;
+    Rect r = BoundingBox(MapCorners(node.toCanvas, node.rect));
+    if (node.clipped) r = Intersect(r, node.clip);
+    if (r.width <= 0 || r.height <= 0) return true;
+    found.push_back({node.object, ToScreenRect(metrics, r), node.button, nullptr});
+    return true;
+  }
+
+  std::vector<FocusTarget> found;
+
+ private:
+  CanvasMetrics metrics;
+};
+
+// Reading order: rows from the top (bands of kRowBand pixels), then from the left.
+void SortReadingOrder(std::vector<FocusTarget>& targets) {
+  constexpr float kRowBand = 48;
+  std::stable_sort(targets.begin(), targets.end(), [](const FocusTarget& a, const FocusTarget& b) {
+    const float rowA = std::floor(a.screen.Center().y / kRowBand), rowB = std::floor(b.screen.Center().y / kRowBand);
+    if (rowA != rowB) return rowA < rowB;
+    return a.screen.Center().x < b.screen.Center().x;
+  });
+}
+
+bool IsArrow(const std::string& key, Vec2& direction, bool& large) {
+  static constexpr std::pair<const char*, Vec2> kArrows[] = {
+      {"Left", {-1, 0}}, {"Right", {1, 0}}, {"Up", {0, -1}}, {"Down", {0, 1}}};
+  for (const auto& [name, dir] : kArrows) {
+    for (bool shift : {false, true}) {
+      if (Keyboard::SameKey(key, Keyboard::Chord(name, false, shift))) {
+        direction = dir;
+        large = shift;
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+Rect ScreenRectOf(const Camera& cam, const Rect& world) {
+  const Vec3 a = cam.WorldToScreenPoint({world.x, world.y, 0});
+  const Vec3 b = cam.WorldToScreenPoint({world.xMax(), world.yMax(), 0});
+  return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+}
+
+bool UiFocus::IsActivateKey(const std::string& key) {
+  return Keyboard::SameKey(key, "Return") || Keyboard::SameKey(key, "Keypad Enter") || Keyboard::SameKey(key, "Space");
+}
+
+void UiFocus::AddSource(FocusSource* source) {
+  if (source && std::find(sources.begin(), sources.end(), source) == sources.end()) sources.push_back(source);
+}
+
+void UiFocus::RemoveSource(FocusSource* source) { std::erase(sources, source); }
+
+std::vector<FocusTarget> UiFocus::Targets() const {
+  ButtonCollector collector;
+  WalkUi(world, collector);
+  const UiEventSystem& events = UiEventSystem::Of(world);
+  std::vector<FocusTarget> targets;
+  for (FocusTarget& t : collector.found) {
+    if (events.ButtonAt(t.screen.Center()) == t.button) targets.push_back(std::move(t));
+  }
+  SortReadingOrder(targets);
+  std::vector<FocusTarget> items;
+  for (FocusSource* source : sources) {
+    std::vector<FocusItem> offered;
+    source->CollectFocusItems(offered);
+    for (FocusItem& item : offered) {
+      if (item.object) items.push_back({std::move(item.object), item.screen, nullptr, source});
+    }
+  }
+  SortReadingOrder(items);
+  targets.insert(targets.end(), items.begin(), items.end());
+  return targets;
+}
+
+std::vector<Button*> UiFocus::CancelButtons() const {
+  ButtonCollector collector;
+  WalkUi(world, collector);  // drawing order: the topmost last
+  const UiEventSystem& events = UiEventSystem::Of(world);
+  std::vector<Button*> out;
+  for (const FocusTarget& t : collector.found) {
+    if (t.button->cancels && events.ButtonAt(t.screen.Center()) == t.button) out.push_back(t.button);
+  }
+  return out;
+}
+
+std::optional<FocusTarget> UiFocus::Current() const {
+  SceneObject* object = focused.Get();
+  if (!object || object->IsDestroyPending() || !object->ActiveInHierarchy()) return std::nullopt;
+  if (Button* button = object->GetComponent<Button>()) {
+    const UiPlacement place = PlaceUiObject(*object);
+    const Rect screen = ToScreenRect(place.metrics, BoundingBox(MapCorners(place.toCanvas, place.rect)));
+    if (!button->IsInteractable() || UiEventSystem::Of(world).ButtonAt(screen.Center()) != button) return std::nullopt;
+    return FocusTarget{object, screen, button, nullptr};
+  }
+  // A world item: its source says where it is, or that it is out of reach.
+  for (FocusSource* source : sources) {
+    if (auto rect = source->FocusRectOf(*object)) return FocusTarget{object, *rect, nullptr, source};
+  }
+  return std::nullopt;
+}
+
+void UiFocus::Focus(SceneObject* object) {
+  focused = object;
+  if (auto current = Current()) {
+    ShowRing(*current);
+  } else {
+    focused = nullptr;
+    if (FocusRing* r = ring.Get()) r->Hide();
+  }
+}
+
+void UiFocus::ShowRing(const FocusTarget& target) {
+  if (!ring) ring = CreateFocusRing(world);
+  lastCenter = target.screen.Center();
+  if (SceneObject* object = target.object.Get()) ring->Show(*object, target.screen);
+}
+
+void UiFocus::EarlyUpdate() {
+  // The pointer takes over: the ring goes until the next key.
+  if (world.Service<Pointer>().PressedThisFrame() && focused) {
+    focused = nullptr;
+    if (FocusRing* r = ring.Get()) r->Hide();
+  }
+  // A copy: a key may load a scene or open a panel that queues nothing, but keeps us out of the list.
+  const std::vector<std::string> keys = Keyboard::Of(world).KeysPressedThisFrame();
+  for (const std::string& key : keys) OnKey(key);
+}
+
+void UiFocus::OnKey(const std::string& key) {
+  Vec2 direction;
+  bool large = false;
+  if (Keyboard::SameKey(key, "Tab")) {
+    Step(1);
+  } else if (Keyboard::SameKey(key, "shift+Tab")) {
+    Step(-1);
+  } else if (IsArrow(key, direction, large)) {
+    for (FocusSource* source : sources) {
+      if (source->Steer(direction, large)) return;
+    }
+    MoveToward(direction);
+  } else if (IsActivateKey(key)) {
+    Activate();
+  } else if (Keyboard::SameKey(key, "Escape")) {
+    Back();
+  }
+}
+
+void UiFocus::Step(int by) {
+  const std::vector<FocusTarget> targets = Targets();
+  if (targets.empty()) {
+    Focus(nullptr);
+    return;
+  }
+  const int n = static_cast<int>(targets.size());
+  int index = -1;
+  for (int i = 0; i < n && focused; ++i) {
+    if (targets[static_cast<size_t>(i)].object.Get() == focused.Get()) index = i;
+  }
+  if (index >= 0) {
+    index = ((index + by) % n + n) % n;
+  } else if (lastCenter) {
+    // The focused thing went away (a pop-up closed, a piece was placed): go on from the nearest.
+    float best = 0;
+    for (int i = 0; i < n; ++i) {
+      const float d = (targets[static_cast<size_t>(i)].screen.Center() - *lastCenter).Length();
+      if (index < 0 || d < best) {
+        index = i;
+        best = d;
+      }
+    }
+  } else {
+    index = by > 0 ? 0 : n - 1;
+  }
+  ShowRing(targets[static_cast<size_t>(index)]);
+  focused = targets[static_cast<size_t>(index)].object;
+}
+
+void UiFocus::MoveToward(Vec2 direction) {
+  const std::optional<FocusTarget> current = Current();
+  if (!current) {
+    Step(1);
+    return;
+  }
+  const Vec2 from = current->screen.Center();
+  const FocusTarget* best = nullptr;
+  float bestScore = 0;
+  const std::vector<FocusTarget> targets = Targets();
+  for (const FocusTarget& t : targets) {
+    if (t.object.Get() == focused.Get()) continue;
+    const Vec2 d = t.screen.Center() - from;
+    const float along = d.x * direction.x + d.y * direction.y;
+    if (along <= 1) continue;
+    // Straight ahead beats a shorter step off to the side.
+    const float across = std::fabs(d.x * direction.y - d.y * direction.x);
+    const float score = along + 2 * across;
+    if (!best || score < bestScore) {
+      best = &t;
+      bestScore = score;
+    }
+  }
+  if (!best) return;  // nothing further that way: the focus stays
+  focused = best->object;
+  ShowRing(*best);
+}
+
+void UiFocus::Activate() {
+  const std::optional<FocusTarget> current = Current();
+  if (!current) return;
+  if (current->button) {
+    current->button->Click();
+  } else if (current->source) {
+    if (SceneObject* object = current->object.Get()) current->source->Activate(*object);
+  }
+}
+
+void UiFocus::Back() {
+  for (FocusSource* source : sources) {
+    if (source->Cancel()) return;
+  }
+  const std::vector<Button*> cancels = CancelButtons();
+  if (!cancels.empty()) {
+    cancels.back()->Click();
+    return;
+  }
+  const std::vector<BackAction*> actions = world.FindObjectsOfType<BackAction>();
+  for (auto it = actions.rbegin(); it != actions.rend(); ++it) {
+    if ((*it)->IsActiveAndEnabled() && (*it)->run) {
+      const std::function<void()> run = (*it)->run;  // it may close the screen that holds it
+      run();
+      return;
+    }
+  }
+}
+
+void UiFocus::LateUpdate() {
+  FocusRing* r = ring.Get();
+  if (!r || !focused) return;
+  if (auto current = Current()) {
+    ShowRing(*current);
+  } else {
+    focused = nullptr;
+    r->Hide();
+  }
+}
+
+void UiFocus::OnSceneUnload() {
+  focused = nullptr;
+  lastCenter.reset();
+  ring = nullptr;
+}
+
+}  // namespace jig

@@ -1,0 +1,74 @@
+// UiFocus: keyboard play over every screen. Tab / Shift+Tab step a focus through what a tap could
+// reach now, in reading order (the interface's buttons, then the world's items that FocusSources
+// offer, such as pieces); the arrow keys move it to the nearest target that way, or steer what a
+// source holds (a lifted piece). Enter or Space presses the focused button or hands the item to its
+// source. Esc first lets a source put down what it holds, then presses the topmost reachable button
+// marked `cancels` (a pop-up's close, a screen's back), else runs the screen's BackAction. A button counts as reachable when a tap on its
+// centre would take it, so the buttons under an open pop-up are passed over as a tap passes them.
+// The FocusRing shows the focus from the first key that moves it until the pointer is pressed.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
+#include "engine/core/world.h"
+#include "engine/core/world_service.h"
+#include "engine/ui/focus_ring.h"
+
+namespace jig {
+
+class Button;
+class FocusSource;
+class SceneObject;
+
+struct FocusTarget {
+  Ref<SceneObject> object;
+  Rect screen;                    // screen pixels, origin top-left, y down
+  Button* button = nullptr;       // an interface button, or
+  FocusSource* source = nullptr;  // the source of a world item
+};
+
+class UiFocus final : public WorldService {
+ public:
+  explicit UiFocus(World& world) : WorldService(world) {}
+  static UiFocus& Of(World& world) { return world.Service<UiFocus>(); }
+  int Order() const override { return -850; }  // after the pointer's taps, before the components
+  void EarlyUpdate() override;
+  void LateUpdate() override;
+  void OnSceneUnload() override;
+
+  void AddSource(FocusSource* source);
+  void RemoveSource(FocusSource* source);
+
+  // Everything the focus can reach now, in Tab order.
+  std::vector<FocusTarget> Targets() const;
+  // The buttons marked `cancels` that a tap could reach now, topmost last.
+  std::vector<Button*> CancelButtons() const;
+  SceneObject* Focused() const { return focused.Get(); }
+  // Moves the focus (and shows the ring); null hides it.
+  void Focus(SceneObject* object);
+  const FocusRing* Ring() const { return ring.Get(); }
+
+  // The key names it answers (SDL's, as the Keyboard queues them).
+  static bool IsActivateKey(const std::string& key);
+
+ private:
+  void OnKey(const std::string& key);
+  void Step(int by);
+  void MoveToward(Vec2 direction);
+  void Activate();
+  void Back();
+  // The focused target as it is now; none when it can no longer be reached.
+  std::optional<FocusTarget> Current() const;
+  void ShowRing(const FocusTarget& target);
+
+  std::vector<FocusSource*> sources;
+  Ref<SceneObject> focused;
+  // Where the focus last was, so that the next key goes on from there when its target went away.
+  std::optional<Vec2> lastCenter;
+  Ref<FocusRing> ring;
+};
+
+}  // namespace jig
