@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "jigsaw/table/jigsaw_names.h"
 
@@ -26,15 +27,30 @@ const json* ComponentFields(const json& object, const std::string& type) {
 
 std::string Pixel(float v) { return std::to_string(static_cast<int>(std::lround(v))); }
 
-bool DragPieceHome(DriverProcess& game, const DrivenPiece& piece, const json& attachFields, float pixelsPerUnit,
-                   int moves) {
+namespace {
+
+struct ScreenPath {
+  float sx, sy, tx, ty;  // the piece's screen point, and where that point goes for it to lie home
+};
+
+std::optional<ScreenPath> PathHome(DriverProcess& game, const DrivenPiece& piece, const json& attachFields,
+                                   float pixelsPerUnit) {
   const auto cell = PieceCellFromName(piece.name);
-  if (!cell) return false;
+  if (!cell) return std::nullopt;
   const std::vector<float> home = attachFields["initialPiecePosArray"][cell->column][cell->row];
   const json at = game.Ask("screen-of " + piece.path);
   const float sx = at["x"], sy = at["y"];
-  const float tx = sx + (home[0] - piece.position[0]) * pixelsPerUnit;
-  const float ty = sy - (home[1] - piece.position[1]) * pixelsPerUnit;
+  return ScreenPath{sx, sy, sx + (home[0] - piece.position[0]) * pixelsPerUnit,
+                    sy - (home[1] - piece.position[1]) * pixelsPerUnit};
+}
+
+}  // namespace
+
+bool DragPieceHome(DriverProcess& game, const DrivenPiece& piece, const json& attachFields, float pixelsPerUnit,
+                   int moves) {
+  const auto path = PathHome(game, piece, attachFields, pixelsPerUnit);
+  if (!path) return false;
+  const auto [sx, sy, tx, ty] = *path;
   if (game.Ask("down " + Pixel(sx) + " " + Pixel(sy)) != json({{"ok", true}})) return false;
   game.Ask("frames 1");
   for (int step = 1; step <= moves; ++step) {
@@ -43,6 +59,17 @@ bool DragPieceHome(DriverProcess& game, const DrivenPiece& piece, const json& at
     game.Ask("frames 1");
   }
   game.Ask("up " + Pixel(tx) + " " + Pixel(ty));
+  game.Ask("frames 2");
+  return true;
+}
+
+bool TapPieceHome(DriverProcess& game, const DrivenPiece& piece, const json& attachFields, float pixelsPerUnit) {
+  const auto path = PathHome(game, piece, attachFields, pixelsPerUnit);
+  if (!path) return false;
+  const auto [sx, sy, tx, ty] = *path;
+  if (game.Ask("tap " + Pixel(sx) + " " + Pixel(sy)) != json({{"ok", true}})) return false;
+  game.Ask("frames 1");
+  if (game.Ask("tap " + Pixel(tx) + " " + Pixel(ty)) != json({{"ok", true}})) return false;
   game.Ask("frames 2");
   return true;
 }
