@@ -104,3 +104,48 @@ bool SameTable(const TableView& a, const TableView& b) {
 }
 
 }  // namespace jig::test
+
+namespace jig::test {
+namespace {
+
+void CollectWhole(const json& object, WholeTable& out) {
+  const std::string tag = object["tag"];
+  if (tag == kTagLoosePiece || tag == kTagPlacedPiece) {
+    out.positions[object["name"]] = object["position"].get<std::vector<float>>();
+    out.tags[object["name"]] = tag;
+  }
+  if (object["name"] == kGroupName) {
+    std::set<std::string> members;
+    for (const json& child : object["children"]) {
+      if (child["tag"] == kTagLoosePiece || child["tag"] == kTagPlacedPiece) members.insert(child["name"]);
+    }
+    out.groups.insert(members);
+  }
+  for (const json& child : object["children"]) CollectWhole(child, out);
+}
+
+}  // namespace
+
+WholeTable ReadWholeTable(DriverProcess& game, const std::string& root) {
+  WholeTable t;
+  const json dump = game.Ask("dump " + root);
+  if (dump.contains("roots")) CollectWhole(dump["roots"][0], t);
+  return t;
+}
+
+std::string TableDifference(const WholeTable& a, const WholeTable& b, float tolerance) {
+  if (a.tags != b.tags) return "the pieces or their tags differ";
+  if (a.groups != b.groups) return "the groups differ";
+  for (const auto& [name, p] : a.positions) {
+    const std::vector<float>& q = b.positions.at(name);
+    for (size_t i = 0; i < p.size() && i < q.size(); ++i) {
+      if (std::fabs(p[i] - q[i]) > tolerance) {
+        return name + " lies at " + std::to_string(p[i]) + " on axis " + std::to_string(i) + ", not " +
+               std::to_string(q[i]);
+      }
+    }
+  }
+  return "";
+}
+
+}  // namespace jig::test

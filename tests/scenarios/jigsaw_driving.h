@@ -5,6 +5,7 @@
 //   DragPieceHome(game, pieces[0], *ComponentFields(root, "AttachPieces"), pixelsPerUnit);
 #pragma once
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -43,5 +44,15 @@ struct TableView {
 TableView ReadTable(DriverProcess& game, const std::string& root);
 // The same pieces placed and every loose piece at the same x, y.
 bool SameTable(const TableView& a, const TableView& b);
+
+// Every piece's world position and tag, and the groups (the names of each group's pieces).
+struct WholeTable {
+  std::map<std::string, std::vector<float>> positions;
+  std::map<std::string, std::string> tags;
+  std::set<std::set<std::string>> groups;
+};
+WholeTable ReadWholeTable(DriverProcess& game, const std::string& root);
+// The first difference between two tables, positions to `tolerance`; empty when they are alike.
+std::string TableDifference(const WholeTable& a, const WholeTable& b, float tolerance);
 
 }  // namespace jig::test
