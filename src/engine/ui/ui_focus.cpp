@@ -11,8 +11,10 @@
 #include "engine/ui/button.h"
 #include "engine/ui/focus_ring.h"
 #include "engine/ui/focus_source.h"
+#include "engine/ui/scroll_view.h"
 #include "engine/ui/ui_event_system.h"
 #include "engine/ui/ui_layout.h"
+#include "engine/ui/ui_rect.h"
 
 namespace jig {
 namespace {
@@ -34,10 +36,16 @@ class ButtonCollector final : public UiVisitor {
   bool Visit(const UiNode& node) override {
     if (!node.blocksRaycasts) return false;  // taps pass through the whole group
     if (!node.button || !node.interactable || node.alpha <= 0.01f || !node.button->IsInteractable()) return true;
-    Rect r = BoundingBox(MapCorners(node.toCanvas, node.rect));
-    if (node.clipped) r = Intersect(r, node.clip);
+    const Rect whole = BoundingBox(MapCorners(node.toCanvas, node.rect));
+    ScrollView* scroll = nullptr;
+    for (const UiNode* n = node.parent; n && !scroll; n = n->parent) scroll = n->scroll;
+    if (scroll) {  // out of view or not, the scroll view can bring it in
+      found.push_back({node.object, ToScreenRect(metrics, whole), node.button, nullptr, scroll, whole});
+      return true;
+    }
+    const Rect r = node.clipped ? Intersect(whole, node.clip) : whole;
     if (r.width <= 0 || r.height <= 0) return true;
-    found.push_back({node.object, ToScreenRect(metrics, r), node.button, nullptr});
+    found.push_back({node.object, ToScreenRect(metrics, r), node.button, nullptr, nullptr, whole});
     return true;
   }
 
@@ -96,7 +104,7 @@ std::vector<FocusTarget> UiFocus::Targets() const {
   const UiEventSystem& events = UiEventSystem::Of(world);
   std::vector<FocusTarget> targets;
   for (FocusTarget& t : collector.found) {
-    if (events.ButtonAt(t.screen.Center()) == t.button) targets.push_back(std::move(t));
+    if (t.scroll ? Reachable(*t.scroll) : events.ButtonAt(t.screen.Center()) == t.button) targets.push_back(std::move(t));
   }
   SortReadingOrder(targets);
   std::vector<FocusTarget> items;
@@ -104,12 +112,30 @@ std::vector<FocusTarget> UiFocus::Targets() const {
     std::vector<FocusItem> offered;
     source->CollectFocusItems(offered);
     for (FocusItem& item : offered) {
-      if (item.object) items.push_back({std::move(item.object), item.screen, nullptr, source});
+      if (item.object) items.push_back({std::move(item.object), item.screen, nullptr, source, nullptr, {}});
     }
   }
   SortReadingOrder(items);
   targets.insert(targets.end(), items.begin(), items.end());
   return targets;
+}
+
+bool UiFocus::Reachable(const ScrollView& scroll) const {
+  if (!scroll.IsActiveAndEnabled()) return false;
+  const UiRect* view = scroll.viewport ? scroll.viewport.Get() : scroll.Object().GetComponent<UiRect>();
+  if (!view) return false;
+  const std::vector<UiHit> hits = UiEventSystem::Of(world).RaycastAll(view->ScreenCenter());
+  return !hits.empty() && hits.front().scroll == &scroll;
+}
+
+void UiFocus::Take(const FocusTarget& target) {
+  focused = target.object;
+  if (target.scroll) target.scroll->Reveal(target.canvasRect);
+  if (auto now = Current()) {
+    ShowRing(*now);
+  } else {
+    ShowRing(target);
+  }
 }
 
 std::vector<Button*> UiFocus::CancelButtons() const {
@@ -130,11 +156,11 @@ std::optional<FocusTarget> UiFocus::Current() const {
     const UiPlacement place = PlaceUiObject(*object);
     const Rect screen = ToScreenRect(place.metrics, BoundingBox(MapCorners(place.toCanvas, place.rect)));
     if (!button->IsInteractable() || UiEventSystem::Of(world).ButtonAt(screen.Center()) != button) return std::nullopt;
-    return FocusTarget{object, screen, button, nullptr};
+    return FocusTarget{object, screen, button, nullptr, nullptr, {}};
   }
   // A world item: its source says where it is, or that it is out of reach.
   for (FocusSource* source : sources) {
-    if (auto rect = source->FocusRectOf(*object)) return FocusTarget{object, *rect, nullptr, source};
+    if (auto rect = source->FocusRectOf(*object)) return FocusTarget{object, *rect, nullptr, source, nullptr, {}};
   }
   return std::nullopt;
 }
@@ -211,8 +237,7 @@ void UiFocus::Step(int by) {
   } else {
     index = by > 0 ? 0 : n - 1;
   }
-  ShowRing(targets[static_cast<size_t>(index)]);
-  focused = targets[static_cast<size_t>(index)].object;
+  Take(targets[static_cast<size_t>(index)]);
 }
 
 void UiFocus::MoveToward(Vec2 direction) {
@@ -239,8 +264,7 @@ void UiFocus::MoveToward(Vec2 direction) {
     }
   }
   if (!best) return;  // nothing further that way: the focus stays
-  focused = best->object;
-  ShowRing(*best);
+  Take(*best);
 }
 
 void UiFocus::Activate() {

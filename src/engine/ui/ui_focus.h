@@ -4,7 +4,8 @@
 // source holds (a lifted piece). Enter or Space presses the focused button or hands the item to its
 // source. Esc first lets a source put down what it holds, then presses the topmost reachable button
 // marked `cancels` (a pop-up's close, a screen's back), else runs the screen's BackAction. A button counts as reachable when a tap on its
-// centre would take it, so the buttons under an open pop-up are passed over as a tap passes them.
+// centre would take it, so the buttons under an open pop-up are passed over as a tap passes them; a
+// button in a scroll view counts while the view does, and is scrolled into view when focused.
 // The FocusRing shows the focus from the first key that moves it until the pointer is pressed.
 #pragma once
 #include <optional>
@@ -22,12 +23,15 @@ namespace jig {
 class Button;
 class FocusSource;
 class SceneObject;
+class ScrollView;
 
 struct FocusTarget {
   Ref<SceneObject> object;
   Rect screen;                    // screen pixels, origin top-left, y down
   Button* button = nullptr;       // an interface button, or
   FocusSource* source = nullptr;  // the source of a world item
+  ScrollView* scroll = nullptr;   // a button's scroll view, which brings it into view when focused
+  Rect canvasRect;                // a button's whole rectangle, canvas reference pixels
 };
 
 class UiFocus final : public WorldService {
@@ -63,6 +67,10 @@ class UiFocus final : public WorldService {
   // The focused target as it is now; none when it can no longer be reached.
   std::optional<FocusTarget> Current() const;
   void ShowRing(const FocusTarget& target);
+  // Focuses `target`, scrolled into view first when it lies in a scroll view.
+  void Take(const FocusTarget& target);
+  // Whether a tap on the scroll view's viewport would reach it (no pop-up over it).
+  bool Reachable(const ScrollView& scroll) const;
 
   std::vector<FocusSource*> sources;
   Ref<SceneObject> focused;
