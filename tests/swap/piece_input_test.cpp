@@ -209,7 +209,11 @@ TEST_F(PieceInputTest, GrabbingASwapTargetOnItsWayFinishesThatSwapFirst) {
   EXPECT_EQ(swaps.calls.size(), 1u) << "the swap was finished and reported";
   EXPECT_EQ(o->Object().Layer(), 0) << "a target left on the moving layer could never be a drop target again";
   EXPECT_EQ(o->spriteRenderer->sortingOrder, 200);  // raised again, now by the pick-up
-  t.Up(t.ScreenOf(Pos(*o)));
+  t.Up(t.ScreenOf(Pos(*o)));  // a tap: selected, and a second tap puts it back down
+  t.Step();
+  EXPECT_EQ(stage.input->selected.Get(), o);
+  t.DragWorld(Rest(*o), Rest(*o), 0, 0);
+  EXPECT_EQ(stage.input->selected.Get(), nullptr);
   t.StepSeconds(0.6f);
   EXPECT_TRUE(NearlyEqual(Pos(*o), Rest(*o), 1e-4f));
   EXPECT_EQ(o->spriteRenderer->sortingOrder, o->initialSortingIndex);
@@ -232,6 +236,10 @@ TEST_F(PieceInputTest, ADropWithinThePickUpsTimeLeavesEveryPieceOnItsOwnCell) {
   }
   ASSERT_NE(q, nullptr);
   t.DragWorld(Rest(*q), Rest(*q) + Vec3{0.1f, 0, 0}, 1, 0);
+  // Moved less than a tap's reach: that selects it, and a second tap lets it go.
+  EXPECT_EQ(stage.input->selected.Get(), q);
+  t.DragWorld(Rest(*q), Rest(*q), 0, 0);
+  EXPECT_EQ(stage.input->selected.Get(), nullptr);
   t.StepSeconds(0.7f);
   EXPECT_EQ(swaps.calls.size(), 1u);
   EXPECT_EQ(test::RestingFaults(stage), "");

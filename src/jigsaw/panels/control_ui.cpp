@@ -764,6 +764,8 @@ void ControlUI::RestoreWhenSetUp() {
     move->attachPieces = attach;
     move->zPos = 0;  // the next pick lifts in front of every piece as it lies
   }
+  // Undo goes on back through the steps saved with the table (none in older saves).
+  if (auto* history = Object().GetComponent<TableHistory>()) history->Resume(save.table.history);
   helpsUsed = save.helpsUsed;
   startingTime = GetWorld().GetTime().time - static_cast<float>(save.elapsed);
   ShowPanel(panelInGame);

@@ -1,6 +1,8 @@
 #include "jigsaw/table/move_pieces.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <string_view>
 
 #include "engine/core/scene_object.h"
@@ -15,6 +17,7 @@
 #include "engine/ui/graphic.h"
 #include "jigsaw/table/attach_pieces.h"
 #include "jigsaw/table/depth_order.h"
+#include "jigsaw/table/find_pieces.h"
 #include "jigsaw/table/free_table.h"
 #include "jigsaw/table/glide.h"
 #include "jigsaw/table/jigsaw_names.h"
@@ -35,23 +38,44 @@ void CollectPieces(Transform& t, std::vector<Ref<SceneObject>>& out) {
 void MovePieces::OnUpdate() {
   if (!isPuzzlePlaying) return;
   const Pointer& pointer = Pointer::Of(GetWorld());
-  if (pointer.PressedThisFrame()) PositionClick();
-  if (lifted) return;  // it waits for its key or tap, wherever the pointer goes
-  if (isSelected) PieceMovement();
-  if (pointer.ReleasedThisFrame()) ReleasePiece();
+  if (pointer.PressedThisFrame()) {
+    pressAt = pointer.PressPosition();
+    tapping = true;
+    pressOnUi = InterfaceTakesPress(UiEventSystem::Of(GetWorld()).RaycastAll(pressAt));
+    pickedByPress = !lifted && PositionClick();
+  }
+  if (pointer.Held() && tapping) {
+    for (const PointerEvent& e : pointer.EventsThisFrame()) {
+      if ((e.screenPos - pressAt).Length() > kTapSlop) tapping = false;
+    }
+  }
+  // A lifted piece stays where it is; only a held one follows the pointer.
+  if (isSelected && !lifted) PieceMovement();
+  if (pointer.ReleasedThisFrame()) {
+    if (lifted) {
+      if (tapping && !pressOnUi) TapWhileLifted(pointer.Position());
+    } else if (isSelected && tapping && pickedByPress && clickedPiece) {
+      // A tap on a loose piece lifts it where it lay instead of dropping it.
+      clickedPiece->GetTransform().SetPosition({liftedFrom.x, liftedFrom.y, zPos});
+      lifted = true;
+    } else {
+      ReleasePiece();
+    }
+    tapping = false;
+  }
 }
 
-void MovePieces::PositionClick() {
+bool MovePieces::PositionClick() {
   World& world = GetWorld();
   Camera* cam = Camera::Main(world);
-  if (!cam) return;
+  if (!cam) return false;
   const Vec2 screen = Pointer::Of(world).PressPosition();
   // A press on a button or an open panel is meant for the interface, not for the piece under it.
-  if (InterfaceTakesPress(UiEventSystem::Of(world).RaycastAll(screen))) return;
+  if (InterfaceTakesPress(UiEventSystem::Of(world).RaycastAll(screen))) return false;
   FinishReturns();
   const Ray ray = cam->ScreenPointToRay(screen);
   const auto hit = pick ? pick(ray) : Physics3D::Of(world).Raycast(ray);
-  if (!hit || !hit->collider->Object().CompareTag(kTagLoosePiece)) return;
+  if (!hit || !hit->collider->Object().CompareTag(kTagLoosePiece)) return false;
   // A hold whose release never came: that piece is dropped first, with its attachment pass and its
   // shadow, before the new pick.
   if (isSelected) {
@@ -59,37 +83,7 @@ void MovePieces::PositionClick() {
     FinishReturns();
   }
   PickUp(hit->collider->Object(), hit->point, hit->distance);
-}
-
-bool MovePieces::Lift(SceneObject& piece) {
-  if (!isPuzzlePlaying || !piece.CompareTag(kTagLoosePiece)) return false;
-  FinishReturns();
-  if (isSelected) {
-    ReleasePiece();
-    FinishReturns();
-  }
-  PickUp(piece, piece.GetTransform().Position(), 0);
-  lifted = true;
-  liftedFrom = clickedPiece ? clickedPiece->GetTransform().Position() : Vec3{};
-  MoveLiftedTo({liftedFrom.x, liftedFrom.y});  // up to the pick depth, over the rest of the table
   return true;
-}
-
-void MovePieces::MoveLiftedTo(Vec2 world) {
-  SceneObject* held = Lifted();
-  if (held) held->GetTransform().SetPosition({world.x, world.y, zPos});
-}
-
-void MovePieces::DropLifted() {
-  if (!lifted) return;
-  lifted = false;
-  ReleasePiece();
-}
-
-void MovePieces::PutBackLifted() {
-  if (!lifted) return;
-  MoveLiftedTo({liftedFrom.x, liftedFrom.y});
-  DropLifted();
 }
 
 void MovePieces::PickUp(SceneObject& piece, Vec3 grab, float distance) {
@@ -122,7 +116,70 @@ void MovePieces::PickUp(SceneObject& piece, Vec3 grab, float distance) {
   } else {
     movedPieces.emplace_back(&piece);
   }
+  liftedFrom = piecePos;
   isSelected = true;
+}
+
+bool MovePieces::Lift(SceneObject& piece) {
+  if (!isPuzzlePlaying || !piece.CompareTag(kTagLoosePiece) || !piece.ActiveInHierarchy()) return false;
+  if (isSelected) {
+    if (lifted) {
+      DropLifted();
+    } else {
+      ReleasePiece();
+    }
+  }
+  FinishReturns();
+  // Held by its origin, at the camera's distance, so a later tap puts the origin where it lands.
+  const Vec3 p = piece.GetTransform().Position();
+  Camera* cam = Camera::Main(GetWorld());
+  const float distance = cam ? std::abs(p.z - cam->GetTransform().Position().z) : 0;
+  PickUp(piece, p, distance);
+  clickedPiece->GetTransform().SetPosition({liftedFrom.x, liftedFrom.y, zPos});
+  lifted = true;
+  return true;
+}
+
+void MovePieces::MoveLiftedTo(Vec2 world) {
+  if (SceneObject* held = Lifted()) held->GetTransform().SetPosition({world.x, world.y, zPos});
+}
+
+void MovePieces::DropLifted() {
+  if (!lifted) return;
+  lifted = false;
+  ReleasePiece();
+}
+
+void MovePieces::PutBackLifted() {
+  if (!lifted) return;
+  lifted = false;
+  if (clickedPiece) clickedPiece->GetTransform().SetPosition(liftedFrom);
+  for (const Ref<SceneObject>& piece : movedPieces) {
+    if (piece && !piece->CompareTag(kTagPlacedPiece)) SetShadowVisible(*piece, true);
+  }
+  clickedPiece = nullptr;
+  movedPieces.clear();
+  isSelected = false;
+  // Back where it lay: the step changed nothing and is forgotten.
+  if (auto* history = Object().GetComponent<TableHistory>()) history->EndStep();
+}
+
+bool MovePieces::Holds(const SceneObject& object) const {
+  return std::any_of(movedPieces.begin(), movedPieces.end(), [&](const Ref<SceneObject>& p) { return p.Get() == &object; });
+}
+
+void MovePieces::TapWhileLifted(Vec2 screen) {
+  Camera* cam = Camera::Main(GetWorld());
+  if (!cam || !clickedPiece) return;
+  const Ray ray = cam->ScreenPointToRay(screen);
+  const auto hit = pick ? pick(ray) : Physics3D::Of(GetWorld()).Raycast(ray);
+  if (hit && Holds(hit->collider->Object())) {
+    PutBackLifted();
+    return;
+  }
+  const Vec3 p = ray.origin + ray.direction.Normalized() * rayDistance;
+  clickedPiece->GetTransform().SetPosition({p.x - offset.x, p.y - offset.y, zPos});
+  DropLifted();
 }
 
 void MovePieces::PieceMovement() {
@@ -159,7 +216,10 @@ void MovePieces::ReleasePiece() {
   // The passes may have joined the dropped piece to a group, or placed it.
   if (!moved.empty() && moved.front() && moved.front()->CompareTag(kTagLoosePiece)) {
     Transform* parent = moved.front()->GetTransform().Parent();
-    BringBackInside(parent && parent->Object().Name() == kGroupName ? parent->Object() : *moved.front());
+    SceneObject& unit = parent && parent->Object().Name() == kGroupName ? parent->Object() : *moved.front();
+    // No loose piece is ever hidden wholly under another.
+    if (attachPieces) NudgeDropped(attachPieces->Object(), unit);
+    BringBackInside(unit);
   }
   clickedPiece = nullptr;
   movedPieces.clear();

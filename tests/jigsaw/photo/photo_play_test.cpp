@@ -22,6 +22,7 @@
 #include "jigsaw/table/jigsaw_names.h"
 #include "jigsaw/photo/photo_autosaver.h"
 #include "jigsaw/table/table_camera.h"
+#include "jigsaw/table/table_history.h"
 #include "jigsaw/photo/photo_save_store.h"
 #include "jigsaw/table/free_table.h"
 #include "services/sdk/ad_overlay.h"
@@ -65,7 +66,9 @@ TEST(PhotoPlay, PiecesScatterAroundTheBoardAndADropHomePlacesAndSaves) {
   EXPECT_EQ(save->table.PlacedCount(), 1);
   EXPECT_EQ(save->table.placed[1 * a.puzzleWidth + 2], 1);
   EXPECT_EQ(save->pieces, 24);
-  EXPECT_EQ(save->table, CapturePhotoTable(a));
+  // With the history of the drop, so an undo after a resume takes it back.
+  EXPECT_FALSE(save->table.history.empty());
+  EXPECT_EQ(save->table, CapturePhotoTable(a, w.Play()->Object().GetComponent<TableHistory>()));
 }
 
 TEST(PhotoPlay, TheEdgeFilterHidesExactlyTheLooseInnerPieces) {
@@ -157,7 +160,7 @@ TEST(PhotoAutosave, ADropDuringAWriteIsNotLost) {
   save.photoPath = "p.jpg";
   save.picture = {1, 2, 3};
   save.pieces = 4;
-  save.table = {2, 2, std::vector<Vec3>(4), std::vector<int>(4, -1), std::vector<uint8_t>(4, 0)};
+  save.table = {2, 2, std::vector<Vec3>(4), std::vector<int>(4, -1), std::vector<uint8_t>(4, 0), {}};
   const int64_t id = *(*store)->Create(save);
 
   std::mutex gate;
@@ -247,14 +250,14 @@ TEST(PhotoAutosave, AKillInTheMiddleOfWritingNeverCorruptsTheSave) {
     PhotoSave save;
     save.picture = {1};
     save.pieces = 1000;
-    save.table = {40, 25, std::vector<Vec3>(1000), std::vector<int>(1000, -1), std::vector<uint8_t>(1000, 0)};
+    save.table = {40, 25, std::vector<Vec3>(1000), std::vector<int>(1000, -1), std::vector<uint8_t>(1000, 0), {}};
     id = *(*store)->Create(save);
   }
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
     auto store = PhotoSaveStore::Open(file);
-    PhotoTableState t = {40, 25, std::vector<Vec3>(1000), std::vector<int>(1000, -1), std::vector<uint8_t>(1000, 0)};
+    PhotoTableState t = {40, 25, std::vector<Vec3>(1000), std::vector<int>(1000, -1), std::vector<uint8_t>(1000, 0), {}};
     for (int round = 1;; ++round) {
       for (Vec3& p : t.positions) p = {static_cast<float>(round), static_cast<float>(-round), 0};
       (*store)->Update(id, t, round);
@@ -278,7 +281,7 @@ TEST(PhotoAutosave, AKillInTheMiddleOfWritingNeverCorruptsTheSave) {
 }
 
 TEST(PhotoSaveStore, AMangledTableIsRefusedNotRead) {
-  PhotoTableState t = {3, 2, std::vector<Vec3>(6, {1, 2, 3}), {-1, 0, 0, -1, 1, 1}, {0, 0, 0, 1, 0, 0}};
+  PhotoTableState t = {3, 2, std::vector<Vec3>(6, {1, 2, 3}), {-1, 0, 0, -1, 1, 1}, {0, 0, 0, 1, 0, 0}, {}};
   std::vector<uint8_t> bytes = EncodePhotoTable(t);
   ASSERT_EQ(DecodePhotoTable(bytes), t);
   std::vector<uint8_t> shortened(bytes.begin(), bytes.end() - 1);

@@ -166,8 +166,13 @@ TEST_F(MovePiecesTest, APressWhileHoldingPicksTheOtherPieceAndAMissKeepsTheHold)
   EXPECT_NEAR(Pos(a).y, left.y, 1e-5f);
   EXPECT_TRUE(ShadowShown(a));
   EXPECT_EQ(s.move->movedPieces.size(), 1u);
+  t.Up(t.ScreenOf(Pos(b)));  // a tap: b is lifted, and a second tap puts it back
+  t.Step();
+  EXPECT_EQ(s.move->Lifted(), b);
+  t.Down(t.ScreenOf(Pos(b)));
   t.Up(t.ScreenOf(Pos(b)));
   t.Step();
+  EXPECT_FALSE(s.move->isSelected);
 
   // Held again and then pressed onto b after being moved next to its neighbour: the drop of a joins
   // them before b is taken.
@@ -205,12 +210,17 @@ TEST_F(MovePiecesTest, ADropOutOfReachGlidesBackInsideTheFreeTable) {
     if (to.x == 0.5f) {
       EXPECT_NEAR(Pos(a).x, 0.5f, 1e-3f);  // inside: left alone
     }
-    // And it can be picked where it came to rest.
+    // And it can be picked where it came to rest: a tap lifts it, a second tap puts it back.
     t.Down(t.ScreenOf(Pos(a)));
     t.Step();
     EXPECT_EQ(s.move->clickedPiece.Get(), a);
     t.Up(t.ScreenOf(Pos(a)));
     t.Step();
+    EXPECT_EQ(s.move->Lifted(), a);
+    t.Down(t.ScreenOf(Pos(a)));
+    t.Up(t.ScreenOf(Pos(a)));
+    t.Step();
+    EXPECT_FALSE(s.move->isSelected);
     t.StepSeconds(0.4f);
   }
 }
