@@ -180,7 +180,7 @@ TEST(SwapEndToEnd, ALevelIsSolvedByDragsAloneThroughTheDriver) { SolveByDragsAlo
 TEST(SwapEndToEnd, APieceTheShuffleLeftHomeIsPlacedByPuttingItBackDown) { SolveByDragsAlone(7, true); }
 
 // Keys alone: Tab to a piece and Enter selects it, Tab to the one holding its home cell and Enter swaps
-// them; a piece the shuffle left home is chosen twice and so placed.
+// them; a piece the shuffle left home is placed by Enter on it.
 TEST(SwapEndToEnd, ALevelIsSolvedWithKeysAlone) {
   test::TempDir dir;
   test::DriverProcess game(JIGSWAP_BINARY,
@@ -195,7 +195,10 @@ TEST(SwapEndToEnd, ALevelIsSolvedWithKeysAlone) {
     const auto [mover, target] = NextMove(pieces);
     if (!mover) break;
     if (mover == target) ++putBack;
-    for (const PieceState* choice : {mover, target}) {
+    // A piece the shuffle left home is placed by choosing it once.
+    const std::vector<const PieceState*> choices =
+        mover == target ? std::vector<const PieceState*>{mover} : std::vector<const PieceState*>{mover, target};
+    for (const PieceState* choice : choices) {
       const std::string path = "Grid/Pieces/" + choice->name;
       if (test::FocusedPath(game) != path) {
         ASSERT_EQ(test::TabUntil(game, [&](const std::string& p) { return p == path; }), path);
