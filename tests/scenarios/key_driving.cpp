@@ -17,7 +17,7 @@ std::string FocusedPath(DriverProcess& game) {
   const json dump = game.Ask("dump FocusRing");
   if (!dump.contains("roots") || dump["roots"].empty()) return {};
   const json* ring = ComponentFields(dump["roots"][0], "FocusRing");
-  if (!ring || !(*ring)["showing"].get<bool>() || !(*ring)["target"].is_string()) return {};
+  if (!ring || !(*ring)["target"].is_string()) return {};
   return (*ring)["target"].get<std::string>();
 }
 

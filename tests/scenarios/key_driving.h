@@ -11,7 +11,7 @@ namespace jig::test {
 
 // A key press and the frame it is applied in.
 void PressKey(DriverProcess& game, const std::string& chord);
-// The path of the object the focus ring frames; empty when it shows none.
+// The path of the object that has the focus (framed by the ring or marked by its source); empty when none.
 std::string FocusedPath(DriverProcess& game);
 // Presses `key` until the focus frames a path `wanted` accepts, at most `limit` times; that path, or
 // empty when none came.

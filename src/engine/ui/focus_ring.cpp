@@ -61,6 +61,11 @@ void FocusRing::Show(SceneObject& what, const Rect& screen) {
   f->SetActive(true);
 }
 
+void FocusRing::MarkedElsewhere(SceneObject& what) {
+  target = &what;
+  if (SceneObject* f = frame.Get()) f->SetActive(false);
+}
+
 void FocusRing::Hide() {
   target = nullptr;
   if (SceneObject* f = frame.Get()) f->SetActive(false);

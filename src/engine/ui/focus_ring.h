@@ -1,6 +1,7 @@
 // FocusRing: the keyboard focus drawn over everything else, on a canvas of its own: a dark outer band
 // and a light inner band around the focused rectangle, so it reads by its shape on any background and
-// without colour. It catches no taps. `target` names what it frames (the driver's dump shows it).
+// without colour. It catches no taps. `target` names what has the focus (the driver's dump shows it),
+// framed by the ring or marked by its source.
 //   FocusRing* ring = CreateFocusRing(world);  ring->Show(button, screenRect);  ring->Hide();
 #pragma once
 #include "engine/core/component.h"
@@ -23,7 +24,10 @@ class FocusRing final : public Component {
   void Describe(Inspector& in) override;
   // Frames `screen` (screen pixels, origin top-left) and names `what` as the target.
   void Show(SceneObject& what, const Rect& screen);
+  // Names `what` as the target while its source draws the focus on it: the ring itself stays hidden.
+  void MarkedElsewhere(SceneObject& what);
   void Hide();
+  // Whether the ring itself is drawn.
   bool Showing() const;
 
   Ref<SceneObject> target;

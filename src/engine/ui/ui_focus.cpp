@@ -96,7 +96,13 @@ void UiFocus::AddSource(FocusSource* source) {
   if (source && std::find(sources.begin(), sources.end(), source) == sources.end()) sources.push_back(source);
 }
 
-void UiFocus::RemoveSource(FocusSource* source) { std::erase(sources, source); }
+void UiFocus::RemoveSource(FocusSource* source) {
+  std::erase(sources, source);
+  if (markedSource == source) {
+    marked = nullptr;
+    markedSource = nullptr;
+  }
+}
 
 std::vector<FocusTarget> UiFocus::Targets() const {
   ButtonCollector collector;
@@ -171,21 +177,45 @@ void UiFocus::Focus(SceneObject* object) {
     ShowRing(*current);
   } else {
     focused = nullptr;
-    if (FocusRing* r = ring.Get()) r->Hide();
+    HideRing();
   }
 }
 
 void UiFocus::ShowRing(const FocusTarget& target) {
   if (!ring) ring = CreateFocusRing(world);
   lastCenter = target.screen.Center();
-  if (SceneObject* object = target.object.Get()) ring->Show(*object, target.screen);
+  MoveMark(&target);
+  SceneObject* object = target.object.Get();
+  if (!object) return;
+  if (marked.Get() == object) {
+    ring->MarkedElsewhere(*object);
+  } else {
+    ring->Show(*object, target.screen);
+  }
+}
+
+void UiFocus::HideRing() {
+  MoveMark(nullptr);
+  if (FocusRing* r = ring.Get()) r->Hide();
+}
+
+void UiFocus::MoveMark(const FocusTarget* target) {
+  SceneObject* next = target ? target->object.Get() : nullptr;
+  if (marked && marked.Get() == next) return;
+  if (SceneObject* old = marked.Get(); old && markedSource) markedSource->MarkFocus(*old, false);
+  marked = nullptr;
+  markedSource = nullptr;
+  if (next && target->source && target->source->MarkFocus(*next, true)) {
+    marked = next;
+    markedSource = target->source;
+  }
 }
 
 void UiFocus::EarlyUpdate() {
   // The pointer takes over: the ring goes until the next key.
   if (world.Service<Pointer>().PressedThisFrame() && focused) {
     focused = nullptr;
-    if (FocusRing* r = ring.Get()) r->Hide();
+    HideRing();
   }
   // A copy: a key may load a scene or open a panel that queues nothing, but keeps us out of the list.
   const std::vector<std::string> keys = Keyboard::Of(world).KeysPressedThisFrame();
@@ -303,12 +333,14 @@ void UiFocus::LateUpdate() {
     ShowRing(*current);
   } else {
     focused = nullptr;
-    r->Hide();
+    HideRing();
   }
 }
 
 void UiFocus::OnSceneUnload() {
   focused = nullptr;
+  marked = nullptr;
+  markedSource = nullptr;
   lastCenter.reset();
   ring = nullptr;
 }

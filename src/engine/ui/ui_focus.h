@@ -67,6 +67,9 @@ class UiFocus final : public WorldService {
   // The focused target as it is now; none when it can no longer be reached.
   std::optional<FocusTarget> Current() const;
   void ShowRing(const FocusTarget& target);
+  void HideRing();
+  // Moves the source-drawn focus mark to `target` (null: off everything).
+  void MoveMark(const FocusTarget* target);
   // Focuses `target`, scrolled into view first when it lies in a scroll view.
   void Take(const FocusTarget& target);
   // Whether a tap on the scroll view's viewport would reach it (no pop-up over it).
@@ -77,6 +80,8 @@ class UiFocus final : public WorldService {
   // Where the focus last was, so that the next key goes on from there when its target went away.
   std::optional<Vec2> lastCenter;
   Ref<FocusRing> ring;
+  Ref<SceneObject> marked;  // the item its source marks as focused, if any
+  FocusSource* markedSource = nullptr;
 };
 
 }  // namespace jig
