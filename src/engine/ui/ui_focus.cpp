@@ -181,8 +181,16 @@ void UiFocus::Focus(SceneObject* object) {
   }
 }
 
+void UiFocus::SetRingLook(std::function<MarkStyle(float size)> look) {
+  ringLook = std::move(look);
+  if (FocusRing* r = ring.Get()) r->look = ringLook;
+}
+
 void UiFocus::ShowRing(const FocusTarget& target) {
-  if (!ring) ring = CreateFocusRing(world);
+  if (!ring) {
+    ring = CreateFocusRing(world);
+    ring->look = ringLook;
+  }
   lastCenter = target.screen.Center();
   MoveMark(&target);
   SceneObject* object = target.object.Get();

@@ -8,6 +8,7 @@
 // button in a scroll view counts while the view does, and is scrolled into view when focused.
 // The FocusRing shows the focus from the first key that moves it until the pointer is pressed.
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -54,6 +55,8 @@ class UiFocus final : public WorldService {
   // Moves the focus (and shows the ring); null hides it.
   void Focus(SceneObject* object);
   const FocusRing* Ring() const { return ring.Get(); }
+  // The ring's look (the game's focus mark); unset: FocusRing::DefaultLook.
+  void SetRingLook(std::function<MarkStyle(float size)> look);
 
   // The key names it answers (SDL's, as the Keyboard queues them).
   static bool IsActivateKey(const std::string& key);
@@ -80,6 +83,7 @@ class UiFocus final : public WorldService {
   // Where the focus last was, so that the next key goes on from there when its target went away.
   std::optional<Vec2> lastCenter;
   Ref<FocusRing> ring;
+  std::function<MarkStyle(float size)> ringLook;
   Ref<SceneObject> marked;  // the item its source marks as focused, if any
   FocusSource* markedSource = nullptr;
 };

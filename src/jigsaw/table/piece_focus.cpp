@@ -12,6 +12,7 @@
 #include "jigsaw/table/free_table.h"
 #include "jigsaw/table/jigsaw_names.h"
 #include "jigsaw/table/move_pieces.h"
+#include "jigsaw/table/piece_marks.h"
 
 namespace jig {
 
@@ -100,6 +101,16 @@ bool PieceFocus::Cancel() {
   if (!hand || !hand->Lifted()) return false;
   hand->PutBackLifted();
   return true;
+}
+
+bool PieceFocus::MarkFocus(SceneObject& object, bool focused) {
+  PieceMarks& marks = PieceMarks::Of(GetWorld());
+  if (!focused) {
+    marks.Hide(object, MarkKind::Focus);
+    return true;
+  }
+  marks.Show(object, MarkKind::Focus);
+  return marks.IsShown(object, MarkKind::Focus);  // a piece without a cut is left to the ring
 }
 
 void PieceFocus::Describe(Inspector& in) {
