@@ -221,9 +221,13 @@ void UiFocus::MoveMark(const FocusTarget* target) {
 
 void UiFocus::EarlyUpdate() {
   // The pointer takes over: the ring goes until the next key.
-  if (world.Service<Pointer>().PressedThisFrame() && focused) {
-    focused = nullptr;
-    HideRing();
+  if (world.Service<Pointer>().PressedThisFrame()) {
+    keyboardMode = false;
+    openers.clear();
+    if (focused) {
+      focused = nullptr;
+      HideRing();
+    }
   }
   // A copy: a key may load a scene or open a panel that queues nothing, but keeps us out of the list.
   const std::vector<std::string> keys = Keyboard::Of(world).KeysPressedThisFrame();
@@ -233,6 +237,7 @@ void UiFocus::EarlyUpdate() {
 void UiFocus::OnKey(const std::string& key) {
   Vec2 direction;
   bool large = false;
+  keyboardMode = true;
   if (Keyboard::SameKey(key, "Tab")) {
     Step(1);
   } else if (Keyboard::SameKey(key, "shift+Tab")) {
@@ -309,6 +314,7 @@ void UiFocus::Activate() {
   const std::optional<FocusTarget> current = Current();
   if (!current) return;
   if (current->button) {
+    pressedByKey = current->object;
     current->button->Click();
   } else if (current->source) {
     if (SceneObject* object = current->object.Get()) current->source->Activate(*object);
@@ -335,18 +341,46 @@ void UiFocus::Back() {
 }
 
 void UiFocus::LateUpdate() {
-  FocusRing* r = ring.Get();
-  if (!r || !focused) return;
-  if (auto current = Current()) {
-    ShowRing(*current);
-  } else {
+  if (focused) {
+    if (auto current = Current()) {
+      ShowRing(*current);
+      return;
+    }
+    // Pressed by key, still there and live but out of reach: it opened something over itself.
+    SceneObject* lost = focused.Get();
+    const Button* button = lost ? lost->GetComponent<Button>() : nullptr;
+    if (lost == pressedByKey.Get() && button && button->IsInteractable() && !lost->IsDestroyPending()) {
+      openers.emplace_back(lost);
+    }
     focused = nullptr;
     HideRing();
+  }
+  if (keyboardMode) ReturnToOpener();
+}
+
+void UiFocus::ReturnToOpener() {
+  while (!openers.empty()) {
+    SceneObject* opener = openers.back().Get();
+    if (!opener || opener->IsDestroyPending() || !opener->ActiveInHierarchy()) {
+      openers.pop_back();
+      continue;
+    }
+    focused = opener;
+    if (auto current = Current()) {
+      openers.pop_back();
+      ShowRing(*current);
+    } else {
+      focused = nullptr;  // still covered
+    }
+    return;
   }
 }
 
 void UiFocus::OnSceneUnload() {
   focused = nullptr;
+  openers.clear();
+  pressedByKey = nullptr;
+  keyboardMode = false;
   marked = nullptr;
   markedSource = nullptr;
   lastCenter.reset();

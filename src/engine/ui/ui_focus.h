@@ -6,7 +6,9 @@
 // marked `cancels` (a pop-up's close, a screen's back), else runs the screen's BackAction. A button counts as reachable when a tap on its
 // centre would take it, so the buttons under an open pop-up are passed over as a tap passes them; a
 // button in a scroll view counts while the view does, and is scrolled into view when focused.
-// The FocusRing shows the focus from the first key that moves it until the pointer is pressed.
+// The FocusRing shows the focus from the first key that moves it until the pointer is pressed. A
+// button pressed by key that opens something over itself gets the focus back once it is in reach again
+// (the pop-up closed).
 #pragma once
 #include <functional>
 #include <optional>
@@ -71,6 +73,8 @@ class UiFocus final : public WorldService {
   std::optional<FocusTarget> Current() const;
   void ShowRing(const FocusTarget& target);
   void HideRing();
+  // The latest opener in reach takes the focus back.
+  void ReturnToOpener();
   // Moves the source-drawn focus mark to `target` (null: off everything).
   void MoveMark(const FocusTarget* target);
   // Focuses `target`, scrolled into view first when it lies in a scroll view.
@@ -84,6 +88,10 @@ class UiFocus final : public WorldService {
   std::optional<Vec2> lastCenter;
   Ref<FocusRing> ring;
   std::function<MarkStyle(float size)> ringLook;
+  // Buttons pressed by key that opened something over themselves, the latest last.
+  std::vector<Ref<SceneObject>> openers;
+  Ref<SceneObject> pressedByKey;
+  bool keyboardMode = false;  // a key moved or used the focus since the pointer was last pressed
   Ref<SceneObject> marked;  // the item its source marks as focused, if any
   FocusSource* markedSource = nullptr;
 };

@@ -2,7 +2,8 @@
 // nearest target that way, Enter and Space press, Esc presses the topmost reachable cancel button (or
 // runs the screen's BackAction); a pop-up keeps the focus on its own buttons; the ring frames the
 // target and goes when the pointer is pressed; world items of a FocusSource come after the buttons and
-// may show the focus in their source's own look instead of the ring.
+// may show the focus in their source's own look instead of the ring; a button that opened a pop-up by
+// key gets the focus back when it closes.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -127,6 +128,36 @@ TEST_F(UiFocusKeys, APopUpHoldsTheFocusAndEscClosesItThenGoesBack) {
   Key("Escape");
   EXPECT_EQ(backs, 1);
   EXPECT_EQ(clicks["TopLeft"], 1);
+}
+
+TEST_F(UiFocusKeys, TheButtonThatOpenedAPopUpGetsTheFocusBackWhenItCloses) {
+  SceneObject* popUp = Box("PopUp", {0.5f, 0.5f}, {0, 0}, {1080, 1920});
+  popUp->AddComponent<Image>();
+  int closes = 0;
+  Button* close = CountingButton("Close", {300, 300}, {120, 120}, &closes, popUp);
+  close->cancels = true;
+  close->onClick.AddListener([popUp] { popUp->SetActive(false); });
+  popUp->SetActive(false);
+  buttons["BottomRight"]->onClick.AddListener([popUp] { popUp->SetActive(true); });
+  Step();
+
+  UiFocus::Of(world).Focus(&buttons["BottomRight"]->Object());
+  Key("Return");
+  EXPECT_TRUE(popUp->ActiveSelf());
+  EXPECT_EQ(Focused(), "");  // covered by the pop-up it opened
+  Key("Tab");
+  EXPECT_EQ(Focused(), "Close");
+  Key("Escape");
+  EXPECT_FALSE(popUp->ActiveSelf());
+  EXPECT_EQ(Focused(), "BottomRight");
+
+  // Opened by the pointer, nothing comes back.
+  UiFocus::Of(world).Focus(nullptr);
+  Tap(buttons["BottomRight"]->Object().GetComponent<UiRect>()->ScreenCenter());
+  ASSERT_TRUE(popUp->ActiveSelf());
+  Key("Escape");
+  EXPECT_FALSE(popUp->ActiveSelf());
+  EXPECT_EQ(Focused(), "");
 }
 
 // Two world items; the source holds the one last activated and lets go on Esc.
