@@ -1,6 +1,6 @@
 // End to end: the jigswap binary, headless, played with keys through its driver. Tab reaches every
 // button of the main menu once a round (the level list scrolls to those out of view); Esc closes a
-// pop-up or panel, and in play opens the question a player leaves by.
+// pop-up or panel (the classic game's drawer too), and in play opens the question a player leaves by.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -74,6 +74,8 @@ TEST(KeyboardEndToEnd, EscClosesAPopUpAndInPlayOpensTheWayOut) {
   const std::vector<Case> cases{
       {"the menu's statistics", {}, "Canvas/Doors/StatsButton", "Canvas/StatsPanel"},
       {"the classic game's leave question", {"--jigsaw", "0"}, "", "Canvas/SeguroMenu"},
+      {"the classic game's drawer", {"--jigsaw", "0"}, "Canvas/InGameArea/PanelInGame/Handle",
+       "Canvas/InGameArea/MenuCloser"},
       {"the swap level's pause panel", {"--scene", "1"}, "", "Canvas/OptionsPanel"},
   };
   for (const Case& c : cases) {
@@ -94,6 +96,7 @@ TEST(KeyboardEndToEnd, EscClosesAPopUpAndInPlayOpensTheWayOut) {
     PressKey(game, "Escape");
     game.Ask("frames 2");
     EXPECT_FALSE(ActiveInHierarchy(game, c.popUp));
+    EXPECT_FALSE(ActiveInHierarchy(game, "Canvas/SeguroMenu"));  // closing is all it did
     EXPECT_EQ(game.Ask("quit"), json({{"ok", true}}));
   }
 }

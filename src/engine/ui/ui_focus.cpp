@@ -80,6 +80,18 @@ bool IsArrow(const std::string& key, Vec2& direction, bool& large) {
   return false;
 }
 
+// Whether a tap somewhere on the button would take it: its centre first, then points across it, so a
+// backdrop button partly under a panel (the tap that closes a drawer) still counts.
+bool TapReaches(const UiEventSystem& events, const Rect& screen, const Button* button) {
+  if (events.ButtonAt(screen.Center()) == button) return true;
+  for (float fy : {1.0f / 6, 0.5f, 5.0f / 6}) {
+    for (float fx : {1.0f / 6, 0.5f, 5.0f / 6}) {
+      if (events.ButtonAt({screen.x + screen.width * fx, screen.y + screen.height * fy}) == button) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 Rect ScreenRectOf(const Camera& cam, const Rect& world) {
@@ -110,7 +122,7 @@ std::vector<FocusTarget> UiFocus::Targets() const {
   const UiEventSystem& events = UiEventSystem::Of(world);
   std::vector<FocusTarget> targets;
   for (FocusTarget& t : collector.found) {
-    if (t.scroll ? Reachable(*t.scroll) : events.ButtonAt(t.screen.Center()) == t.button) targets.push_back(std::move(t));
+    if (t.scroll ? Reachable(*t.scroll) : TapReaches(events, t.screen, t.button)) targets.push_back(std::move(t));
   }
   SortReadingOrder(targets);
   std::vector<FocusTarget> items;
@@ -150,7 +162,7 @@ std::vector<Button*> UiFocus::CancelButtons() const {
   const UiEventSystem& events = UiEventSystem::Of(world);
   std::vector<Button*> out;
   for (const FocusTarget& t : collector.found) {
-    if (t.button->cancels && events.ButtonAt(t.screen.Center()) == t.button) out.push_back(t.button);
+    if (t.button->cancels && TapReaches(events, t.screen, t.button)) out.push_back(t.button);
   }
   return out;
 }
@@ -161,7 +173,7 @@ std::optional<FocusTarget> UiFocus::Current() const {
   if (Button* button = object->GetComponent<Button>()) {
     const UiPlacement place = PlaceUiObject(*object);
     const Rect screen = ToScreenRect(place.metrics, BoundingBox(MapCorners(place.toCanvas, place.rect)));
-    if (!button->IsInteractable() || UiEventSystem::Of(world).ButtonAt(screen.Center()) != button) return std::nullopt;
+    if (!button->IsInteractable() || !TapReaches(UiEventSystem::Of(world), screen, button)) return std::nullopt;
     return FocusTarget{object, screen, button, nullptr, nullptr, {}};
   }
   // A world item: its source says where it is, or that it is out of reach.
