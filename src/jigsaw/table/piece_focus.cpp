@@ -55,9 +55,13 @@ std::optional<Rect> PieceFocus::ReachableRect(SceneObject& piece) const {
 
 void PieceFocus::CollectFocusItems(std::vector<FocusItem>& out) {
   AttachPieces* table = Table();
-  if (!table) return;
+  const MovePieces* hand = Hand();
+  if (!table || !hand) return;
+  // While one is lifted the focus stays with it (and its group): Enter puts it down first.
+  const SceneObject* lifted = hand->Lifted();
   for (const Ref<SceneObject>& piece : table->unplacedPieces) {
     if (!piece) continue;
+    if (lifted && piece.Get() != lifted && piece->GetTransform().Parent() != &lifted->GetTransform()) continue;
     if (auto rect = ReachableRect(*piece)) out.push_back({piece, *rect});
   }
 }

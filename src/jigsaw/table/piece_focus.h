@@ -1,5 +1,6 @@
 // PieceFocus: the jigsaw's pieces for keyboard play, on the "Controller" beside MovePieces. It offers
-// UiFocus every loose piece in view (not under the interface); Enter lifts the focused piece (with its
+// UiFocus every loose piece in view (not under the interface), only the lifted one and its group while
+// one is lifted; Enter lifts the focused piece (with its
 // group) or puts the lifted one down; the arrow keys move the lifted piece in steps no longer than the
 // snapping distance (Shift: kLargeSteps of them); Esc puts it back where it was lifted. The focused
 // piece wears the focus mark along its cut (PieceMarks) rather than the ring's rectangle.
