@@ -46,12 +46,12 @@ const char* kSchema =
     "CREATE TABLE IF NOT EXISTS photo_puzzles ("
     " id INTEGER PRIMARY KEY AUTOINCREMENT, photo TEXT NOT NULL, picture BLOB NOT NULL, thumbnail BLOB,"
     " pieces INTEGER NOT NULL, seed INTEGER NOT NULL, state BLOB NOT NULL, elapsed REAL NOT NULL,"
-    " placed INTEGER NOT NULL, updated INTEGER NOT NULL)";
+    " placed INTEGER NOT NULL, updated INTEGER NOT NULL, history BLOB)";
 const char* kClassicSchema =
     "CREATE TABLE IF NOT EXISTS classic_puzzles ("
     " source TEXT NOT NULL, picture INTEGER NOT NULL, difficulty INTEGER NOT NULL, state BLOB NOT NULL,"
     " elapsed REAL NOT NULL, helps INTEGER NOT NULL, placed INTEGER NOT NULL, updated INTEGER NOT NULL,"
-    " PRIMARY KEY (source, picture))";
+    " history BLOB, PRIMARY KEY (source, picture))";
 // One row: the kind (0 own photo, 1 classic) and row id of the puzzle saved last.
 const char* kLastPlayedSchema =
     "CREATE TABLE IF NOT EXISTS last_played (slot INTEGER PRIMARY KEY CHECK (slot = 0),"
@@ -78,7 +78,7 @@ Result<SqliteDatabase> TryOpen(const fs::path& path, bool& damaged) {
   for (const char* sql : {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL", kSchema, kClassicSchema, kLastPlayedSchema}) {
     if (!db.Exec(sql)) return fail();
   }
-  // The undo history came later: files made before it get the column, their saves none.
+  // The undo history came later: files made before it get its column, their saves none.
   for (const char* table : {"photo_puzzles", "classic_puzzles"}) {
     bool has = false;
     SqliteStatement columns = db.Prepare(std::string("PRAGMA table_info(") + table + ")");

@@ -42,12 +42,13 @@ void MovePieces::OnUpdate() {
     pressAt = pointer.PressPosition();
     tapping = true;
     pressOnUi = InterfaceTakesPress(UiEventSystem::Of(GetWorld()).RaycastAll(pressAt));
-    pickedByPress = !lifted && PositionClick();
+    pickedByPress = !lifted && PositionClick(pressAt);
   }
-  if (pointer.Held() && tapping) {
+  if (tapping) {
     for (const PointerEvent& e : pointer.EventsThisFrame()) {
       if ((e.screenPos - pressAt).Length() > kTapSlop) tapping = false;
     }
+    if (!tapping && lifted && !pressOnUi) DragFromLifted();
   }
   // A lifted piece stays where it is; only a held one follows the pointer.
   if (isSelected && !lifted) PieceMovement();
@@ -65,11 +66,29 @@ void MovePieces::OnUpdate() {
   }
 }
 
-bool MovePieces::PositionClick() {
+void MovePieces::DragFromLifted() {
+  Camera* cam = Camera::Main(GetWorld());
+  if (!cam || !clickedPiece) return;
+  const Ray ray = cam->ScreenPointToRay(pressAt);
+  const auto hit = pick ? pick(ray) : Physics3D::Of(GetWorld()).Raycast(ray);
+  if (!hit || !hit->collider->Object().CompareTag(kTagLoosePiece)) return;  // on empty table: the view pans
+  if (Holds(hit->collider->Object())) {
+    // The lifted piece itself: it is in hand now, held where the press took it.
+    const Vec3 p = clickedPiece->GetTransform().Position();
+    offset = {hit->point.x - p.x, hit->point.y - p.y, 0};
+    rayDistance = hit->distance;
+    lifted = false;
+    return;
+  }
+  // Another piece: the lifted one goes back and the drag takes that one.
+  PutBackLifted();
+  pickedByPress = PositionClick(pressAt);
+}
+
+bool MovePieces::PositionClick(Vec2 screen) {
   World& world = GetWorld();
   Camera* cam = Camera::Main(world);
   if (!cam) return false;
-  const Vec2 screen = Pointer::Of(world).PressPosition();
   // A press on a button or an open panel is meant for the interface, not for the piece under it.
   if (InterfaceTakesPress(UiEventSystem::Of(world).RaycastAll(screen))) return false;
   FinishReturns();

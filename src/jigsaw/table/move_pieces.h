@@ -5,7 +5,8 @@
 // is nudged aside; a drop outside the free table glides back inside it.
 // Play without dragging: a press and release without a move (a tap) on a loose piece lifts it (and
 // its group): it stays picked, in front and without its shadow, until a tap elsewhere puts it down
-// there as a drop would, or a tap on it puts it back. The keyboard lifts, moves and drops through
+// there as a drop would, or a tap on it puts it back (a drag from it takes it in hand; from another
+// piece, that one). The keyboard lifts, moves and drops through
 // Lift, MoveLiftedTo, DropLifted and PutBackLifted. The
 // mode that owns the table (its TableHost) sets attachPieces and isPuzzlePlaying; the scene sets
 // freeTable.
@@ -46,8 +47,8 @@ class MovePieces final : public Component {
   void OnUpdate() override;
   void Describe(Inspector& in) override;
 
-  // Picks the loose piece under the press; false when there is none.
-  bool PositionClick();
+  // Picks the loose piece under a press at this screen point; false when there is none.
+  bool PositionClick(Vec2 screen);
   void PieceMovement();
   void ReleasePiece();
 
@@ -78,6 +79,9 @@ class MovePieces final : public Component {
   // A tap while a piece is lifted: on the lifted piece it goes back, elsewhere on the table it is
   // put down with its grab point at the tap.
   void TapWhileLifted(Vec2 screen);
+  // A press while a piece is lifted has become a drag: on the lifted piece it takes it in hand, on
+  // another the lifted one goes back and the drag takes that one.
+  void DragFromLifted();
   // Whether `object` is one of the pieces now held or lifted.
   bool Holds(const SceneObject& object) const;
   bool lifted = false;

@@ -102,17 +102,24 @@ TEST_F(TableHistoryTest, UndoingAScriptedGameGivesTheFirstTableAndRedoingGivesTh
 TEST_F(TableHistoryTest, APressWithoutAMoveIsNoStepAndUndoWaitsForTheHandAndTheGlides) {
   SceneObject* a = PieceAt(s, 1, 2);
   a->GetTransform().SetPosition({-1.2f, 3.6f, -0.001f});
-  t.Down(t.ScreenOf(Pos(a)));
-  t.Step();
-  t.Up(t.ScreenOf(Pos(a)));
-  t.Step();
+  // A tap lifts it and a second puts it back: no step.
+  for (int tap = 0; tap < 2; ++tap) {
+    t.Down(t.ScreenOf(Pos(a)));
+    t.Step();
+    t.Up(t.ScreenOf(Pos(a)));
+    t.Step();
+    EXPECT_FALSE(history->Undo()) << "a lifted piece is not undone under the hand";
+  }
+  EXPECT_FALSE(s.move->isSelected);
   EXPECT_EQ(history->UndoSteps(), 0u);
 
   t.DragWorld(Pos(a), {-1.0f, 1.5f, 0});
   t.Down(t.ScreenOf(Pos(a)));
   t.Step();
   EXPECT_FALSE(history->Undo()) << "a held piece is not undone under the hand";
-  t.Up(t.ScreenOf(Pos(a)));
+  t.Move(t.ScreenOf({-1.0f, 1.0f, 0}));
+  t.Step();
+  t.Up(t.ScreenOf({-1.0f, 1.0f, 0}));
   t.Step();
   s.ui->SortRemainingPieces();
   t.Step();
