@@ -382,7 +382,8 @@ void BuildInGamePanel(World& world, SceneObject* canvas, ControlUI& ui, Language
 
   SceneObject* invisible = MakeFill(world, clip, "MenuCloser");
   AddImage(*invisible, nullptr, Color{0, 0, 0, 0.25f});
-  OnTap(CancelsOnEscape(invisible), [&ui] { ui.EnableMenuInGame(); });
+  // Esc closes the open drawer as a tap beside it does.
+  OnTap(invisible, [&ui] { ui.EnableMenuInGame(); })->cancels = true;
   ui.botonMenuInvisible = invisible->GetComponent<Button>();
   invisible->SetActive(false);
 
@@ -477,7 +478,7 @@ void BuildCompletePanel(World& world, SceneObject* canvas, ControlUI& ui, Langua
   SceneObject* back =
       MakeButton(world, card, "BackButton", {0, 40}, {560, 140}, Palette::Green, "BACK TO MENU", 52, {}, kBottom);
   back->GetComponent<UiRect>()->pivot = {0.5f, 0};
-  OnTap(CancelsOnEscape(back), [&ui] { ui.VolverAMenuTrasCompletar(); });
+  OnTap(back, [&ui] { ui.VolverAMenuTrasCompletar(); })->cancels = true;
   lang.backToMenu = ButtonLabel(back);
   MakeConfetti(world, panel, {0, 500})->burstOnEnable = true;
   panel->SetActive(false);
@@ -493,19 +494,19 @@ void BuildPopUps(World& world, SceneObject* canvas, ControlUI& ui, LanguageManag
 
   PopUp connect = MakePopUp(world, canvas, "ConnectPopUp", "Connect to the internet to get more pictures.",
                             "@checkmark", {}, Palette::Pink, "close");
-  OnTap(CancelsOnEscape(connect.yes), [&ui] { ui.CloseConnectPopUp(); });
+  OnTap(connect.yes, [&ui] { ui.CloseConnectPopUp(); })->cancels = true;
   ui.connectPopUp = connect.root;
   lang.connectInternet1 = connect.message;
 
   PopUp connectInGame = MakePopUp(world, canvas, "ConnectPopUpInGame", "Connect to the internet to use this help.",
                                   "@checkmark", {}, Palette::Pink, "close");
-  OnTap(CancelsOnEscape(connectInGame.yes), [&ui] { ui.CloseConnectPopUp(); });
+  OnTap(connectInGame.yes, [&ui] { ui.CloseConnectPopUp(); })->cancels = true;
   ui.connectPopUpInGame = connectInGame.root;
   lang.connectInternet2 = connectInGame.message;
 
   PopUp tutorial = MakePopUp(world, canvas, "TutorialAlert", "Open the menu below to sort the pieces.", "@checkmark",
                              "@next", Palette::SkyDeep, "hint");
-  OnTap(CancelsOnEscape(tutorial.yes), [&ui] { ui.CloseTutorialAlert(); });
+  OnTap(tutorial.yes, [&ui] { ui.CloseTutorialAlert(); })->cancels = true;
   OnTap(tutorial.no, [&ui] { ui.CloseTutorialAlertAbriendoMenuInGame(); });
   tutorial.no->GetComponent<Image>()->color = Palette::Purple;
   // The arrow points down at the drawer it opens.
@@ -521,7 +522,7 @@ void BuildPopUps(World& world, SceneObject* canvas, ControlUI& ui, LanguageManag
   sure.no->GetComponent<Image>()->color = Palette::Pink;
   SceneObject* stay = MakeIconButton(world, &sure.root->GetTransform().Find("Window")->Object(), "Cancel",
                                      {-40, -40}, 110, Palette::Locked, "close", kTopRight);
-  OnTap(CancelsOnEscape(stay), [&ui] { ui.VolverDesdePuzzle(false); });
+  OnTap(stay, [&ui] { ui.VolverDesdePuzzle(false); })->cancels = true;
   ui.seguroMenu = sure.root;
   lang.leavePuzzle = sure.message;
   lang.continueLater = ButtonLabel(sure.yes);

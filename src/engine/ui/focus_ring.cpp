@@ -1,43 +1,24 @@
 #include "engine/ui/focus_ring.h"
 
+#include <algorithm>
+
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
-#include "engine/ui/image.h"
+#include "engine/ui/mark_frame.h"
 #include "engine/ui/ui_rect.h"
 
 namespace jig {
-namespace {
 
-constexpr Color kDark{0.05f, 0.06f, 0.12f, 1};
-constexpr Color kLight{1, 1, 1, 1};
-
-// One straight band of the ring: a plain rectangle between two corners given from the frame's
-// anchors (0..1 of the frame) and offsets from them in reference pixels.
-void AddBand(World& world, SceneObject& frame, Vec2 anchorMin, Vec2 anchorMax, Vec2 offsetMin, Vec2 offsetMax,
-             Color color) {
-  SceneObject* band = CreateUiObject(world, "Band", &frame);
-  UiRect* rect = band->GetComponent<UiRect>();
-  rect->anchorMin = anchorMin;
-  rect->anchorMax = anchorMax;
-  rect->SetOffsetMin(offsetMin);
-  rect->SetOffsetMax(offsetMax);
-  Image* image = band->AddComponent<Image>();
-  image->color = color;
-  image->raycastTarget = false;
+MarkStyle FocusRing::DefaultLook(float size) {
+  MarkStyle s;
+  s.stroke = MarkStroke::Solid;
+  s.width = size * 0.06f;
+  s.rim = size * 0.014f;
+  s.outset = size * 0.03f;
+  return s;
 }
-
-// A closed rectangle of bands from `from` to `to` reference pixels outside the frame's edge
-// (negative: inside).
-void AddLoop(World& world, SceneObject& frame, float from, float to, Color color) {
-  AddBand(world, frame, {0, 0}, {1, 0}, {-to, -to}, {to, -from}, color);  // bottom
-  AddBand(world, frame, {0, 1}, {1, 1}, {-to, from}, {to, to}, color);    // top
-  AddBand(world, frame, {0, 0}, {0, 1}, {-to, -from}, {-from, from}, color);  // left
-  AddBand(world, frame, {1, 0}, {1, 1}, {from, -from}, {to, from}, color);    // right
-}
-
-}  // namespace
 
 void FocusRing::Describe(Inspector& in) {
   in.Field("target", target);
@@ -58,7 +39,15 @@ void FocusRing::Show(SceneObject& what, const Rect& screen) {
   rect->anchorMin = rect->anchorMax = {0, 0};
   rect->SetOffsetMin(lowerLeft - Vec2{kMargin, kMargin});
   rect->SetOffsetMax(upperRight + Vec2{kMargin, kMargin});
+  const float side = std::min(upperRight.x - lowerLeft.x, upperRight.y - lowerLeft.y);
+  const float size = std::clamp(side, kLookSizeMin, kLookSizeMax);
+  if (MarkFrame* mark = f->GetComponent<MarkFrame>()) mark->style = look ? look(size) : DefaultLook(size);
   f->SetActive(true);
+}
+
+void FocusRing::MarkedElsewhere(SceneObject& what) {
+  target = &what;
+  if (SceneObject* f = frame.Get()) f->SetActive(false);
 }
 
 void FocusRing::Hide() {
@@ -78,8 +67,7 @@ FocusRing* CreateFocusRing(World& world) {
   group->blocksRaycasts = false;
   group->interactable = false;
   SceneObject* frame = CreateUiObject(world, "Frame", root);
-  AddLoop(world, *frame, 0, FocusRing::kOuterBand, kDark);
-  AddLoop(world, *frame, -FocusRing::kInnerBand, 0, kLight);
+  frame->AddComponent<MarkFrame>();
   frame->SetActive(false);
   FocusRing* ring = root->AddComponent<FocusRing>();
   ring->frame = frame;

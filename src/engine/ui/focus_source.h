@@ -32,6 +32,9 @@ class FocusSource {
   virtual bool Steer(Vec2 /*direction*/, bool /*large*/) { return false; }
   // Esc while this source holds something: true when it let go of it (the key goes no further).
   virtual bool Cancel() { return false; }
+  // Shows the focus on `object` in the source's own look (true: the ring stays away from it), or
+  // takes it off again (`focused` false). A source without a look of its own leaves it to the ring.
+  virtual bool MarkFocus(SceneObject& /*object*/, bool /*focused*/) { return false; }
 };
 
 // Screen pixels of a world rectangle (x, y at z = 0) as `cam` shows it.

@@ -11,8 +11,10 @@
 #include "engine/ui/button.h"
 #include "engine/ui/focus_ring.h"
 #include "engine/ui/focus_source.h"
+#include "engine/ui/scroll_view.h"
 #include "engine/ui/ui_event_system.h"
 #include "engine/ui/ui_layout.h"
+#include "engine/ui/ui_rect.h"
 
 namespace jig {
 namespace {
@@ -34,10 +36,16 @@ class ButtonCollector final : public UiVisitor {
   bool Visit(const UiNode& node) override {
     if (!node.blocksRaycasts) return false;  // taps pass through the whole group
     if (!node.button || !node.interactable || node.alpha <= 0.01f || !node.button->IsInteractable()) return true;
-    Rect r = BoundingBox(MapCorners(node.toCanvas, node.rect));
-    if (node.clipped) r = Intersect(r, node.clip);
+    const Rect whole = BoundingBox(MapCorners(node.toCanvas, node.rect));
+    ScrollView* scroll = nullptr;
+    for (const UiNode* n = node.parent; n && !scroll; n = n->parent) scroll = n->scroll;
+    if (scroll) {  // out of view or not, the scroll view can bring it in
+      found.push_back({node.object, ToScreenRect(metrics, whole), node.button, nullptr, scroll, whole});
+      return true;
+    }
+    const Rect r = node.clipped ? Intersect(whole, node.clip) : whole;
     if (r.width <= 0 || r.height <= 0) return true;
-    found.push_back({node.object, ToScreenRect(metrics, r), node.button, nullptr});
+    found.push_back({node.object, ToScreenRect(metrics, r), node.button, nullptr, nullptr, whole});
     return true;
   }
 
@@ -72,6 +80,18 @@ bool IsArrow(const std::string& key, Vec2& direction, bool& large) {
   return false;
 }
 
+// Whether a tap somewhere on the button would take it: its centre first, then points across it, so a
+// backdrop button partly under a panel (the tap that closes a drawer) still counts.
+bool TapReaches(const UiEventSystem& events, const Rect& screen, const Button* button) {
+  if (events.ButtonAt(screen.Center()) == button) return true;
+  for (float fy : {1.0f / 6, 0.5f, 5.0f / 6}) {
+    for (float fx : {1.0f / 6, 0.5f, 5.0f / 6}) {
+      if (events.ButtonAt({screen.x + screen.width * fx, screen.y + screen.height * fy}) == button) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 Rect ScreenRectOf(const Camera& cam, const Rect& world) {
@@ -88,7 +108,13 @@ void UiFocus::AddSource(FocusSource* source) {
   if (source && std::find(sources.begin(), sources.end(), source) == sources.end()) sources.push_back(source);
 }
 
-void UiFocus::RemoveSource(FocusSource* source) { std::erase(sources, source); }
+void UiFocus::RemoveSource(FocusSource* source) {
+  std::erase(sources, source);
+  if (markedSource == source) {
+    marked = nullptr;
+    markedSource = nullptr;
+  }
+}
 
 std::vector<FocusTarget> UiFocus::Targets() const {
   ButtonCollector collector;
@@ -96,7 +122,7 @@ std::vector<FocusTarget> UiFocus::Targets() const {
   const UiEventSystem& events = UiEventSystem::Of(world);
   std::vector<FocusTarget> targets;
   for (FocusTarget& t : collector.found) {
-    if (events.ButtonAt(t.screen.Center()) == t.button) targets.push_back(std::move(t));
+    if (t.scroll ? Reachable(*t.scroll) : TapReaches(events, t.screen, t.button)) targets.push_back(std::move(t));
   }
   SortReadingOrder(targets);
   std::vector<FocusTarget> items;
@@ -104,12 +130,30 @@ std::vector<FocusTarget> UiFocus::Targets() const {
     std::vector<FocusItem> offered;
     source->CollectFocusItems(offered);
     for (FocusItem& item : offered) {
-      if (item.object) items.push_back({std::move(item.object), item.screen, nullptr, source});
+      if (item.object) items.push_back({std::move(item.object), item.screen, nullptr, source, nullptr, {}});
     }
   }
   SortReadingOrder(items);
   targets.insert(targets.end(), items.begin(), items.end());
   return targets;
+}
+
+bool UiFocus::Reachable(const ScrollView& scroll) const {
+  if (!scroll.IsActiveAndEnabled()) return false;
+  const UiRect* view = scroll.viewport ? scroll.viewport.Get() : scroll.Object().GetComponent<UiRect>();
+  if (!view) return false;
+  const std::vector<UiHit> hits = UiEventSystem::Of(world).RaycastAll(view->ScreenCenter());
+  return !hits.empty() && hits.front().scroll == &scroll;
+}
+
+void UiFocus::Take(const FocusTarget& target) {
+  focused = target.object;
+  if (target.scroll) target.scroll->Reveal(target.canvasRect);
+  if (auto now = Current()) {
+    ShowRing(*now);
+  } else {
+    ShowRing(target);
+  }
 }
 
 std::vector<Button*> UiFocus::CancelButtons() const {
@@ -118,7 +162,7 @@ std::vector<Button*> UiFocus::CancelButtons() const {
   const UiEventSystem& events = UiEventSystem::Of(world);
   std::vector<Button*> out;
   for (const FocusTarget& t : collector.found) {
-    if (t.button->cancels && events.ButtonAt(t.screen.Center()) == t.button) out.push_back(t.button);
+    if (t.button->cancels && TapReaches(events, t.screen, t.button)) out.push_back(t.button);
   }
   return out;
 }
@@ -129,12 +173,12 @@ std::optional<FocusTarget> UiFocus::Current() const {
   if (Button* button = object->GetComponent<Button>()) {
     const UiPlacement place = PlaceUiObject(*object);
     const Rect screen = ToScreenRect(place.metrics, BoundingBox(MapCorners(place.toCanvas, place.rect)));
-    if (!button->IsInteractable() || UiEventSystem::Of(world).ButtonAt(screen.Center()) != button) return std::nullopt;
-    return FocusTarget{object, screen, button, nullptr};
+    if (!button->IsInteractable() || !TapReaches(UiEventSystem::Of(world), screen, button)) return std::nullopt;
+    return FocusTarget{object, screen, button, nullptr, nullptr, {}};
   }
   // A world item: its source says where it is, or that it is out of reach.
   for (FocusSource* source : sources) {
-    if (auto rect = source->FocusRectOf(*object)) return FocusTarget{object, *rect, nullptr, source};
+    if (auto rect = source->FocusRectOf(*object)) return FocusTarget{object, *rect, nullptr, source, nullptr, {}};
   }
   return std::nullopt;
 }
@@ -145,21 +189,57 @@ void UiFocus::Focus(SceneObject* object) {
     ShowRing(*current);
   } else {
     focused = nullptr;
-    if (FocusRing* r = ring.Get()) r->Hide();
+    HideRing();
   }
 }
 
+void UiFocus::SetRingLook(std::function<MarkStyle(float size)> look) {
+  ringLook = std::move(look);
+  if (FocusRing* r = ring.Get()) r->look = ringLook;
+}
+
 void UiFocus::ShowRing(const FocusTarget& target) {
-  if (!ring) ring = CreateFocusRing(world);
+  if (!ring) {
+    ring = CreateFocusRing(world);
+    ring->look = ringLook;
+  }
   lastCenter = target.screen.Center();
-  if (SceneObject* object = target.object.Get()) ring->Show(*object, target.screen);
+  MoveMark(&target);
+  SceneObject* object = target.object.Get();
+  if (!object) return;
+  if (marked.Get() == object) {
+    ring->MarkedElsewhere(*object);
+  } else {
+    ring->Show(*object, target.screen);
+  }
+}
+
+void UiFocus::HideRing() {
+  MoveMark(nullptr);
+  if (FocusRing* r = ring.Get()) r->Hide();
+}
+
+void UiFocus::MoveMark(const FocusTarget* target) {
+  SceneObject* next = target ? target->object.Get() : nullptr;
+  if (marked && marked.Get() == next) return;
+  if (SceneObject* old = marked.Get(); old && markedSource) markedSource->MarkFocus(*old, false);
+  marked = nullptr;
+  markedSource = nullptr;
+  if (next && target->source && target->source->MarkFocus(*next, true)) {
+    marked = next;
+    markedSource = target->source;
+  }
 }
 
 void UiFocus::EarlyUpdate() {
   // The pointer takes over: the ring goes until the next key.
-  if (world.Service<Pointer>().PressedThisFrame() && focused) {
-    focused = nullptr;
-    if (FocusRing* r = ring.Get()) r->Hide();
+  if (world.Service<Pointer>().PressedThisFrame()) {
+    keyboardMode = false;
+    openers.clear();
+    if (focused) {
+      focused = nullptr;
+      HideRing();
+    }
   }
   // A copy: a key may load a scene or open a panel that queues nothing, but keeps us out of the list.
   const std::vector<std::string> keys = Keyboard::Of(world).KeysPressedThisFrame();
@@ -169,6 +249,7 @@ void UiFocus::EarlyUpdate() {
 void UiFocus::OnKey(const std::string& key) {
   Vec2 direction;
   bool large = false;
+  keyboardMode = true;
   if (Keyboard::SameKey(key, "Tab")) {
     Step(1);
   } else if (Keyboard::SameKey(key, "shift+Tab")) {
@@ -211,8 +292,7 @@ void UiFocus::Step(int by) {
   } else {
     index = by > 0 ? 0 : n - 1;
   }
-  ShowRing(targets[static_cast<size_t>(index)]);
-  focused = targets[static_cast<size_t>(index)].object;
+  Take(targets[static_cast<size_t>(index)]);
 }
 
 void UiFocus::MoveToward(Vec2 direction) {
@@ -239,14 +319,14 @@ void UiFocus::MoveToward(Vec2 direction) {
     }
   }
   if (!best) return;  // nothing further that way: the focus stays
-  focused = best->object;
-  ShowRing(*best);
+  Take(*best);
 }
 
 void UiFocus::Activate() {
   const std::optional<FocusTarget> current = Current();
   if (!current) return;
   if (current->button) {
+    pressedByKey = current->object;
     current->button->Click();
   } else if (current->source) {
     if (SceneObject* object = current->object.Get()) current->source->Activate(*object);
@@ -273,18 +353,48 @@ void UiFocus::Back() {
 }
 
 void UiFocus::LateUpdate() {
-  FocusRing* r = ring.Get();
-  if (!r || !focused) return;
-  if (auto current = Current()) {
-    ShowRing(*current);
-  } else {
+  if (focused) {
+    if (auto current = Current()) {
+      ShowRing(*current);
+      return;
+    }
+    // Pressed by key, still there and live but out of reach: it opened something over itself.
+    SceneObject* lost = focused.Get();
+    const Button* button = lost ? lost->GetComponent<Button>() : nullptr;
+    if (lost == pressedByKey.Get() && button && button->IsInteractable() && !lost->IsDestroyPending()) {
+      openers.emplace_back(lost);
+    }
     focused = nullptr;
-    r->Hide();
+    HideRing();
+  }
+  if (keyboardMode) ReturnToOpener();
+}
+
+void UiFocus::ReturnToOpener() {
+  while (!openers.empty()) {
+    SceneObject* opener = openers.back().Get();
+    if (!opener || opener->IsDestroyPending() || !opener->ActiveInHierarchy()) {
+      openers.pop_back();
+      continue;
+    }
+    focused = opener;
+    if (auto current = Current()) {
+      openers.pop_back();
+      ShowRing(*current);
+    } else {
+      focused = nullptr;  // still covered
+    }
+    return;
   }
 }
 
 void UiFocus::OnSceneUnload() {
   focused = nullptr;
+  openers.clear();
+  pressedByKey = nullptr;
+  keyboardMode = false;
+  marked = nullptr;
+  markedSource = nullptr;
   lastCenter.reset();
   ring = nullptr;
 }

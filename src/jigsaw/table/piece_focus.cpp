@@ -12,6 +12,7 @@
 #include "jigsaw/table/free_table.h"
 #include "jigsaw/table/jigsaw_names.h"
 #include "jigsaw/table/move_pieces.h"
+#include "jigsaw/table/piece_marks.h"
 
 namespace jig {
 
@@ -54,9 +55,13 @@ std::optional<Rect> PieceFocus::ReachableRect(SceneObject& piece) const {
 
 void PieceFocus::CollectFocusItems(std::vector<FocusItem>& out) {
   AttachPieces* table = Table();
-  if (!table) return;
+  const MovePieces* hand = Hand();
+  if (!table || !hand) return;
+  // While one is lifted the focus stays with it (and its group): Enter puts it down first.
+  const SceneObject* lifted = hand->Lifted();
   for (const Ref<SceneObject>& piece : table->unplacedPieces) {
     if (!piece) continue;
+    if (lifted && piece.Get() != lifted && piece->GetTransform().Parent() != &lifted->GetTransform()) continue;
     if (auto rect = ReachableRect(*piece)) out.push_back({piece, *rect});
   }
 }
@@ -100,6 +105,16 @@ bool PieceFocus::Cancel() {
   if (!hand || !hand->Lifted()) return false;
   hand->PutBackLifted();
   return true;
+}
+
+bool PieceFocus::MarkFocus(SceneObject& object, bool focused) {
+  PieceMarks& marks = PieceMarks::Of(GetWorld());
+  if (!focused) {
+    marks.Hide(object, MarkKind::Focus);
+    return true;
+  }
+  marks.Show(object, MarkKind::Focus);
+  return marks.IsShown(object, MarkKind::Focus);  // a piece without a cut is left to the ring
 }
 
 void PieceFocus::Describe(Inspector& in) {

@@ -1,7 +1,9 @@
 // PieceFocus: the jigsaw's pieces for keyboard play, on the "Controller" beside MovePieces. It offers
-// UiFocus every loose piece in view (not under the interface); Enter lifts the focused piece (with its
+// UiFocus every loose piece in view (not under the interface), only the lifted one and its group while
+// one is lifted; Enter lifts the focused piece (with its
 // group) or puts the lifted one down; the arrow keys move the lifted piece in steps no longer than the
-// snapping distance (Shift: kLargeSteps of them); Esc puts it back where it was lifted.
+// snapping distance (Shift: kLargeSteps of them); Esc puts it back where it was lifted. The focused
+// piece wears the focus mark along its cut (PieceMarks) rather than the ring's rectangle.
 #pragma once
 #include "engine/core/component.h"
 #include "engine/ui/focus_source.h"
@@ -29,6 +31,8 @@ class PieceFocus final : public Component, public FocusSource {
   void Activate(SceneObject& object) override;
   bool Steer(Vec2 direction, bool large) override;
   bool Cancel() override;
+  // The focused piece shows the focus mark along its own cut.
+  bool MarkFocus(SceneObject& object, bool focused) override;
 
   // One small step in world units now: kStepPixels at the camera's zoom, no longer than the table's
   // snapping distance.

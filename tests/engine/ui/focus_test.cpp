@@ -1,7 +1,9 @@
 // Keyboard focus: Tab and Shift+Tab walk what a tap could reach in reading order, the arrows go to the
 // nearest target that way, Enter and Space press, Esc presses the topmost reachable cancel button (or
 // runs the screen's BackAction); a pop-up keeps the focus on its own buttons; the ring frames the
-// target and goes when the pointer is pressed; world items of a FocusSource come after the buttons.
+// target and goes when the pointer is pressed; world items of a FocusSource come after the buttons and
+// may show the focus in their source's own look instead of the ring; a button that opened a pop-up by
+// key gets the focus back when it closes.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -128,6 +130,36 @@ TEST_F(UiFocusKeys, APopUpHoldsTheFocusAndEscClosesItThenGoesBack) {
   EXPECT_EQ(clicks["TopLeft"], 1);
 }
 
+TEST_F(UiFocusKeys, TheButtonThatOpenedAPopUpGetsTheFocusBackWhenItCloses) {
+  SceneObject* popUp = Box("PopUp", {0.5f, 0.5f}, {0, 0}, {1080, 1920});
+  popUp->AddComponent<Image>();
+  int closes = 0;
+  Button* close = CountingButton("Close", {300, 300}, {120, 120}, &closes, popUp);
+  close->cancels = true;
+  close->onClick.AddListener([popUp] { popUp->SetActive(false); });
+  popUp->SetActive(false);
+  buttons["BottomRight"]->onClick.AddListener([popUp] { popUp->SetActive(true); });
+  Step();
+
+  UiFocus::Of(world).Focus(&buttons["BottomRight"]->Object());
+  Key("Return");
+  EXPECT_TRUE(popUp->ActiveSelf());
+  EXPECT_EQ(Focused(), "");  // covered by the pop-up it opened
+  Key("Tab");
+  EXPECT_EQ(Focused(), "Close");
+  Key("Escape");
+  EXPECT_FALSE(popUp->ActiveSelf());
+  EXPECT_EQ(Focused(), "BottomRight");
+
+  // Opened by the pointer, nothing comes back.
+  UiFocus::Of(world).Focus(nullptr);
+  Tap(buttons["BottomRight"]->Object().GetComponent<UiRect>()->ScreenCenter());
+  ASSERT_TRUE(popUp->ActiveSelf());
+  Key("Escape");
+  EXPECT_FALSE(popUp->ActiveSelf());
+  EXPECT_EQ(Focused(), "");
+}
+
 // Two world items; the source holds the one last activated and lets go on Esc.
 class TwoItems final : public FocusSource {
  public:
@@ -154,11 +186,18 @@ class TwoItems final : public FocusSource {
     held = nullptr;
     return had;
   }
+  // Item1 shows the focus in a look of its own; Item0 leaves it to the ring.
+  bool MarkFocus(SceneObject& object, bool focused) override {
+    if (&object != items[1]) return false;
+    marks.push_back(focused);
+    return true;
+  }
   static Rect RectOf(size_t i) { return {100.0f + 400.0f * static_cast<float>(i), 1700, 100, 100}; }
 
   std::vector<SceneObject*> items;
   SceneObject* held = nullptr;
   std::vector<Vec2> steered;
+  std::vector<bool> marks;
 };
 
 TEST_F(UiFocusKeys, WorldItemsComeAfterTheButtonsAndTheirSourceTakesEnterArrowsAndEsc) {
@@ -168,8 +207,13 @@ TEST_F(UiFocusKeys, WorldItemsComeAfterTheButtonsAndTheirSourceTakesEnterArrowsA
   UiFocus::Of(world).Focus(&buttons["BottomRight"]->Object());
   Key("Tab");
   EXPECT_EQ(Focused(), "Item0");
+  const FocusRing* ring = UiFocus::Of(world).Ring();
+  EXPECT_TRUE(ring->Showing());
   Key("Right");  // nothing held: the arrow moves the focus
   EXPECT_EQ(Focused(), "Item1");
+  EXPECT_FALSE(ring->Showing());  // its source marks it
+  EXPECT_EQ(ring->target.Get(), source.items[1]);
+  EXPECT_EQ(source.marks, (std::vector<bool>{true}));
   Key("Return");
   EXPECT_EQ(source.held, source.items[1]);
   Key("Left");
@@ -179,6 +223,10 @@ TEST_F(UiFocusKeys, WorldItemsComeAfterTheButtonsAndTheirSourceTakesEnterArrowsA
   Key("Escape");  // lets go first; the back button stays unpressed
   EXPECT_EQ(source.held, nullptr);
   EXPECT_EQ(clicks["TopLeft"], 0);
+  Key("Left");
+  EXPECT_EQ(Focused(), "Item0");
+  EXPECT_EQ(source.marks, (std::vector<bool>{true, false}));
+  EXPECT_TRUE(ring->Showing());
   UiFocus::Of(world).RemoveSource(&source);
   Key("Tab");
   EXPECT_NE(Focused().rfind("Item", 0), 0u);

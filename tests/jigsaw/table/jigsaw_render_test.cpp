@@ -12,6 +12,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/world_draw_list.h"
 #include "jigsaw/table/attach_pieces.h"
+#include "jigsaw/table/piece_marks.h"
 #include "jigsaw/table/piece_outline.h"
 #include "jigsaw/table/puzzle_template.h"
 #include "scenarios/game_test_world.h"
@@ -51,7 +52,7 @@ TEST_F(JigsawRenderTest, ASolvedFourRowPuzzleShowsTheWholePictureKnobsIncluded) 
   SetPicture(s, RampPicture());
   s.attach->SnapPieceToGrid();  // every piece lies at home: all are placed
   ASSERT_TRUE(s.attach->unplacedPieces.empty());
-  t.Step();
+  t.StepSeconds(PieceMarks::kPlacedSeconds + 0.1f);  // the placed marks have come and gone
   const Texture frame = Draw();
   ASSERT_EQ(frame.Width(), kWidth);
 
