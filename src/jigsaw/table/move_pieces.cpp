@@ -37,7 +37,11 @@ void CollectPieces(Transform& t, std::vector<Ref<SceneObject>>& out) {
 }  // namespace
 
 void MovePieces::OnUpdate() {
-  if (!isPuzzlePlaying) return;
+  if (!isPuzzlePlaying) {
+    // Play stopped (a menu, leaving): a piece left lifted goes back where it lay.
+    PutBackLifted();
+    return;
+  }
   const Pointer& pointer = Pointer::Of(GetWorld());
   if (pointer.PressedThisFrame()) {
     pressAt = pointer.PressPosition();

@@ -266,6 +266,14 @@ TEST_F(MovePiecesTest, ASecondTapPutsTheLiftedPieceBackAndADragTakesItOrAnother)
   EXPECT_TRUE(ShadowShown(a));
   EXPECT_FALSE(PieceMarks::Of(t.world).IsShown(*a, MarkKind::Lifted));
   EXPECT_EQ(history->UndoSteps(), 0u);
+  // Play stopping (a menu opened) puts a lifted piece back too.
+  tap(Pos(a));
+  ASSERT_EQ(s.move->Lifted(), a);
+  s.move->isPuzzlePlaying = false;
+  t.Step();
+  EXPECT_EQ(s.move->Lifted(), nullptr);
+  EXPECT_EQ(Pos(a), was);
+  s.move->isPuzzlePlaying = true;
 
   // Lifted, then dragged from itself: it follows the hand and drops where the drag ends.
   tap(Pos(a));
