@@ -60,12 +60,22 @@ void PutChanges(std::vector<uint8_t>& out, const TableSnapshot& step, const Tabl
   std::memcpy(out.data() + countAt, &count, sizeof(count));
 }
 
-void PutStack(std::vector<uint8_t>& out, const TableSnapshot& now, const std::deque<TableSnapshot>& stack) {
+// The newest `keep` snapshots of `stack`, newest first, each against the one after it.
+void PutStack(std::vector<uint8_t>& out, const TableSnapshot& now, const std::deque<TableSnapshot>& stack, size_t keep) {
   const TableSnapshot* after = &now;
-  for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
-    PutChanges(out, *it, *after);
-    after = &*it;
+  for (size_t n = 0; n < keep; ++n) {
+    const TableSnapshot& step = stack[stack.size() - 1 - n];
+    PutChanges(out, step, *after);
+    after = &step;
   }
+}
+
+// How many of the newest snapshots are of the table's size: one of another size (never so in play)
+// would break the chain, so it and every older one are left out.
+size_t Fitting(const std::deque<TableSnapshot>& stack, size_t n) {
+  size_t keep = 0;
+  while (keep < stack.size() && SameSize(stack[stack.size() - 1 - keep], n)) ++keep;
+  return keep;
 }
 
 bool GetStack(Reader& in, const TableSnapshot& now, uint32_t steps, std::deque<TableSnapshot>& stack) {
@@ -103,20 +113,14 @@ bool GetStack(Reader& in, const TableSnapshot& now, uint32_t steps, std::deque<T
 std::vector<uint8_t> EncodeTableHistory(const TableSnapshot& now, const std::deque<TableSnapshot>& undo,
                                         const std::deque<TableSnapshot>& redo) {
   const size_t n = now.positions.size();
-  // A snapshot of another table (never so in play) would break the chain; the steps after it go too.
-  auto fitting = [n](const std::deque<TableSnapshot>& stack) {
-    std::deque<TableSnapshot> kept;
-    for (auto it = stack.rbegin(); it != stack.rend() && SameSize(*it, n); ++it) kept.push_front(*it);
-    return kept;
-  };
-  const std::deque<TableSnapshot> u = fitting(undo), r = fitting(redo);
+  const size_t undoKept = Fitting(undo, n), redoKept = Fitting(redo, n);
   std::vector<uint8_t> out;
   Put<uint32_t>(out, kHistoryMagic);
   Put<uint32_t>(out, static_cast<uint32_t>(n));
-  Put<uint32_t>(out, static_cast<uint32_t>(u.size()));
-  Put<uint32_t>(out, static_cast<uint32_t>(r.size()));
-  PutStack(out, now, u);
-  PutStack(out, now, r);
+  Put<uint32_t>(out, static_cast<uint32_t>(undoKept));
+  Put<uint32_t>(out, static_cast<uint32_t>(redoKept));
+  PutStack(out, now, undo, undoKept);
+  PutStack(out, now, redo, redoKept);
   return out;
 }
 
