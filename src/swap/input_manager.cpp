@@ -60,7 +60,7 @@ void InputManager::OnUpdate() {
     }
   }
 
-  if (pointer.Held() && tapping) {
+  if (tapping) {
     for (const PointerEvent& e : pointer.EventsThisFrame()) {
       if ((e.screenPos - pressAt).Length() > kTapSlop) tapping = false;
     }
@@ -74,9 +74,9 @@ void InputManager::OnUpdate() {
     }
   }
 
-  if (pointer.Held()) {
-    // Until the press moves it may be a tap: the piece stays on its cell, raised.
-    if (!puzzleDragging || tapping) return;
+  // Until the press moves it may be a tap: the piece stays on its cell, raised.
+  if (pointer.Held() && !tapping) {
+    if (!puzzleDragging) return;
     puzzleDragging->DragPuzzle();
     if (inputCollider) {
       const Vec3 p = puzzleDragging->GetTransform().Position();

@@ -270,8 +270,11 @@ TEST_F(PieceInputTest, ATapSelectsAndATapOnAnotherSwapsThem) {
   EXPECT_TRUE(NearlyEqual(Pos(*p), Rest(*p), 1e-4f));
   EXPECT_EQ(p->spriteRenderer->sortingOrder, p->initialSortingIndex);
 
+  // The second tap's press and release in one frame.
   tap(Rest(*p));
-  tap(Rest(*o));
+  t.Down(t.ScreenOf(Rest(*o)));
+  t.Up(t.ScreenOf(Rest(*o)));
+  t.Step();
   EXPECT_EQ(stage.input->selected.Get(), nullptr);
   t.StepSeconds(0.5f);
   ASSERT_EQ(swaps.calls.size(), 1u);
