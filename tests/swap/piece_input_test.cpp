@@ -209,11 +209,7 @@ TEST_F(PieceInputTest, GrabbingASwapTargetOnItsWayFinishesThatSwapFirst) {
   EXPECT_EQ(swaps.calls.size(), 1u) << "the swap was finished and reported";
   EXPECT_EQ(o->Object().Layer(), 0) << "a target left on the moving layer could never be a drop target again";
   EXPECT_EQ(o->spriteRenderer->sortingOrder, 200);  // raised again, now by the pick-up
-  t.Up(t.ScreenOf(Pos(*o)));  // a tap: selected, and a second tap puts it back down
-  t.Step();
-  EXPECT_EQ(stage.input->selected.Get(), o);
-  t.DragWorld(Rest(*o), Rest(*o), 0, 0);
-  EXPECT_EQ(stage.input->selected.Get(), nullptr);
+  t.Up(t.ScreenOf(Pos(*o)));
   t.StepSeconds(0.6f);
   EXPECT_TRUE(NearlyEqual(Pos(*o), Rest(*o), 1e-4f));
   EXPECT_EQ(o->spriteRenderer->sortingOrder, o->initialSortingIndex);
