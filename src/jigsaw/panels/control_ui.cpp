@@ -976,6 +976,7 @@ void ControlUI::SpreadPieces() {
 
 void ControlUI::FindPieces() {
   auto* move = Object().GetComponent<MovePieces>();
+  if (move) move->PutBackLifted();  // a help moves the table as it lies, a lifted piece back in it
   if (!move || !move->attachPieces || move->isSelected) return;
   auto* history = Object().GetComponent<TableHistory>();
   if (history) history->BeginStep();  // a step only when a hidden piece was moved out
@@ -986,6 +987,7 @@ void ControlUI::FindPieces() {
 void ControlUI::RecordHelpStep(float glideSpeed) {
   auto* history = Object().GetComponent<TableHistory>();
   auto* move = Object().GetComponent<MovePieces>();
+  if (move) move->PutBackLifted();  // a help moves the table as it lies, a lifted piece back in it
   if (!history || !move || !move->attachPieces || move->attachPieces->completed) return;
   // No undo until the glides have laid the pieces down.
   history->RecordStep(CaptureTable(*move->attachPieces), GetWorld().GetTime().time + 0.5f / glideSpeed + 0.1f);

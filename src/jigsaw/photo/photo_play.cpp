@@ -346,11 +346,13 @@ void PhotoPlay::TogglePreview() {
 }
 
 void PhotoPlay::ToggleEdgeFilter() {
+  if (movePieces) movePieces->PutBackLifted();  // a lifted inner piece would step aside in the air
   if (!edgesOnly) ++helpsUsed;
   SetEdgeFilter(!edgesOnly);
 }
 
 void PhotoPlay::FindPieces() {
+  if (movePieces) movePieces->PutBackLifted();  // a help moves the table as it lies
   if (stage != Stage::Playing || !attachPieces || (movePieces && movePieces->isSelected)) return;
   auto* history = Object().GetComponent<TableHistory>();
   if (history) history->BeginStep();

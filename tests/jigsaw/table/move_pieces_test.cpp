@@ -266,6 +266,14 @@ TEST_F(MovePiecesTest, ASecondTapPutsTheLiftedPieceBackAndADragTakesItOrAnother)
   EXPECT_TRUE(ShadowShown(a));
   EXPECT_FALSE(PieceMarks::Of(t.world).IsShown(*a, MarkKind::Lifted));
   EXPECT_EQ(history->UndoSteps(), 0u);
+  // A help puts it back first, and moves the table as it lies (one step, undone as one).
+  tap(Pos(a));
+  s.ui->SortRemainingPieces();
+  EXPECT_EQ(s.move->Lifted(), nullptr);
+  t.StepSeconds(0.5f);
+  EXPECT_EQ(history->UndoSteps(), 1u);
+  ASSERT_TRUE(history->Undo());
+  EXPECT_EQ(Pos(a), was);
   // Play stopping (a menu opened) puts a lifted piece back too.
   tap(Pos(a));
   ASSERT_EQ(s.move->Lifted(), a);
