@@ -168,5 +168,34 @@ TEST_F(TableHistoryTest, KeepsTwoHundredStepsAndNothingOnceComplete) {
   EXPECT_FALSE(history->Redo());
 }
 
+// What a save keeps and a resume takes up: every step, undo and redo, on the table as it was saved;
+// bytes that do not fit the table leave no history rather than a wrong one.
+TEST_F(TableHistoryTest, TheSavedStepsComeBackOnTheResumedTable) {
+  const TableSnapshot first = Table();
+  SceneObject* a = PieceAt(s, 1, 2);
+  SceneObject* b = PieceAt(s, 3, 1);
+  for (int n = 0; n < 230; ++n) {
+    history->BeginStep();
+    (n % 2 ? a : b)->GetTransform().SetPosition({-1.0f + 0.005f * static_cast<float>(n), 1.5f, -0.001f});
+    history->EndStep();
+  }
+  const TableSnapshot last = Table();
+  for (int n = 0; n < 20; ++n) ASSERT_TRUE(history->Undo());
+  const std::vector<uint8_t> bytes = history->Saved();
+
+  history->Clear();
+  ASSERT_TRUE(history->Resume(bytes));
+  EXPECT_EQ(history->UndoSteps(), 210u);
+  EXPECT_EQ(history->RedoSteps(), 20u);
+  while (history->Undo()) {}
+  ExpectTable(first);
+  while (history->Redo()) {}
+  ExpectTable(last);
+  // Bytes cut short: no history at all rather than part of one.
+  EXPECT_FALSE(history->Resume(std::vector<uint8_t>(bytes.begin(), bytes.end() - 1)));
+  EXPECT_EQ(history->UndoSteps(), 0u);
+  EXPECT_FALSE(history->Resume({}));
+}
+
 }  // namespace
 }  // namespace jig
