@@ -43,7 +43,9 @@
 #include "scenes/history_buttons.h"
 #include "scenes/jigsaw_table.h"
 #include "scenes/scene_sounds.h"
+#include "scenes/contrast_toggle.h"
 #include "scenes/ui_kit.h"
+#include "shared/high_contrast_marks.h"
 #include "shared/launch_request.h"
 #include "shared/scene_numbers.h"
 
@@ -225,9 +227,12 @@ void BuildMainPanel(World& world, SceneObject* canvas, ControlUI& ui, LanguageMa
   Localize(Title(world, panel, "Title", "JIGSAW", {40, -110}, 110, Palette::Purple), "menuJigsaw");
 
   SceneObject* play =
-      LoadButton(world, panel, "PlayButton", {-130, -320}, {580, 170}, Palette::Green, "PLAY", 74, 0, kTop);
-  // The jigsaw's own options: its language, beside PLAY (the swap puzzle has it in its options panel).
-  MakeLanguageButton(world, panel, "LanguageButton", {350, -320}, {300, 170}, Palette::SkyDeep, kTop);
+      LoadButton(world, panel, "PlayButton", {-290, -320}, {420, 170}, Palette::Green, "PLAY", 74, 0, kTop);
+  // The jigsaw's own options beside PLAY: its language and its marks (the swap puzzle has them in its
+  // options panel).
+  MakeLanguageButton(world, panel, "LanguageButton", {60, -320}, {260, 170}, Palette::SkyDeep, kTop);
+  SceneObject* contrast = MakeContrastToggle(world, panel, "ContrastButton", {350, -320}, {300, 170}, Palette::Purple, kTop);
+  contrast->GetComponent<ContrastToggle>()->clickSound = ui.clickSFX;
   ui.playButton = play->GetComponent<Button>();
   lang.play = play->GetTransform().Find("Look/Label")->Object().GetComponent<Text>();
   OnTap(play, [&ui] { ui.LoadMorePuzzles(); });
@@ -630,6 +635,7 @@ std::optional<LastPlayedPuzzle> LastClassicPuzzle(World& world) {
 }  // namespace
 
 void BuildJigsawScene(World& world) {
+  ApplyHighContrastMarks(world);
   std::optional<LastPlayedPuzzle> resumeClassic = LastClassicPuzzle(world);
   LaunchRequest& request = LaunchRequest::Of(world);
   if (resumeClassic) {
