@@ -4,11 +4,9 @@
 #include "engine/core/inspector.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/button.h"
-#include "engine/ui/mark_frame.h"
 #include "engine/ui/ui_rect.h"
 #include "scenes/ui_kit.h"
 #include "shared/high_contrast_marks.h"
-#include "shared/mark_looks.h"
 
 namespace jig {
 
@@ -41,19 +39,25 @@ void ContrastToggle::Describe(Inspector& in) {
 }
 
 SceneObject* MakeContrastToggle(World& world, SceneObject* parent, std::string name, Vec2 position, Vec2 size,
-                                Color color, Vec2 anchor) {
+                                Color color, Vec2 anchor, TickBoxAt at) {
   SceneObject* o = LocalizeButton(
       MakeButton(world, parent, std::move(name), position, size, color, "HIGH-CONTRAST MARKS", 40, "checkmark", anchor),
       "highContrastMarks");
-  // The box around the tick, drawn as the marks are: a ring that is there whether the tick is or not.
   Transform* icon = o->GetTransform().Find("Icon");
-  const float side = size.y * 0.55f;
-  const UiRect* iconRect = icon ? icon->Object().GetComponent<UiRect>() : nullptr;
-  SceneObject* box = MakeRect(world, o, "Box", iconRect ? iconRect->anchoredPosition : Vec2{}, {side, side});
-  auto* ring = box->AddComponent<MarkFrame>();
-  ring->style = MarkLook(MarkKind::Focus, side);
-  ring->style.ink = Color::White();
-  ring->style.outset = 0;
+  UiRect* iconRect = icon ? icon->Object().GetComponent<UiRect>() : nullptr;
+  float side = size.y * 0.55f;
+  if (at == TickBoxAt::Above && iconRect) {
+    side = size.y * 0.3f;
+    iconRect->anchoredPosition = {0, (size.y - side) * 0.5f - 12};
+    iconRect->sizeDelta = {side, side};
+    if (Transform* label = o->GetTransform().Find("Label")) {
+      auto* rect = label->Object().GetComponent<UiRect>();
+      rect->SetOffsetMin({16, 10});
+      rect->SetOffsetMax({-16, -(side + 18)});
+    }
+  }
+  // The box around the tick is there whether the tick is or not.
+  MakeTickBox(world, o, "Box", iconRect ? iconRect->anchoredPosition : Vec2{}, side);
   auto* toggle = o->AddComponent<ContrastToggle>();
   toggle->button = o->GetComponent<Button>();
   if (icon) toggle->tick = &icon->Object();

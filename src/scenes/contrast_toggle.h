@@ -33,7 +33,11 @@ class ContrastToggle final : public Component {
   void ShowState();
 };
 
+// The box beside the label (a wide button), or above it (a narrow one, where long words need the
+// whole width).
+enum class TickBoxAt { Beside, Above };
+
 SceneObject* MakeContrastToggle(World& world, SceneObject* parent, std::string name, Vec2 position, Vec2 size,
-                                Color color, Vec2 anchor = {0.5f, 0.5f});
+                                Color color, Vec2 anchor = {0.5f, 0.5f}, TickBoxAt box = TickBoxAt::Beside);
 
 }  // namespace jig
