@@ -45,7 +45,9 @@
 #include "scenes/history_buttons.h"
 #include "scenes/jigsaw_table.h"
 #include "scenes/scene_sounds.h"
+#include "scenes/contrast_toggle.h"
 #include "scenes/ui_kit.h"
+#include "shared/high_contrast_marks.h"
 #include "shared/launch_request.h"
 #include "shared/scene_numbers.h"
 
@@ -229,9 +231,13 @@ void BuildMainPanel(World& world, SceneObject* canvas, ControlUI& ui, LanguageMa
   Localize(Title(world, panel, "Title", "JIGSAW", {40, -110}, 110, Palette::Purple), "menuJigsaw");
 
   SceneObject* play =
-      LoadButton(world, panel, "PlayButton", {-130, -320}, {580, 170}, Palette::Green, "PLAY", 74, 0, kTop);
-  // The jigsaw's own options: its language, beside PLAY (the swap puzzle has it in its options panel).
-  MakeLanguageButton(world, panel, "LanguageButton", {350, -320}, {300, 170}, Palette::SkyDeep, kTop);
+      LoadButton(world, panel, "PlayButton", {-315, -320}, {370, 170}, Palette::Green, "PLAY", 74, 0, kTop);
+  // The jigsaw's own options beside PLAY: its language and its marks (the swap puzzle has them in its
+  // options panel).
+  MakeLanguageButton(world, panel, "LanguageButton", {35, -320}, {300, 170}, Palette::SkyDeep, kTop);
+  SceneObject* contrast = MakeContrastToggle(world, panel, "ContrastButton", {350, -320}, {300, 170}, Palette::Purple,
+                                             kTop, TickBoxAt::Above);
+  contrast->GetComponent<ContrastToggle>()->clickSound = ui.clickSFX;
   ui.playButton = play->GetComponent<Button>();
   lang.play = play->GetTransform().Find("Look/Label")->Object().GetComponent<Text>();
   OnTap(play, [&ui] { ui.LoadMorePuzzles(); });
@@ -348,6 +354,8 @@ void BuildSelectionPanel(World& world, SceneObject* canvas, ControlUI& ui, Langu
     nameRect->SetOffsetMax({-110, -4});
     MakeLabel(world, b, "Pieces", std::to_string(difficulty.rows * difficulty.columns), {-300, 4}, {120, 80}, 40,
               Color{1, 1, 1, 0.85f});
+    // An empty box until solved, ticked after: the state reads by its shape, whatever the button's colour.
+    MakeTickBox(world, b, "TickBox", {320, 4}, 72);
     SceneObject* tick = MakeRect(world, b, "Tick", {320, 4}, {84, 84});
     Image* tickImage = AddImage(*tick, UiSprite(world, "checkmark"), Color::White());
     tickImage->raycastTarget = false;
@@ -637,6 +645,7 @@ std::optional<LastPlayedPuzzle> LastClassicPuzzle(World& world) {
 }  // namespace
 
 void BuildJigsawScene(World& world) {
+  ApplyHighContrastMarks(world);
   std::optional<LastPlayedPuzzle> resumeClassic = LastClassicPuzzle(world);
   LaunchRequest& request = LaunchRequest::Of(world);
   if (resumeClassic) {
