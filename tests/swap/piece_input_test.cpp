@@ -247,6 +247,44 @@ TEST_F(PieceInputTest, ADropWithinThePickUpsTimeLeavesEveryPieceOnItsOwnCell) {
   EXPECT_EQ(test::RestingFaults(stage), "");
 }
 
+// Play without dragging: a tap selects, a tap on another swaps the two as a drop would; a tap on
+// the selected one or beside the picture lets it go.
+TEST_F(PieceInputTest, ATapSelectsAndATapOnAnotherSwapsThem) {
+  SwapRecorder swaps(stage);
+  auto [p, o] = MoverAndOccupant(stage);
+  ASSERT_NE(p, nullptr);
+  const Vec2i pLabel = p->currentGridPos, oLabel = o->currentGridPos;
+  auto tap = [&](Vec3 at) { t.DragWorld(at, at, 0, 0); };
+
+  // Chosen and let go again: nothing moves, nothing is swapped.
+  tap(Rest(*p));
+  EXPECT_EQ(stage.input->selected.Get(), p);
+  EXPECT_EQ(p->spriteRenderer->sortingOrder, 200) << "raised as a pick-up";
+  tap(Rest(*p));
+  EXPECT_EQ(stage.input->selected.Get(), nullptr);
+  tap(Rest(*p));
+  t.Down({5, 5});  // beside the picture
+  t.Up({5, 5});
+  t.Step();
+  EXPECT_EQ(stage.input->selected.Get(), nullptr);
+  t.StepSeconds(0.5f);
+  EXPECT_EQ(p->currentGridPos, pLabel);
+  EXPECT_TRUE(NearlyEqual(Pos(*p), Rest(*p), 1e-4f));
+  EXPECT_EQ(p->spriteRenderer->sortingOrder, p->initialSortingIndex);
+
+  tap(Rest(*p));
+  tap(Rest(*o));
+  EXPECT_EQ(stage.input->selected.Get(), nullptr);
+  t.StepSeconds(0.5f);
+  ASSERT_EQ(swaps.calls.size(), 1u);
+  EXPECT_EQ(swaps.calls[0].first, p);
+  EXPECT_EQ(swaps.calls[0].second, o);
+  EXPECT_EQ(p->currentGridPos, oLabel);
+  EXPECT_EQ(o->currentGridPos, pLabel);
+  EXPECT_TRUE(p->IsInRightPlace()) << "swapped onto its home";
+  EXPECT_EQ(test::RestingFaults(stage), "");
+}
+
 TEST_F(PieceInputTest, ThePointerImageFollowsPressAndRelease) {
   const Cursor& cursor = Cursor::Of(t.world);
   const TexturePtr released = t.assets.LoadTexture("Sprites/cursor_released");

@@ -21,6 +21,7 @@
 #include "jigsaw/table/free_table.h"
 #include "jigsaw/table/glide.h"
 #include "jigsaw/table/jigsaw_names.h"
+#include "jigsaw/table/piece_marks.h"
 #include "jigsaw/table/table_history.h"
 
 namespace jig {
@@ -36,7 +37,11 @@ void CollectPieces(Transform& t, std::vector<Ref<SceneObject>>& out) {
 }  // namespace
 
 void MovePieces::OnUpdate() {
-  if (!isPuzzlePlaying) return;
+  if (!isPuzzlePlaying) {
+    // Play stopped (a menu, leaving): a piece left lifted goes back where it lay.
+    PutBackLifted();
+    return;
+  }
   const Pointer& pointer = Pointer::Of(GetWorld());
   if (pointer.PressedThisFrame()) {
     pressAt = pointer.PressPosition();
@@ -58,7 +63,7 @@ void MovePieces::OnUpdate() {
     } else if (isSelected && tapping && pickedByPress && clickedPiece) {
       // A tap on a loose piece lifts it where it lay instead of dropping it.
       clickedPiece->GetTransform().SetPosition({liftedFrom.x, liftedFrom.y, zPos});
-      lifted = true;
+      SetLifted(true);
     } else {
       ReleasePiece();
     }
@@ -77,7 +82,7 @@ void MovePieces::DragFromLifted() {
     const Vec3 p = clickedPiece->GetTransform().Position();
     offset = {hit->point.x - p.x, hit->point.y - p.y, 0};
     rayDistance = hit->distance;
-    lifted = false;
+    SetLifted(false);
     return;
   }
   // Another piece: the lifted one goes back and the drag takes that one.
@@ -155,7 +160,7 @@ bool MovePieces::Lift(SceneObject& piece) {
   const float distance = cam ? std::abs(p.z - cam->GetTransform().Position().z) : 0;
   PickUp(piece, p, distance);
   clickedPiece->GetTransform().SetPosition({liftedFrom.x, liftedFrom.y, zPos});
-  lifted = true;
+  SetLifted(true);
   return true;
 }
 
@@ -165,13 +170,27 @@ void MovePieces::MoveLiftedTo(Vec2 world) {
 
 void MovePieces::DropLifted() {
   if (!lifted) return;
-  lifted = false;
+  SetLifted(false);
   ReleasePiece();
+}
+
+void MovePieces::SetLifted(bool on) {
+  lifted = on;
+  // The lifted mark along each piece's cut: a double line, not a colour.
+  PieceMarks& marks = PieceMarks::Of(GetWorld());
+  for (const Ref<SceneObject>& piece : movedPieces) {
+    if (!piece) continue;
+    if (on) {
+      marks.Show(*piece, MarkKind::Lifted);
+    } else {
+      marks.Hide(*piece, MarkKind::Lifted);
+    }
+  }
 }
 
 void MovePieces::PutBackLifted() {
   if (!lifted) return;
-  lifted = false;
+  SetLifted(false);
   if (clickedPiece) clickedPiece->GetTransform().SetPosition(liftedFrom);
   for (const Ref<SceneObject>& piece : movedPieces) {
     if (piece && !piece->CompareTag(kTagPlacedPiece)) SetShadowVisible(*piece, true);
@@ -241,9 +260,9 @@ void MovePieces::ReleasePiece() {
     BringBackInside(unit);
   }
   clickedPiece = nullptr;
+  if (lifted) SetLifted(false);
   movedPieces.clear();
   isSelected = false;
-  lifted = false;
   // The step ends where the glide back inside ends.
   if (auto* history = Object().GetComponent<TableHistory>()) history->EndStep(returning.empty() ? 0 : returnsEnd);
 }

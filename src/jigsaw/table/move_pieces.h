@@ -82,6 +82,8 @@ class MovePieces final : public Component {
   // A press while a piece is lifted has become a drag: on the lifted piece it takes it in hand, on
   // another the lifted one goes back and the drag takes that one.
   void DragFromLifted();
+  // Lifted or not, with the lifted mark shown on movedPieces or taken off them.
+  void SetLifted(bool on);
   // Whether `object` is one of the pieces now held or lifted.
   bool Holds(const SceneObject& object) const;
   bool lifted = false;

@@ -71,6 +71,39 @@ TEST(PhotoPlay, PiecesScatterAroundTheBoardAndADropHomePlacesAndSaves) {
   EXPECT_EQ(save->table, CapturePhotoTable(a, w.Play()->Object().GetComponent<TableHistory>()));
 }
 
+// Without dragging: a tap lifts an own-photo piece (picked through the play's own index), a tap on
+// its home puts it down there, placed and saved, and undo takes it back.
+TEST(PhotoPlay, APieceTappedHomeIsPlacedAndSavedAsADropWouldBe) {
+  test::TempDir dir;
+  PhotoWorld w(dir, {.photo = test::WritePhoto(dir, "p.jpg", 800, 600), .pieces = 24});
+  ASSERT_TRUE(w.StepUntilPlaying());
+  AttachPieces& a = *w.Attach();
+  SceneObject* piece = Piece(a, 2, 3);
+  const Vec3 was = piece->GetTransform().Position();
+  auto tap = [&](Vec3 at) {
+    w.t.Down(w.t.ScreenOf(at));
+    w.t.Up(w.t.ScreenOf(at));
+    w.t.Step(2);
+  };
+  tap(was);
+  ASSERT_EQ(w.Play()->movePieces->Lifted(), piece);
+  tap(a.initialPiecePosArray[3][2]);
+  EXPECT_EQ(w.Play()->movePieces->Lifted(), nullptr);
+  EXPECT_TRUE(piece->CompareTag(kTagPlacedPiece));
+  EXPECT_EQ(w.Play()->placeSound->PlayCount(), 1);
+  w.Play()->FlushSave();
+  auto store = PhotoSaveStore::Open(dir.Path() / kPhotoSaveFile);
+  ASSERT_TRUE(store);
+  auto save = (*store)->Load(w.Play()->saveId);
+  ASSERT_TRUE(save) << save.Error();
+  EXPECT_EQ(save->table.placed[2 * a.puzzleWidth + 3], 1);
+  auto* history = w.Play()->Object().GetComponent<TableHistory>();
+  ASSERT_TRUE(history->Undo());
+  EXPECT_TRUE(piece->CompareTag(kTagLoosePiece));
+  EXPECT_NEAR(piece->GetTransform().Position().x, was.x, 1e-5f);
+  EXPECT_NEAR(piece->GetTransform().Position().y, was.y, 1e-5f);
+}
+
 TEST(PhotoPlay, TheEdgeFilterHidesExactlyTheLooseInnerPieces) {
   test::TempDir dir;
   PhotoWorld w(dir, {.photo = test::WritePhoto(dir, "p.jpg", 900, 600), .pieces = 48});

@@ -14,6 +14,7 @@
 #include "jigsaw/table/attach_pieces.h"
 #include "jigsaw/table/free_table.h"
 #include "jigsaw/table/jigsaw_names.h"
+#include "jigsaw/table/piece_marks.h"
 #include "jigsaw/table/table_history.h"
 #include "engine/audio/audio_source.h"
 #include "scenarios/jigsaw_scenarios.h"
@@ -215,6 +216,8 @@ TEST_F(MovePiecesTest, ATapLiftsAGroupAndATapAtHomePlacesItAsADropWould) {
   EXPECT_EQ(s.move->movedPieces.size(), 2u);
   EXPECT_FALSE(ShadowShown(a));
   EXPECT_FALSE(ShadowShown(b));
+  PieceMarks& marks = PieceMarks::Of(t.world);
+  EXPECT_TRUE(marks.IsShown(*a, MarkKind::Lifted) && marks.IsShown(*b, MarkKind::Lifted)) << "both marked lifted";
   EXPECT_NEAR(Pos(a).x, was.x, 1e-5f);
   EXPECT_NEAR(Pos(a).y, was.y, 1e-5f);
   EXPECT_LT(Pos(a).z, was.z) << "lifted in front of the table";
@@ -233,6 +236,7 @@ TEST_F(MovePiecesTest, ATapLiftsAGroupAndATapAtHomePlacesItAsADropWould) {
   EXPECT_FALSE(s.move->isSelected);
   EXPECT_EQ(a->Tag(), kTagPlacedPiece);
   EXPECT_EQ(b->Tag(), kTagPlacedPiece);
+  EXPECT_FALSE(marks.IsShown(*a, MarkKind::Lifted) || marks.IsShown(*b, MarkKind::Lifted));
   EXPECT_EQ(s.settle->PlayCount(), placedSounds + 1);
   EXPECT_EQ(history->UndoSteps(), steps + 1);
   ASSERT_TRUE(history->Undo());
@@ -260,7 +264,16 @@ TEST_F(MovePiecesTest, ASecondTapPutsTheLiftedPieceBackAndADragTakesItOrAnother)
   EXPECT_FALSE(s.move->isSelected);
   EXPECT_EQ(Pos(a), was) << "back exactly, depth too";
   EXPECT_TRUE(ShadowShown(a));
+  EXPECT_FALSE(PieceMarks::Of(t.world).IsShown(*a, MarkKind::Lifted));
   EXPECT_EQ(history->UndoSteps(), 0u);
+  // Play stopping (a menu opened) puts a lifted piece back too.
+  tap(Pos(a));
+  ASSERT_EQ(s.move->Lifted(), a);
+  s.move->isPuzzlePlaying = false;
+  t.Step();
+  EXPECT_EQ(s.move->Lifted(), nullptr);
+  EXPECT_EQ(Pos(a), was);
+  s.move->isPuzzlePlaying = true;
 
   // Lifted, then dragged from itself: it follows the hand and drops where the drag ends.
   tap(Pos(a));
