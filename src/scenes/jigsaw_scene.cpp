@@ -298,6 +298,17 @@ void BuildMainPanel(World& world, SceneObject* canvas, ControlUI& ui, LanguageMa
       unavailable->GetTransform().SetLocalScale({u, u, 1});
       AddLabel(world, unavailable, "Picture unavailable", 40, Palette::Ink);
       unavailable->SetActive(false);
+      // One tick badge per difficulty solved, over the top of the tile: the record read by count, not
+      // only by the border's colour (ControlUI shows them).
+      SceneObject* ticks = MakeRect(world, border, "Ticks", {0, -46 * u}, {kPictureButton.x, 60}, kTop);
+      ticks->GetTransform().SetLocalScale({u, u, 1});
+      for (int d = 0; d < kDifficultyCount; ++d) {
+        SceneObject* badge = MakeRect(world, ticks, "Tick" + std::to_string(d), {(d - 2) * 58.0f, 0}, {52, 52});
+        AddImage(*badge, UiSprite(world, "circle_button"), Palette::Ink)->raycastTarget = false;
+        SceneObject* tick = MakeRect(world, badge, "Icon", {0, 0}, {34, 34});
+        AddImage(*tick, UiSprite(world, "checkmark"), Color::White())->raycastTarget = false;
+        badge->SetActive(false);
+      }
       // Over the tile of a picture with a puzzle in progress: the tap continues it.
       SceneObject* inProgress = MakeRect(world, border, "InProgress", {0, 60 * u}, {272, 70}, kBottom);
       inProgress->GetTransform().SetLocalScale({u, u, 1});
