@@ -7,6 +7,7 @@
 #include "engine/ui/button.h"
 #include "scenes/level_scene.h"
 #include "scenes/ui_kit.h"
+#include "shared/high_contrast_marks.h"
 #include "swap/creo_manager.h"
 #include "swap/puzzle_grid.h"
 #include "swap/puzzles_group.h"
@@ -41,6 +42,7 @@ SceneObject* MakeConfetti(World& world) {
 }  // namespace
 
 void BuildCreativeScene(World& world) {
+  ApplyHighContrastMarks(world);
   PuzzleStage stage = BuildPuzzleStage(world);
   SceneObject* harness = world.CreateObject("CreoManager");
   auto* creo = harness->AddComponent<CreoManager>();

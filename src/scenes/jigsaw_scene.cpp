@@ -45,7 +45,9 @@
 #include "scenes/history_buttons.h"
 #include "scenes/jigsaw_table.h"
 #include "scenes/scene_sounds.h"
+#include "scenes/contrast_toggle.h"
 #include "scenes/ui_kit.h"
+#include "shared/high_contrast_marks.h"
 #include "shared/launch_request.h"
 #include "shared/scene_numbers.h"
 
@@ -229,9 +231,13 @@ void BuildMainPanel(World& world, SceneObject* canvas, ControlUI& ui, LanguageMa
   Localize(Title(world, panel, "Title", "JIGSAW", {40, -110}, 110, Palette::Purple), "menuJigsaw");
 
   SceneObject* play =
-      LoadButton(world, panel, "PlayButton", {-130, -320}, {580, 170}, Palette::Green, "PLAY", 74, 0, kTop);
-  // The jigsaw's own options: its language, beside PLAY (the swap puzzle has it in its options panel).
-  MakeLanguageButton(world, panel, "LanguageButton", {350, -320}, {300, 170}, Palette::SkyDeep, kTop);
+      LoadButton(world, panel, "PlayButton", {-315, -320}, {370, 170}, Palette::Green, "PLAY", 74, 0, kTop);
+  // The jigsaw's own options beside PLAY: its language and its marks (the swap puzzle has them in its
+  // options panel).
+  MakeLanguageButton(world, panel, "LanguageButton", {35, -320}, {300, 170}, Palette::SkyDeep, kTop);
+  SceneObject* contrast = MakeContrastToggle(world, panel, "ContrastButton", {350, -320}, {300, 170}, Palette::Purple,
+                                             kTop, TickBoxAt::Above);
+  contrast->GetComponent<ContrastToggle>()->clickSound = ui.clickSFX;
   ui.playButton = play->GetComponent<Button>();
   lang.play = play->GetTransform().Find("Look/Label")->Object().GetComponent<Text>();
   OnTap(play, [&ui] { ui.LoadMorePuzzles(); });
@@ -292,6 +298,17 @@ void BuildMainPanel(World& world, SceneObject* canvas, ControlUI& ui, LanguageMa
       unavailable->GetTransform().SetLocalScale({u, u, 1});
       AddLabel(world, unavailable, "Picture unavailable", 40, Palette::Ink);
       unavailable->SetActive(false);
+      // One tick badge per difficulty solved, over the top of the tile: the record read by count, not
+      // only by the border's colour (ControlUI shows them).
+      SceneObject* ticks = MakeRect(world, border, "Ticks", {0, -46 * u}, {kPictureButton.x, 60}, kTop);
+      ticks->GetTransform().SetLocalScale({u, u, 1});
+      for (int d = 0; d < kDifficultyCount; ++d) {
+        SceneObject* badge = MakeRect(world, ticks, "Tick" + std::to_string(d), {(d - 2) * 58.0f, 0}, {52, 52});
+        AddImage(*badge, UiSprite(world, "circle_button"), Palette::Ink)->raycastTarget = false;
+        SceneObject* tick = MakeRect(world, badge, "Icon", {0, 0}, {34, 34});
+        AddImage(*tick, UiSprite(world, "checkmark"), Color::White())->raycastTarget = false;
+        badge->SetActive(false);
+      }
       // Over the tile of a picture with a puzzle in progress: the tap continues it.
       SceneObject* inProgress = MakeRect(world, border, "InProgress", {0, 60 * u}, {272, 70}, kBottom);
       inProgress->GetTransform().SetLocalScale({u, u, 1});
@@ -348,6 +365,8 @@ void BuildSelectionPanel(World& world, SceneObject* canvas, ControlUI& ui, Langu
     nameRect->SetOffsetMax({-110, -4});
     MakeLabel(world, b, "Pieces", std::to_string(difficulty.rows * difficulty.columns), {-300, 4}, {120, 80}, 40,
               Color{1, 1, 1, 0.85f});
+    // An empty box until solved, ticked after: the state reads by its shape, whatever the button's colour.
+    MakeTickBox(world, b, "TickBox", {320, 4}, 72);
     SceneObject* tick = MakeRect(world, b, "Tick", {320, 4}, {84, 84});
     Image* tickImage = AddImage(*tick, UiSprite(world, "checkmark"), Color::White());
     tickImage->raycastTarget = false;
@@ -637,6 +656,7 @@ std::optional<LastPlayedPuzzle> LastClassicPuzzle(World& world) {
 }  // namespace
 
 void BuildJigsawScene(World& world) {
+  ApplyHighContrastMarks(world);
   std::optional<LastPlayedPuzzle> resumeClassic = LastClassicPuzzle(world);
   LaunchRequest& request = LaunchRequest::Of(world);
   if (resumeClassic) {

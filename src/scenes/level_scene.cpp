@@ -29,9 +29,11 @@
 #include "progress/top_panel.h"
 #include "progress/ui_confetti.h"
 #include "progress/win_screen.h"
+#include "scenes/contrast_toggle.h"
 #include "scenes/scene_builders.h"
 #include "scenes/scene_sounds.h"
 #include "scenes/ui_kit.h"
+#include "shared/high_contrast_marks.h"
 #include "swap/camera_fit.h"
 #include "swap/camera_options.h"
 #include "swap/input_collider.h"
@@ -272,19 +274,20 @@ LevelInterface BuildInterface(World& world) {
   // Options panel (hidden while playing).
   ui.optionsPanel = MakeFill(world, canvas, "OptionsPanel");
   AddImage(*MakeFill(world, ui.optionsPanel, "Shade"), nullptr, Palette::Shade);
-  SceneObject* panel = MakePanel(world, ui.optionsPanel, "Panel", {0, 0}, {820, 1220}, Palette::Cream);
-  Localize(MakeLabel(world, panel, "Title", "", {0, 490}, {600, 130}, 88, Palette::Ink), "paused");
+  SceneObject* panel = MakePanel(world, ui.optionsPanel, "Panel", {0, 0}, {820, 1300}, Palette::Cream);
+  Localize(MakeLabel(world, panel, "Title", "", {0, 530}, {600, 130}, 88, Palette::Ink), "paused");
   CancelsOnEscape(LocalizeButton(
-      MakeButton(world, panel, "ResumeButton", {0, 290}, {600, 150}, Palette::Green, "RESUME", 60, "play"), "resume"));
+      MakeButton(world, panel, "ResumeButton", {0, 340}, {600, 150}, Palette::Green, "RESUME", 60, "play"), "resume"));
   LocalizeButton(
-      MakeButton(world, panel, "RestartButton", {0, 110}, {600, 150}, Palette::Orange, "RESTART", 60, "restart"),
+      MakeButton(world, panel, "RestartButton", {0, 170}, {600, 150}, Palette::Orange, "RESTART", 60, "restart"),
       "restart");
-  LocalizeButton(MakeButton(world, panel, "ExitButton", {0, -70}, {600, 150}, Palette::SkyDeep, "HOME", 60, "home"),
+  LocalizeButton(MakeButton(world, panel, "ExitButton", {0, 0}, {600, 150}, Palette::SkyDeep, "HOME", 60, "home"),
                  "home");
-  MakeLanguageButton(world, panel, "LanguageButton", {0, -250}, {600, 150}, Palette::Pink);
-  AddOffSlash(world, MakeIconButton(world, panel, "MusicButton", {-120, -440}, 140, Palette::Purple, "music"), 140,
+  MakeLanguageButton(world, panel, "LanguageButton", {0, -170}, {600, 150}, Palette::Pink);
+  MakeContrastToggle(world, panel, "ContrastButton", {0, -335}, {600, 130}, Palette::Purple);
+  AddOffSlash(world, MakeIconButton(world, panel, "MusicButton", {-120, -500}, 140, Palette::Purple, "music"), 140,
               Palette::Purple);
-  AddOffSlash(world, MakeIconButton(world, panel, "HapticButton", {120, -440}, 140, Palette::Pink, "vibrate"), 140,
+  AddOffSlash(world, MakeIconButton(world, panel, "HapticButton", {120, -500}, 140, Palette::Pink, "vibrate"), 140,
               Palette::Pink);
 
   // Win screen (hidden until the puzzle is complete). The solved picture stays in view: the ribbon
@@ -381,6 +384,8 @@ void BuildLevelScene(World& world) {
   // Options panel, top bar and win screen behaviour. The win screen is hidden before its component
   // is added: every enabling of it credits a win.
   ApplySoundSetting(world);
+  ApplyHighContrastMarks(world);
+  panel.Find("ContrastButton")->Object().GetComponent<ContrastToggle>()->clickSound = st.clickSound;
   ui.optionsPanel->SetActive(false);
   ui.winScreen->SetActive(false);
   auto* options = ui.optionsPanel->AddComponent<Options>();

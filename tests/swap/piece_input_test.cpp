@@ -1,5 +1,5 @@
 // Pieces under the player's hand: pick-up, drag, drop, returns, refused swaps, placement and the
-// drop target, all driven through the pointer on a staged level.
+// drop target, all driven through the pointer on a staged level; choosing pieces by keys.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,9 +7,11 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/input/cursor.h"
+#include "engine/input/keyboard.h"
 #include "engine/io/assets.h"
 #include "engine/render/sprite_mask.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/ui/ui_focus.h"
 #include "scenarios/game_test_world.h"
 #include "scenarios/swap_scenarios.h"
 #include "shared/global_game_events.h"
@@ -472,6 +474,42 @@ TEST(SwapBothHomeTest, ASwapThatSendsBothPiecesHomePlacesBoth) {
     EXPECT_FALSE(p->Shadow()->Enabled());
     EXPECT_FALSE(p->border->Enabled());
   }
+}
+
+// Keys: Enter selects the focused piece, Esc drops the selection back on its cell, Enter on another
+// swaps them as a drag does; a placed piece no longer takes the focus.
+TEST_F(PieceInputTest, KeysSelectAndSwapAndEscDropsTheSelection) {
+  t.Step();
+  auto [mover, occupant] = MoverAndOccupant(stage);
+  ASSERT_NE(mover, nullptr);
+  SwapRecorder recorder(stage);
+  UiFocus& focus = UiFocus::Of(t.world);
+  const auto key = [&](const char* chord) {
+    Keyboard::Of(t.world).QueueKey(chord);
+    t.Step();
+  };
+
+  focus.Focus(&mover->Object());
+  ASSERT_EQ(focus.Focused(), &mover->Object());
+  key("Return");
+  EXPECT_EQ(stage.input->selected.Get(), mover);
+  key("Escape");
+  EXPECT_EQ(stage.input->selected.Get(), nullptr);
+  t.Step(40);
+  EXPECT_NEAR(Pos(*mover).x, Rest(*mover).x, 1e-4f);
+  EXPECT_NEAR(Pos(*mover).y, Rest(*mover).y, 1e-4f);
+  EXPECT_TRUE(recorder.calls.empty());
+
+  key("Return");
+  focus.Focus(&occupant->Object());
+  key("Space");
+  t.Step(40);
+  EXPECT_TRUE(mover->IsInRightPlace());
+  ASSERT_EQ(recorder.calls.size(), 1u);
+  EXPECT_EQ(recorder.calls[0].first, mover);
+  EXPECT_EQ(recorder.calls[0].second, occupant);
+  focus.Focus(&mover->Object());
+  EXPECT_EQ(focus.Focused(), nullptr);
 }
 
 }  // namespace

@@ -70,6 +70,12 @@ TEST(PieceMarksTest, EveryStateShowsItsOwnMark) {
   // A placed piece cannot be selected.
   picked->SetSelected(true);
   EXPECT_EQ(Shown(*picked), MarkKind::Home);
+
+  // Undone, the swap takes the tick back with it.
+  ASSERT_TRUE(stage.group->Undo());
+  EXPECT_EQ(Shown(*picked), std::nullopt);
+  ASSERT_TRUE(stage.group->Redo());
+  EXPECT_EQ(Shown(*picked), MarkKind::Home);
 }
 
 TEST(PieceMarksTest, AHintShowsItsMarkForAWhileThenHome) {

@@ -450,7 +450,7 @@ void ControlUI::ShowUnavailablePicture(int n) {
     button->sprite = ConversionRapidaASprite(unavailableTile);
   }
   if (Image* border = At(buttonBorders, n)) {
-    border->color = difficultyColors[0];
+    ShowRecordOn(*border, 0);
     if (Transform* label = border->GetTransform().Find("Unavailable")) {
       if (auto* text = label->Object().GetComponent<Text>()) text->text = TableText("pictureUnavailable", "Picture unavailable");
       label->Object().SetActive(true);
@@ -554,7 +554,7 @@ void ControlUI::TexturaABoton(int numeroBoton, TexturePtr imagenTex) {
     button->sprite = ConvertirASprite(numeroBoton, shaped != imagenTex || grey ? shaped : CopyTexture(*imagenTex));
   }
   if (Image* border = At(buttonBorders, numeroBoton)) {
-    border->color = difficultyColors[static_cast<size_t>(CompletionRecord(numeroBoton))];
+    ShowRecordOn(*border, CompletionRecord(numeroBoton));
     // A picture that came on a retry replaces its "unavailable" tile.
     if (Transform* label = border->GetTransform().Find("Unavailable")) label->Object().SetActive(false);
   }
@@ -605,6 +605,13 @@ TexturePtr ControlUI::ConvertToGrayscale(const TexturePtr& imagenTex2D) {
   grey->mipmaps = imagenTex2D->mipmaps;
   grey->Apply();
   return grey;
+}
+
+void ControlUI::ShowRecordOn(Image& border, int record) {
+  border.color = difficultyColors[static_cast<size_t>(std::clamp(record, 0, kTopLevel))];
+  Transform* ticks = border.GetTransform().Find("Ticks");
+  if (!ticks) return;
+  for (int i = 0; i < ticks->ChildCount(); ++i) ticks->Child(i)->Object().SetActive(i < record);
 }
 
 SpritePtr ControlUI::ConversionRapidaASprite(TexturePtr imagenTex) {
@@ -1187,7 +1194,7 @@ void ControlUI::VolverAMenuTrasCompletar() {
   }
   SelectImage(preselectedPuzzle);
   const int v = CompletionRecord(preselectedPuzzle);
-  if (Image* border = At(buttonBorders, preselectedPuzzle)) border->color = difficultyColors[static_cast<size_t>(v)];
+  if (Image* border = At(buttonBorders, preselectedPuzzle)) ShowRecordOn(*border, v);
   if (v == kTopLevel && imageDownloadScript) {
     const auto& images = imageDownloadScript->puzzleImageList;
     if (preselectedPuzzle >= 0 && preselectedPuzzle < static_cast<int>(images.size())) {

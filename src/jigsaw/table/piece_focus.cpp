@@ -96,7 +96,16 @@ bool PieceFocus::Steer(Vec2 direction, bool large) {
   const float length = StepLength() * (large ? static_cast<float>(kLargeSteps) : 1.0f);
   const Vec3 p = lifted->GetTransform().Position();
   // Screen y grows downwards, the table's upwards.
-  hand->MoveLiftedTo({p.x + direction.x * length, p.y - direction.y * length});
+  Vec2 to{p.x + direction.x * length, p.y - direction.y * length};
+  // The held point stays on the reachable table, so the piece never goes where the keys lose it.
+  if (hand->freeTable) {
+    const Rect area = hand->freeTable();
+    if (area.width > 0 && area.height > 0) {
+      to.x = std::clamp(to.x, area.x, area.xMax());
+      to.y = std::clamp(to.y, area.y, area.yMax());
+    }
+  }
+  hand->MoveLiftedTo(to);
   return true;
 }
 

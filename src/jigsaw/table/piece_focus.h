@@ -2,7 +2,8 @@
 // UiFocus every loose piece in view (not under the interface), only the lifted one and its group while
 // one is lifted; Enter lifts the focused piece (with its
 // group) or puts the lifted one down; the arrow keys move the lifted piece in steps no longer than the
-// snapping distance (Shift: kLargeSteps of them); Esc puts it back where it was lifted. The focused
+// snapping distance (Shift: kLargeSteps of them), never past the free table; Esc puts it back where
+// it was lifted. The focused
 // piece wears the focus mark along its cut (PieceMarks) rather than the ring's rectangle.
 #pragma once
 #include "engine/core/component.h"

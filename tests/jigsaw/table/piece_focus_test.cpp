@@ -1,5 +1,6 @@
 // PieceFocus on the 4-row puzzle of the scene's templates: Enter lifts the focused piece, the arrows
-// steer it in steps no longer than the snapping distance, Esc puts it back with no undo step, Enter
+// steer it in steps no longer than the snapping distance and never off the free table, Esc puts it
+// back with no undo step, Enter
 // drops it and it snaps home as a drag would; while it is lifted only it takes the focus.
 #include "jigsaw/table/piece_focus.h"
 
@@ -62,6 +63,12 @@ TEST_F(PieceFocusTest, EnterLiftsTheArrowsSteerEscPutsBackAndEnterDropsItHome) {
   EXPECT_NEAR(Pos(piece).x, start.x + step, 1e-5f);
   EXPECT_NEAR(Pos(piece).y, start.y + PieceFocus::kLargeSteps * step, 1e-5f);
   EXPECT_EQ(UiFocus::Of(t.world).Focused(), piece);
+
+  // However far it is steered, the piece stays on the table the player can reach.
+  s.move->freeTable = [] { return Rect{-2, -3, 4, 7}; };
+  for (int i = 0; i < 12; ++i) Key("shift+Left");
+  EXPECT_NEAR(Pos(piece).x, -2, 1e-5f);
+  s.move->freeTable = nullptr;
 
   Key("Escape");
   EXPECT_EQ(s.move->Lifted(), nullptr);
