@@ -134,7 +134,6 @@ void PuzzleSinglePiece::ReturnToInitialPos() {
 void PuzzleSinglePiece::MarkPlaced() {
   isInRightPlace = true;
   isSelected = false;
-  isDragging = false;
   RefreshMark();
   if (SpriteRenderer* shadow = Shadow()) shadow->SetEnabled(false);
   if (border) border->SetEnabled(false);
