@@ -140,7 +140,6 @@ void PuzzleSinglePiece::SettleInCell() {
 void PuzzleSinglePiece::MarkPlaced() {
   isInRightPlace = true;
   isSelected = false;
-  isDragging = false;
   RefreshMark();
   if (SpriteRenderer* shadow = Shadow()) shadow->SetEnabled(false);
   if (border) border->SetEnabled(false);

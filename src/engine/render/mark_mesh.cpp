@@ -209,7 +209,7 @@ void Stroke(MarkMeshWriter& out, const std::vector<Vec2>& points, const MarkStyl
       const float period = total / static_cast<float>(count), dash = period * 0.55f;
       for (int pass = 0; pass < 2; ++pass) {
         for (int k = 0; k < count; ++k) {
-          // Dashes centred between the gaps' middles, so a rectangle's corners fall in gaps.
+          // Each dash in the middle of its period, the gaps at the periods' ends.
           const float s0 = period * (static_cast<float>(k) + 0.225f);
           if (pass == 0) {
             out.Band(Stretch(path, at, std::max(0.0f, s0 - rim), std::min(total, s0 + dash + rim)), false, in - rim,

@@ -12,6 +12,7 @@
 #include "jigsaw/table/attach_pieces.h"
 #include "jigsaw/table/free_table.h"
 #include "jigsaw/table/jigsaw_names.h"
+#include "jigsaw/table/piece_marks.h"
 #include "jigsaw/table/table_camera.h"
 
 namespace jig {
@@ -142,10 +143,13 @@ bool NudgeDropped(SceneObject& root, const SceneObject& dropped) {
 void FindLoosePieces(Component& owner, AttachPieces& attach, TableCamera* view) {
   SceneObject& root = attach.Object();
   UncoverLoosePieces(root);
+  const bool last = attach.unplacedPieces.size() < static_cast<size_t>(kFrameBelow);
   for (const Ref<SceneObject>& piece : attach.unplacedPieces) {
-    if (piece && piece->ActiveInHierarchy()) owner.StartRoutine(Pulse(owner.GetWorld(), piece));
+    if (!piece || !piece->ActiveInHierarchy()) continue;
+    owner.StartRoutine(Pulse(owner.GetWorld(), piece));
+    if (last) PieceMarks::Of(owner.GetWorld()).Flash(*piece, MarkKind::Hint, kFindMarkSeconds);
   }
-  if (!view || attach.unplacedPieces.size() >= static_cast<size_t>(kFrameBelow)) return;
+  if (!view || !last) return;
   std::optional<Rect> all;
   for (const Unit& unit : LooseUnits(root)) all = all ? UnionRect(*all, unit.box) : unit.box;
   if (!all) return;

@@ -4,6 +4,7 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/render/outline_mark.h"
+#include "engine/run/tween.h"
 #include "engine/run/tween_helpers.h"
 #include "jigsaw/table/piece_shape.h"
 
@@ -33,17 +34,17 @@ void PieceMarks::Hide(SceneObject& piece, MarkKind kind) {
   marks.erase(it);
 }
 
-void PieceMarks::FlashPlaced(SceneObject& piece) {
-  Show(piece, MarkKind::Placed);
-  OutlineMark* mark = MarkOf(piece, MarkKind::Placed);
+void PieceMarks::Flash(SceneObject& piece, MarkKind kind, float seconds) {
+  Show(piece, kind);
+  OutlineMark* mark = MarkOf(piece, kind);
   if (!mark) return;
+  Tweens::Of(world).KillTweensOf(mark);
   Ref<SceneObject> target = &piece;
   Ref<OutlineMark> drawn = mark;
-  // Full strength for the first two thirds, then fading out.
-  ValueTo(*mark, 1, 0, kPlacedSeconds, [drawn](float left) {
+  ValueTo(*mark, 1, 0, seconds, [drawn](float left) {
     if (drawn) drawn->color.a = std::min(1.0f, left * 3);
-  }).SetEase(Ease::Linear).OnComplete([this, target] {
-    if (target) Hide(*target, MarkKind::Placed);
+  }).SetEase(Ease::Linear).OnComplete([this, target, kind] {
+    if (target) Hide(*target, kind);
   });
 }
 

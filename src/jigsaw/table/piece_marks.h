@@ -23,7 +23,7 @@ class PieceMarks final : public WorldService {
   static constexpr float kDepthInFront = 0.0003f;
   // The order after the pieces (0) and their shadows (1): marks blend over both.
   static constexpr int kSortingOrder = 2;
-  // A piece just placed shows the placed mark this long, fading out over its last part.
+  // A piece just placed shows the placed mark this long, fading out over its last third.
   static constexpr float kPlacedSeconds = 1.2f;
 
   explicit PieceMarks(World& world) : WorldService(world) {}
@@ -32,8 +32,9 @@ class PieceMarks final : public WorldService {
   // Shows the kind's mark on the piece (nothing for an object without a PieceShape); again is no change.
   void Show(SceneObject& piece, MarkKind kind);
   void Hide(SceneObject& piece, MarkKind kind);
-  // The placed mark, shown for kPlacedSeconds.
-  void FlashPlaced(SceneObject& piece);
+  // The kind's mark shown for `seconds`, fading out over the last third; again restarts it.
+  void Flash(SceneObject& piece, MarkKind kind, float seconds);
+  void FlashPlaced(SceneObject& piece) { Flash(piece, MarkKind::Placed, kPlacedSeconds); }
   // Every mark gone (a finished puzzle shows its picture whole).
   void HideAll();
   bool IsShown(const SceneObject& piece, MarkKind kind) const;

@@ -1,6 +1,6 @@
 // The jigsaw pieces' marks: drawn along the piece's own cut, following it just in front wherever it
-// goes, several kinds at once, gone with their piece; a placed piece flashes its mark; a finished
-// puzzle shows none.
+// goes, several kinds at once, gone with their piece; a placed piece flashes its mark; FIND points at
+// the last few loose pieces; a finished puzzle shows none.
 #include "jigsaw/table/piece_marks.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,8 @@
 #include "engine/core/scene_object.h"
 #include "engine/render/outline_mark.h"
 #include "jigsaw/table/attach_pieces.h"
+#include "jigsaw/table/find_pieces.h"
+#include "jigsaw/table/move_pieces.h"
 #include "jigsaw/table/piece_outline.h"
 #include "jigsaw/table/piece_shape.h"
 #include "jigsaw/table/puzzle_template.h"
@@ -81,6 +83,35 @@ TEST(JigsawPieceMarksTest, APlacedPieceFlashesItsMarkAndAFinishedPuzzleShowsNone
       for (MarkKind kind : kMarkKinds) EXPECT_FALSE(marks.IsShown(*test::PieceAt(s, row, column), kind));
     }
   }
+}
+
+TEST(JigsawPieceMarksTest, FindPointsAtTheLastLoosePiecesForAWhile) {
+  GameTestWorld t;
+  test::JigsawStage s = test::BuildJigsawStage(t, 0);
+  PieceMarks& marks = PieceMarks::Of(t.world);
+  auto hinted = [&] {
+    int n = 0;
+    for (const Ref<SceneObject>& p : s.attach->unplacedPieces) n += marks.IsShown(*p, MarkKind::Hint) ? 1 : 0;
+    return n;
+  };
+  ASSERT_GE(s.attach->unplacedPieces.size(), static_cast<size_t>(kFrameBelow));
+  FindLoosePieces(*s.move, *s.attach, nullptr);
+  EXPECT_EQ(hinted(), 0) << "many loose pieces: FIND only pulses them";
+
+  // Three placed: nine left, each pointed at.
+  for (int column = 0; column < 3; ++column) {
+    test::PieceAt(s, 0, column)->GetTransform().SetPosition(s.attach->initialPiecePosArray[column][0]);
+  }
+  s.attach->SnapPieceToGrid();
+  ASSERT_LT(s.attach->unplacedPieces.size(), static_cast<size_t>(kFrameBelow));
+  FindLoosePieces(*s.move, *s.attach, nullptr);
+  EXPECT_EQ(hinted(), static_cast<int>(s.attach->unplacedPieces.size()));
+  t.StepSeconds(kFindMarkSeconds * 0.5f);
+  FindLoosePieces(*s.move, *s.attach, nullptr);  // again: the marks start over
+  t.StepSeconds(kFindMarkSeconds * 0.7f);
+  EXPECT_EQ(hinted(), static_cast<int>(s.attach->unplacedPieces.size()));
+  t.StepSeconds(kFindMarkSeconds * 0.4f);
+  EXPECT_EQ(hinted(), 0);
 }
 
 }  // namespace
