@@ -3,12 +3,12 @@
 // offer, such as pieces); the arrow keys move it to the nearest target that way, or steer what a
 // source holds (a lifted piece). Enter or Space presses the focused button or hands the item to its
 // source. Esc first lets a source put down what it holds, then presses the topmost reachable button
-// marked `cancels` (a pop-up's close, a screen's back), else runs the screen's BackAction. A button counts as reachable when a tap on its
-// centre would take it, so the buttons under an open pop-up are passed over as a tap passes them; a
-// button in a scroll view counts while the view does, and is scrolled into view when focused.
-// The FocusRing shows the focus from the first key that moves it until the pointer is pressed. A
-// button pressed by key that opens something over itself gets the focus back once it is in reach again
-// (the pop-up closed).
+// marked `cancels` (a pop-up's close, a screen's back), else runs the screen's BackAction.
+// A button counts as reachable where a tap on it would take it, so the buttons under an open pop-up
+// are passed over as a tap passes them; a button in a scroll view counts while the view does, and is
+// scrolled into view when focused. The FocusRing shows the focus from the first key that moves it
+// until the pointer is pressed. A button pressed by key that opens something over itself gets the
+// focus back once it is in reach again (the pop-up closed).
 #pragma once
 #include <functional>
 #include <optional>
@@ -60,7 +60,7 @@ class UiFocus final : public WorldService {
   // The ring's look (the game's focus mark); unset: FocusRing::DefaultLook.
   void SetRingLook(std::function<MarkStyle(float size)> look);
 
-  // The key names it answers (SDL's, as the Keyboard queues them).
+  // Enter, keypad Enter or Space, by SDL's names as the Keyboard queues them.
   static bool IsActivateKey(const std::string& key);
 
  private:
