@@ -1,7 +1,8 @@
 // End to end: the jigswap binary, headless, driven through its driver. A level is solved by drags
 // alone (press on a piece, glide, release over the piece that holds its home cell; a piece the
-// shuffle left home is put back down where it lies), reading the pieces' cells from `dump`, until
-// the game logs "game win!" and shows the win screen.
+// shuffle left home is put back down where it lies) or by taps alone (the piece, then the one
+// holding its home cell), reading the pieces' cells from `dump`, until the game logs "game win!"
+// and shows the win screen.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -62,7 +63,9 @@ std::pair<const PieceState*, const PieceState*> NextMove(const std::vector<Piece
   return {nullptr, nullptr};
 }
 
-void SolveByDragsAlone(uint64_t seed, bool leavesAPieceAtHome) {
+enum class Hand { Drags, Taps };
+
+void SolveByHand(uint64_t seed, bool leavesAPieceAtHome, Hand hand) {
   SCOPED_TRACE("seed " + std::to_string(seed));
   test::TempDir dir;
   test::DriverProcess game(
@@ -84,6 +87,17 @@ void SolveByDragsAlone(uint64_t seed, bool leavesAPieceAtHome) {
     ASSERT_TRUE(from.contains("x")) << from.dump();
     ASSERT_TRUE(to.contains("x")) << to.dump();
     const float fx = from["x"], fy = from["y"], tx = to["x"], ty = to["y"];
+    if (hand == Hand::Taps) {
+      // The piece, then the one holding its home cell; a piece left home is placed by its one tap.
+      ASSERT_EQ(game.Ask("tap " + std::to_string(fx) + " " + std::to_string(fy)), (json{{"ok", true}}));
+      game.Ask("frames 3");
+      if (mover != target) {
+        ASSERT_EQ(game.Ask("tap " + std::to_string(tx) + " " + std::to_string(ty)), (json{{"ok", true}}));
+      }
+      game.Ask("frames 20");
+      wins += CountLines(game.Ask("logs"), "game win!");
+      continue;
+    }
     ASSERT_EQ(game.Ask("down " + std::to_string(fx) + " " + std::to_string(fy)), (json{{"ok", true}}));
     game.Ask("frames 2");
     for (int i = 1; i <= 8 && mover != target; ++i) {
@@ -173,11 +187,15 @@ void SolveByDragsAlone(uint64_t seed, bool leavesAPieceAtHome) {
   }
 }
 
-TEST(SwapEndToEnd, ALevelIsSolvedByDragsAloneThroughTheDriver) { SolveByDragsAlone(11, false); }
+TEST(SwapEndToEnd, ALevelIsSolvedByDragsAloneThroughTheDriver) { SolveByHand(11, false, Hand::Drags); }
+
+// Without dragging: a tap on a piece, a tap on the one holding its home cell.
+TEST(SwapEndToEnd, ALevelIsSolvedByTapsAloneThroughTheDriver) { SolveByHand(11, false, Hand::Taps); }
 
 // Seed 7 cuts triangles and leaves the last free upright piece on its own cell: once dropped back
-// there it is placed, so the level is still won without a hint.
-TEST(SwapEndToEnd, APieceTheShuffleLeftHomeIsPlacedByPuttingItBackDown) { SolveByDragsAlone(7, true); }
+// there (or tapped) it is placed, so the level is still won without a hint.
+TEST(SwapEndToEnd, APieceTheShuffleLeftHomeIsPlacedByPuttingItBackDown) { SolveByHand(7, true, Hand::Drags); }
+TEST(SwapEndToEnd, APieceTheShuffleLeftHomeIsPlacedByATap) { SolveByHand(7, true, Hand::Taps); }
 
 // Keys alone: Tab to a piece and Enter selects it, Tab to the one holding its home cell and Enter swaps
 // them; a piece the shuffle left home is placed by Enter on it.
