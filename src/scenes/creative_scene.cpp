@@ -7,7 +7,6 @@
 #include "engine/ui/button.h"
 #include "scenes/level_scene.h"
 #include "scenes/ui_kit.h"
-#include "shared/high_contrast_marks.h"
 #include "swap/creo_manager.h"
 #include "swap/puzzle_grid.h"
 #include "swap/puzzles_group.h"
@@ -42,7 +41,6 @@ SceneObject* MakeConfetti(World& world) {
 }  // namespace
 
 void BuildCreativeScene(World& world) {
-  ApplyHighContrastMarks(world);
   PuzzleStage stage = BuildPuzzleStage(world);
   SceneObject* harness = world.CreateObject("CreoManager");
   auto* creo = harness->AddComponent<CreoManager>();

@@ -30,7 +30,6 @@
 #include "scenes/scene_sounds.h"
 #include "scenes/ui_kit.h"
 #include "services/sdk/ad_overlay.h"
-#include "shared/high_contrast_marks.h"
 #include "shared/launch_request.h"
 #include "shared/scene_numbers.h"
 
@@ -69,7 +68,6 @@ void BackToJigsawMenu(World& world, PhotoPlay& play) {
 }  // namespace
 
 void BuildJigsawPhotoScene(World& world) {
-  ApplyHighContrastMarks(world);
   const LaunchRequest& launch = LaunchRequest::Of(world);
 
   SceneObject* cameraObject = world.CreateObject("Main Camera");

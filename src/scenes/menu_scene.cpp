@@ -24,7 +24,6 @@
 #include "scenes/scene_builders.h"
 #include "scenes/shop_windows.h"
 #include "scenes/ui_kit.h"
-#include "shared/high_contrast_marks.h"
 #include "shared/play_stats.h"
 #include "shared/scene_numbers.h"
 
@@ -388,7 +387,6 @@ SceneObject* BuildStatsWindow(World& world, SceneObject* canvas) {
 }  // namespace
 
 void BuildMenuScene(World& world) {
-  ApplyHighContrastMarks(world);
   SceneObject* canvas = MakeCanvas(world);
   SceneObject* backdrop = MakeFill(world, canvas, "Backdrop");
   AddImage(*backdrop, UiSprite(world, "backdrop"))->raycastTarget = false;
