@@ -47,6 +47,7 @@
 #include "scenes/scene_registry.h"
 #include "services/services_driver.h"
 #include "services/services_object.h"
+#include "shared/high_contrast_marks.h"
 #include "shared/launch_request.h"
 #include "shared/local_day.h"
 #include "shared/scene_numbers.h"
@@ -231,6 +232,8 @@ Result<void> GameApp::Start() {
   ctx.dataReadOnly = folderLock.HeldElsewhere();
 
   RegisterGameScenes(*world);
+  // The player's marks from the first frame, whichever scene the game starts in.
+  ApplyHighContrastMarks(*world);
   // Ads and analytics live on an object that outlives scene loads, subscribed before any scene's
   // first frame raises an event.
   ServicesConfig sc;

@@ -210,7 +210,8 @@ void BuildPhotoLibrary(World& world, SceneObject* canvas, SceneObject* mainPanel
   SceneObject* panel = MakeFill(world, canvas, "PanelPhotos");
   library->panel = panel;
   AddImage(*MakeFill(world, panel, "Background"), nullptr, Palette::Sky);
-  SceneObject* back = MakeIconButton(world, panel, "BackButton", {-440, -100}, 130, Palette::Orange, "next", kTop);
+  SceneObject* back =
+      CancelsOnEscape(MakeIconButton(world, panel, "BackButton", {-440, -100}, 130, Palette::Orange, "next", kTop));
   back->GetTransform().Find("Icon")->SetLocalEulerAngles({0, 0, 180});
   OnTap(back, [library = Ref<PhotoLibrary>(library)] {
     if (library) library->Close();

@@ -21,6 +21,7 @@
 #include "jigsaw/panels/language_text.h"
 #include "jigsaw/table/free_table.h"
 #include "jigsaw/table/move_pieces.h"
+#include "jigsaw/table/piece_focus.h"
 #include "jigsaw/table/table_camera.h"
 #include "jigsaw/table/table_history.h"
 #include "jigsaw/photo/photo_play.h"
@@ -102,6 +103,7 @@ void BuildJigsawPhotoScene(World& world) {
   SceneObject* controller = world.CreateObject("Controller");
   auto* move = controller->AddComponent<MovePieces>();
   auto* history = controller->AddComponent<TableHistory>();
+  controller->AddComponent<PieceFocus>();
   auto* play = controller->AddComponent<PhotoPlay>();
   play->completeSound = AddSound(world, controller, "CompleteSFX", "complete.wav");
   play->placeSound = AddSound(world, controller, "FixFondoSFX", "settle.wav", 0.8f);
@@ -143,7 +145,7 @@ void BuildJigsawPhotoScene(World& world) {
     const Camera* cam = Camera::Main(world);
     return cam && view ? FreeTableRect(*cam, world.ScreenSize(), view->Strips()) : Rect{};
   };
-  SceneObject* back = MakeIconButton(world, bar, "BackButton", {-450, 0}, 120, Palette::Orange, "next");
+  SceneObject* back = CancelsOnEscape(MakeIconButton(world, bar, "BackButton", {-450, 0}, 120, Palette::Orange, "next"));
   back->GetTransform().Find("Icon")->SetLocalEulerAngles({0, 0, 180});
   OnTap(back, [&world, play = Ref<PhotoPlay>(play)] {
     if (play) BackToJigsawMenu(world, *play);
@@ -178,7 +180,8 @@ void BuildJigsawPhotoScene(World& world) {
   SceneObject* card = MakePanel(world, done, "Card", {0, -300}, {880, 560}, Palette::Cream, kTop);
   Localize(MakeLabel(world, card, "Title", "", {0, 190}, {820, 120}, 90, Palette::Pink), "complete");
   play->completeInfo = MakeLabel(world, card, "CompleteInfo", "", {0, 20}, {820, 220}, 56, Palette::Ink);
-  SceneObject* menu = MakeButton(world, card, "BackButton", {0, -190}, {560, 130}, Palette::Green, "BACK TO MENU", 52);
+  SceneObject* menu =
+      CancelsOnEscape(MakeButton(world, card, "BackButton", {0, -190}, {560, 130}, Palette::Green, "BACK TO MENU", 52));
   LocalizeButton(menu, "backToMenu");
   OnTap(menu, [&world, play = Ref<PhotoPlay>(play)] {
     if (play) BackToJigsawMenu(world, *play);
@@ -190,7 +193,7 @@ void BuildJigsawPhotoScene(World& world) {
   AddImage(*refused, nullptr, Palette::Shade);
   SceneObject* box = MakePanel(world, refused, "Card", {0, 0}, {900, 620}, Palette::Cream);
   play->messageText = MakeLabel(world, box, "Message", "", {0, 80}, {820, 360}, 52, Palette::Ink);
-  SceneObject* ok = MakeButton(world, box, "OkButton", {0, -210}, {400, 130}, Palette::Orange, "OK", 56);
+  SceneObject* ok = CancelsOnEscape(MakeButton(world, box, "OkButton", {0, -210}, {400, 130}, Palette::Orange, "OK", 56));
   LocalizeButton(ok, "ok");
   OnTap(ok, [&world, play = Ref<PhotoPlay>(play)] {
     if (play) BackToJigsawMenu(world, *play);

@@ -19,6 +19,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/run/engine_context.h"
 #include "engine/run/notices.h"
+#include "engine/ui/back_action.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
@@ -36,6 +37,7 @@
 #include "jigsaw/table/difficulty.h"
 #include "jigsaw/table/free_table.h"
 #include "jigsaw/table/move_pieces.h"
+#include "jigsaw/table/piece_focus.h"
 #include "jigsaw/table/table_camera.h"
 #include "jigsaw/table/table_history.h"
 #include "progress/daily_credit.h"
@@ -47,9 +49,11 @@
 #include "scenes/history_buttons.h"
 #include "scenes/jigsaw_table.h"
 #include "scenes/scene_sounds.h"
+#include "scenes/contrast_toggle.h"
 #include "scenes/ui_kit.h"
 #include "swap/level_core.h"
 #include "shared/daily_play.h"
+#include "shared/high_contrast_marks.h"
 #include "shared/launch_request.h"
 #include "shared/scene_numbers.h"
 
@@ -119,7 +123,8 @@ Text* ButtonLabel(SceneObject* button) {
 
 // A round "back" button at the top left: the arrow of "next", turned round.
 SceneObject* BackButton(World& world, SceneObject* panel) {
-  SceneObject* back = MakeIconButton(world, panel, "BackButton", {-440, -100}, 130, Palette::Orange, "next", kTop);
+  SceneObject* back =
+      CancelsOnEscape(MakeIconButton(world, panel, "BackButton", {-440, -100}, 130, Palette::Orange, "next", kTop));
   back->GetTransform().Find("Icon")->SetLocalEulerAngles({0, 0, 180});
   return back;
 }
@@ -228,7 +233,8 @@ void BuildMainPanel(World& world, SceneObject* canvas, ControlUI& ui, LanguageMa
   ui.panelMain = panel;
   MenuBackground(world, panel);
 
-  SceneObject* home = MakeIconButton(world, panel, "HomeButton", {-440, -100}, 130, Palette::Orange, "home", kTop);
+  SceneObject* home =
+      CancelsOnEscape(MakeIconButton(world, panel, "HomeButton", {-440, -100}, 130, Palette::Orange, "home", kTop));
   OnTap(home, [&world, &ui] {
     if (ui.clickSFX) ui.clickSFX->Play();
     world.LoadScene(kMenuScene);
@@ -239,9 +245,13 @@ void BuildMainPanel(World& world, SceneObject* canvas, ControlUI& ui, LanguageMa
   Localize(title, "menuJigsaw");
 
   SceneObject* play =
-      LoadButton(world, panel, "PlayButton", {-130, -320}, {580, 170}, Palette::Green, "PLAY", 74, 0, kTop);
-  // The jigsaw's own options: its language, beside PLAY (the swap puzzle has it in its options panel).
-  MakeLanguageButton(world, panel, "LanguageButton", {350, -320}, {300, 170}, Palette::SkyDeep, kTop);
+      LoadButton(world, panel, "PlayButton", {-315, -320}, {370, 170}, Palette::Green, "PLAY", 74, 0, kTop);
+  // The jigsaw's own options beside PLAY: its language and its marks (the swap puzzle has them in its
+  // options panel).
+  MakeLanguageButton(world, panel, "LanguageButton", {35, -320}, {300, 170}, Palette::SkyDeep, kTop);
+  SceneObject* contrast = MakeContrastToggle(world, panel, "ContrastButton", {350, -320}, {300, 170}, Palette::Purple,
+                                             kTop, TickBoxAt::Above);
+  contrast->GetComponent<ContrastToggle>()->clickSound = ui.clickSFX;
   ui.playButton = play->GetComponent<Button>();
   lang.play = play->GetTransform().Find("Look/Label")->Object().GetComponent<Text>();
   OnTap(play, [&ui] { ui.LoadMorePuzzles(); });
@@ -304,6 +314,17 @@ void BuildMainPanel(World& world, SceneObject* canvas, ControlUI& ui, LanguageMa
       unavailable->GetTransform().SetLocalScale({u, u, 1});
       AddLabel(world, unavailable, "Picture unavailable", 40, Palette::Ink);
       unavailable->SetActive(false);
+      // One tick badge per difficulty solved, over the top of the tile: the record read by count, not
+      // only by the border's colour (ControlUI shows them).
+      SceneObject* ticks = MakeRect(world, border, "Ticks", {0, -46 * u}, {kPictureButton.x, 60}, kTop);
+      ticks->GetTransform().SetLocalScale({u, u, 1});
+      for (int d = 0; d < kDifficultyCount; ++d) {
+        SceneObject* badge = MakeRect(world, ticks, "Tick" + std::to_string(d), {(d - 2) * 58.0f, 0}, {52, 52});
+        AddImage(*badge, UiSprite(world, "circle_button"), Palette::Ink)->raycastTarget = false;
+        SceneObject* tick = MakeRect(world, badge, "Icon", {0, 0}, {34, 34});
+        AddImage(*tick, UiSprite(world, "checkmark"), Color::White())->raycastTarget = false;
+        badge->SetActive(false);
+      }
       // Over the tile of a picture with a puzzle in progress: the tap continues it.
       SceneObject* inProgress = MakeRect(world, border, "InProgress", {0, 60 * u}, {272, 70}, kBottom);
       inProgress->GetTransform().SetLocalScale({u, u, 1});
@@ -374,6 +395,8 @@ void BuildSelectionPanel(World& world, SceneObject* canvas, ControlUI& ui, Langu
     nameRect->SetOffsetMax({-110, -4});
     MakeLabel(world, b, "Pieces", std::to_string(difficulty.rows * difficulty.columns), {-300, 4}, {120, 80}, 40,
               Color{1, 1, 1, 0.85f});
+    // An empty box until solved, ticked after: the state reads by its shape, whatever the button's colour.
+    MakeTickBox(world, b, "TickBox", {320, 4}, 72);
     SceneObject* tick = MakeRect(world, b, "Tick", {320, 4}, {84, 84});
     Image* tickImage = AddImage(*tick, UiSprite(world, "checkmark"), Color::White());
     tickImage->raycastTarget = false;
@@ -409,7 +432,8 @@ void BuildInGamePanel(World& world, SceneObject* canvas, ControlUI& ui, Language
 
   SceneObject* invisible = MakeFill(world, clip, "MenuCloser");
   AddImage(*invisible, nullptr, Color{0, 0, 0, 0.25f});
-  OnTap(invisible, [&ui] { ui.EnableMenuInGame(); });
+  // Esc closes the open drawer as a tap beside it does.
+  OnTap(invisible, [&ui] { ui.EnableMenuInGame(); })->cancels = true;
   ui.botonMenuInvisible = invisible->GetComponent<Button>();
   invisible->SetActive(false);
 
@@ -477,6 +501,8 @@ void BuildInGamePanel(World& world, SceneObject* canvas, ControlUI& ui, Language
   OnTap(made[2], [&ui] { ui.SpreadPieces(); });
   OnTap(made[3], [&ui] { ui.EnableBGHelp(); });
   OnTap(made[4], [&ui] { ui.VerifyButton("Menu"); });
+  // Esc in play asks whether to leave, as MENU does.
+  panel->AddComponent<BackAction>()->run = [&ui] { ui.VerifyButton("Menu"); };
   // Lock markers: a help still waiting for its advert shows a small "play advert" badge.
   for (auto [index, marker] : {std::pair{1, &ui.tickSort}, std::pair{3, &ui.tickGuia}}) {
     SceneObject* badge =
@@ -502,7 +528,7 @@ void BuildCompletePanel(World& world, SceneObject* canvas, ControlUI& ui, Langua
   SceneObject* back =
       MakeButton(world, card, "BackButton", {0, 40}, {560, 140}, Palette::Green, "BACK TO MENU", 52, {}, kBottom);
   back->GetComponent<UiRect>()->pivot = {0.5f, 0};
-  OnTap(back, [&ui] { ui.VolverAMenuTrasCompletar(); });
+  OnTap(back, [&ui] { ui.VolverAMenuTrasCompletar(); })->cancels = true;
   lang.backToMenu = ButtonLabel(back);
   MakeConfetti(world, panel, {0, 500})->burstOnEnable = true;
   panel->SetActive(false);
@@ -518,19 +544,19 @@ void BuildPopUps(World& world, SceneObject* canvas, ControlUI& ui, LanguageManag
 
   PopUp connect = MakePopUp(world, canvas, "ConnectPopUp", "Connect to the internet to get more pictures.",
                             "@checkmark", {}, Palette::Pink, "close");
-  OnTap(connect.yes, [&ui] { ui.CloseConnectPopUp(); });
+  OnTap(connect.yes, [&ui] { ui.CloseConnectPopUp(); })->cancels = true;
   ui.connectPopUp = connect.root;
   lang.connectInternet1 = connect.message;
 
   PopUp connectInGame = MakePopUp(world, canvas, "ConnectPopUpInGame", "Connect to the internet to use this help.",
                                   "@checkmark", {}, Palette::Pink, "close");
-  OnTap(connectInGame.yes, [&ui] { ui.CloseConnectPopUp(); });
+  OnTap(connectInGame.yes, [&ui] { ui.CloseConnectPopUp(); })->cancels = true;
   ui.connectPopUpInGame = connectInGame.root;
   lang.connectInternet2 = connectInGame.message;
 
   PopUp tutorial = MakePopUp(world, canvas, "TutorialAlert", "Open the menu below to sort the pieces.", "@checkmark",
                              "@next", Palette::SkyDeep, "hint");
-  OnTap(tutorial.yes, [&ui] { ui.CloseTutorialAlert(); });
+  OnTap(tutorial.yes, [&ui] { ui.CloseTutorialAlert(); })->cancels = true;
   OnTap(tutorial.no, [&ui] { ui.CloseTutorialAlertAbriendoMenuInGame(); });
   tutorial.no->GetComponent<Image>()->color = Palette::Purple;
   // The arrow points down at the drawer it opens.
@@ -546,7 +572,7 @@ void BuildPopUps(World& world, SceneObject* canvas, ControlUI& ui, LanguageManag
   sure.no->GetComponent<Image>()->color = Palette::Pink;
   SceneObject* stay = MakeIconButton(world, &sure.root->GetTransform().Find("Window")->Object(), "Cancel",
                                      {-40, -40}, 110, Palette::Locked, "close", kTopRight);
-  OnTap(stay, [&ui] { ui.VolverDesdePuzzle(false); });
+  OnTap(stay, [&ui] { ui.VolverDesdePuzzle(false); })->cancels = true;
   ui.seguroMenu = sure.root;
   lang.leavePuzzle = sure.message;
   lang.continueLater = ButtonLabel(sure.yes);
@@ -709,6 +735,7 @@ std::optional<LastPlayedPuzzle> LastClassicPuzzle(World& world) {
 }  // namespace
 
 void BuildJigsawScene(World& world) {
+  ApplyHighContrastMarks(world);
   std::optional<LastPlayedPuzzle> resumeClassic = LastClassicPuzzle(world);
   LaunchRequest& request = LaunchRequest::Of(world);
   // The puzzle played last was a daily: it is continued as that day's daily.
@@ -734,6 +761,7 @@ void BuildJigsawScene(World& world) {
   auto* lang = controller->AddComponent<LanguageManager>();
   auto* move = controller->AddComponent<MovePieces>();
   controller->AddComponent<TableHistory>();
+  controller->AddComponent<PieceFocus>();
   auto* saver = controller->AddComponent<ClassicTableSaver>();
   saver->controlUI = ui;
   saver->movePieces = move;

@@ -336,7 +336,8 @@ LevelPanel* BuildLevelPanel(World& world, SceneObject* canvas) {
   panel->activeSprite = TintedUiSprite(world, "button_rounded", kOpenDifficulty);
   panel->inactiveSprite = locked;
 
-  SceneObject* close = MakeIconButton(world, window, "CloseButton", {-30, -30}, 120, Palette::Pink, "close", {1, 1});
+  SceneObject* close =
+      CancelsOnEscape(MakeIconButton(world, window, "CloseButton", {-30, -30}, 120, Palette::Pink, "close", {1, 1}));
   panel->closeBtn = close->GetComponent<Button>();
 
   root->SetActive(false);
@@ -398,7 +399,8 @@ SceneObject* BuildStatsWindow(World& world, SceneObject* canvas) {
   panel->firstRowY = -240;
   panel->rowPitch = 66;
 
-  SceneObject* close = MakeIconButton(world, window, "CloseButton", {-30, -30}, 120, Palette::Pink, "close", {1, 1});
+  SceneObject* close =
+      CancelsOnEscape(MakeIconButton(world, window, "CloseButton", {-30, -30}, 120, Palette::Pink, "close", {1, 1}));
   panel->closeBtn = close->GetComponent<Button>();
   root->SetActive(false);
   return root;

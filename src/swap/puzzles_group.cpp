@@ -194,6 +194,12 @@ void PuzzlesGroup::Recount(PuzzleSinglePiece* first, PuzzleSinglePiece* second) 
     }
   }
   if (puzzlesSwappedLeft <= 0) {
+    // The solved picture is shown whole, without the marks of its pieces.
+    for (const auto* list : {&puzzlesInGroup, &puzzlesInGroupReversed}) {
+      for (const Ref<PuzzleSinglePiece>& p : *list) {
+        if (p) p->ClearMarks();
+      }
+    }
     if (GlobalGameEvents::OnPuzzleCompleted.HasListeners()) GlobalGameEvents::OnPuzzleCompleted.Raise();
     Log::Info("game win!");
   }
@@ -242,7 +248,11 @@ void PuzzlesGroup::MoveRandomPuzzlePieceToRightPlace() {
   // not hold, the hint is not spent on a swap it cannot make.
   if (!occupant) return;
   hintSwaps.push_back(piece);
-  if (!piece->Swap(*occupant, false)) hintSwaps.pop_back();
+  if (!piece->Swap(*occupant, false)) {
+    hintSwaps.pop_back();
+  } else {
+    piece->ShowHintMark();
+  }
   --hintsCount;
   ++hintsUsed;
   ShowHints();

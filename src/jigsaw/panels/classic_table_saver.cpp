@@ -98,7 +98,7 @@ ClassicSave ClassicTableSaver::Capture() const {
   save.difficulty = difficulty;
   const SceneObject* root = controlUI ? controlUI->newPuzzle.Get() : nullptr;
   if (const AttachPieces* attach = root ? root->GetComponent<AttachPieces>() : nullptr) {
-    save.table = CapturePhotoTable(*attach);
+    save.table = CapturePhotoTable(*attach, Object().GetComponent<TableHistory>());
   }
   if (controlUI) {
     save.elapsed = static_cast<double>(GetWorld().GetTime().time - controlUI->startingTime);
@@ -155,7 +155,7 @@ void ClassicTableSaver::OnUpdate() {
     // The drop's attachment pass has run: the table is as it settled.
     const SceneObject* root = controlUI ? controlUI->newPuzzle.Get() : nullptr;
     const AttachPieces* attach = root ? root->GetComponent<AttachPieces>() : nullptr;
-    if (attach && !attach->completed && !(CapturePhotoTable(*attach) == lastSaved)) Submit();
+    if (attach && !attach->completed && !(CapturePhotoTable(*attach, history) == lastSaved)) Submit();
   }
   wasHolding = holding;
 }

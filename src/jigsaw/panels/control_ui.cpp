@@ -487,7 +487,7 @@ void ControlUI::ShowUnavailablePicture(int n) {
     button->sprite = ConversionRapidaASprite(unavailableTile);
   }
   if (Image* border = At(buttonBorders, n)) {
-    border->color = difficultyColors[0];
+    ShowRecordOn(*border, 0);
     if (Transform* label = border->GetTransform().Find("Unavailable")) {
       if (auto* text = label->Object().GetComponent<Text>()) text->text = TableText("pictureUnavailable", "Picture unavailable");
       label->Object().SetActive(true);
@@ -654,7 +654,7 @@ void ControlUI::TexturaABoton(int numeroBoton, TexturePtr imagenTex) {
     button->sprite = ConvertirASprite(numeroBoton, shaped != imagenTex || grey ? shaped : CopyTexture(*imagenTex));
   }
   if (Image* border = At(buttonBorders, numeroBoton)) {
-    border->color = difficultyColors[static_cast<size_t>(CompletionRecord(numeroBoton))];
+    ShowRecordOn(*border, CompletionRecord(numeroBoton));
     // A picture that came on a retry replaces its "unavailable" tile.
     if (Transform* label = border->GetTransform().Find("Unavailable")) label->Object().SetActive(false);
   }
@@ -705,6 +705,13 @@ TexturePtr ControlUI::ConvertToGrayscale(const TexturePtr& imagenTex2D) {
   grey->mipmaps = imagenTex2D->mipmaps;
   grey->Apply();
   return grey;
+}
+
+void ControlUI::ShowRecordOn(Image& border, int record) {
+  border.color = difficultyColors[static_cast<size_t>(std::clamp(record, 0, kTopLevel))];
+  Transform* ticks = border.GetTransform().Find("Ticks");
+  if (!ticks) return;
+  for (int i = 0; i < ticks->ChildCount(); ++i) ticks->Child(i)->Object().SetActive(i < record);
 }
 
 SpritePtr ControlUI::ConversionRapidaASprite(TexturePtr imagenTex) {
@@ -864,6 +871,8 @@ void ControlUI::RestoreWhenSetUp() {
     move->attachPieces = attach;
     move->zPos = 0;  // the next pick lifts in front of every piece as it lies
   }
+  // Undo goes on back through the steps saved with the table (none in older saves).
+  if (auto* history = Object().GetComponent<TableHistory>()) history->Resume(save.table.history);
   helpsUsed = save.helpsUsed;
   startingTime = GetWorld().GetTime().time - static_cast<float>(save.elapsed);
   ShowPanel(panelInGame);
@@ -1078,6 +1087,7 @@ void ControlUI::SpreadPieces() {
 
 void ControlUI::FindPieces() {
   auto* move = Object().GetComponent<MovePieces>();
+  if (move) move->PutBackLifted();  // a help moves the table as it lies, a lifted piece back in it
   if (!move || !move->attachPieces || move->isSelected) return;
   auto* history = Object().GetComponent<TableHistory>();
   if (history) history->BeginStep();  // a step only when a hidden piece was moved out
@@ -1088,6 +1098,7 @@ void ControlUI::FindPieces() {
 void ControlUI::RecordHelpStep(float glideSpeed) {
   auto* history = Object().GetComponent<TableHistory>();
   auto* move = Object().GetComponent<MovePieces>();
+  if (move) move->PutBackLifted();  // a help moves the table as it lies, a lifted piece back in it
   if (!history || !move || !move->attachPieces || move->attachPieces->completed) return;
   // No undo until the glides have laid the pieces down.
   history->RecordStep(CaptureTable(*move->attachPieces), GetWorld().GetTime().time + 0.5f / glideSpeed + 0.1f);
@@ -1295,7 +1306,7 @@ void ControlUI::VolverAMenuTrasCompletar() {
   }
   SelectImage(preselectedPuzzle);
   const int v = CompletionRecord(preselectedPuzzle);
-  if (Image* border = At(buttonBorders, preselectedPuzzle)) border->color = difficultyColors[static_cast<size_t>(v)];
+  if (Image* border = At(buttonBorders, preselectedPuzzle)) ShowRecordOn(*border, v);
   if (v == kTopLevel && imageDownloadScript) {
     const auto& images = imageDownloadScript->puzzleImageList;
     if (preselectedPuzzle >= 0 && preselectedPuzzle < static_cast<int>(images.size())) {

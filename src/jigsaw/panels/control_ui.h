@@ -316,6 +316,9 @@ class ControlUI final : public TableHost, public PackHost {
   SceneObject* PuzzleRoot() const;
   // The difficulty's template cloned onto the table (the one there before removed).
   SceneObject* CreatePuzzle(int difficulty);
+  // A picture button's record: its border's colour and, when the scene gave it a "Ticks" row, one
+  // tick shown per difficulty solved.
+  void ShowRecordOn(Image& border, int record);
   // A continued puzzle waits for its root's set-up before its table goes back.
   void RestoreWhenSetUp();
   std::optional<ClassicSave> restoring;

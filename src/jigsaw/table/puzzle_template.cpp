@@ -11,6 +11,7 @@
 #include "jigsaw/table/jigsaw_names.h"
 #include "jigsaw/table/piece_mesh.h"
 #include "jigsaw/table/piece_outline.h"
+#include "jigsaw/table/piece_shape.h"
 
 namespace jig {
 namespace {
@@ -70,6 +71,10 @@ SceneObject* BuildPuzzle(World& world, PuzzleTemplateSize size, Transform* paren
       renderer->sortingOrder = options.pieceSortingOrder;
       auto* box = piece->AddComponent<BoxCollider>();
       box->size = {cell.x, cell.y, 0.002f};
+      auto* shape = piece->AddComponent<PieceShape>();
+      shape->outline.reserve(outline.size());
+      for (const Vec2& point : outline) shape->outline.push_back(point - c);
+      shape->shorterSide = small;
 
       SceneObject* shade = world.CreateObject(std::string(kShadowName), &piece->GetTransform());
       shade->GetTransform().SetLocalPosition({small * 0.035f, -small * 0.045f, kShadowDepth});

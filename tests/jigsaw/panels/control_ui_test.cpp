@@ -131,6 +131,10 @@ TEST(ControlUISelection, RecordsGiveTicksTilesBordersAndColour) {
     s.d->puzzleImageList = {red};
     s.ui->TexturaABoton(0, red);
     EXPECT_EQ(s.ui->buttonBorders[0]->color, c.border);
+    // The picture's button counts the record in tick badges too, the first ones shown.
+    const Transform* badges = s.ui->buttonBorders[0]->GetTransform().Find("Ticks");
+    ASSERT_NE(badges, nullptr);
+    for (int i = 0; i < badges->ChildCount(); ++i) EXPECT_EQ(badges->Child(i)->Object().ActiveSelf(), i < c.ticks) << i;
     const Rgba8 shown = s.ui->buttonImages[0]->sprite->texture->GetPixel(0, 0);
     EXPECT_EQ(shown == (Rgba8{255, 0, 0, 255}), c.colourPicture);
     EXPECT_EQ(red->GetPixel(0, 0), (Rgba8{255, 0, 0, 255}));  // the caller's texture is untouched

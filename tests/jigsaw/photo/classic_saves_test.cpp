@@ -10,6 +10,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/io/sqlite_database.h"
 #include "jigsaw/photo/photo_save_store.h"
 #include "support/temp_dir.h"
 
@@ -111,6 +112,51 @@ TEST(ClassicSaves, AKillDuringAWriteLeavesOneWholeTable) {
     ASSERT_TRUE(saved);
     EXPECT_TRUE(*saved == a || *saved == b);
   }
+}
+
+// A file written before the undo history was kept: opening it adds the column, its saves load with
+// no history, and a new write keeps one.
+TEST(ClassicSaves, AFileFromBeforeTheHistoryLoadsAndKeepsItFromTheNextWrite) {
+  test::TempDir dir;
+  const auto path = dir.Path() / kPhotoSaveFile;
+  {
+    SqliteDatabase db = SqliteDatabase::Open(path, {.create = true});
+    ASSERT_TRUE(db.Exec(
+        "CREATE TABLE classic_puzzles (source TEXT NOT NULL, picture INTEGER NOT NULL, difficulty INTEGER NOT NULL,"
+        " state BLOB NOT NULL, elapsed REAL NOT NULL, helps INTEGER NOT NULL, placed INTEGER NOT NULL,"
+        " updated INTEGER NOT NULL, PRIMARY KEY (source, picture))"));
+    ASSERT_TRUE(db.Exec(
+        "CREATE TABLE photo_puzzles (id INTEGER PRIMARY KEY AUTOINCREMENT, photo TEXT NOT NULL, picture BLOB NOT NULL,"
+        " thumbnail BLOB, pieces INTEGER NOT NULL, seed INTEGER NOT NULL, state BLOB NOT NULL, elapsed REAL NOT NULL,"
+        " placed INTEGER NOT NULL, updated INTEGER NOT NULL)"));
+    SqliteStatement s = db.Prepare(
+        "INSERT INTO classic_puzzles (source, picture, difficulty, state, elapsed, helps, placed, updated)"
+        " VALUES ('', 2, 0, ?1, 30, 0, 1, 0)");
+    s.BindBlob(1, EncodePhotoTable(Table(3, 4, 0.25f)));
+    ASSERT_EQ(s.Step(), SqliteStep::Done);
+  }
+  auto store = PhotoSaveStore::Open(path);
+  ASSERT_TRUE(store) << store.Error();
+  auto old = (*store)->LoadClassic("", 2);
+  ASSERT_TRUE(old) << old.Error();
+  EXPECT_EQ(old->table, Table(3, 4, 0.25f));
+  EXPECT_TRUE(old->table.history.empty());
+
+  ClassicSave next = *old;
+  next.table.history = {1, 2, 3, 4, 5};
+  ASSERT_TRUE((*store)->SaveClassic(next));
+  auto again = (*store)->LoadClassic("", 2);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->table.history, next.table.history);
+  PhotoSave photo{0, "p.jpg", {1, 2}, {}, 12, 7, Table(3, 4, 1), 5};
+  photo.table.history = {9, 8, 7};
+  auto id = (*store)->Create(photo);
+  ASSERT_TRUE(id) << id.Error();
+  photo.table.history = {6, 5};
+  ASSERT_TRUE((*store)->Update(*id, photo.table, 6));
+  auto loaded = (*store)->Load(*id);
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(loaded->table.history, photo.table.history);
 }
 
 }  // namespace
