@@ -194,6 +194,8 @@ void ClassicTableSaver::Describe(Inspector& in) {
   in.Field("tracking", tracking);
   in.Field("picture", picture);
   in.Field("difficulty", difficulty);
+  bool savesWritten = !autosaver || autosaver->AllWritten();
+  in.Field("savesWritten", savesWritten);
 }
 
 }  // namespace jig

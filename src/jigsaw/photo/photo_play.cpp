@@ -412,6 +412,8 @@ void PhotoPlay::Describe(Inspector& in) {
   in.Field("columns", plan.grid.columns);
   in.Field("rows", plan.grid.rows);
   in.Field("message", message);
+  bool savesWritten = !autosaver || autosaver->AllWritten();
+  in.Field("savesWritten", savesWritten);
   float e = static_cast<float>(elapsed);
   in.Field("elapsed", e);
   int id = static_cast<int>(saveId);
