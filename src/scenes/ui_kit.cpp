@@ -147,6 +147,16 @@ Text* MakeLabel(World& world, SceneObject* parent, std::string name, std::string
   return AddLabel(world, o, std::move(text), fontSize, color, alignment);
 }
 
+void WhiteTitle(Text* text, Color rim) {
+  text->color = Color::White();
+  text->outline = true;
+  text->outlineColor = rim;
+  text->outlineWidth = 8;
+  text->shadow = true;
+  text->shadowColor = Color{rim.r * 0.6f, rim.g * 0.6f, rim.b * 0.6f, 0.6f};
+  text->shadowOffset = {0, -7};
+}
+
 SceneObject* MakeButton(World& world, SceneObject* parent, std::string name, Vec2 position, Vec2 size, Color color,
                         std::string label, int fontSize, std::string icon, Vec2 anchor) {
   SceneObject* o = MakeRect(world, parent, std::move(name), position, size, anchor);
@@ -201,6 +211,11 @@ SceneObject* MakeLanguageButton(World& world, SceneObject* parent, std::string n
   choice->button = o->GetComponent<Button>();
   choice->valueText = value->Object().GetComponent<Text>();
   return o;
+}
+
+SceneObject* CancelsOnEscape(SceneObject* button) {
+  if (Button* b = button ? button->GetComponent<Button>() : nullptr) b->cancels = true;
+  return button;
 }
 
 SceneObject* MakeTickBox(World& world, SceneObject* parent, std::string name, Vec2 position, float side) {

@@ -131,6 +131,12 @@ void PuzzleSinglePiece::ReturnToInitialPos() {
   });
 }
 
+void PuzzleSinglePiece::SettleInCell() {
+  FinishMoveAnimation();
+  isDragging = false;
+  GetTransform().SetPosition({currentWorldPos.x, currentWorldPos.y, 0});
+}
+
 void PuzzleSinglePiece::MarkPlaced() {
   isInRightPlace = true;
   isSelected = false;

@@ -77,6 +77,8 @@ class PuzzleSinglePiece final : public Component {
   void DragPuzzle();
   void Place();
   void ReturnToInitialPos();
+  // Back on its cell at once, at rest (a tap picked it up without moving it).
+  void SettleInCell();
   // Swaps this piece (moved) with `puzzleToSwapWith` (target); initial = true skips the animation.
   // False when the swap is refused (target placed, or the two differ in orientation): this piece
   // then goes back to its cell. A piece "swapped" with itself while it sits on its home cell is

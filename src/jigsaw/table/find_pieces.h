@@ -20,6 +20,9 @@ inline constexpr float kFindMarkSeconds = 2.0f;
 // Moves every loose unit (a piece or a whole group) lying wholly under another one beside it, in
 // front-to-back order; true when any moved.
 bool UncoverLoosePieces(SceneObject& root);
+// A loose unit just dropped (a piece, or its "Group" object) that would hide another loose unit
+// wholly, or lie wholly hidden under one, is moved right until neither is so; true when it moved.
+bool NudgeDropped(SceneObject& root, const SceneObject& dropped);
 // The pulses run on `owner`; without a view nothing is framed.
 void FindLoosePieces(Component& owner, AttachPieces& attach, TableCamera* view);
 
