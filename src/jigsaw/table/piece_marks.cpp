@@ -6,7 +6,7 @@
 #include "engine/render/outline_mark.h"
 #include "engine/run/tween.h"
 #include "engine/run/tween_helpers.h"
-#include "jigsaw/table/piece_shape.h"
+#include "jigsaw/table/piece_outlines.h"
 
 namespace jig {
 
@@ -16,12 +16,13 @@ void PieceMarks::Show(SceneObject& piece, MarkKind kind) {
     if (auto* mark = it->second.mark->GetComponent<OutlineMark>()) mark->color = Color::White();
     return;
   }
-  const auto* shape = piece.GetComponent<PieceShape>();
-  if (!shape) return;
+  const PieceOutlines* shapes = PieceOutlines::For(piece);
+  const std::vector<Vec2>* outline = shapes ? shapes->Of(piece) : nullptr;
+  if (!outline) return;
   SceneObject* object = world.CreateObject("PieceMark");
   auto* mark = object->AddComponent<OutlineMark>();
-  mark->SetOutline(shape->outline);
-  mark->SetStyle(MarkLook(kind, shape->shorterSide));
+  mark->SetOutline(*outline);
+  mark->SetStyle(MarkLook(kind, shapes->shorterSide));
   mark->sortingOrder = kSortingOrder;
   marks[key] = {&piece, object};
   Follow(marks[key]);

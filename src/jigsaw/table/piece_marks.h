@@ -1,5 +1,5 @@
-// PieceMarks: the marks on jigsaw pieces (lifted, focus, just placed), drawn along each piece's
-// PieceShape in the looks of MarkLook. The marks are objects of their own that follow their pieces
+// PieceMarks: the marks on jigsaw pieces (lifted, focus, just placed, FIND's), drawn along each
+// piece's outline (PieceOutlines) in the looks of MarkLook. The marks are objects of their own that follow their pieces
 // every frame (just in front of them), so a piece's own children and groups stay as they are; a mark
 // goes when its piece does. A piece may show several kinds at once (focused and lifted).
 //   PieceMarks::Of(world).Show(piece, MarkKind::Lifted);  ...  PieceMarks::Of(world).Hide(piece, MarkKind::Lifted);
@@ -29,7 +29,8 @@ class PieceMarks final : public WorldService {
   explicit PieceMarks(World& world) : WorldService(world) {}
   static PieceMarks& Of(World& world) { return world.Service<PieceMarks>(); }
 
-  // Shows the kind's mark on the piece (nothing for an object without a PieceShape); again is no change.
+  // Shows the kind's mark on the piece (nothing for a piece whose puzzle keeps no outlines); again is no
+  // change.
   void Show(SceneObject& piece, MarkKind kind);
   void Hide(SceneObject& piece, MarkKind kind);
   // The kind's mark shown for `seconds`, fading out over the last third; again restarts it.

@@ -11,7 +11,7 @@
 #include "jigsaw/table/find_pieces.h"
 #include "jigsaw/table/move_pieces.h"
 #include "jigsaw/table/piece_outline.h"
-#include "jigsaw/table/piece_shape.h"
+#include "jigsaw/table/piece_outlines.h"
 #include "jigsaw/table/puzzle_template.h"
 #include "scenarios/game_test_world.h"
 #include "scenarios/jigsaw_scenarios.h"
@@ -33,9 +33,9 @@ TEST(JigsawPieceMarksTest, AMarkFollowsItsPieceAlongItsOwnCut) {
   OutlineMark* lifted = marks.MarkOf(*piece, MarkKind::Lifted);
   ASSERT_NE(lifted, nullptr);
   ASSERT_NE(marks.MarkOf(*piece, MarkKind::Focus), nullptr);
-  const auto* shape = piece->GetComponent<PieceShape>();
-  ASSERT_NE(shape, nullptr);
-  EXPECT_EQ(lifted->Style(), MarkLook(MarkKind::Lifted, shape->shorterSide));
+  const PieceOutlines* shapes = PieceOutlines::For(*piece);
+  ASSERT_NE(shapes, nullptr);
+  EXPECT_EQ(lifted->Style(), MarkLook(MarkKind::Lifted, shapes->shorterSide));
 
   // The outline is the cut of that piece, about its centre.
   const JigsawCut cut = JigsawCut::Generate(4, 3, PuzzleTemplateOptions{}.boardSize, 0x6A16'5A77);
