@@ -20,7 +20,8 @@ void AddHistoryButtons(World& world, SceneObject* parent, TableHistory& history,
   const Ref<TableHistory> table(&history);
   for (const Control& c : {Control{"UndoButton", "undo", "UNDO", undoAt, &history.undoButton, &TableHistory::Undo},
                            Control{"RedoButton", "redo", "REDO", redoAt, &history.redoButton, &TableHistory::Redo}}) {
-    SceneObject* b = LocalizeButton(MakeButton(world, parent, c.name, c.at, size, Palette::Green, c.english, 36, {}, anchor), c.key);
+    SceneObject* b = DimsWhileOff(
+        LocalizeButton(MakeButton(world, parent, c.name, c.at, size, Palette::Green, c.english, 36, {}, anchor), c.key));
     auto* button = b->GetComponent<Button>();
     button->onClick.AddListener([table, take = c.take] {
       if (table) (table.Get()->*take)();

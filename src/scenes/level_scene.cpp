@@ -327,6 +327,8 @@ LevelInterface BuildInterface(World& world) {
 
 void BuildLevelScene(World& world) {
   PuzzleStage st = BuildPuzzleStage(world);
+  // The board keeps clear of the banner's slot only while a banner fills it.
+  st.camera->GetComponent<CameraFit>()->followsBannerSlot = true;
   LevelInterface ui = BuildInterface(world);
 
   st.group->hintsCountText = ui.hintsCountText;
@@ -351,8 +353,8 @@ void BuildLevelScene(World& world) {
        {std::tuple{"UndoButton", "undo", "UNDO", -120.0f, &st.group->undoButton, &PuzzlesGroup::Undo},
         std::tuple{"RedoButton", "redo", "REDO", 120.0f, &st.group->redoButton, &PuzzlesGroup::Redo}}) {
     if (!canvas) break;
-    SceneObject* b = LocalizeButton(
-        MakeButton(world, canvas, name, {x, -268}, {210, 72}, Palette::SkyDeep, english, 32, {}, {0.5f, 1}), key);
+    SceneObject* b = DimsWhileOff(LocalizeButton(
+        MakeButton(world, canvas, name, {x, -268}, {210, 72}, Palette::SkyDeep, english, 32, {}, {0.5f, 1}), key));
     auto* tap = b->GetComponent<Button>();
     tap->onClick.AddListener([group, click, take = take] {
       if (group && (group.Get()->*take)() && click) click->Play();

@@ -24,16 +24,19 @@
 #include "progress/frames_window.h"
 #include "progress/my_puzzles_window.h"
 #include "progress/user_data.h"
+#include "services/banner_inset.h"
+#include "services/banner_slot.h"
 #include "scenes/ui_kit.h"
 
 namespace jig {
 namespace {
 
 // Both windows share one frame: a shade over the menu, a cream panel with a coloured header band
-// and a close button in the band's right end. The panel keeps clear of the advert banner, which
-// takes the bottom 150 reference pixels of the screen.
-constexpr Vec2 kPanelSize{960, 1640};
-constexpr Vec2 kPanelPosition{0, 90};
+// and a close button in the band's right end. The panel hangs from near the top of the screen and
+// reaches down to just above the advert banner's slot, or over it while no banner fills it.
+constexpr Vec2 kPanelSize{960, 1640};  // with a banner on screen
+constexpr float kPanelTopMargin = 50;
+constexpr float kPanelAboveBanner = 1920 - kPanelTopMargin - kPanelSize.y - BannerSlot::kHeight;
 constexpr float kHeaderHeight = 190;
 constexpr float kCloseDiameter = 124;
 constexpr const char* kCreditsText = "Text/credits.txt";
@@ -82,7 +85,13 @@ WindowChrome MakeWindowChrome(World& world, SceneObject* canvas, const char* nam
   w.root = MakeFill(world, canvas, name);
   // The shade catches every tap that misses the panel, so nothing of the menu below reacts.
   AddImage(*w.root, nullptr, Palette::Shade);
-  w.panel = MakePanel(world, w.root, "Panel", kPanelPosition, kPanelSize, Palette::Cream);
+  w.panel = MakePanel(world, w.root, "Panel", {0, 0}, kPanelSize, Palette::Cream);
+  UiRect* frame = w.panel->GetComponent<UiRect>();
+  frame->anchorMin = {0.5f, 0};
+  frame->anchorMax = {0.5f, 1};
+  frame->SetOffsetMin({-kPanelSize.x * 0.5f, 0});
+  frame->SetOffsetMax({kPanelSize.x * 0.5f, -kPanelTopMargin});
+  BannerInset::Attach(*w.panel, BannerInset::Keep::BottomEdge, kPanelAboveBanner);
   w.header =
       MakePanel(world, w.panel, "Header", {0, -kHeaderHeight * 0.5f}, {kPanelSize.x, kHeaderHeight}, band, {0.5f, 1});
   Text* caption = MakeLabel(world, w.header, "Title", "", {0, 4}, {620, 140}, 74, Color::White());

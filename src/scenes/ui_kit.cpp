@@ -218,6 +218,11 @@ SceneObject* CancelsOnEscape(SceneObject* button) {
   return button;
 }
 
+SceneObject* DimsWhileOff(SceneObject* button) {
+  if (Button* b = button ? button->GetComponent<Button>() : nullptr) b->transition = ButtonTransition::ColorTint;
+  return button;
+}
+
 SceneObject* MakeTickBox(World& world, SceneObject* parent, std::string name, Vec2 position, float side) {
   SceneObject* box = MakeRect(world, parent, std::move(name), position, {side, side});
   auto* ring = box->AddComponent<MarkFrame>();

@@ -70,6 +70,9 @@ SceneObject* MakeLanguageButton(World& world, SceneObject* parent, std::string n
                                 Color color, Vec2 anchor = {0.5f, 0.5f});
 // Marks a button as the one Esc presses on its screen or pop-up (close, back, resume); returns it.
 SceneObject* CancelsOnEscape(SceneObject* button);
+// A button that is switched off at times (UNDO, REDO, PLAY once used) takes the dimmed look of the
+// colour tint while off, so it does not look pressable; returns it.
+SceneObject* DimsWhileOff(SceneObject* button);
 // An empty white box (drawn as the marks are, so high contrast thickens it) for a tick laid over it:
 // a state shown by a shape, not a colour.
 SceneObject* MakeTickBox(World& world, SceneObject* parent, std::string name, Vec2 position, float side);

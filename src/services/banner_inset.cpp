@@ -26,7 +26,7 @@ BannerInset& BannerInset::Attach(SceneObject& object, Keep keep, float base) {
 void BannerInset::OnDestroy() { BannerSlot::Of(GetWorld()).OnChanged.Remove(this); }
 
 void BannerInset::Describe(Inspector& inspector) {
-  std::string kept = keep == Keep::BottomEdge ? "BottomEdge" : "Position";
+  std::string kept = keep == Keep::BottomEdge ? "BottomEdge" : keep == Keep::Position ? "Position" : "Height";
   inspector.Field("keep", kept);
   inspector.Field("base", base);
 }

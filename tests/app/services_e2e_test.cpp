@@ -89,11 +89,14 @@ TEST(ServicesEndToEnd, ScreensUseTheBannersRoomUntilOneFills) {
     const char* what;
     std::vector<std::string> args;
     std::string path;
+    std::string opener = {};  // a button that opens the screen, tapped first
   };
   const std::vector<Screen> screens = {
       {"the level list", {"--scene", "0"}, "Canvas/Levels"},
       {"the pack list", {"--scene", "2"}, "Canvas/PanelMain/PackList"},
       {"the classic table in play", {"--scene", "2", "--jigsaw", "0"}, "Canvas/InGameArea"},
+      {"the frames shop", {"--scene", "0"}, "Canvas/FramesWindow/Panel", "Canvas/Doors/FramesButton"},
+      {"the collections", {"--scene", "0"}, "Canvas/MyPuzzlesWindow/Panel", "Canvas/Doors/CollectionsButton"},
   };
   for (const Screen& screen : screens) {
     SCOPED_TRACE(screen.what);
@@ -104,6 +107,10 @@ TEST(ServicesEndToEnd, ScreensUseTheBannersRoomUntilOneFills) {
     ASSERT_TRUE(game.Running());
     game.Ask("ads fill off");
     game.Ask("frames 120");  // past the first load, which fails
+    if (!screen.opener.empty()) {
+      ASSERT_EQ(game.Ask("tap-object " + screen.opener)["ok"], true);
+      game.Ask("frames 5");
+    }
     const double unfilled = ExtentOf(game, screen.path);
     game.Ask("ads fill on");
     game.Ask("frames 660");  // the retry fills
@@ -112,6 +119,30 @@ TEST(ServicesEndToEnd, ScreensUseTheBannersRoomUntilOneFills) {
     EXPECT_EQ(game.Ask("quit"), json({{"ok", true}}));
     EXPECT_EQ(game.Finish(), 0);
   }
+}
+
+// The swap level's board is not a rectangle of the interface: it drops by half the slot into the
+// room a missing banner leaves, and rises again when one fills. The bar above it stays put.
+TEST(ServicesEndToEnd, TheSwapBoardUsesTheBannersRoomUntilOneFills) {
+  TempDir data;
+  DriverProcess game(JIGSWAP_BINARY, {"--headless", "--seed", "2", "--scene", "1", "--data-dir", data.Path().string()});
+  ASSERT_TRUE(game.Running());
+  const auto heightOf = [&game](const std::string& path) {
+    const json at = game.Ask("screen-of " + path);
+    EXPECT_TRUE(at.contains("y")) << path << ": " << at.dump();
+    return at.value("y", 0.0);
+  };
+  game.Ask("ads fill off");
+  game.Ask("frames 120");
+  const double boardUnfilled = heightOf("Grid"), barUnfilled = heightOf("Canvas/UndoButton");
+  game.Ask("ads fill on");
+  game.Ask("frames 660");
+  const double boardFilled = heightOf("Grid"), barFilled = heightOf("Canvas/UndoButton");
+  // The driver's screen is the canvas's 1080 x 1920 reference.
+  EXPECT_NEAR(boardUnfilled - boardFilled, 75, 1) << boardUnfilled << " then " << boardFilled;
+  EXPECT_NEAR(barUnfilled, barFilled, 0.5);
+  EXPECT_EQ(game.Ask("quit"), json({{"ok", true}}));
+  EXPECT_EQ(game.Finish(), 0);
 }
 
 // The advert creative is footage of the game, not the game: no banner over it (nor reported), while

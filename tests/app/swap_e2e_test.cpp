@@ -242,5 +242,66 @@ TEST(SwapEndToEnd, ALevelIsSolvedWithKeysAlone) {
   }
 }
 
+// The image of a button as drawn now: the tint its Button gives it (pressed, dimmed) and whether it
+// takes taps.
+struct ButtonLook {
+  bool live = false;
+  std::vector<float> tint;
+};
+
+ButtonLook LookOf(test::DriverProcess& game, const std::string& path) {
+  ButtonLook look;
+  const json dump = game.Ask("dump " + path);
+  EXPECT_TRUE(dump.contains("roots")) << path << ": " << dump.dump();
+  if (!dump.contains("roots")) return look;
+  for (const json& c : dump["roots"][0]["components"]) {
+    if (c["type"] == "Button") look.live = c["fields"]["interactable"];
+    if (c["type"] == "Image") look.tint = c["fields"]["tint"].get<std::vector<float>>();
+  }
+  return look;
+}
+
+// UNDO and REDO are dimmed while there is nothing to take back or bring again, and lit otherwise.
+TEST(SwapEndToEnd, UndoAndRedoLookDimmedWhileOff) {
+  test::TempDir dir;
+  test::DriverProcess game(JIGSWAP_BINARY, {"--headless", "--scene", "1", "--seed", "11", "--data-dir", dir.Path().string()},
+                           dir.File("game.log"));
+  ASSERT_EQ(game.Ask("frames 3")["scene"], 1);
+  const auto expectLook = [&game](const std::string& path, bool live) {
+    const ButtonLook look = LookOf(game, path);
+    EXPECT_EQ(look.live, live) << path;
+    ASSERT_EQ(look.tint.size(), 4u) << path;
+    if (live) {
+      EXPECT_EQ(look.tint, (std::vector<float>{1, 1, 1, 1})) << path;
+    } else {
+      EXPECT_LT(look.tint[3], 0.75f) << path << " is not dimmed";
+    }
+  };
+  expectLook("Canvas/UndoButton", false);
+  expectLook("Canvas/RedoButton", false);
+  // A dimmed button is not pressable either: the tap changes nothing.
+  game.Ask("tap-object Canvas/UndoButton");
+  game.Ask("frames 3");
+  expectLook("Canvas/RedoButton", false);
+
+  const std::vector<PieceState> pieces = ReadPieces(game);
+  const auto [mover, target] = NextMove(pieces);
+  ASSERT_TRUE(mover && target && mover != target);
+  for (const PieceState* p : {mover, target}) {
+    const json at = game.Ask("screen-of Grid/Pieces/" + p->name);
+    ASSERT_EQ(game.Ask("tap " + std::to_string(at["x"].get<float>()) + " " + std::to_string(at["y"].get<float>())),
+              (json{{"ok", true}}));
+    game.Ask("frames 3");
+  }
+  game.Ask("frames 20");
+  expectLook("Canvas/UndoButton", true);
+  expectLook("Canvas/RedoButton", false);
+
+  ASSERT_EQ(game.Ask("tap-object Canvas/UndoButton")["ok"], true);
+  game.Ask("frames 20");
+  expectLook("Canvas/UndoButton", false);
+  expectLook("Canvas/RedoButton", true);
+}
+
 }  // namespace
 }  // namespace jig

@@ -52,6 +52,7 @@ class Graphic : public UiComponent {
   void DescribeGraphic(Inspector& in) {
     in.Field("color", color);
     in.Field("raycastTarget", raycastTarget);
+    in.ReadOnly("tint", tint);  // the look a Button gives it now (pressed, dimmed)
   }
 };
 
