@@ -551,13 +551,27 @@ void ControlUI::ScrollToNewPack() {
   ScrollView* scroll = panelScrollComponent.Get();
   const UiRect* viewport = scroll ? scroll->Object().GetComponent<UiRect>() : nullptr;
   if (!content || !tile || !viewport) return;
-  // The tile's top below the content's top.
+  // Places in the list as depths below the content's top, in list units.
   const Rect contentRect = content->WorldRect();
-  const float below =
-      (contentRect.yMax() - tile->Object().GetComponent<UiRect>()->WorldRect().yMax()) / CanvasPixelsPerUnit(*content);
-  const float room = content->LocalRect().height - viewport->LocalRect().height;
+  const float perUnit = CanvasPixelsPerUnit(*content);
+  const auto depth = [&](float worldY) { return (contentRect.yMax() - worldY) / perUnit; };
+  const Rect firstRect = tile->Object().GetComponent<UiRect>()->WorldRect();
+  const float rowTop = depth(firstRect.yMax()), rowBottom = depth(firstRect.y);
+  // The pack's foot: its lowest tile shown, the load button (with SHOW ALL on it) when there is one.
+  float foot = rowBottom;
+  if (const SceneObject* pack = At(buttonsPack, packsCargados - 1)) {
+    for (const Transform* t : pack->GetTransform().Children()) {
+      if (t->Object().ActiveSelf()) foot = std::max(foot, depth(t->Object().GetComponent<UiRect>()->WorldRect().y));
+    }
+  }
   constexpr float kAbove = 6;  // list units of the row before it left in view
-  const float target = std::clamp(below - kAbove, 0.0f, std::max(0.0f, room));
+  constexpr float kBelow = 6;  // and of the list under the foot
+  // The pack from a little above its first row; where the foot is out of view so, further on to
+  // bring it in, but never past the first row's top.
+  const float view = viewport->LocalRect().height;
+  const float start = std::clamp(foot + kBelow - view, rowTop - kAbove, rowTop);
+  const float room = content->LocalRect().height - view;
+  const float target = std::clamp(start, 0.0f, std::max(0.0f, room));
   scroll->StopMovement();
   AnchorPosYTo(*content, target, 0.35f);
 }

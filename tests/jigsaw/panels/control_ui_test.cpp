@@ -115,6 +115,44 @@ TEST(ControlUIPacks, PacksRunOnInOneGridAndTheNewPackComesIntoView) {
   }
 }
 
+// Each later pack that opens comes into view with its first row, and as much of its way on as fits:
+// a pack whose pictures and "+" (with the SHOW ALL pill on it) fit in the view is shown whole; a
+// taller one goes as far towards its "+" as keeps the first row in view.
+TEST(ControlUIPacks, ANewPackComesIntoViewWithTheLoadButtonAfterItWhereBothFit) {
+  JigsawScene s;
+  s.d->totalPuzzleAmount = 56;
+  const UiRect& viewport = *s.ui->panelScrollComponent->Object().GetComponent<UiRect>();
+  const auto rectOf = [](const SceneObject& o) { return o.GetComponent<UiRect>()->WorldRect(); };
+  const auto tile = [&](int n) { return rectOf(s.ui->buttonImages[n]->GetTransform().Parent()->Parent()->Object()); };
+  const auto inView = [&](const Rect r) {
+    const Rect view = viewport.WorldRect();
+    return r.y >= view.y - 0.5f && r.yMax() <= view.yMax() + 0.5f;
+  };
+  s.ui->MostrarNuevoPack();
+  int whole = 0, taller = 0;
+  for (int pack = 1; pack < 6; ++pack) {
+    SCOPED_TRACE("pack " + std::to_string(pack + 1));
+    s.ui->MostrarNuevoPack();
+    s.t.StepSeconds(0.6f);
+    const std::vector<int> pictures = ControlUI::PackImageIndices(pack);
+    const SceneObject& more = *s.ui->continueButton[pack];
+    ASSERT_TRUE(more.ActiveInHierarchy() && s.ui->showAllButtons[pack]->ActiveInHierarchy());
+    const Rect first = tile(pictures.front());
+    EXPECT_TRUE(inView(first)) << "the pack's first row is out of view";
+    if (first.yMax() - rectOf(more).y <= viewport.WorldRect().height) {
+      ++whole;
+      EXPECT_TRUE(inView(rectOf(more))) << "the load button is out of view";
+      EXPECT_TRUE(inView(rectOf(*s.ui->showAllButtons[pack]))) << "SHOW ALL is out of view";
+      for (int n : pictures) EXPECT_TRUE(inView(tile(n))) << "picture " << n;
+    } else {
+      ++taller;
+      EXPECT_NEAR(first.yMax(), viewport.WorldRect().yMax(), 0.5f) << "the list stopped short of the load button";
+    }
+  }
+  EXPECT_GT(whole, 0);
+  EXPECT_GT(taller, 0);
+}
+
 TEST(ControlUISelection, RecordsGiveTicksTilesBordersAndColour) {
   struct Case {
     int record, ticks, colouredTiles;
