@@ -78,11 +78,8 @@ target_link_options(game PRIVATE
 file(GLOB_RECURSE JIGSWAP_WEB_ASSET_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
 set_property(TARGET game APPEND PROPERTY LINK_DEPENDS ${JIGSWAP_WEB_ASSET_FILES})
 
-# The page beside the program: web/ holds the shell and its scripts.
+# The page beside the program: web/ holds the shell and its scripts, copied on every build.
 file(GLOB JIGSWAP_WEB_PAGE CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*.html ${CMAKE_SOURCE_DIR}/web/*.js
      ${CMAKE_SOURCE_DIR}/web/*.css ${CMAKE_SOURCE_DIR}/web/*.png ${CMAKE_SOURCE_DIR}/web/*.svg)
-if(JIGSWAP_WEB_PAGE)
-  add_custom_command(TARGET game POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy ${JIGSWAP_WEB_PAGE} ${CMAKE_BINARY_DIR}
-    COMMENT "Copying the page next to game.js")
-endif()
+add_custom_target(page ALL COMMAND ${CMAKE_COMMAND} -E copy_if_different ${JIGSWAP_WEB_PAGE} ${CMAKE_BINARY_DIR}
+                  COMMENT "The page beside game.js")
