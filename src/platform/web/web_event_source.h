@@ -36,6 +36,8 @@ class WebEventSource final : public EventSource {
   // The one source the page's callbacks feed (null before the screen opens).
   static WebEventSource* Active();
   void Push(InputEvent event) { queue.push_back(std::move(event)); }
+  // Input is waiting to be polled (it ends a rest).
+  bool HasWaiting() const { return !queue.empty(); }
 
   // DOM callbacks (public for the C callbacks only).
   void OnPointer(InputKind kind, double cssX, double cssY);
