@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <sstream>
 
 #include "app/json_inspector.h"
@@ -31,9 +32,18 @@ bool ParseInt(const std::string& text, long long& out) {
 }
 
 bool ParseFloat(const std::string& text, float& out) {
+#ifdef __cpp_lib_to_chars
   const char* end = text.data() + text.size();
   auto [p, ec] = std::from_chars(text.data(), end, out);
   return ec == std::errc() && p == end && std::isfinite(out);
+#else
+  // The web build's library reads no floating point with from_chars: strtof in the "C" locale the
+  // game never leaves, refusing what from_chars refuses (a space or '+' first, hexadecimal).
+  if (text.empty() || text[0] == '+' || text.find_first_of(" \t\n\r\f\vxX") != std::string::npos) return false;
+  char* end = nullptr;
+  out = std::strtof(text.c_str(), &end);
+  return end == text.c_str() + text.size() && std::isfinite(out);
+#endif
 }
 
 // Paths may contain spaces in object names: everything after the command word is the path.

@@ -194,7 +194,7 @@ Result<void> GameApp::Start() {
   const int budgetMib = std::clamp(settings->GetInt("assets.cacheBudgetMiB", 64), 0, 4096);
   assets->SetCacheBudget(static_cast<size_t>(budgetMib) << 20);
   reachability = std::make_unique<Reachability>([device = platform.device.get()] { return device->DetectReachability(); });
-  web = std::make_unique<WebRequestPool>();
+  web = std::make_unique<WebRequestPool>(MakeWebTransport());
   if (auto net = ParseReachability(settings->GetString("device.reachability", ""))) reachability->SetOverride(*net);
 
   if (auto created = CreateBackend(); !created) return created;
