@@ -165,12 +165,25 @@ json Driver::Dispatch(const std::vector<std::string>& w) {
   return Error("unknown command '" + cmd + "'");
 }
 
-json Driver::Frames(const std::vector<std::string>& w) {
+namespace {
+
+std::optional<long long> FrameCount(const std::vector<std::string>& w) {
   long long n = 0;
-  if (w.size() != 2 || !ParseInt(w[1], n) || n < 0 || n > kMaxFramesPerCommand) {
-    return Error("usage: frames N (0.." + std::to_string(kMaxFramesPerCommand) + ")");
-  }
-  for (long long i = 0; i < n && !quit; ++i) host.AdvanceFrame();
+  if (w.size() != 2 || w[0] != "frames" || !ParseInt(w[1], n) || n < 0 || n > kMaxFramesPerCommand) return std::nullopt;
+  return n;
+}
+
+}  // namespace
+
+std::optional<long long> Driver::FramesAsked(std::string_view line) {
+  if (line.size() > kMaxLineBytes) return std::nullopt;
+  return FrameCount(SplitWords(line));
+}
+
+json Driver::Frames(const std::vector<std::string>& w) {
+  const std::optional<long long> n = FrameCount(w);
+  if (!n) return Error("usage: frames N (0.." + std::to_string(kMaxFramesPerCommand) + ")");
+  for (long long i = 0; i < *n && !quit; ++i) host.AdvanceFrame();
   World& world = host.GetWorld();
   return {{"frame", world.GetTime().frameCount}, {"time", world.GetTime().time}, {"scene", world.ActiveScene()}};
 }

@@ -1,0 +1,196 @@
+// jigswap in a browser: the page (web/jigswap.js) loads the player's data from IndexedDB, then calls
+// main. The options come from the page address's query. The browser's main thread may not block, so
+// the game runs one frame per animation frame (emscripten_set_main_loop), resting by skipping frames
+// until input arrives or something needs a frame; driver commands sent by the page's
+// jigswap.driver() run between frames, "frames N" spread over as many animation frames as it takes.
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <deque>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "app/command_line.h"
+#include "app/driver.h"
+#include "app/game_app.h"
+#include "app/url_query_args.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/platform/input_event.h"
+#include "platform/web/web_event_source.h"
+
+namespace jig {
+namespace {
+
+// clang-format off
+EM_JS(char*, PageQuery, (), {
+  return stringToNewUTF8(location.search || "");
+});
+
+EM_JS(void, TellPageStarted, (int drawn), {
+  if (typeof jigswap !== "undefined" && jigswap._started) jigswap._started(drawn !== 0);
+});
+
+EM_JS(void, TellPageFailed, (const char* error), {
+  if (typeof jigswap !== "undefined" && jigswap._failed) jigswap._failed(UTF8ToString(error));
+});
+
+EM_JS(void, AnswerPage, (int id, const char* json), {
+  if (typeof jigswap !== "undefined" && jigswap._answer) jigswap._answer(id, UTF8ToString(json));
+});
+// clang-format on
+
+// Frames a "frames N" runs per animation frame at most, and the time it may take: a long command
+// finishes fast without freezing the page.
+constexpr int kMaxDriverFramesPerTick = 240;
+constexpr double kDriverTickBudgetMs = 25;
+
+struct PageCommand {
+  int id = 0;
+  std::string line;
+  long long framesLeft = -1;  // >= 0 once a "frames N" started running
+};
+
+class BrowserLoop {
+ public:
+  explicit BrowserLoop(std::unique_ptr<GameApp> a) : app(std::move(a)) {}
+
+  void Tick() {
+    if (!commands.empty() || app->DrivenByCommandLine() || driver) {
+      RunDriverCommands();
+    } else if (app->Options().frames) {
+      RunCountedFrame();
+    } else {
+      RunPlayerFrame();
+    }
+    if (!started) {
+      started = true;
+      TellPageStarted(drawnOnce ? 1 : 0);
+    }
+  }
+
+  void Queue(int id, std::string line) { commands.push_back({id, std::move(line)}); }
+  void OwnPhoto(const std::string& path) { app->StartOwnPhoto(path); }
+
+ private:
+  void RunPlayerFrame() {
+    const double now = emscripten_get_now();
+    WebEventSource* events = WebEventSource::Active();
+    const bool inputWaiting = events && events->HasWaiting();
+    if (now < restUntil && !inputWaiting) return;
+    const GameApp::WindowFrame frame = app->RunWindowFrame();
+    drawnOnce = drawnOnce || frame.changed;
+    restUntil = frame.rest > 0 ? now + frame.rest * 1000 : 0;
+    if (frame.quit) Stop();
+  }
+
+  void RunCountedFrame() {
+    if (counted < *app->Options().frames) {
+      app->AdvanceFrame();
+      drawnOnce = true;
+      ++counted;
+      return;
+    }
+    if (const std::string& shot = app->Options().screenshot; !shot.empty()) {
+      if (auto written = app->Screenshot(shot); !written) Log::Error("Screenshot failed: " + written.Error());
+    }
+    Stop();
+  }
+
+  void RunDriverCommands() {
+    if (!driver) driver = app->MakeDriver();
+    const double began = emscripten_get_now();
+    while (!commands.empty()) {
+      PageCommand& c = commands.front();
+      if (c.framesLeft < 0) {
+        const std::optional<long long> frames = Driver::FramesAsked(c.line);
+        if (!frames) {
+          Answer(c, driver->Handle(c.line));
+          continue;
+        }
+        c.framesLeft = *frames;
+      }
+      for (int n = 0; c.framesLeft > 0 && n < kMaxDriverFramesPerTick && !app->QuitRequested(); ++n) {
+        app->AdvanceFrame();
+        drawnOnce = true;
+        --c.framesLeft;
+        if (emscripten_get_now() - began > kDriverTickBudgetMs) break;
+      }
+      if (c.framesLeft > 0 && !app->QuitRequested()) return;  // more in the next animation frame
+      Answer(c, driver->Handle("frames 0"));
+    }
+  }
+
+  void Answer(const PageCommand& c, const std::string& json) {
+    const int id = c.id;
+    commands.pop_front();
+    AnswerPage(id, json.c_str());
+  }
+
+  void Stop() {
+    app->LogWindowLoop();
+    emscripten_cancel_main_loop();
+  }
+
+  std::unique_ptr<GameApp> app;
+  std::unique_ptr<Driver> driver;
+  std::deque<PageCommand> commands;
+  double restUntil = 0;
+  long long counted = 0;
+  bool started = false;
+  bool drawnOnce = false;
+};
+
+// The page's game: alive as long as the page, never destroyed (the browser ends the page).
+BrowserLoop* loop = nullptr;
+
+std::string Refusal(const CommandLine& options) {
+  if (!options.recordFile.empty()) return "--record is not available in the browser";
+  if (options.demoLevels) return "--demo is not available in the browser";
+  if (options.headless) return "--headless is not available in the browser";
+  return {};
+}
+
+}  // namespace
+}  // namespace jig
+
+extern "C" EMSCRIPTEN_KEEPALIVE void jigswap_driver(int id, const char* line) {
+  if (!jig::loop) {
+    jig::AnswerPage(id, R"({"error":"the game has not started"})");
+    return;
+  }
+  jig::loop->Queue(id, line ? line : "");
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void jigswap_file_chosen(const char* path) {
+  if (jig::loop && path && *path) jig::loop->OwnPhoto(path);
+}
+
+int main() {
+  const std::unique_ptr<char, decltype(&std::free)> query(jig::PageQuery(), &std::free);
+  const jig::CommandLineResult parsed = jig::ParseCommandLine(jig::ArgsFromUrlQuery(query ? query.get() : ""));
+  std::string problem = parsed.error;
+  if (problem.empty()) problem = jig::Refusal(parsed.options);
+  if (problem.empty() && (parsed.options.help || parsed.options.version)) {
+    std::cout << (parsed.options.help ? jig::CommandLineHelp() : jig::VersionText());
+    problem = "the game does not run with --help or --version";
+  }
+  if (!problem.empty()) {
+    std::cerr << "jigswap: " << problem << "\n";
+    jig::TellPageFailed(problem.c_str());
+    return 2;
+  }
+  auto app = std::make_unique<jig::GameApp>(parsed.options);
+  if (const jig::Result<void> started = app->Start(); !started) {
+    std::cerr << "jigswap: " << started.Error() << "\n";
+    app->ShowStartupError(started.Error());
+    jig::TellPageFailed(started.Error().c_str());
+    return 1;
+  }
+  jig::loop = new jig::BrowserLoop(std::move(app));
+  // 0: at the display's rate (requestAnimationFrame); main returns and the page keeps the game.
+  emscripten_set_main_loop([] { jig::loop->Tick(); }, 0, false);
+  return 0;
+}
