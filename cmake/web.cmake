@@ -33,9 +33,10 @@ add_library(web_headers INTERFACE)
 target_include_directories(web_headers SYSTEM INTERFACE "${JIGSWAP_WEB_DEPS}/header-only")
 
 include(JigswapParts)
-# Only what a browser can run: the desktop's window, SDL backends, FFmpeg writer and module loader stay
-# out, and so does the desktop's platform factory (the web folder has its own).
-set(JIGSWAP_EXCLUDE_platform "/platform/(platform_factory\\.cpp$|desktop/|sdl/|ffmpeg/|modules/)")
+# Only what a browser can run: the desktop's window, its SDL backends and the FFmpeg writer stay out,
+# and so does the desktop's platform factory (the web folder has its own). The module loader stays
+# in with its web form (nothing to load; --record is not built in: JIGSWAP_RECORDING=0 below).
+set(JIGSWAP_EXCLUDE_platform "/platform/(platform_factory\\.cpp$|desktop/|sdl/|ffmpeg/mp4_writer/)")
 # curl carries the desktop's web requests; the browser's fetch (the web platform) carries these.
 set(JIGSWAP_EXCLUDE_engine "/engine/io/curl_web_transport\\.cpp$")
 set(JIGSWAP_EXCLUDE_app "/app/(main|web_main)\\.cpp$")
@@ -50,10 +51,6 @@ target_link_libraries(jigswap_services PRIVATE web_sqlite)
 target_compile_definitions(jigswap_app PUBLIC JIGSWAP_RECORDING=0)
 target_compile_definitions(jigswap_app PRIVATE JIGSWAP_VERSION="${PROJECT_VERSION}")
 
-if(NOT EXISTS ${CMAKE_SOURCE_DIR}/src/app/web_main.cpp)
-  message(WARNING "src/app/web_main.cpp is not there yet: the libraries only")
-  return()
-endif()
 add_executable(game ${CMAKE_SOURCE_DIR}/src/app/web_main.cpp)
 target_link_libraries(game PRIVATE jigswap_app)
 set_target_properties(game PROPERTIES SUFFIX ".js")
