@@ -66,7 +66,7 @@ target_link_options(game PRIVATE
   # without a ready worker would start only once the main thread yields.
   -sPTHREAD_POOL_SIZE=8
   -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2 -sFULL_ES3=1
-  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=128MB
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=256MB -sMAXIMUM_MEMORY=2GB -sFORCE_FILESYSTEM=1
   -sEXIT_RUNTIME=0 -sENVIRONMENT=web,worker
   -lidbfs.js
   "-sEXPORTED_FUNCTIONS=${exports}" "-sEXPORTED_RUNTIME_METHODS=${runtime}"
