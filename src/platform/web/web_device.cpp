@@ -10,7 +10,8 @@ namespace {
 
 // clang-format off
 EM_JS(char*, BrowserLanguage, (), {
-  const language = (navigator.languages && navigator.languages[0]) || navigator.language || "";
+  const asked = new URLSearchParams(location.search).get("lang");
+  const language = asked || (navigator.languages && navigator.languages[0]) || navigator.language || "";
   return stringToNewUTF8(language);
 });
 
@@ -33,6 +34,7 @@ EM_JS(void, ShowPageMessage, (const char* title, const char* message), {
 std::filesystem::path WebDevice::DataFolder() const { return std::filesystem::path(kPersistentRoot) / "data"; }
 std::filesystem::path WebDevice::ConfigFolder() const { return std::filesystem::path(kPersistentRoot) / "config"; }
 std::filesystem::path WebDevice::CacheFolder() const { return std::filesystem::path(kPersistentRoot) / "cache"; }
+std::filesystem::path WebDevice::PicturesFolder() const { return std::filesystem::path(kPersistentRoot) / "photos"; }
 
 Language WebDevice::SystemLanguage() const {
   const std::unique_ptr<char, decltype(&std::free)> locale(BrowserLanguage(), &std::free);

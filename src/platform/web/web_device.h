@@ -1,7 +1,8 @@
 // WebDevice: the browser as the game's system. The player's data, settings and thumbnails live under
 // /persist, an IndexedDB-backed folder the page mounts and loads before the game starts (web/jigswap.js);
 // the game's files are packed at /assets. The language is navigator.language, reachability is
-// navigator.onLine, and a message box is a line over the page.
+// navigator.onLine (a `lang` in the page address's query overrides the language), and a message box
+// is a line over the page.
 #pragma once
 #include "engine/platform/device.h"
 
@@ -15,8 +16,9 @@ class WebDevice final : public Device {
   std::filesystem::path DataFolder() const override;
   std::filesystem::path ConfigFolder() const override;
   std::filesystem::path CacheFolder() const override;
-  // The browser lets a page see only the pictures the player hands it (the file picker).
-  std::filesystem::path PicturesFolder() const override { return {}; }
+  // The browser lets a page see only the pictures the player hands it: the photos picked or dropped
+  // on the page are kept here (web/jigswap.js), so the photo library lists them again.
+  std::filesystem::path PicturesFolder() const override;
   Language SystemLanguage() const override;
   NetworkReachability DetectReachability() const override;
   std::filesystem::path ProgramFolder() const override { return "/"; }
