@@ -42,6 +42,18 @@ set(JIGSWAP_EXCLUDE_engine "/engine/io/curl_web_transport\\.cpp$")
 set(JIGSWAP_EXCLUDE_app "/app/(main|web_main)\\.cpp$")
 jigswap_add_parts(TABLE ${CMAKE_SOURCE_DIR}/src/parts.txt SOURCES ${CMAKE_SOURCE_DIR}/src PREFIX jigswap_)
 
+# Compiled in batches of 16 files (most of a file's compile time is the headers it shares with its
+# part): about half the CPU time of a build. A file whose file-local names meet another's in a batch
+# is compiled alone.
+set(JIGSWAP_WEB_COMPILED_ALONE
+  app/jigsaw_demo_player.cpp engine/io/image_codec.cpp jigsaw/table/attach_pieces.cpp
+  platform/web/web_font_backend.cpp scenes/jigsaw_photo_scene.cpp scenes/jigsaw_scene.cpp scenes/menu_scene.cpp)
+foreach(part IN LISTS JIGSWAP_PARTS)
+  set_target_properties(jigswap_${part} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+endforeach()
+list(TRANSFORM JIGSWAP_WEB_COMPILED_ALONE PREPEND ${CMAKE_SOURCE_DIR}/src/)
+set_source_files_properties(${JIGSWAP_WEB_COMPILED_ALONE} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+
 # The game's files are preloaded at /assets in the page's file system.
 set(JIGSWAP_WEB_ASSETS /assets)
 target_compile_definitions(jigswap_engine PUBLIC JIGSWAP_ASSETS_DIR="${JIGSWAP_WEB_ASSETS}")
