@@ -19,7 +19,9 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/platform/input_event.h"
+#include "engine/run/slow_frame_watch.h"
 #include "platform/web/web_event_source.h"
+#include "platform/web/web_screen.h"
 
 namespace jig {
 namespace {
@@ -83,7 +85,24 @@ class BrowserLoop {
     const GameApp::WindowFrame frame = app->RunWindowFrame();
     drawnOnce = drawnOnce || frame.changed;
     restUntil = frame.rest > 0 ? now + frame.rest * 1000 : 0;
+    if (frame.changed && lastDrawnTick > 0) WatchFrameTime((now - lastDrawnTick));
+    lastDrawnTick = frame.changed && frame.rest <= 0 ? now : 0;
+    if (!frame.changed || frame.rest > 0) slowFrames.Restart();
     if (frame.quit) Stop();
+  }
+
+  // The time from one animation frame that drew to the next one that did, the GPU's share included
+  // (the browser holds the next frame back until it has caught up).
+  void WatchFrameTime(double ms) {
+    if (!slowFrames.Add(ms)) return;
+    WebScreen* screen = WebScreen::Active();
+    WebEventSource* events = WebEventSource::Active();
+    if (screen && events && screen->LowerResolution()) {
+      const Vec2i size = screen->DrawableSize();
+      Log::Info("Frames took over 30 ms: drawing " + std::to_string(size.x) + " x " + std::to_string(size.y) +
+                " pixels from now on");
+      events->Push(InputEvent{InputKind::Resized});
+    }
   }
 
   void RunCountedFrame() {
@@ -102,6 +121,18 @@ class BrowserLoop {
   void RunDriverCommands() {
     if (!driver) driver = app->MakeDriver();
     const double began = emscripten_get_now();
+    const int ran = RunDriverCommandsFor(began);
+    // Driven frames run back to back: their pace is the tick's length shared among them. A tick
+    // without frames (the page is thinking) is a rest.
+    if (ran > 0 && lastDrawnTick > 0) WatchFrameTime((began - lastDrawnTick) / ranBefore);
+    if (ran == 0) slowFrames.Restart();
+    lastDrawnTick = ran > 0 ? began : 0;
+    ranBefore = std::max(1, ran);
+  }
+
+  // Runs the waiting commands until one needs more frames than this tick has time for; the frames run.
+  int RunDriverCommandsFor(double began) {
+    int ran = 0;
     while (!commands.empty()) {
       PageCommand& c = commands.front();
       if (c.framesLeft < 0) {
@@ -112,15 +143,17 @@ class BrowserLoop {
         }
         c.framesLeft = *frames;
       }
-      for (int n = 0; c.framesLeft > 0 && n < kMaxDriverFramesPerTick && !app->QuitRequested(); ++n) {
+      while (c.framesLeft > 0 && ran < kMaxDriverFramesPerTick && !app->QuitRequested() &&
+             emscripten_get_now() - began < kDriverTickBudgetMs) {
         app->AdvanceFrame();
         drawnOnce = true;
         --c.framesLeft;
-        if (emscripten_get_now() - began > kDriverTickBudgetMs) break;
+        ++ran;
       }
-      if (c.framesLeft > 0 && !app->QuitRequested()) return;  // more in the next animation frame
+      if (c.framesLeft > 0 && !app->QuitRequested()) return ran;  // more in the next animation frame
       Answer(c, driver->Handle("frames 0"));
     }
+    return ran;
   }
 
   void Answer(const PageCommand& c, const std::string& json) {
@@ -138,6 +171,9 @@ class BrowserLoop {
   std::unique_ptr<Driver> driver;
   std::deque<PageCommand> commands;
   double restUntil = 0;
+  double lastDrawnTick = 0;  // when the last animation frame that drew began (0: it rested since)
+  int ranBefore = 1;         // driven frames the last tick ran
+  SlowFrameWatch slowFrames;
   long long counted = 0;
   bool started = false;
   bool drawnOnce = false;
