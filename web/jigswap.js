@@ -55,6 +55,9 @@
 
     flushStorage() { storage.flush(); },
 
+    // "off" until the first tap or key, then the AudioContext's state ("running").
+    get soundState() { return sound.context ? sound.context.state : "off"; },
+
     setSoundRate(rate) { sound.rate = rate; },
 
     _started(drawn) {
