@@ -1,6 +1,13 @@
 // The page's side of the game: loads the player's data from IndexedDB before the game starts and
 // saves it after every write, starts sound on the first tap, hands own photos to the game, and
-// offers window.jigswap (ready, driver, readFile) to the page's scripts and tests.
+// offers window.jigswap to the page's scripts and tests:
+//   await jigswap.ready                   the game drew its first frame (rejects when it cannot start)
+//   await jigswap.driver("frames 30")     the desktop --driver's one-line JSON answer, as a string; once
+//                                         called, the game runs only the frames commands ask for
+//   await jigswap.readFile("/tmp/a.png")  a file of the game's (a driver screenshot), as bytes
+//   jigswap.firstFrameMs, jigswap.errors, jigswap.openElsewhere, jigswap.soundState
+// The page address's query is the command line: ?scene=2&seed=7 is --scene 2 --seed 7; ?lang=de picks
+// the language as the browser's own would.
 "use strict";
 
 (function () {
