@@ -1,10 +1,8 @@
 // jigswap in a browser: the page (web/jigswap.js) loads the player's data from IndexedDB, then calls
 // main. The options come from the page address's query. The browser's main thread may not block, so
-// the game runs one frame per animation frame (emscripten_set_main_loop), resting by skipping frames
+// the game runs one frame per animation frame (see web_page.h), resting by skipping frames
 // until input arrives or something needs a frame; driver commands sent by the page's
 // jigswap.driver() run between frames, "frames N" spread over as many animation frames as it takes.
-#include <emscripten/emscripten.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <deque>
@@ -21,28 +19,12 @@
 #include "engine/platform/input_event.h"
 #include "engine/run/slow_frame_watch.h"
 #include "platform/web/web_event_source.h"
+#include "platform/web/web_page.h"
 #include "platform/web/web_screen.h"
 
 namespace jig {
 namespace {
 
-// clang-format off
-EM_JS(char*, PageQuery, (), {
-  return stringToNewUTF8(location.search || "");
-});
-
-EM_JS(void, TellPageStarted, (int drawn), {
-  if (typeof jigswap !== "undefined" && jigswap._started) jigswap._started(drawn !== 0);
-});
-
-EM_JS(void, TellPageFailed, (const char* error), {
-  if (typeof jigswap !== "undefined" && jigswap._failed) jigswap._failed(UTF8ToString(error));
-});
-
-EM_JS(void, AnswerPage, (int id, const char* json), {
-  if (typeof jigswap !== "undefined" && jigswap._answer) jigswap._answer(id, UTF8ToString(json));
-});
-// clang-format on
 
 // Frames a "frames N" runs per animation frame at most, and the time it may take: a long command
 // finishes fast without freezing the page.
@@ -69,7 +51,7 @@ class BrowserLoop {
     }
     if (!started) {
       started = true;
-      TellPageStarted(drawnOnce ? 1 : 0);
+      web_page::Started(drawnOnce);
     }
   }
 
@@ -78,7 +60,7 @@ class BrowserLoop {
 
  private:
   void RunPlayerFrame() {
-    const double now = emscripten_get_now();
+    const double now = web_page::NowMs();
     WebEventSource* events = WebEventSource::Active();
     const bool inputWaiting = events && events->HasWaiting();
     if (now < restUntil && !inputWaiting) return;
@@ -120,7 +102,7 @@ class BrowserLoop {
 
   void RunDriverCommands() {
     if (!driver) driver = app->MakeDriver();
-    const double began = emscripten_get_now();
+    const double began = web_page::NowMs();
     const int ran = RunDriverCommandsFor(began);
     // Driven frames run back to back: their pace is the tick's length shared among them. A tick
     // without frames (the page is thinking) is a rest.
@@ -144,7 +126,7 @@ class BrowserLoop {
         c.framesLeft = *frames;
       }
       while (c.framesLeft > 0 && ran < kMaxDriverFramesPerTick && !app->QuitRequested() &&
-             emscripten_get_now() - began < kDriverTickBudgetMs) {
+             web_page::NowMs() - began < kDriverTickBudgetMs) {
         app->AdvanceFrame();
         drawnOnce = true;
         --c.framesLeft;
@@ -159,12 +141,12 @@ class BrowserLoop {
   void Answer(const PageCommand& c, const std::string& json) {
     const int id = c.id;
     commands.pop_front();
-    AnswerPage(id, json.c_str());
+    web_page::Answer(id, json);
   }
 
   void Stop() {
     app->LogWindowLoop();
-    emscripten_cancel_main_loop();
+    web_page::StopAnimationFrames();
   }
 
   std::unique_ptr<GameApp> app;
@@ -192,21 +174,21 @@ std::string Refusal(const CommandLine& options) {
 }  // namespace
 }  // namespace jig
 
-extern "C" EMSCRIPTEN_KEEPALIVE void jigswap_driver(int id, const char* line) {
+// Called by the page (exported from the module by the link).
+extern "C" void jigswap_driver(int id, const char* line) {
   if (!jig::loop) {
-    jig::AnswerPage(id, R"({"error":"the game has not started"})");
+    jig::web_page::Answer(id, R"({"error":"the game has not started"})");
     return;
   }
   jig::loop->Queue(id, line ? line : "");
 }
 
-extern "C" EMSCRIPTEN_KEEPALIVE void jigswap_file_chosen(const char* path) {
+extern "C" void jigswap_file_chosen(const char* path) {
   if (jig::loop && path && *path) jig::loop->OwnPhoto(path);
 }
 
 int main() {
-  const std::unique_ptr<char, decltype(&std::free)> query(jig::PageQuery(), &std::free);
-  const jig::CommandLineResult parsed = jig::ParseCommandLine(jig::ArgsFromUrlQuery(query ? query.get() : ""));
+  const jig::CommandLineResult parsed = jig::ParseCommandLine(jig::ArgsFromUrlQuery(jig::web_page::Query()));
   std::string problem = parsed.error;
   if (problem.empty()) problem = jig::Refusal(parsed.options);
   if (problem.empty() && (parsed.options.help || parsed.options.version)) {
@@ -215,18 +197,18 @@ int main() {
   }
   if (!problem.empty()) {
     std::cerr << "jigswap: " << problem << "\n";
-    jig::TellPageFailed(problem.c_str());
+    jig::web_page::Failed(problem);
     return 2;
   }
   auto app = std::make_unique<jig::GameApp>(parsed.options);
   if (const jig::Result<void> started = app->Start(); !started) {
     std::cerr << "jigswap: " << started.Error() << "\n";
     app->ShowStartupError(started.Error());
-    jig::TellPageFailed(started.Error().c_str());
+    jig::web_page::Failed(started.Error());
     return 1;
   }
   jig::loop = new jig::BrowserLoop(std::move(app));
-  // 0: at the display's rate (requestAnimationFrame); main returns and the page keeps the game.
-  emscripten_set_main_loop([] { jig::loop->Tick(); }, 0, false);
+  // Main returns; the page keeps the game and its loop.
+  jig::web_page::RunEveryAnimationFrame([] { jig::loop->Tick(); });
   return 0;
 }
