@@ -17,6 +17,8 @@
 #                   source packages into build/web-deps, once)
 #   make web-serve  serves build/web on 127.0.0.1 (WEB_PORT, 8080 by default; the address is printed)
 #   make web-test   builds the page and runs the browser tests (tests/web) in headless Chromium
+#   make web-bench  the web build's figures (size, load to first frame, frame times) beside the
+#                   desktop build's off screen
 
 JOBS ?= $(shell nproc)
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
@@ -28,7 +30,7 @@ PREFIX ?= /usr/local
 WEB := build/web
 WEB_PORT ?= 8080
 
-.PHONY: run test bench asan tsan fuzz soak tidy setup clean install package web web-serve web-test
+.PHONY: run test bench asan tsan fuzz soak tidy setup clean install package web web-serve web-test web-bench
 
 setup:
 	@scripts/setup
@@ -102,6 +104,10 @@ web-serve: web
 
 web-test: web
 	node --test --test-concurrency=1 tests/web/
+
+web-bench: web $(RELEASE)/CMakeCache.txt
+	cmake --build $(RELEASE) -j $(JOBS) --target jigswap
+	SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy node bench/web/web_bench.mjs --desktop $(RELEASE)/jigswap
 
 clean:
 	rm -rf build

@@ -9,6 +9,7 @@ import { after, before, describe, test } from 'node:test';
 
 import { drive, launch, newTab, serve, sourceRoot, visit } from './support.mjs';
 import { canvasGrid, gridDistance, pictureGrid } from './pictures.mjs';
+import { cellOf, collectPieces, fieldsOf, same, solveSwapLevel, swapPieces } from './playing.mjs';
 
 // The driver speaks a 1080 x 1920 screen; the page is half that, so a driver pixel is half a CSS pixel.
 const kViewport = { width: 540, height: 960 };
@@ -31,43 +32,6 @@ after(async () => {
   server?.stop();
 });
 
-function countLines(logs, text) {
-  return logs.lines.filter((line) => line.text === text).length;
-}
-
-function fieldsOf(object, type) {
-  const component = object.components.find((c) => c.type === type);
-  return component ? component.fields : null;
-}
-
-function collectPieces(object, out = []) {
-  if (object.tag === 'PiezaPuzzle' || object.tag === 'PiezaColocada') out.push(object);
-  for (const child of object.children) collectPieces(child, out);
-  return out;
-}
-
-// "Piece_2x1" sits in row 2, column 1.
-function cellOf(name) {
-  const found = /(\d+)x(\d+)$/.exec(name);
-  assert.ok(found, `no cell in the piece name ${name}`);
-  return { row: Number(found[1]), column: Number(found[2]) };
-}
-
-async function swapPieces(page) {
-  const dump = await drive(page, 'dump Grid/Pieces');
-  assert.ok(dump.roots, JSON.stringify(dump).slice(0, 300));
-  const pieces = [];
-  for (const child of dump.roots[0].children) {
-    const f = fieldsOf(child, 'PuzzleSinglePiece');
-    if (f) {
-      pieces.push({ name: child.name, home: f.initialGridPos, cell: f.currentGridPos, reversed: f.isReversed, placed: f.IsInRightPlace });
-    }
-  }
-  return pieces;
-}
-
-const same = (a, b) => a[0] === b[0] && a[1] === b[1];
-
 describe('the game in a browser', () => {
   test('the page loads and draws with no console error', async () => {
     await visit(page, server.url);
@@ -80,42 +44,7 @@ describe('the game in a browser', () => {
   test('a swap level is solved through the page\'s driver', async () => {
     await visit(page, `${server.url}?scene=1&seed=3`);
     assert.equal((await drive(page, 'frames 3')).scene, 1);
-    let wins = 0;
-    let drags = 0;
-    for (; drags < 40; ++drags) {
-      const pieces = await swapPieces(page);
-      assert.ok(pieces.length > 0);
-      // A piece the shuffle left home is put back down where it lies; else a piece goes onto the one
-      // that holds its home cell.
-      let mover = pieces.find((p) => !p.placed && same(p.cell, p.home));
-      let target = mover;
-      if (!mover) {
-        for (const p of pieces) {
-          if (p.placed) continue;
-          const q = pieces.find((o) => o !== p && o.reversed === p.reversed && same(o.cell, p.home));
-          if (q) {
-            mover = p;
-            target = q;
-          }
-        }
-      }
-      if (!mover) break;
-      const from = await drive(page, `screen-of Grid/Pieces/${mover.name}`);
-      const to = await drive(page, `screen-of Grid/Pieces/${target.name}`);
-      assert.deepEqual(await drive(page, `down ${from.x} ${from.y}`), { ok: true });
-      await drive(page, 'frames 2');
-      for (let i = 1; i <= 8 && mover !== target; ++i) {
-        const k = i / 8;
-        await drive(page, `move ${from.x + (to.x - from.x) * k} ${from.y + (to.y - from.y) * k}`);
-        await drive(page, 'frames 1');
-      }
-      await drive(page, 'frames 3');
-      await drive(page, `up ${to.x} ${to.y}`);
-      await drive(page, 'frames 20');
-      wins += countLines(await drive(page, 'logs'), 'game win!');
-    }
-    await drive(page, 'frames 30');
-    wins += countLines(await drive(page, 'logs'), 'game win!');
+    const { drags, wins } = await solveSwapLevel(page);
     const end = await swapPieces(page);
     for (const p of end) assert.ok(p.placed && same(p.cell, p.home), `${p.name} is home`);
     assert.ok(drags <= end.length + 2, `${drags} drags for ${end.length} pieces`);

@@ -63,9 +63,10 @@ export async function visit(page, url) {
   await page.evaluate(() => window.jigswap.ready);
 }
 
-// One driver command through the page, its JSON answer parsed.
+// One driver command through the page (or anything with an ask(line) of its own, such as the
+// desktop program's --driver), its JSON answer parsed.
 export async function drive(page, line) {
-  const text = await page.evaluate((command) => window.jigswap.driver(command), line);
+  const text = page.ask ? await page.ask(line) : await page.evaluate((command) => window.jigswap.driver(command), line);
   try {
     return JSON.parse(text);
   } catch {
