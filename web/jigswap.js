@@ -4,6 +4,7 @@
 //   await jigswap.ready                   the game drew its first frame (rejects when it cannot start)
 //   await jigswap.driver("frames 30")     the desktop --driver's one-line JSON answer, as a string; once
 //                                         called, the game runs only the frames commands ask for
+//   jigswap.play()                        the game runs its own frames again until the next driver command
 //   await jigswap.readFile("/tmp/a.png")  a file of the game's (a driver screenshot), as bytes
 //   jigswap.firstFrameMs, jigswap.errors, jigswap.openElsewhere, jigswap.soundState
 // The page address's query is the command line: ?scene=2&seed=7 is --scene 2 --seed 7; ?lang=de picks
@@ -45,6 +46,12 @@
       Module._jigswap_driver(id, at);
       Module._free(at);
       return answer;
+    },
+
+    // Back to the player's loop (a person at the page, a frame-time measurement).
+    async play() {
+      await ready;
+      Module._jigswap_play();
     },
 
     // A file of the game's (a driver screenshot, say) from its virtual file system.

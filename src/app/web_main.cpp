@@ -2,7 +2,8 @@
 // main. The options come from the page address's query. The browser's main thread may not block, so
 // the game runs one frame per animation frame (see web_page.h), resting by skipping frames
 // until input arrives or something needs a frame; driver commands sent by the page's
-// jigswap.driver() run between frames, "frames N" spread over as many animation frames as it takes.
+// jigswap.driver() run between frames, "frames N" spread over as many animation frames as it takes;
+// from the first command on, only commanded frames run until the page calls jigswap.play().
 #include <algorithm>
 #include <cstdlib>
 #include <deque>
@@ -42,7 +43,7 @@ class BrowserLoop {
   explicit BrowserLoop(std::unique_ptr<GameApp> a) : app(std::move(a)) {}
 
   void Tick() {
-    if (!commands.empty() || app->DrivenByCommandLine() || driver) {
+    if (!commands.empty() || app->DrivenByCommandLine() || driverHolds) {
       RunDriverCommands();
     } else if (app->Options().frames) {
       RunCountedFrame();
@@ -55,7 +56,15 @@ class BrowserLoop {
     }
   }
 
-  void Queue(int id, std::string line) { commands.push_back({id, std::move(line)}); }
+  void Queue(int id, std::string line) {
+    commands.push_back({id, std::move(line)});
+    driverHolds = true;
+  }
+  // The player's loop runs again until the next driver command (not with ?driver, as on the desktop).
+  void ReleaseDriver() {
+    driverHolds = false;
+    restUntil = 0;
+  }
   void OwnPhoto(const std::string& path) { app->StartOwnPhoto(path); }
 
  private:
@@ -159,6 +168,7 @@ class BrowserLoop {
   long long counted = 0;
   bool started = false;
   bool drawnOnce = false;
+  bool driverHolds = false;  // since the page's first driver command: frames run only when asked
 };
 
 // The page's game: alive as long as the page, never destroyed (the browser ends the page).
@@ -181,6 +191,10 @@ extern "C" void jigswap_driver(int id, const char* line) {
     return;
   }
   jig::loop->Queue(id, line ? line : "");
+}
+
+extern "C" void jigswap_play() {
+  if (jig::loop) jig::loop->ReleaseDriver();
 }
 
 extern "C" void jigswap_file_chosen(const char* path) {
