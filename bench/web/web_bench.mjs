@@ -60,6 +60,7 @@ async function dragIntervals(page, at) {
     requestAnimationFrame(tick);
   });
   const before = (await drive(page, 'frames 0')).frame;
+  await page.evaluate(() => window.jigswap.play());  // the player's loop, not commanded frames
   await page.mouse.move(at.x, at.y);
   await page.mouse.down();
   const started = Date.now();
