@@ -48,6 +48,7 @@
 #include "services/services_driver.h"
 #include "services/services_object.h"
 #include "shared/launch_request.h"
+#include "shared/local_day.h"
 #include "shared/scene_numbers.h"
 
 namespace jig {
@@ -238,6 +239,7 @@ Result<void> GameApp::Start() {
   CreateNoticeOverlay(*world);
   if (!storeNotice.empty()) Notices::Of(*world).Post(storeNotice);
 
+  LocalDay::Set(options.date);
   LaunchRequest& launch = LaunchRequest::Of(*world);
   launch.jigsawDifficulty = options.jigsawDifficulty;
   launch.jigsawPicture = options.jigsawPicture;

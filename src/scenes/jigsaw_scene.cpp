@@ -37,6 +37,7 @@
 #include "jigsaw/table/move_pieces.h"
 #include "jigsaw/table/table_camera.h"
 #include "jigsaw/table/table_history.h"
+#include "progress/daily_credit.h"
 #include "progress/ui_confetti.h"
 #include "scenes/jigsaw_photo_library.h"
 #include "scenes/jigsaw_photo_scene.h"
@@ -44,6 +45,8 @@
 #include "scenes/jigsaw_table.h"
 #include "scenes/scene_sounds.h"
 #include "scenes/ui_kit.h"
+#include "swap/level_core.h"
+#include "shared/daily_play.h"
 #include "shared/launch_request.h"
 #include "shared/scene_numbers.h"
 
@@ -616,8 +619,56 @@ class ClassicResumeStart final : public Component {
   int frames = 0;
 };
 
+// A daily puzzle (DailyPlay): its built-in picture, then its save continued, or the day's puzzle
+// started as the panels' buttons would; the scatter is seeded with the day's cut.
+class DailyJigsawStart final : public Component {
+  JIG_COMPONENT(DailyJigsawStart)
+
+ public:
+  void Describe(Inspector& in) override { in.ReadOnly("frames", frames); }
+  void OnUpdate() override {
+    // As the quick start: frame 2 the panels have started, frame 3 the puzzle knows its layout.
+    ++frames;
+    auto* ui = Object().GetComponent<ControlUI>();
+    auto* downloader = Object().GetComponent<ImageDownloadScript>();
+    const DailyPuzzle* daily = ui ? ui->Daily() : nullptr;
+    if (!ui || !downloader || !daily) {
+      SetEnabled(false);
+      return;
+    }
+    if (frames == 2) {
+      if (!downloader->PictureForPlay(daily->picture)) {
+        Log::Error("The daily's picture " + std::to_string(daily->picture) + " cannot be loaded");
+        Notices::Of(GetWorld()).Post(LevelCore::kLevelNotBuiltNotice);
+        SetEnabled(false);
+        return;
+      }
+      if (ui->tableSaver && ui->tableSaver->HasSave(daily->picture) && ui->ContinuePuzzle(daily->picture)) {
+        SetEnabled(false);
+        return;
+      }
+      ui->SelectImage(daily->picture);
+      ui->IniciarPuzzle(daily->difficulty);
+    } else if (frames == 3) {
+      ui->StartPuzzle();
+      SetEnabled(false);
+    }
+  }
+
+ private:
+  int frames = 0;
+};
+
 // `--resume` continues the puzzle played last: an own-photo one, or a classic one (played here with
 // its picture list). None: the own-photo scene says there is nothing to continue.
+void ResumeDaily(World& world, int day) {
+  const std::vector<BuiltInPicture> pictures = BuiltInPictures(world);
+  const std::optional<DailyPuzzle> daily = DailyPuzzle::For(day, static_cast<int>(pictures.size()));
+  if (daily && daily->game == DailyGame::Jigsaw) {
+    DailyPlay::Of(world).Start(*daily, pictures[static_cast<size_t>(daily->picture)]);
+  }
+}
+
 std::optional<LastPlayedPuzzle> LastClassicPuzzle(World& world) {
   const LaunchRequest& launch = LaunchRequest::Of(world);
   const EngineContext* ctx = world.FindService<EngineContext>();
@@ -632,6 +683,14 @@ std::optional<LastPlayedPuzzle> LastClassicPuzzle(World& world) {
 void BuildJigsawScene(World& world) {
   std::optional<LastPlayedPuzzle> resumeClassic = LastClassicPuzzle(world);
   LaunchRequest& request = LaunchRequest::Of(world);
+  // The puzzle played last was a daily: it is continued as that day's daily.
+  const std::optional<int> day =
+      resumeClassic ? ClassicTableSaver::DailyOfSource(resumeClassic->source) : std::nullopt;
+  if (day) {
+    ResumeDaily(world, *day);
+    request.ClearPhoto();
+    resumeClassic.reset();
+  }
   if (resumeClassic) {
     request.ClearPhoto();
     if (request.pictureListUrl.empty()) request.pictureListUrl = resumeClassic->source;
@@ -711,8 +770,13 @@ void BuildJigsawScene(World& world) {
   for (LoadingSpinner* spinner : canvas->GetComponentsInChildren<LoadingSpinner>(true))
     spinner->downloader = downloader;
 
+  ui->onDailySolved = [&world](const DailyPuzzle& daily) {
+    return CreditDailySolve(daily, DailyPlay::Of(world).picture);
+  };
   const LaunchRequest& launch = LaunchRequest::Of(world);
-  if (launch.jigsawDifficulty) {
+  if (DailyPlay::Of(world).Playing(DailyGame::Jigsaw)) {
+    controller->AddComponent<DailyJigsawStart>();
+  } else if (launch.jigsawDifficulty) {
     auto* quick = controller->AddComponent<JigsawQuickStart>();
     quick->difficulty = ClampDifficulty(*launch.jigsawDifficulty);
     quick->picture = std::max(0, launch.jigsawPicture);

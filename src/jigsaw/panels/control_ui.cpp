@@ -44,7 +44,9 @@
 #include "jigsaw/table/table_camera.h"
 #include "jigsaw/table/table_history.h"
 #include "services/ads_controller.h"
+#include "shared/daily_play.h"
 #include "shared/local_day.h"
+#include "shared/scene_numbers.h"
 
 namespace jig {
 namespace {
@@ -284,12 +286,22 @@ AudioSource* ControlUI::JoinSound() const { return fixGrupoSFX; }
 AudioSource* ControlUI::PlaceSound() const { return fixFondoSFX; }
 AudioSource* ControlUI::CompleteSound() const { return completeSFX; }
 std::optional<int> ControlUI::RecordedPicture() const { return preselectedPuzzle; }
+const DailyPuzzle* ControlUI::Daily() const {
+  const DailyPlay* daily = GetWorld().FindService<DailyPlay>();
+  return daily ? daily->Playing(DailyGame::Jigsaw) : nullptr;
+}
+
 void ControlUI::PuzzleCompleted(AttachPieces& /*puzzle*/) {
   const double elapsed = static_cast<double>(GetWorld().GetTime().time) - startingTime;
   const auto* move = Object().GetComponent<MovePieces>();
   PlayStats stats(StoreOf(GetWorld()));
-  lastResult = stats.RecordSolve(PlayStats::JigsawLine(ClampDifficulty(ultimaDificultadSeleccionada)),
-                                 RoundSeconds(elapsed), move ? move->drops : 0, helpsCount, LocalDay::Today());
+  const DailyPuzzle* daily = Daily();
+  const PlayLine line =
+      daily ? PlayStats::DailyLine() : PlayStats::JigsawLine(ClampDifficulty(ultimaDificultadSeleccionada));
+  const int today = LocalDay::Today();
+  lastResult = stats.RecordSolve(line, RoundSeconds(elapsed), move ? move->drops : 0, helpsCount,
+                                 daily ? daily->StreakDay(today) : std::optional<int>(today));
+  dailyCoins = daily && onDailySolved ? onDailySolved(*daily) : 0;
   ActivarPanelCompleto();
 }
 
@@ -811,6 +823,8 @@ void ControlUI::StartPuzzle() {
   SceneObject* root = GetWorld().FindWithTag("MatrizPuzzle");
   if (move) move->attachPieces = root ? root->GetComponent<AttachPieces>() : nullptr;
   DisableBGHelp();
+  // A daily's scatter is the day's: the same on every machine.
+  if (const DailyPuzzle* daily = Daily()) GetWorld().GetRandom().Seed(daily->cutSeed);
   if (newPuzzle) ShufflePieces(newPuzzle.Get());
   if (auto* history = Object().GetComponent<TableHistory>()) history->Clear();
   startingTime = GetWorld().GetTime().time;
@@ -858,6 +872,7 @@ void ControlUI::VolverDesdePuzzle(bool confirmacion) {
   PlaySound(clickSFX);
   if (confirmacion) {
     if (tableSaver) tableSaver->Abandon();
+    if (LeaveDaily()) return;
     MarkPuzzlesInProgress();
     if (auto* move = Object().GetComponent<MovePieces>()) move->isPuzzlePlaying = false;
     RemovePuzzle();
@@ -870,6 +885,7 @@ void ControlUI::ContinueLater() {
   PlaySound(clickSFX);
   SetActive(seguroMenu, false);
   if (tableSaver) tableSaver->Leave();
+  if (LeaveDaily()) return;
   if (auto* move = Object().GetComponent<MovePieces>()) move->isPuzzlePlaying = false;
   if (menuInGameEnabled) EnableMenuInGame();  // closed, for the next puzzle
   if (SceneObject* puzzle = newPuzzle.Get()) {
@@ -1167,14 +1183,22 @@ void ControlUI::ActivarPanelCompleto() {
   const Difficulty& played = kDifficulties[static_cast<size_t>(ClampDifficulty(ultimaDificultadSeleccionada))];
   CompletionCardTexts texts;
   texts.solved = TableText(played.textKey, played.name);
+  if (Daily()) texts.solved = TableText("daily", "DAILY") + " " + texts.solved + "  +" + std::to_string(dailyCoins);
   texts.timeLabel = langManager ? langManager->timerString : "Time";
   texts.bestFormat = TableText("bestTime", "BEST {0}");
   texts.newBest = TableText("newBest", "new best!");
   if (completeInfo) completeInfo->text = CompletionCardText(texts, t, lastResult ? &*lastResult : nullptr);
 }
 
+bool ControlUI::LeaveDaily() {
+  if (!Daily()) return false;
+  GetWorld().LoadScene(kMenuScene);
+  return true;
+}
+
 void ControlUI::VolverAMenuTrasCompletar() {
   PlaySound(clickSFX);
+  if (LeaveDaily()) return;
   if (auto* move = Object().GetComponent<MovePieces>()) move->isPuzzlePlaying = false;
   if (SceneObject* puzzle = newPuzzle.Get()) {
     puzzle->SetActive(false);

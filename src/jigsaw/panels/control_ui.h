@@ -22,6 +22,7 @@
 #include "jigsaw/photo/photo_save_store.h"
 #include "jigsaw/table/difficulty.h"
 #include "jigsaw/table/table_host.h"
+#include "shared/daily_puzzle.h"
 #include "shared/play_stats.h"
 
 namespace jig {
@@ -140,6 +141,12 @@ class ControlUI final : public TableHost, public PackHost {
   // the start.
   int helpsCount = 0;
   std::optional<PlayResult> lastResult;
+  // A daily puzzle solved here (DailyPlay): what the rest of the game owes it (its coins, its mark
+  // in the calendar), given by the scene; the statistics are counted here on the daily line.
+  std::function<int(const DailyPuzzle&)> onDailySolved;
+  // The daily puzzle in play here, if any.
+  const DailyPuzzle* Daily() const;
+  int dailyCoins = 0;  // what the last solved daily paid
   float contadorTiempoAnuncio = 0;
   float tiempoParaAnuncio = 480;
   bool puedeMostrarAnuncio = false;
@@ -197,6 +204,9 @@ class ControlUI final : public TableHost, public PackHost {
   void VolverDesdePuzzle(bool confirmacion);
   // The leave pop-up's "continue later": the table is kept and the pack list shows it in progress.
   void ContinueLater();
+  // A daily puzzle is a visit of its own: leaving it, finished or not, goes back to the main menu.
+  // False when no daily is in play.
+  bool LeaveDaily();
   // A picture's button: its puzzle in progress where it was, else the difficulty selection.
   void OpenPicture(int numImagen);
   // Puts picture n's saved puzzle back on the table and into play; false when there is none to continue.
