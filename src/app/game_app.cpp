@@ -369,6 +369,16 @@ int GameApp::RunDriver() {
   return 0;
 }
 
+int GameApp::WriteScreenshot() {
+  if (options.screenshot.empty()) return 0;
+  if (auto shot = Screenshot(options.screenshot); !shot) {
+    Log::Error("Screenshot failed: " + shot.Error());
+    return 1;
+  }
+  Log::Info("Screenshot written to " + options.screenshot);
+  return 0;
+}
+
 int GameApp::RunDemo() {
   // In a real window the demo keeps the game's pace; off screen and headless it runs flat out.
   const bool interactive = window != nullptr && !fixedStep;
@@ -392,6 +402,8 @@ int GameApp::RunFrames() {
   if (options.driver) return RunDriver();
   if (options.demoLevels) {
     const int code = RunDemo();
+    // A demo of a fixed length has played its frames: the screenshot is of its last one.
+    if (code == 0 && options.frames && !quitRequested) return WriteScreenshot();
     if (code != 0 || !window || fixedStep || quitRequested) return code;
     // In a window the player takes over after the demo.
   }
@@ -400,14 +412,7 @@ int GameApp::RunFrames() {
       if (!PumpEvents() || quitRequested) return 0;
       Frame(kFixedFrame);
     }
-    if (!options.screenshot.empty()) {
-      if (auto shot = Screenshot(options.screenshot); !shot) {
-        Log::Error("Screenshot failed: " + shot.Error());
-        return 1;
-      }
-      Log::Info("Screenshot written to " + options.screenshot);
-    }
-    return 0;
+    return WriteScreenshot();
   }
   if (!window) {
     Log::Error("Headless runs need --frames N, --driver or --demo: there is nothing to look at");

@@ -25,6 +25,8 @@
 #include "jigsaw/photo/photo_library.h"
 #include "jigsaw/photo/photo_save_store.h"
 #include "scenes/ui_kit.h"
+#include "services/banner_inset.h"
+#include "services/banner_slot.h"
 #include "shared/launch_request.h"
 #include "shared/scene_numbers.h"
 
@@ -33,7 +35,8 @@ namespace {
 
 constexpr Vec2 kTop{0.5f, 1};
 constexpr float kGridTop = 420;      // reference pixels from the top
-constexpr float kGridBottom = 1760;  // above the advert banner
+constexpr float kGridBottom = 1760;  // with the banner's slot open; the grid reaches down as far above none
+constexpr float kGridAboveBanner = 1920 - kGridBottom - BannerSlot::kHeight;
 constexpr float kCell = 320;
 constexpr float kPitch = 345;
 constexpr int kColumns = 3;
@@ -238,6 +241,7 @@ void BuildPhotoLibrary(World& world, SceneObject* canvas, SceneObject* mainPanel
   const float viewHeight = kGridBottom - kGridTop;
   SceneObject* viewport = MakeRect(world, panel, "PhotoGrid", {0, -kGridTop}, {1080, viewHeight}, kTop);
   viewport->GetComponent<UiRect>()->pivot = {0.5f, 1};
+  BannerInset::Attach(*viewport, BannerInset::Keep::Height, kGridAboveBanner);
   viewport->AddComponent<RectMask>();
   AddImage(*viewport, nullptr, Color::Clear());  // catches drags between the cells
   auto* scroll = viewport->AddComponent<ScrollView>();

@@ -28,7 +28,8 @@
 #include "progress/ui_confetti.h"
 #include "scenes/scene_sounds.h"
 #include "scenes/ui_kit.h"
-#include "services/sdk/ad_overlay.h"
+#include "services/banner_inset.h"
+#include "services/banner_slot.h"
 #include "shared/launch_request.h"
 #include "shared/scene_numbers.h"
 
@@ -42,7 +43,6 @@ constexpr float kPreviewDepth = 1.004f;
 constexpr float kFarClip = 50;
 constexpr float kTopBarHeight = 170;
 constexpr float kBottomBarHeight = 130;
-constexpr float kBannerHeight = AdOverlay::kBannerHeight;  // the advert banner along the very bottom
 constexpr Vec2 kBottom{0.5f, 0};
 
 Button* OnTap(SceneObject* object, std::function<void()> action) {
@@ -124,8 +124,8 @@ void BuildJigsawPhotoScene(World& world) {
   // Opaque: a piece lying under the bar would show through and look reachable.
   AddImage(*bar, nullptr, Color{0.08f, 0.11f, 0.10f, 1});
   // UNDO and REDO on a bar of their own, above the advert banner.
-  SceneObject* bottomBar = MakeRect(world, canvas, "BottomBar", {0, kBannerHeight + kBottomBarHeight / 2},
-                                    {1080, kBottomBarHeight}, kBottom);
+  SceneObject* bottomBar = MakeRect(world, canvas, "BottomBar", {0, kBottomBarHeight / 2}, {1080, kBottomBarHeight}, kBottom);
+  BannerInset::Attach(*bottomBar, BannerInset::Keep::Position, kBottomBarHeight / 2);
   AddImage(*bottomBar, nullptr, Color{0.08f, 0.11f, 0.10f, 1});
   AddHistoryButtons(world, bottomBar, *history, {-380, 0}, {-130, 0}, {230, 100}, {0.5f, 0.5f});
   SceneObject* find = MakeButton(world, bottomBar, "FindButton", {380, 0}, {230, 100}, Palette::SkyDeep, "FIND", 36);
@@ -135,9 +135,9 @@ void BuildJigsawPhotoScene(World& world) {
   });
   // FIT frames the table between the bars and the banner; a drop under any of them or off the window
   // comes back between them.
-  view->strips = [ui = Ref<Canvas>(canvas->GetComponent<Canvas>())] {
-    return ui ? ScreenStrips{kTopBarHeight * ui->ScaleFactor(), (kBannerHeight + kBottomBarHeight) * ui->ScaleFactor()}
-              : ScreenStrips{};
+  view->strips = [&world, ui = Ref<Canvas>(canvas->GetComponent<Canvas>())] {
+    const float bottom = BannerSlot::Of(world).Height() + kBottomBarHeight;
+    return ui ? ScreenStrips{kTopBarHeight * ui->ScaleFactor(), bottom * ui->ScaleFactor()} : ScreenStrips{};
   };
   move->freeTable = [&world, view = Ref<TableCamera>(view)] {
     const Camera* cam = Camera::Main(world);

@@ -25,6 +25,8 @@
 #include "scenes/daily_window.h"
 #include "scenes/shop_windows.h"
 #include "scenes/ui_kit.h"
+#include "services/banner_inset.h"
+#include "services/banner_slot.h"
 #include "shared/daily_play.h"
 #include "shared/daily_record.h"
 #include "shared/local_day.h"
@@ -35,8 +37,8 @@ namespace jig {
 namespace {
 
 constexpr Vec2 kTop{0.5f, 1};
-// The ad banner takes the bottom strip of the screen (150 reference pixels): nothing of the menu
-// goes below 1750 from the top.
+// The ad banner takes the bottom strip of the screen (150 reference pixels) once one fills: nothing of
+// the menu goes below 1750 from the top but the level list, which reaches down while there is none.
 constexpr Vec2 kCentre{0.5f, 0.5f};
 
 // Level list geometry (reference pixels).
@@ -59,16 +61,6 @@ Image* Icon(World& world, SceneObject* parent, std::string name, const std::stri
   Image* image = AddImage(*o, UiSprite(world, sprite), color);
   image->raycastTarget = false;
   return image;
-}
-
-void WhiteTitle(Text* text, Color rim) {
-  text->color = Color::White();
-  text->outline = true;
-  text->outlineColor = rim;
-  text->outlineWidth = 8;
-  text->shadow = true;
-  text->shadowColor = Color{rim.r * 0.6f, rim.g * 0.6f, rim.b * 0.6f, 0.6f};
-  text->shadowOffset = {0, -7};
 }
 
 // Faint pieces and stars drifting behind the menu: the screen reads as a puzzle game at a glance.
@@ -242,7 +234,10 @@ void BuildLevelLegend(World& world, SceneObject* panel) {
 }
 
 LevelsManager* BuildLevelList(World& world, SceneObject* canvas) {
-  SceneObject* panel = MakeRect(world, canvas, "Levels", {0, -1335}, {1000, 825}, kTop);
+  // Hangs from its top edge down to just above the banner's slot (to the screen's foot without one).
+  SceneObject* panel = MakeRect(world, canvas, "Levels", {0, -922.5f}, {1000, 825}, kTop);
+  panel->GetComponent<UiRect>()->pivot = {0.5f, 1};
+  BannerInset::Attach(*panel, BannerInset::Keep::Height, 1920 - 922.5f - 825 - BannerSlot::kHeight);
   AddImage(*panel, UiSprite(world, "panel_rounded"), Color{1, 1, 1, 0.82f});
   SceneObject* ribbon = MakeRect(world, panel, "Title", {0, 0}, {420, 96}, kTop);
   AddImage(*ribbon, UiSprite(world, "pill"), Palette::Purple);

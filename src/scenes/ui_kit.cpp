@@ -145,6 +145,16 @@ Text* MakeLabel(World& world, SceneObject* parent, std::string name, std::string
   return AddLabel(world, o, std::move(text), fontSize, color, alignment);
 }
 
+void WhiteTitle(Text* text, Color rim) {
+  text->color = Color::White();
+  text->outline = true;
+  text->outlineColor = rim;
+  text->outlineWidth = 8;
+  text->shadow = true;
+  text->shadowColor = Color{rim.r * 0.6f, rim.g * 0.6f, rim.b * 0.6f, 0.6f};
+  text->shadowOffset = {0, -7};
+}
+
 SceneObject* MakeButton(World& world, SceneObject* parent, std::string name, Vec2 position, Vec2 size, Color color,
                         std::string label, int fontSize, std::string icon, Vec2 anchor) {
   SceneObject* o = MakeRect(world, parent, std::move(name), position, size, anchor);

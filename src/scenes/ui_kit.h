@@ -56,6 +56,8 @@ Text* AddLabel(World& world, SceneObject* object, std::string text, int fontSize
 Text* MakeLabel(World& world, SceneObject* parent, std::string name, std::string text, Vec2 position, Vec2 size,
                 int fontSize, Color color = Palette::Ink, TextAnchor alignment = TextAnchor::MiddleCenter,
                 Vec2 anchor = {0.5f, 0.5f});
+// A title in the game's look: white letters with a rim of `rim` and a soft shadow of it.
+void WhiteTitle(Text* text, Color rim);
 // A rounded button with a soft lip; optional label and icon (an assets/Sprites name) as children.
 SceneObject* MakeButton(World& world, SceneObject* parent, std::string name, Vec2 position, Vec2 size, Color color,
                         std::string label = {}, int fontSize = 64, std::string icon = {}, Vec2 anchor = {0.5f, 0.5f});

@@ -24,6 +24,7 @@
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_tweens.h"
 #include "jigsaw/panels/classic_session.h"
 #include "jigsaw/panels/classic_spread.h"
 #include "jigsaw/panels/classic_table_saver.h"
@@ -160,6 +161,9 @@ void ControlUI::Describe(Inspector& in) {
 
 void ControlUI::OnCreate() {
   RegisterCall("MostrarNuevoPack", [this] { MostrarNuevoPack(); });
+  RegisterCall("OpenNextPackOfAll", [this] {
+    if (openingAllPacks) RequestNextPack();
+  });
   RegisterCall("EnableControls", [this] { EnableControls(); });
   RegisterCall("EnableTutorialPopUp", [this] { EnableTutorialPopUp(); });
   RegisterCall("SpreadForWindow", [this] {
@@ -196,6 +200,10 @@ void ControlUI::OnStart() {
   difficultyColors = {Color{0.93f, 0.93f, 0.93f, 1}, Color{0.73f, 1, 0.79f, 1}, Color{1, 1, 0.73f, 1},
                       Color{1, 0.87f, 0.73f, 1},     Color{1, 0.73f, 0.73f, 1}, Color{0.87f, 0.73f, 1, 1}};
   RestoreSession();
+  ShowPackPreview();
+  // Downloaded pictures come a pack at a time, each on the player's word.
+  const bool builtIn = imageDownloadScript && !imageDownloadScript->onlyOnlineImages;
+  for (const Ref<SceneObject>& all : showAllButtons) SetActive(all, builtIn);
 }
 
 void ControlUI::RestoreSession() {
@@ -355,6 +363,22 @@ void ControlUI::RestoreLoadButton(SceneObject* button) {
 
 void ControlUI::LoadMorePuzzles() {
   PlaySound(clickSFX);
+  RequestNextPack();
+}
+
+void ControlUI::ShowAllPacks() {
+  PlaySound(clickSFX);
+  if (!imageDownloadScript || imageDownloadScript->onlyOnlineImages) return;
+  openingAllPacks = true;
+  RequestNextPack();
+}
+
+bool ControlUI::MorePacksToOpen() const {
+  const int total = imageDownloadScript ? imageDownloadScript->totalPuzzleAmount : 0;
+  return posicionPrimero < total && packsCargados < static_cast<int>(buttonsPack.size());
+}
+
+void ControlUI::RequestNextPack() {
   if (cargandoNuevoPack) return;
   ImageDownloadScript* downloader = imageDownloadScript.Get();
   if (!downloader) return;
@@ -405,6 +429,7 @@ void ControlUI::AcceptWifiDownload() {
 
 void ControlUI::AbandonPackLoad() {
   cargandoNuevoPack = false;
+  openingAllPacks = false;
   if (packsCargados > 0) {
     RestoreLoadButton(At(continueButton, packsCargados - 1));
   } else {
@@ -503,11 +528,42 @@ void ControlUI::MostrarNuevoPack() {
     // PLAY has done its work and stays non-interactable: it takes the dimmed look of a dead button
     // rather than staying lit.
     if (playButton) playButton->transition = ButtonTransition::ColorTint;
+  } else {
+    ScrollToNewPack();
   }
   RememberPacks();
+  if (openingAllPacks) {
+    openingAllPacks = MorePacksToOpen();
+    if (openingAllPacks) CallLater("OpenNextPackOfAll", 0.0f);
+  }
+}
+
+// Tiles are measured where they are drawn (canvas pixels) and brought back to the list's own units.
+static float CanvasPixelsPerUnit(const UiRect& content) {
+  return content.WorldRect().height / std::max(1e-3f, content.LocalRect().height);
+}
+
+void ControlUI::ScrollToNewPack() {
+  UiRect* content = panelScroll.Get();
+  const Image* first = At(buttonImages, posicionPrimero - (packsCargados == 1 ? 4 : 5));
+  const Transform* tile = first ? first->GetTransform().Parent() : nullptr;
+  tile = tile ? tile->Parent() : nullptr;
+  ScrollView* scroll = panelScrollComponent.Get();
+  const UiRect* viewport = scroll ? scroll->Object().GetComponent<UiRect>() : nullptr;
+  if (!content || !tile || !viewport) return;
+  // The tile's top below the content's top.
+  const Rect contentRect = content->WorldRect();
+  const float below =
+      (contentRect.yMax() - tile->Object().GetComponent<UiRect>()->WorldRect().yMax()) / CanvasPixelsPerUnit(*content);
+  const float room = content->LocalRect().height - viewport->LocalRect().height;
+  constexpr float kAbove = 6;  // list units of the row before it left in view
+  const float target = std::clamp(below - kAbove, 0.0f, std::max(0.0f, room));
+  scroll->StopMovement();
+  AnchorPosYTo(*content, target, 0.35f);
 }
 
 void ControlUI::AjustarNuevoPack() {
+  SetActive(packPreview, false);
   const int total = imageDownloadScript ? imageDownloadScript->totalPuzzleAmount : 0;
   Log::Info("There is a total of " + std::to_string(total) + " images");
   const int k = packsCargados;
@@ -526,8 +582,19 @@ void ControlUI::AjustarLimitesScrollVertical() {
   if (packsCargados >= 2 && panelScrollComponent && !panelScrollComponent->Enabled()) {
     panelScrollComponent->SetEnabled(true);
   }
-  if (!panelScroll) return;
-  panelScroll->SetOffsetMin({0, panelScroll->OffsetMax().y + 180 - 160.0f * packsCargados});
+  UiRect* content = panelScroll.Get();
+  if (!content) return;
+  // The content reaches just below the lowest tile shown (the load button included).
+  const Rect contentRect = content->WorldRect();
+  float lowest = contentRect.yMax();
+  for (const Ref<SceneObject>& pack : buttonsPack) {
+    if (!pack || !pack->ActiveSelf()) continue;
+    for (const Transform* tile : pack->GetTransform().Children()) {
+      if (tile->Object().ActiveSelf()) lowest = std::min(lowest, tile->Object().GetComponent<UiRect>()->WorldRect().y);
+    }
+  }
+  constexpr float kBelow = 10;  // list units under the last row, as many as above the first
+  content->SetSizeWithCurrentAnchors(1, (contentRect.yMax() - lowest) / CanvasPixelsPerUnit(*content) + kBelow);
 }
 
 // ---- Button pictures ----
@@ -554,6 +621,27 @@ static TexturePtr SizedFor(const TexturePtr& picture, int side) {
   small->mipmaps = picture->mipmaps;
   small->Apply();
   return small;
+}
+
+void ControlUI::ShowPackPreview() {
+  ImageDownloadScript* downloader = imageDownloadScript.Get();
+  if (!downloader || packsToRestore || packsCargados > 0) {
+    SetActive(packPreview, false);
+    return;
+  }
+  const std::vector<int> first = PackImageIndices(0);
+  for (size_t slot = 0; slot < previewImages.size() && slot < first.size(); ++slot) {
+    Image* image = previewImages[slot].Get();
+    if (!image) continue;
+    // Built-in pictures are loaded into the list the first pack takes them from; cached ones are
+    // only read, so the pack's own load decides where they go.
+    const int n = first[slot];
+    const TexturePtr picture =
+        downloader->onlyOnlineImages ? downloader->ReadTextureFromStore(n) : downloader->LoadBuiltInPicture(n);
+    if (!picture) continue;
+    image->sprite =
+        ConversionRapidaASprite(ConvertToGrayscale(SizedFor(CenterCrop(picture, boardAspect), kButtonPictureSide)));
+  }
 }
 
 void ControlUI::TexturaABoton(int numeroBoton, TexturePtr imagenTex) {

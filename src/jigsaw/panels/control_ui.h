@@ -88,6 +88,12 @@ class ControlUI final : public TableHost, public PackHost {
   int posicionPrimero = 0;
   bool cargandoNuevoPack = false;
   bool mensajeCheckeoWifi = false;
+  // Before the first pack opens: its pictures, greyed, where it will open (hidden once it has).
+  Ref<SceneObject> packPreview;
+  std::vector<Ref<Image>> previewImages;
+  // The "show all" buttons beside each pack's load button: built-in pictures only.
+  std::vector<Ref<SceneObject>> showAllButtons;
+  bool openingAllPacks = false;
 
   // Image buttons.
   std::vector<Ref<Image>> buttonImages;
@@ -161,6 +167,8 @@ class ControlUI final : public TableHost, public PackHost {
   // Panels and packs.
   void ShowPanel(SceneObject* panel);
   void LoadMorePuzzles();
+  // Built-in pictures: one press opens every pack still closed, one after another.
+  void ShowAllPacks();
   void AcceptWifiDownload();
   void DeclineWifiDownload();
   void CloseConnectPopUp();
@@ -278,6 +286,9 @@ class ControlUI final : public TableHost, public PackHost {
   void RemovePuzzle();
   // The wifi answer, the advert count and the bought helps of earlier visits (ClassicSession).
   void RestoreSession();
+  // Fills the preview of the first pack with the pictures at hand: the built-in ones, or those an
+  // earlier run cached; a picture not at hand leaves its tile empty.
+  void ShowPackPreview();
   // The loaded pack list, kept in the session and shown again on the next visit (after the
   // downloader's start, which resets its own lists).
   void RememberPacks();
@@ -287,6 +298,12 @@ class ControlUI final : public TableHost, public PackHost {
   void RestoreLoadButton(SceneObject* button);
   // The load under way is given up: the flag cleared and the button that started it restored.
   void AbandonPackLoad();
+  // The load the player's press (or "show all") asks for, without the press's click.
+  void RequestNextPack();
+  // The pack opened last comes into view: the list glides to its first row.
+  void ScrollToNewPack();
+  // Whether a closed pack is left to open.
+  bool MorePacksToOpen() const;
   void PlaySound(const Ref<AudioSource>& source) const;
   // The connection pop-up's message, set for the failure it reports.
   void SetConnectMessage(DownloadFailure failure);

@@ -182,6 +182,11 @@ void AdOverlay::ShowBanner() {
   UpdateBannerSlot();
 }
 
+void AdOverlay::HideBanner() {
+  bannerShown = false;
+  UpdateBannerSlot();
+}
+
 // A banner with nothing to show collapses: no placeholder strip in its background colour over the
 // game, which keeps the space until a creative arrives.
 void AdOverlay::UpdateBannerSlot() {

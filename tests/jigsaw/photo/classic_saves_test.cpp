@@ -72,36 +72,45 @@ TEST(ClassicSaves, OneSavePerPictureAndTheMarkFollowsTheLastWriteOfEitherKind) {
   EXPECT_FALSE(PeekLastPlayed(dir.Path() / "missing.db"));
 }
 
-// A child process writes two different tables in turn as fast as it can and is killed at once at
-// different moments: the save read afterwards is always one of the two, whole.
+// A child process writes two different tables in turn as fast as it can and is killed at different
+// moments after its first write: the save read afterwards is always one of the two, whole. The child
+// says when the first write is in, so a slow machine shifts the kills without losing them.
 TEST(ClassicSaves, AKillDuringAWriteLeavesOneWholeTable) {
   test::TempDir dir;
   const ClassicSave a{"", 0, 4, Table(11, 16, 1), 10, 0};
   const ClassicSave b{"", 0, 4, Table(11, 16, -3), 20, 8};
-  int found = 0;
-  for (int delayUs : {300, 1100, 2500, 5000, 9000}) {
-    SCOPED_TRACE("killed after " + std::to_string(delayUs) + " us");
+  for (int delayUs : {0, 300, 1100, 2500, 5000, 9000}) {
+    SCOPED_TRACE("killed " + std::to_string(delayUs) + " us after the first write");
+    int firstWrite[2];
+    ASSERT_EQ(pipe(firstWrite), 0);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+      close(firstWrite[0]);
       auto store = PhotoSaveStore::Open(dir.Path() / kPhotoSaveFile);
       if (!store) _exit(2);
-      for (int i = 0;; ++i) (*store)->SaveClassic(i % 2 ? b : a);
+      for (int i = 0;; ++i) {
+        (*store)->SaveClassic(i % 2 ? b : a);
+        if (i == 0 && write(firstWrite[1], "w", 1) != 1) _exit(3);
+      }
     }
+    close(firstWrite[1]);
+    char mark = 0;
+    const bool wrote = read(firstWrite[0], &mark, 1) == 1;
+    close(firstWrite[0]);
     std::this_thread::sleep_for(std::chrono::microseconds(delayUs));
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
+    ASSERT_TRUE(wrote) << "the writer ended before its first write";
     ASSERT_TRUE(WIFSIGNALED(status));
     auto store = PhotoSaveStore::Open(dir.Path() / kPhotoSaveFile);
     ASSERT_TRUE(store) << store.Error();
     EXPECT_TRUE((*store)->setAside.empty());
     auto saved = (*store)->LoadClassic("", 0);
-    if (!saved) continue;  // killed before the first write
-    ++found;
+    ASSERT_TRUE(saved);
     EXPECT_TRUE(*saved == a || *saved == b);
   }
-  EXPECT_GT(found, 0);
 }
 
 }  // namespace
