@@ -70,7 +70,7 @@ add_executable(game ${CMAKE_SOURCE_DIR}/src/app/web_main.cpp)
 target_link_libraries(game PRIVATE jigswap_app)
 set_target_properties(game PROPERTIES SUFFIX ".js")
 # What the page's script calls (web/index.html and the platform's JavaScript): keep in step with them.
-set(JIGSWAP_WEB_EXPORTS _main _malloc _free _jigswap_driver _jigswap_file_chosen _jigswap_audio_mix)
+set(JIGSWAP_WEB_EXPORTS _main _malloc _free _jigswap_driver _jigswap_file_chosen _jigswap_audio_mix _jigswap_play)
 set(JIGSWAP_WEB_RUNTIME ccall cwrap UTF8ToString stringToUTF8 lengthBytesUTF8 FS IDBFS addRunDependency
     removeRunDependency HEAPF32 callMain)
 list(JOIN JIGSWAP_WEB_EXPORTS "," exports)

@@ -1,6 +1,14 @@
 // The page's side of the game: loads the player's data from IndexedDB before the game starts and
 // saves it after every write, starts sound on the first tap, hands own photos to the game, and
-// offers window.jigswap (ready, driver, readFile) to the page's scripts and tests.
+// offers window.jigswap to the page's scripts and tests:
+//   await jigswap.ready                   the game drew its first frame (rejects when it cannot start)
+//   await jigswap.driver("frames 30")     the desktop --driver's one-line JSON answer, as a string; once
+//                                         called, the game runs only the frames commands ask for
+//   jigswap.play()                        the game runs its own frames again until the next driver command
+//   await jigswap.readFile("/tmp/a.png")  a file of the game's (a driver screenshot), as bytes
+//   jigswap.firstFrameMs, jigswap.errors, jigswap.openElsewhere, jigswap.soundState
+// The page address's query is the command line: ?scene=2&seed=7 is --scene 2 --seed 7; ?lang=de picks
+// the language as the browser's own would.
 "use strict";
 
 (function () {
@@ -40,6 +48,12 @@
       return answer;
     },
 
+    // Back to the player's loop (a person at the page, a frame-time measurement).
+    async play() {
+      await ready;
+      Module._jigswap_play();
+    },
+
     // A file of the game's (a driver screenshot, say) from its virtual file system.
     async readFile(path) {
       await ready;
@@ -54,6 +68,9 @@
     },
 
     flushStorage() { storage.flush(); },
+
+    // "off" until the first tap or key, then the AudioContext's state ("running").
+    get soundState() { return sound.context ? sound.context.state : "off"; },
 
     setSoundRate(rate) { sound.rate = rate; },
 

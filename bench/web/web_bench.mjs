@@ -59,6 +59,8 @@ async function dragIntervals(page, at) {
     };
     requestAnimationFrame(tick);
   });
+  const before = (await drive(page, 'frames 0')).frame;
+  await page.evaluate(() => window.jigswap.play());  // the player's loop, not commanded frames
   await page.mouse.move(at.x, at.y);
   await page.mouse.down();
   const started = Date.now();
@@ -68,9 +70,10 @@ async function dragIntervals(page, at) {
   }
   await page.mouse.up();
   const intervals = await page.evaluate(() => window.benchIntervals.splice(0));
+  const played = (await drive(page, 'frames 0')).frame - before;
   const shown = intervals.slice(5);  // the first few straddle the set-up
-  return `animation frames ${ms(median(shown))} median, ${ms(percentile(shown, 0.95))} p95, ${ms(Math.max(...shown))} max ` +
-         `(${shown.length} in ${((Date.now() - started) / 1000).toFixed(1)} s)`;
+  return `animation frames ${ms(median(shown))} median, ${ms(percentile(shown, 0.95))} p95, ${ms(Math.max(...shown))} max; ` +
+         `the game played ${played} frames in ${((Date.now() - started) / 1000).toFixed(1)} s`;
 }
 
 async function browserFigures() {

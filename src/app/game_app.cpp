@@ -438,6 +438,7 @@ int GameApp::RunRecordingWindow() {
 GameApp::WindowFrame GameApp::RunWindowFrame() {
   using Clock = std::chrono::steady_clock;
   WindowFrame frame;
+  if (windowLoop.stepped == 0) windowLoop.began = windowLoop.last = Clock::now();
   const PumpResult pumped = jig::PumpEvents(*platform.events, *world);
   if (pumped.quit) {
     frame.quit = true;
@@ -445,7 +446,6 @@ GameApp::WindowFrame GameApp::RunWindowFrame() {
   }
   if (pumped.screenLost) windowLoop.picture.Invalidate();
   frame.start = Clock::now();
-  if (windowLoop.stepped == 0) windowLoop.began = windowLoop.last = frame.start;
   // A stall (window dragged, breakpoint) is not game time; a planned rest is.
   const float dt = std::min(std::chrono::duration<float>(frame.start - windowLoop.last).count(),
                             static_cast<float>(std::max(0.1, windowLoop.rested)));

@@ -16,12 +16,6 @@ namespace jig {
 
 class WebScreen;
 
-// The SDL name of a browser KeyboardEvent.key ("ArrowLeft" → "Left", "a" → "A"); empty when the game
-// has no name for it (modifiers alone, dead keys).
-std::string KeyNameOfBrowserKey(const std::string& key);
-// True when `key` is one typed character (a single code point, not a named key like "Enter").
-bool IsTypedCharacter(const std::string& key);
-
 class WebEventSource final : public EventSource {
  public:
   // `onHidden` runs when the page is hidden (tab switched, phone locked): the moment to flush.

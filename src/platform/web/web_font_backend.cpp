@@ -78,34 +78,44 @@ class StbFace final : public FontFace {
 
   Result<Texture> RenderLine(const std::string& utf8, Rgba8 ink) override {
     const std::vector<uint32_t> cps = CodePoints(utf8);
-    const int width = std::max(1, static_cast<int>(std::ceil(AdvanceTo(cps, cps.size()))));
-    const int height = std::max(1, Height());
-    std::vector<unsigned char> coverage(static_cast<size_t>(width) * height, 0);
-    std::vector<unsigned char> glyph;
     const stbtt_fontinfo& info = file->info;
+    struct Placed {
+      int index, left, top, width, height;
+      float shift;
+    };
+    // Where each glyph goes; marks above the ascent (the dots of a capital Ä) and below the descent
+    // make the line taller there, as SDL_ttf makes it, instead of being cut off.
+    std::vector<Placed> glyphs;
+    int top = 0, bottom = Height();
     float x = 0;
     for (size_t i = 0; i < cps.size(); ++i) {
       const int index = stbtt_FindGlyphIndex(&info, static_cast<int>(cps[i]));
       const float shift = x - std::floor(x);
       int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
       stbtt_GetGlyphBitmapBoxSubpixel(&info, index, scale, scale, shift, 0, &x0, &y0, &x1, &y1);
-      const int gw = x1 - x0, gh = y1 - y0;
-      if (gw > 0 && gh > 0) {
-        glyph.assign(static_cast<size_t>(gw) * gh, 0);
-        stbtt_MakeGlyphBitmapSubpixel(&info, glyph.data(), gw, gh, gw, scale, scale, shift, 0, index);
-        const int left = static_cast<int>(std::floor(x)) + x0, top = ascent + y0;
-        for (int gy = 0; gy < gh; ++gy) {
-          const int py = top + gy;
-          if (py < 0 || py >= height) continue;
-          for (int gx = 0; gx < gw; ++gx) {
-            const int px = left + gx;
-            if (px < 0 || px >= width) continue;
-            unsigned char& c = coverage[static_cast<size_t>(py) * width + px];
-            c = static_cast<unsigned char>(std::min(255, c + glyph[static_cast<size_t>(gy) * gw + gx]));
-          }
-        }
+      if (x1 > x0 && y1 > y0) {
+        glyphs.push_back({index, static_cast<int>(std::floor(x)) + x0, ascent + y0, x1 - x0, y1 - y0, shift});
+        top = std::min(top, ascent + y0);
+        bottom = std::max(bottom, ascent + y1);
       }
       x += Advance(cps, i);
+    }
+    const int width = std::max(1, static_cast<int>(std::ceil(x)));
+    const int height = std::max(1, bottom - top);
+    std::vector<unsigned char> coverage(static_cast<size_t>(width) * height, 0);
+    std::vector<unsigned char> bitmap;
+    for (const Placed& g : glyphs) {
+      bitmap.assign(static_cast<size_t>(g.width) * g.height, 0);
+      stbtt_MakeGlyphBitmapSubpixel(&info, bitmap.data(), g.width, g.height, g.width, scale, scale, g.shift, 0, g.index);
+      for (int gy = 0; gy < g.height; ++gy) {
+        const int py = g.top - top + gy;
+        for (int gx = 0; gx < g.width; ++gx) {
+          const int px = g.left + gx;
+          if (px < 0 || px >= width) continue;
+          unsigned char& c = coverage[static_cast<size_t>(py) * width + px];
+          c = static_cast<unsigned char>(std::min(255, c + bitmap[static_cast<size_t>(gy) * g.width + gx]));
+        }
+      }
     }
     Texture line(width, height);
     for (int y = 0; y < height; ++y) {

@@ -9,6 +9,8 @@
 namespace jig {
 namespace {
 
+WebScreen* active = nullptr;
+
 std::string GlString(GLenum name) {
   const auto* text = reinterpret_cast<const char*>(glGetString(name));
   return text ? text : "?";
@@ -37,11 +39,23 @@ Result<std::unique_ptr<WebScreen>> WebScreen::Create() {
   screen->MakeCurrent();
   screen->Resize();
   screen->description = "WebGL 2, " + GlString(GL_VERSION) + " on " + GlString(GL_RENDERER);
+  active = screen.get();
   return screen;
 }
 
 WebScreen::~WebScreen() {
+  if (active == this) active = nullptr;
   if (context > 0) emscripten_webgl_destroy_context(context);
+}
+
+WebScreen* WebScreen::Active() { return active; }
+
+bool WebScreen::LowerResolution() {
+  const double ratio = std::max(0.5, emscripten_get_device_pixel_ratio());
+  const double floor = std::min(1.0, 1 / ratio);
+  if (resolutionScale <= floor) return false;
+  resolutionScale = std::max(floor, resolutionScale * 0.8);
+  return Resize();
 }
 
 void WebScreen::MakeCurrent() { emscripten_webgl_make_context_current(context); }
@@ -49,7 +63,7 @@ void WebScreen::MakeCurrent() { emscripten_webgl_make_context_current(context); 
 bool WebScreen::Resize() {
   double cssWidth = 0, cssHeight = 0;
   emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
-  const double ratio = std::max(0.5, emscripten_get_device_pixel_ratio());
+  const double ratio = std::max(0.5, emscripten_get_device_pixel_ratio()) * resolutionScale;
   const Vec2i newCss{std::max(1, static_cast<int>(std::lround(cssWidth))),
                      std::max(1, static_cast<int>(std::lround(cssHeight)))};
   const Vec2i newDrawable{std::max(1, static_cast<int>(std::lround(cssWidth * ratio))),

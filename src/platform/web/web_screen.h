@@ -1,7 +1,9 @@
 // WebScreen: the browser's Screen, a WebGL 2 context (GL ES 3) on the page's canvas. The canvas fills
 // the page; its drawing buffer follows the CSS size times devicePixelRatio, re-read on every resize
-// the event source reports (Resize()), so text stays sharp on phones and after a rotation. The
-// browser shows what was drawn when the frame's callback returns: Present() has nothing to do.
+// the event source reports (Resize()), so text stays sharp on phones and after a rotation. Where the
+// GPU cannot keep up at that size (a software renderer), LowerResolution() draws fewer pixels, down
+// to one per CSS pixel. The browser shows what was drawn when the frame's callback returns: Present()
+// has nothing to do.
 #pragma once
 #include <memory>
 #include <string>
@@ -21,8 +23,13 @@ class WebScreen final : public Screen {
   WebScreen(const WebScreen&) = delete;
   WebScreen& operator=(const WebScreen&) = delete;
 
-  // Sizes the drawing buffer to the canvas's CSS size × devicePixelRatio; true when it changed.
+  // Sizes the drawing buffer to the canvas's CSS size × devicePixelRatio (× the resolution scale);
+  // true when it changed.
   bool Resize();
+  // Draws a fifth fewer pixels in each direction, not below one per CSS pixel; false when already there.
+  bool LowerResolution();
+  // The screen of the page's game (null before it opens).
+  static WebScreen* Active();
 
   Vec2i DrawableSize() const override { return drawable; }
   Vec2i WindowSize() const override { return css; }
@@ -39,6 +46,7 @@ class WebScreen final : public Screen {
   WebScreen() = default;
 
   int context = 0;  // EMSCRIPTEN_WEBGL_CONTEXT_HANDLE
+  double resolutionScale = 1;  // of devicePixelRatio
   Vec2i drawable{1, 1};
   Vec2i css{1, 1};
   std::string description;
