@@ -45,12 +45,12 @@ jigswap_add_parts(TABLE ${CMAKE_SOURCE_DIR}/src/parts.txt SOURCES ${CMAKE_SOURCE
 # Compiled in batches of 16 files (most of a file's compile time is the headers it shares with its
 # part): about half the CPU time of a build. A file whose file-local names meet another's in a batch
 # is compiled alone; the scenes, whose files each keep layout constants of the same names (kTop,
-# kColumns...), are never batched.
+# kColumns...), and the platform, whose backends each keep their own `active` instance, are never
+# batched.
 set(JIGSWAP_WEB_COMPILED_ALONE
-  app/jigsaw_demo_player.cpp engine/io/image_codec.cpp jigsaw/table/attach_pieces.cpp
-  platform/web/web_font_backend.cpp)
+  app/jigsaw_demo_player.cpp engine/io/image_codec.cpp jigsaw/table/attach_pieces.cpp)
 foreach(part IN LISTS JIGSWAP_PARTS)
-  if(NOT part STREQUAL "scenes")
+  if(NOT part MATCHES "^(scenes|platform)$")
     set_target_properties(jigswap_${part} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
   endif()
 endforeach()
