@@ -244,6 +244,7 @@ TEST(DailyEndToEnd, AJigsawDailyKeepsItsOwnSaveAndContinuesAfterARestart) {
     player.Ask("frames 30");
     left = test::ReadTable(process, BoardOf(daily));
     EXPECT_EQ(left.placed.size(), 1u);
+    test::WaitForSaves(process);
     process.Kill();
   }
   {

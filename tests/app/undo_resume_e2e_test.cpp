@@ -141,31 +141,6 @@ std::string RootOf(test::DriverProcess& game) {
   return "";
 }
 
-// True once no component of the scene has a table waiting to be written (the autosaver is idle).
-bool SavesWritten(const json& node) {
-  if (node.is_object()) {
-    if (auto it = node.find("savesWritten"); it != node.end() && !it->get<bool>()) return false;
-    for (const auto& item : node.items()) {
-      if (!SavesWritten(item.value())) return false;
-    }
-  } else if (node.is_array()) {
-    for (const json& item : node) {
-      if (!SavesWritten(item)) return false;
-    }
-  }
-  return true;
-}
-
-// Plays frames until the autosave has written everything handed to it: a loaded machine may take
-// longer than any fixed number of frames.
-void WaitForSaves(test::DriverProcess& game) {
-  for (int tries = 0; tries < 500; ++tries) {
-    game.Ask("frames 2");
-    if (SavesWritten(game.Ask("dump"))) return;
-  }
-  ADD_FAILURE() << "the autosave never caught up";
-}
-
 class UndoAcrossResume : public ::testing::TestWithParam<Mode> {};
 
 TEST_P(UndoAcrossResume, UndoGoesBackToTheFirstScatterAndRedoToTheKilledTable) {
@@ -189,7 +164,7 @@ TEST_P(UndoAcrossResume, UndoGoesBackToTheFirstScatterAndRedoToTheKilledTable) {
     last = test::ReadWholeTable(game, player.root);
     steps = History(game)["undoSteps"];
     EXPECT_GE(steps, 5);
-    WaitForSaves(game);  // the last drop's save written
+    test::WaitForSaves(game);  // the last drop's save written
     game.Kill();
   }
   test::DriverProcess resumed(JIGSWAP_BINARY, {"--headless", "--resume", "--data-dir", dir.Path().string()},

@@ -1,5 +1,7 @@
 #include "scenarios/jigsaw_driving.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -146,6 +148,32 @@ std::string TableDifference(const WholeTable& a, const WholeTable& b, float tole
     }
   }
   return "";
+}
+
+namespace {
+
+bool SavesWritten(const json& node) {
+  if (node.is_object()) {
+    if (auto it = node.find("savesWritten"); it != node.end() && !it->get<bool>()) return false;
+    for (const auto& item : node.items()) {
+      if (!SavesWritten(item.value())) return false;
+    }
+  } else if (node.is_array()) {
+    for (const json& item : node) {
+      if (!SavesWritten(item)) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+void WaitForSaves(DriverProcess& game) {
+  for (int tries = 0; tries < 500; ++tries) {
+    game.Ask("frames 2");
+    if (SavesWritten(game.Ask("dump"))) return;
+  }
+  ADD_FAILURE() << "the autosave never caught up";
 }
 
 }  // namespace jig::test

@@ -55,4 +55,9 @@ WholeTable ReadWholeTable(DriverProcess& game, const std::string& root);
 // The first difference between two tables, positions to `tolerance`; empty when they are alike.
 std::string TableDifference(const WholeTable& a, const WholeTable& b, float tolerance);
 
+// Plays frames until the puzzle's autosave has written every table handed to it (its savesWritten
+// field), so a kill that follows loses nothing however loaded the machine is; a test failure when
+// it never catches up.
+void WaitForSaves(DriverProcess& game);
+
 }  // namespace jig::test
