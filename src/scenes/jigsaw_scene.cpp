@@ -525,6 +525,12 @@ void BuildCompletePanel(World& world, SceneObject* canvas, ControlUI& ui, Langua
                          TextAnchor::MiddleCenter, kTop);
   info->Object().GetComponent<UiRect>()->pivot = {0.5f, 1};
   ui.completeInfo = info;
+  // What a daily pays, at half the win card's size between the times and the button; hidden on a
+  // puzzle that pays none.
+  ui.completeReward = MakeCoinReward(world, card, {0, -320}, kTop);
+  Transform& reward = *ui.completeReward->GetTransform().Parent();
+  reward.SetLocalScale({0.5f, 0.5f, 1});
+  reward.Object().SetActive(false);
   SceneObject* back =
       MakeButton(world, card, "BackButton", {0, 40}, {560, 140}, Palette::Green, "BACK TO MENU", 52, {}, kBottom);
   back->GetComponent<UiRect>()->pivot = {0.5f, 0};

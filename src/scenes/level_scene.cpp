@@ -310,11 +310,7 @@ LevelInterface BuildInterface(World& world) {
   MakeLabel(world, score, "ScoreText", "", {130, 0}, {560, 90}, 48, Palette::Ink);
   SceneObject* best = MakePanel(world, score, "NewBest", {300, 62}, {240, 56}, Palette::Pink);
   Localize(AddLabel(world, MakeFill(world, best, "Text"), "", 32, Color::White()), "newBest");
-  SceneObject* reward = MakeRect(world, card, "Reward", {-215, 25}, {400, 150});
-  AddImage(*MakeRect(world, reward, "CoinIcon", {-120, 0}, {120, 120}), UiSprite(world, "coin"))->raycastTarget = false;
-  Text* plus = MakeLabel(world, reward, "RewardText", "+30", {70, 4}, {260, 150}, 100, Palette::Orange);
-  plus->outline = true;
-  plus->outlineColor = Color{0.55f, 0.28f, 0, 0.35f};
+  MakeCoinReward(world, card, {-215, 25});
   Text* balance = nullptr;
   MakeCoinPill(world, card, "Balance", {225, 25}, {360, 104}, 54, &balance);
   LocalizeButton(MakeButton(world, card, "NextButton", {95, -150}, {590, 150}, Palette::Green, "NEXT", 64, "next"),

@@ -218,6 +218,15 @@ SceneObject* CancelsOnEscape(SceneObject* button) {
   return button;
 }
 
+Text* MakeCoinReward(World& world, SceneObject* parent, Vec2 position, Vec2 anchor) {
+  SceneObject* reward = MakeRect(world, parent, "Reward", position, {400, 150}, anchor);
+  AddImage(*MakeRect(world, reward, "CoinIcon", {-120, 0}, {120, 120}), UiSprite(world, "coin"))->raycastTarget = false;
+  Text* plus = MakeLabel(world, reward, "RewardText", "+30", {70, 4}, {260, 150}, 100, Palette::Orange);
+  plus->outline = true;
+  plus->outlineColor = Color{0.55f, 0.28f, 0, 0.35f};
+  return plus;
+}
+
 SceneObject* DimsWhileOff(SceneObject* button) {
   if (Button* b = button ? button->GetComponent<Button>() : nullptr) b->transition = ButtonTransition::ColorTint;
   return button;

@@ -70,6 +70,9 @@ SceneObject* MakeLanguageButton(World& world, SceneObject* parent, std::string n
                                 Color color, Vec2 anchor = {0.5f, 0.5f});
 // Marks a button as the one Esc presses on its screen or pop-up (close, back, resume); returns it.
 SceneObject* CancelsOnEscape(SceneObject* button);
+// The coins a win pays, as the win cards show them: the coin and "+N" in large orange figures, in a
+// 400 x 150 "Reward" rectangle holding "CoinIcon" and "RewardText"; returns the text.
+Text* MakeCoinReward(World& world, SceneObject* parent, Vec2 position, Vec2 anchor = {0.5f, 0.5f});
 // A button that is switched off at times (UNDO, REDO, PLAY once used) takes the dimmed look of the
 // colour tint while off, so it does not look pressable; returns it.
 SceneObject* DimsWhileOff(SceneObject* button);

@@ -310,8 +310,11 @@ TEST(DailyEndToEnd, ASolvedJigsawDailyPaysMarksTheDayAndGoesBackToTheMenu) {
   for (int drag = 0; drag < 40 && DragFrontPieceHome(process, daily); ++drag) player.Ask("frames 10");
   player.Ask("frames 60");
   ASSERT_TRUE(player.Object("Canvas/PanelComplete").value("activeInHierarchy", false));
-  EXPECT_EQ(player.TextOf("Canvas/PanelComplete/Card/CompleteInfo").rfind("DAILY EASY  +30\n", 0), 0u)
+  EXPECT_EQ(player.TextOf("Canvas/PanelComplete/Card/CompleteInfo").rfind("DAILY EASY\n", 0), 0u)
       << player.TextOf("Canvas/PanelComplete/Card/CompleteInfo");
+  // The coins it paid beside the coin, as on the swap puzzle's win card.
+  EXPECT_EQ(player.TextOf("Canvas/PanelComplete/Card/Reward/RewardText"), "+" + std::to_string(daily.Coins()));
+  EXPECT_TRUE(player.Object("Canvas/PanelComplete/Card/Reward/CoinIcon").value("activeInHierarchy", false));
 
   const json ints = player.Ask("store")["ints"];
   EXPECT_EQ(ints.value("Money", -1), daily.Coins());

@@ -128,6 +128,7 @@ TEST(JigsawEndToEnd, APictureIsSolvedByDragsAndItsRecordShowsOnTheButtons) {
   const std::string text = Component(info["roots"][0], "Text")->at("fields")["text"];
   // The difficulty by its name, the time, and the best of that difficulty (this first solve).
   EXPECT_TRUE(std::regex_match(text, std::regex("EASY\n\nTime: ([0-9]+:[0-9]{2})\nBEST \\1"))) << text;
+  EXPECT_FALSE(Active(game, "Canvas/PanelComplete/Card/Reward")) << "a puzzle that pays nothing shows no coins";
   EXPECT_EQ(game.Ask("store")["ints"]["stats.jigsaw.d0.solved"], 1);
   EXPECT_EQ(game.Ask("store")["ints"]["puzzleCompleto0"], 1);
 

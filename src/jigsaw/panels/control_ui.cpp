@@ -152,6 +152,7 @@ void ControlUI::Describe(Inspector& in) {
   in.Field("arrowMenuInGame", arrowMenuInGame);
   in.Field("botonMenuInvisible", botonMenuInvisible);
   in.Field("completeInfo", completeInfo);
+  in.Field("completeReward", completeReward);
   in.Field("tiempoEnPuzzle", tiempoEnPuzzle);
   in.Field("contadorTiempoAnuncio", contadorTiempoAnuncio);
   in.Field("tiempoParaAnuncio", tiempoParaAnuncio);
@@ -1296,7 +1297,11 @@ void ControlUI::ActivarPanelCompleto() {
   const Difficulty& played = kDifficulties[static_cast<size_t>(ClampDifficulty(ultimaDificultadSeleccionada))];
   CompletionCardTexts texts;
   texts.solved = TableText(played.textKey, played.name);
-  if (Daily()) texts.solved = TableText("daily", "DAILY") + " " + texts.solved + "  +" + std::to_string(dailyCoins);
+  if (Daily()) texts.solved = TableText("daily", "DAILY") + " " + texts.solved;
+  if (Text* reward = completeReward.Get()) {
+    reward->text = "+" + std::to_string(dailyCoins);
+    if (Transform* holder = reward->GetTransform().Parent()) holder->Object().SetActive(Daily() != nullptr);
+  }
   texts.timeLabel = langManager ? langManager->timerString : "Time";
   texts.bestFormat = TableText("bestTime", "BEST {0}");
   texts.newBest = TableText("newBest", "new best!");

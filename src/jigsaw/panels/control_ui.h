@@ -141,6 +141,7 @@ class ControlUI final : public TableHost, public PackHost {
   Ref<UiRect> arrowMenuInGame;
   Ref<Button> botonMenuInvisible;
   Ref<Text> completeInfo;
+  Ref<Text> completeReward;  // "+N" beside the coin, on the card of a puzzle that pays (a daily)
   int tiempoEnPuzzle = 0;
   // How many helps the puzzle being played has used (sort, borders, spread, the picture behind the
   // board), and what its completion recorded in the statistics (its personal best); both cleared at
