@@ -11,6 +11,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/input/pointer.h"
+#include "engine/run/easing.h"
 #include "progress/user_data.h"
 #include "scenes/scene_registry.h"
 #include "shared/global_game_events.h"
@@ -26,8 +27,6 @@ constexpr int kGlideFrames = 16;   // pointer travel from piece to target
 constexpr int kSettleFrames = 16;  // the swap's 0.2 s and a breath
 constexpr int kMaxMovesPerLevel = 200;
 constexpr int kCelebrateFrames = 100;  // the creative's confetti after the last piece
-
-float EaseInOut(float t) { return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t); }
 
 }  // namespace
 
@@ -97,7 +96,7 @@ void DemoPlayer::Drag(PuzzleSinglePiece& from, PuzzleSinglePiece& to) {
   host.QueuePointer(PointerAction::Down, a);
   Frames(3);
   for (int i = 1; i <= kGlideFrames; ++i) {
-    host.QueuePointer(PointerAction::Move, Lerp(a, b, EaseInOut(static_cast<float>(i) / kGlideFrames)));
+    host.QueuePointer(PointerAction::Move, Lerp(a, b, Evaluate(Ease::InOutQuad, static_cast<float>(i) / kGlideFrames)));
     Frames(1);
   }
   Frames(4);  // rest over the target so the hand finds it

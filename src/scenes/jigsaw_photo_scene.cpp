@@ -25,6 +25,7 @@
 #include "jigsaw/table/table_history.h"
 #include "jigsaw/photo/photo_play.h"
 #include "scenes/history_buttons.h"
+#include "scenes/jigsaw_table.h"
 #include "progress/ui_confetti.h"
 #include "scenes/scene_sounds.h"
 #include "scenes/ui_kit.h"
@@ -35,28 +36,11 @@
 namespace jig {
 namespace {
 
-constexpr Vec2 kTop{0.5f, 1};
 constexpr float kCameraDepth = -10;
-constexpr float kBoardDepth = 1.008f;  // behind placed pieces (1.0), like the templates' board
 constexpr float kPreviewDepth = 1.004f;
 constexpr float kFarClip = 50;
 constexpr float kTopBarHeight = 170;
 constexpr float kBottomBarHeight = 130;
-constexpr float kBannerHeight = AdOverlay::kBannerHeight;  // the advert banner along the very bottom
-constexpr Vec2 kBottom{0.5f, 0};
-
-Button* OnTap(SceneObject* object, std::function<void()> action) {
-  auto* button = object->GetComponent<Button>();
-  if (!button) button = object->AddComponent<Button>();
-  button->onClick.AddListener(std::move(action));
-  return button;
-}
-
-TexturePtr SolidTexture(const char* name, Rgba8 color) {
-  auto t = std::make_shared<Texture>(4, 4, color);
-  t->name = name;
-  return t;
-}
 
 void BackToJigsawMenu(World& world, PhotoPlay& play) {
   play.FlushSave();
@@ -82,12 +66,12 @@ void BuildJigsawPhotoScene(World& world) {
   // The board: darker felt where the picture goes inside a thin lighter frame; PhotoPlay sizes both.
   SceneObject* board = world.CreateObject("Board");
   SceneObject* frame = world.CreateObject("Frame", &board->GetTransform());
-  frame->GetTransform().SetLocalPosition({0, 0, kBoardDepth + 0.001f});
+  frame->GetTransform().SetLocalPosition({0, 0, jigsaw_layout::kBoardDepth + 0.001f});
   auto* frameRenderer = frame->AddComponent<SpriteRenderer>();
   frameRenderer->sprite = Sprite::Create(SolidTexture("BoardFrame", {120, 140, 128, 255}));
   frameRenderer->sortingOrder = -20;
   SceneObject* felt = world.CreateObject("Felt", &board->GetTransform());
-  felt->GetTransform().SetLocalPosition({0, 0, kBoardDepth});
+  felt->GetTransform().SetLocalPosition({0, 0, jigsaw_layout::kBoardDepth});
   auto* feltRenderer = felt->AddComponent<SpriteRenderer>();
   feltRenderer->sprite = Sprite::Create(SolidTexture("BoardFelt", {30, 42, 38, 255}));
   feltRenderer->sortingOrder = -19;
@@ -124,7 +108,7 @@ void BuildJigsawPhotoScene(World& world) {
   // Opaque: a piece lying under the bar would show through and look reachable.
   AddImage(*bar, nullptr, Color{0.08f, 0.11f, 0.10f, 1});
   // UNDO and REDO on a bar of their own, above the advert banner.
-  SceneObject* bottomBar = MakeRect(world, canvas, "BottomBar", {0, kBannerHeight + kBottomBarHeight / 2},
+  SceneObject* bottomBar = MakeRect(world, canvas, "BottomBar", {0, AdOverlay::kBannerHeight + kBottomBarHeight / 2},
                                     {1080, kBottomBarHeight}, kBottom);
   AddImage(*bottomBar, nullptr, Color{0.08f, 0.11f, 0.10f, 1});
   AddHistoryButtons(world, bottomBar, *history, {-380, 0}, {-130, 0}, {230, 100}, {0.5f, 0.5f});
@@ -136,7 +120,7 @@ void BuildJigsawPhotoScene(World& world) {
   // FIT frames the table between the bars and the banner; a drop under any of them or off the window
   // comes back between them.
   view->strips = [ui = Ref<Canvas>(canvas->GetComponent<Canvas>())] {
-    return ui ? ScreenStrips{kTopBarHeight * ui->ScaleFactor(), (kBannerHeight + kBottomBarHeight) * ui->ScaleFactor()}
+    return ui ? ScreenStrips{kTopBarHeight * ui->ScaleFactor(), (AdOverlay::kBannerHeight + kBottomBarHeight) * ui->ScaleFactor()}
               : ScreenStrips{};
   };
   move->freeTable = [&world, view = Ref<TableCamera>(view)] {

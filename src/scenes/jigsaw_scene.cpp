@@ -53,8 +53,6 @@ namespace {
 using jigsaw_layout::kPackCount;
 using jigsaw_layout::kPackScale;
 
-constexpr Vec2 kTop{0.5f, 1};
-constexpr Vec2 kBottom{0.5f, 0};
 constexpr Vec2 kTopRight{1, 1};
 // The ad banner keeps the bottom 150 reference pixels; nothing that matters goes below them.
 constexpr float kBannerHeight = 150;
@@ -92,13 +90,6 @@ Text* Title(World& world, SceneObject* parent, std::string name, std::string tex
   t->shadowColor = Color{rim.r * 0.6f, rim.g * 0.6f, rim.b * 0.6f, 0.6f};
   t->shadowOffset = {0, -6};
   return t;
-}
-
-Button* OnTap(SceneObject* object, std::function<void()> action) {
-  auto* button = object->GetComponent<Button>();
-  if (!button) button = object->AddComponent<Button>();
-  button->onClick.AddListener(std::move(action));
-  return button;
 }
 
 Text* ButtonLabel(SceneObject* button) {

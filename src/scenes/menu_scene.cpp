@@ -30,7 +30,6 @@
 namespace jig {
 namespace {
 
-constexpr Vec2 kTop{0.5f, 1};
 // The ad banner takes the bottom strip of the screen (150 reference pixels): nothing of the menu
 // goes below 1750 from the top.
 constexpr Vec2 kCentre{0.5f, 0.5f};
