@@ -10,6 +10,7 @@
 #include "jigsaw/photo/photo_grid.h"
 #include "jigsaw/table/difficulty.h"
 #include "platform/ffmpeg/mp4_video_sink.h"
+#include "shared/local_day.h"
 
 namespace jig {
 namespace {
@@ -35,7 +36,8 @@ const char* CommandLineUsage() {
          "               [--driver] [--frames N] [--screenshot FILE] [--demo [N]]\n"
          "               [--demo-shots DIR] [--verbose] [--record FILE.mp4 [--record-fps 30|60]]\n"
          "               [--jigsaw D [--picture N]] [--pictures URL]\n"
-         "               [--photo FILE [--pieces N]] [--resume] [--help] [--version]\n";
+         "               [--photo FILE [--pieces N]] [--resume] [--date YYYY-MM-DD]\n"
+         "               [--help] [--version]\n";
 }
 
 // Also the source of the manual page (help2man reads it): keep the two-column option list.
@@ -67,6 +69,8 @@ std::string CommandLineHelp() {
          "  --photo FILE         play a jigsaw of your own photo FILE\n"
          "  --pieces N           with --photo: 24, 48, 96, 150, 300, 500, 750 or 1000 pieces\n"
          "  --resume             continue the jigsaw played last (classic or own photo)\n"
+         "  --date YYYY-MM-DD    play as if the local date were this day (the daily puzzle and\n"
+         "                       the streaks go by it)\n"
          "  -h, --help           show this help and quit\n"
          "  --version            show the version and quit\n"
          "\n"
@@ -162,6 +166,11 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         r.error = "--pieces needs one of 24, 48, 96, 150, 300, 500, 750, 1000";
       else if (v)
         o.photoPieces = n;
+    } else if (a == "--date") {
+      if (const std::string* v = value(i, a)) {
+        o.date = LocalDay::Parse(*v);
+        if (!o.date) r.error = "--date needs a real date as YYYY-MM-DD, not '" + *v + "'";
+      }
     } else if (a == "--resume") {
       o.photoResume = true;
     } else if (a == "--help" || a == "-h") {

@@ -3,7 +3,7 @@
 //           [--frames N] [--screenshot FILE] [--demo [N]] [--demo-shots DIR] [--verbose]
 //           [--record FILE.mp4 [--record-fps 30|60]]
 //           [--jigsaw D [--picture N]] [--pictures URL] [--photo FILE [--pieces N]] [--resume]
-//           [--help] [--version]
+//           [--date YYYY-MM-DD] [--help] [--version]
 // Parsing never exits the process: errors come back as text for main() to print with the usage.
 #pragma once
 #include <cstdint>
@@ -33,6 +33,7 @@ struct CommandLine {
   std::string photoFile;                // --photo FILE: an own-photo puzzle, straight into play
   int photoPieces = 96;                 // --pieces N: 24, 48, 96, 150, 300, 500, 750 or 1000
   bool photoResume = false;             // --resume: continue the puzzle played last, classic or own photo
+  std::optional<int> date;              // --date YYYY-MM-DD: the local date of the run (a day number)
   bool help = false;
   bool version = false;
 };

@@ -1,5 +1,6 @@
 #include "app/demo_player.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <iostream>
@@ -13,6 +14,7 @@
 #include "engine/input/pointer.h"
 #include "engine/run/easing.h"
 #include "progress/user_data.h"
+#include "scenes/creative_end_card.h"
 #include "scenes/scene_registry.h"
 #include "shared/global_game_events.h"
 #include "swap/puzzle_single_piece.h"
@@ -26,7 +28,9 @@ constexpr int kLookFrames = 40;    // a first look at the shuffled board
 constexpr int kGlideFrames = 16;   // pointer travel from piece to target
 constexpr int kSettleFrames = 16;  // the swap's 0.2 s and a breath
 constexpr int kMaxMovesPerLevel = 200;
-constexpr int kCelebrateFrames = 100;  // the creative's confetti after the last piece
+constexpr int kCelebrateFrames = 60;     // the creative's confetti after the last piece
+constexpr int kCreativeLookFrames = 15;  // the staged board before its reshuffle
+constexpr int kEndCardFrames = static_cast<int>(CreativeEndCard::kSeconds * 60);
 
 }  // namespace
 
@@ -164,6 +168,37 @@ int DemoPlayer::Run() {
 }
 
 int DemoPlayer::RunCreative() {
+  // The rounds play until the end card's time, which may cut the last one short: the card covers it.
+  const long long budget = frameBudget;
+  if (budget >= 0) frameBudget = std::max<long long>(0, budget - kEndCardFrames);
+  const int code = RunCreativeRounds();
+  frameBudget = budget;
+  if (code != 0 || host.QuitRequested()) return code;
+  CreativeEndCard* card = GetWorld().FindObjectOfType<CreativeEndCard>();
+  if (!card) {
+    Log::Error("Demo: the creative harness has no end card");
+    return 1;
+  }
+  card->Show();
+  // Once the card has bounced in, the hand that played glides over to the call to action and rests there.
+  constexpr int kSettleFrames = 30, kPointFrames = 30;
+  Frames(kSettleFrames);
+  Vec2 to;
+  const Vec2 from = Pointer::Of(GetWorld()).Position();
+  if (!card->callToAction || !ScreenOf(*card->callToAction, to)) {
+    Frames(kEndCardFrames - kSettleFrames);
+    return 0;
+  }
+  for (int i = 1; i <= kPointFrames; ++i) {
+    host.QueuePointer(PointerAction::Move,
+                      Lerp(from, to, Evaluate(Ease::InOutQuad, static_cast<float>(i) / kPointFrames)));
+    Frames(1);
+  }
+  Frames(kEndCardFrames - kSettleFrames - kPointFrames);
+  return 0;
+}
+
+int DemoPlayer::RunCreativeRounds() {
   World& world = GetWorld();
   uint64_t previous = 0;
   for (int round = 1; round <= levels && !Stopped(); ++round) {
@@ -175,8 +210,7 @@ int DemoPlayer::RunCreative() {
     }
     previous = group->InstanceId();
     Ref<PuzzlesGroup> ref = group;
-    const long long roundStart = framesPlayed;
-    Frames(kLookFrames);
+    Frames(kCreativeLookFrames);
     // The harness's reshuffle is part of the show; it comes before any piece is placed, because
     // placed pieces stay placed wherever a reshuffle puts them.
     if (!Tap("Canvas/ReshuffleButton")) Log::Warning("Demo: the creative harness has no reshuffle button");
@@ -189,9 +223,7 @@ int DemoPlayer::RunCreative() {
     }
     Frames(kCelebrateFrames);
     std::cout << "Demo: creative puzzle " << round << " of " << levels << " solved\n" << std::flush;
-    // A fixed-length creative ends on a finished picture rather than half way through the next.
-    const long long roundFrames = framesPlayed - roundStart;
-    if (round == levels || (frameBudget >= 0 && frameBudget - framesPlayed < roundFrames)) break;
+    if (round == levels) break;
     world.LoadScene(kCreativeScene);  // staged afresh
   }
   return 0;

@@ -5,9 +5,10 @@
 // and the backend can read pixels): level-<n>-solved.png of the solved picture before the win card
 // rises and level-<n>.png with it, says where, and taps on to the next level. Started in the creative
 // harness (scene 3) it stages that puzzle instead: shows a reshuffle, solves it, lets the confetti
-// fall and stages it again, N times. With a frame budget (--frames) the run lasts exactly that many
-// frames (a recorded creative has a fixed length) and a creative stages no round it cannot finish in
-// time, so it ends on a finished picture. Run() returns the exit code.
+// fall and stages it again, N times, then shows the harness's end card for its two seconds. With a
+// frame budget (--frames) the run lasts exactly that many frames (a recorded creative has a fixed
+// length): the rounds play until the end card's time, which may cut the last one short. Run()
+// returns the exit code.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -43,6 +44,7 @@ class DemoPlayer {
   PuzzlesGroup* WaitForLevel(uint64_t previous, int frames, int scene = kLevelScene);
   int RunLevels();
   int RunCreative();
+  int RunCreativeRounds();
   bool Stopped() const;
   bool PlayLevel(PuzzlesGroup& group);
   bool NextMove(PuzzlesGroup& group);

@@ -47,7 +47,9 @@
 #include "scenes/scene_registry.h"
 #include "services/services_driver.h"
 #include "services/services_object.h"
+#include "shared/high_contrast_marks.h"
 #include "shared/launch_request.h"
+#include "shared/local_day.h"
 #include "shared/scene_numbers.h"
 
 namespace jig {
@@ -230,6 +232,8 @@ Result<void> GameApp::Start() {
   ctx.dataReadOnly = folderLock.HeldElsewhere();
 
   RegisterGameScenes(*world);
+  // The player's marks from the first frame, whichever scene the game starts in.
+  ApplyHighContrastMarks(*world);
   // Ads and analytics live on an object that outlives scene loads, subscribed before any scene's
   // first frame raises an event.
   ServicesConfig sc;
@@ -238,6 +242,7 @@ Result<void> GameApp::Start() {
   CreateNoticeOverlay(*world);
   if (!storeNotice.empty()) Notices::Of(*world).Post(storeNotice);
 
+  LocalDay::Set(options.date);
   LaunchRequest& launch = LaunchRequest::Of(*world);
   launch.jigsawDifficulty = options.jigsawDifficulty;
   launch.jigsawPicture = options.jigsawPicture;
@@ -368,6 +373,16 @@ int GameApp::RunDriver() {
   return 0;
 }
 
+int GameApp::WriteScreenshot() {
+  if (options.screenshot.empty()) return 0;
+  if (auto shot = Screenshot(options.screenshot); !shot) {
+    Log::Error("Screenshot failed: " + shot.Error());
+    return 1;
+  }
+  Log::Info("Screenshot written to " + options.screenshot);
+  return 0;
+}
+
 int GameApp::RunDemo() {
   // In a real window the demo keeps the game's pace; off screen and headless it runs flat out.
   const bool interactive = window != nullptr && !fixedStep;
@@ -391,6 +406,8 @@ int GameApp::RunFrames() {
   if (options.driver) return RunDriver();
   if (options.demoLevels) {
     const int code = RunDemo();
+    // A demo of a fixed length has played its frames: the screenshot is of its last one.
+    if (code == 0 && options.frames && !quitRequested) return WriteScreenshot();
     if (code != 0 || !window || fixedStep || quitRequested) return code;
     // In a window the player takes over after the demo.
   }
@@ -399,14 +416,7 @@ int GameApp::RunFrames() {
       if (!PumpEvents() || quitRequested) return 0;
       Frame(kFixedFrame);
     }
-    if (!options.screenshot.empty()) {
-      if (auto shot = Screenshot(options.screenshot); !shot) {
-        Log::Error("Screenshot failed: " + shot.Error());
-        return 1;
-      }
-      Log::Info("Screenshot written to " + options.screenshot);
-    }
-    return 0;
+    return WriteScreenshot();
   }
   if (!window) {
     Log::Error("Headless runs need --frames N, --driver or --demo: there is nothing to look at");

@@ -74,6 +74,8 @@ class GameApp final : public DriverHost {
   bool PumpEvents();  // false when the window was closed
   int RunDriver();
   int RunDemo();
+  // Writes --screenshot of the frame on screen, if one was asked for; the exit code.
+  int WriteScreenshot();
   int RunFrames();
   // In a window: frames only while something moves or waits, at the display's pace, drawn only
   // when the picture changed; asleep until input or a timer otherwise.

@@ -7,6 +7,8 @@
 #include "engine/ui/image.h"
 #include "progress/sound_setting.h"
 #include "progress/user_data.h"
+#include "shared/daily_play.h"
+#include "shared/daily_record.h"
 #include "shared/scene_numbers.h"
 
 namespace jig {
@@ -46,6 +48,10 @@ void Options::OnStart() {
 void Options::OnExit() { GetWorld().LoadScene(kMenuScene); }
 
 void Options::OnRestart() {
+  // A daily starts again from the day's own shuffle.
+  if (const DailyPuzzle* daily = DailyPlay::Of(GetWorld()).Playing(DailyGame::Swap)) {
+    DailyRecord(UserData::BoundStore()).ClearSwapProgress(daily->day);
+  }
   UserData::SetRestart(1);
   GetWorld().LoadScene(kLevelScene);
 }

@@ -1,5 +1,6 @@
 // Options: the level scene's options panel. On its first frame it binds its buttons: restart replays
-// the level with the same picture and piece shape (Restart = 1, then scene 1 again), exit leaves to
+// the level with the same picture and piece shape (Restart = 1, then scene 1 again; a daily from the
+// day's own shuffle, its saved arrangement dropped), exit leaves to
 // the main menu, resume closes the panel, and the music button switches the game's sound on and off
 // (remembered across runs, see sound_setting.h). The haptic button is left to the scene.
 // The panel object starts hidden; the top bar's options button shows it.

@@ -15,27 +15,20 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_tweens.h"
+#include "progress/daily_credit.h"
 #include "progress/level_medals.h"
 #include "progress/medal_look.h"
 #include "progress/ui_confetti.h"
 #include "progress/user_data.h"
 #include "services/ads_controller.h"
 #include "shared/analytics_events.h"
+#include "shared/daily_play.h"
 #include "shared/local_day.h"
 #include "shared/play_stats.h"
 #include "shared/scene_numbers.h"
 
 namespace jig {
-int WinScreen::CoinsFor(int difficulty) {
-  switch (difficulty) {
-    case 3:
-      return 50;
-    case 2:
-      return 40;
-    default:
-      return 30;
-  }
-}
+int WinScreen::CoinsFor(int difficulty) { return PuzzleCoins(difficulty); }
 
 void WinScreen::Describe(Inspector& in) {
   in.Field("crystalsCount", crystalsCount);
@@ -64,10 +57,10 @@ void WinScreen::SetScore(int movesUsed, int levelPar, int hints, int seconds) {
   secondsPlayed = seconds;
 }
 
-void WinScreen::ShowScore(int level) {
+void WinScreen::ShowScore(std::optional<int> level) {
   const bool scored = moves >= 0;
   medalsEarned = scored ? LevelMedals::For(moves, par) : 0;
-  const bool newBest = scored && LevelMedals::Record(level, UserData::CurrentLevelDifficulty, medalsEarned);
+  const bool newBest = scored && level && LevelMedals::Record(*level, UserData::CurrentLevelDifficulty, medalsEarned);
   if (scoreText) {
     scoreText->Object().SetActive(scored);
     scoreText->text = Translations::Of(GetWorld()).Format("winSwapsPar", {std::to_string(moves), std::to_string(par)});
@@ -104,12 +97,15 @@ void WinScreen::SlideIn() {
 }
 
 void WinScreen::CreditWin() {
+  if (const DailyPuzzle* daily = DailyPlay::Of(GetWorld()).Playing(DailyGame::Swap)) {
+    CreditDaily(*daily);
+    return;
+  }
   const int difficulty = UserData::CurrentLevelDifficulty;
   const int reward = CoinsFor(difficulty);
   UserData::AddMoney(reward);
-  const int balance = UserData::Money();
   if (crystalsCountToAdd) crystalsCountToAdd->text = "+" + std::to_string(reward);
-  if (crystalsCount) crystalsCount->text = std::to_string(balance);
+  if (crystalsCount) crystalsCount->text = std::to_string(UserData::Money());
 
   const int level = UserData::LastLevelPlayed();
   UserData::SetLevelInfo(level, difficulty);
@@ -125,6 +121,18 @@ void WinScreen::CreditWin() {
   const int collection = UserData::PreviousCollection();
   const int picture = UserData::PreviousImage();
   UserData::CollectPicture(collection, picture);
+}
+
+// A daily is no level: no level record or medal record is written, and it counts on the daily line.
+void WinScreen::CreditDaily(const DailyPuzzle& daily) {
+  const int coins = CreditDailySolve(daily, DailyPlay::Of(GetWorld()).picture);
+  if (crystalsCountToAdd) crystalsCountToAdd->text = "+" + std::to_string(coins);
+  if (crystalsCount) crystalsCount->text = std::to_string(UserData::Money());
+  ShowScore(std::nullopt);
+  PlayStats(UserData::BoundStore())
+      .RecordSolve(PlayStats::DailyLine(), secondsPlayed, std::max(moves, 0), hintsUsed,
+                   daily.StreakDay(LocalDay::Today()));
+  if (AdsController* ads = AdsController::instance) ads->ShowInterstitial();
 }
 
 void WinScreen::OnStart() {
@@ -151,7 +159,11 @@ void WinScreen::OnUpdate() {
   shine->GetTransform().SetLocalEulerAngles({0, 0, shineAngle});
 }
 
-void WinScreen::OnNextLevel() { GetWorld().LoadScene(kLevelScene); }
+// After a daily, "next" is the menu: the next puzzle of a daily is the calendar's choice.
+void WinScreen::OnNextLevel() {
+  const bool daily = DailyPlay::Of(GetWorld()).active.has_value();
+  GetWorld().LoadScene(daily ? kMenuScene : kLevelScene);
+}
 
 void WinScreen::OnHome() { GetWorld().LoadScene(kMenuScene); }
 

@@ -4,11 +4,14 @@
 // balance), the level's record is written, an interstitial is asked for, the completion is reported
 // and the picture joins its collection; a coin sound and a confetti burst go with it. So nothing but
 // a finished level may enable it. Its next button plays on at the same difficulty, home goes to the menu.
+// A daily puzzle's win pays its coins, marks the daily solved and counts on the daily line instead of
+// writing a level record; its next button goes back to the menu.
 // Given the swaps used and par before it is shown, it rates the win in medals (LevelMedals), keeps
 // the best rating and shows "N SWAPS / PAR P" with the medals earned lit.
 // The card with the reward and the buttons (optional) rises from below a moment after no advert
 // covers the screen any more, so the player first sees the picture they solved.
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +26,7 @@ class UiRect;
 class AudioSource;
 class UiConfetti;
 class Image;
+struct DailyPuzzle;
 
 class WinScreen final : public Component {
   JIG_COMPONENT(WinScreen)
@@ -64,7 +68,9 @@ class WinScreen final : public Component {
  private:
   void SlideIn();
   void CreditWin();
-  void ShowScore(int level);
+  void CreditDaily(const DailyPuzzle& daily);
+  // The medals of the score; a level's best rating is kept (none for a daily).
+  void ShowScore(std::optional<int> level);
   int moves = -1;  // -1: no score given
   int par = 0;
   int hintsUsed = 0;

@@ -5,8 +5,11 @@
 #include "engine/render/particle_burst.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/button.h"
+#include "scenes/creative_end_card.h"
 #include "scenes/level_scene.h"
+#include "scenes/scene_sounds.h"
 #include "scenes/ui_kit.h"
+#include "services/banner_slot.h"
 #include "swap/creo_manager.h"
 #include "swap/puzzle_grid.h"
 #include "swap/puzzles_group.h"
@@ -41,6 +44,8 @@ SceneObject* MakeConfetti(World& world) {
 }  // namespace
 
 void BuildCreativeScene(World& world) {
+  // The footage is the advert itself: no in-game banner over it.
+  BannerSlot::Of(world).SetHidden(true);
   PuzzleStage stage = BuildPuzzleStage(world);
   SceneObject* harness = world.CreateObject("CreoManager");
   auto* creo = harness->AddComponent<CreoManager>();
@@ -62,6 +67,9 @@ void BuildCreativeScene(World& world) {
   reshuffle->GetComponent<Button>()->onClick.AddListener([creo = Ref<CreoManager>(creo)] {
     if (creo) creo->Reshuffle();
   });
+  creo->shuffleSound = AddSound(world, harness, "Shuffle", "shuffle.wav", 1.0f);
+  creo->completeSound = stage.completeSound;
+  CreativeEndCard::Build(world, canvas);
 }
 
 }  // namespace jig

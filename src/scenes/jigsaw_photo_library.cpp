@@ -25,6 +25,8 @@
 #include "jigsaw/photo/photo_library.h"
 #include "jigsaw/photo/photo_save_store.h"
 #include "scenes/ui_kit.h"
+#include "services/banner_inset.h"
+#include "services/banner_slot.h"
 #include "shared/launch_request.h"
 #include "shared/scene_numbers.h"
 
@@ -32,7 +34,8 @@ namespace jig {
 namespace {
 
 constexpr float kGridTop = 420;      // reference pixels from the top
-constexpr float kGridBottom = 1760;  // above the advert banner
+constexpr float kGridBottom = 1760;  // with the banner's slot open; the grid reaches down as far above none
+constexpr float kGridAboveBanner = 1920 - kGridBottom - BannerSlot::kHeight;
 constexpr float kCell = 320;
 constexpr float kPitch = 345;
 constexpr int kColumns = 3;
@@ -199,7 +202,8 @@ void BuildPhotoLibrary(World& world, SceneObject* canvas, SceneObject* mainPanel
   SceneObject* panel = MakeFill(world, canvas, "PanelPhotos");
   library->panel = panel;
   AddImage(*MakeFill(world, panel, "Background"), nullptr, Palette::Sky);
-  SceneObject* back = MakeIconButton(world, panel, "BackButton", {-440, -100}, 130, Palette::Orange, "next", kTop);
+  SceneObject* back =
+      CancelsOnEscape(MakeIconButton(world, panel, "BackButton", {-440, -100}, 130, Palette::Orange, "next", kTop));
   back->GetTransform().Find("Icon")->SetLocalEulerAngles({0, 0, 180});
   OnTap(back, [library = Ref<PhotoLibrary>(library)] {
     if (library) library->Close();
@@ -230,6 +234,7 @@ void BuildPhotoLibrary(World& world, SceneObject* canvas, SceneObject* mainPanel
   const float viewHeight = kGridBottom - kGridTop;
   SceneObject* viewport = MakeRect(world, panel, "PhotoGrid", {0, -kGridTop}, {1080, viewHeight}, kTop);
   viewport->GetComponent<UiRect>()->pivot = {0.5f, 1};
+  BannerInset::Attach(*viewport, BannerInset::Keep::Height, kGridAboveBanner);
   viewport->AddComponent<RectMask>();
   AddImage(*viewport, nullptr, Color::Clear());  // catches drags between the cells
   auto* scroll = viewport->AddComponent<ScrollView>();

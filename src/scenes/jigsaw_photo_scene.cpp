@@ -21,6 +21,7 @@
 #include "jigsaw/panels/language_text.h"
 #include "jigsaw/table/free_table.h"
 #include "jigsaw/table/move_pieces.h"
+#include "jigsaw/table/piece_focus.h"
 #include "jigsaw/table/table_camera.h"
 #include "jigsaw/table/table_history.h"
 #include "jigsaw/photo/photo_play.h"
@@ -29,7 +30,8 @@
 #include "progress/ui_confetti.h"
 #include "scenes/scene_sounds.h"
 #include "scenes/ui_kit.h"
-#include "services/sdk/ad_overlay.h"
+#include "services/banner_inset.h"
+#include "services/banner_slot.h"
 #include "shared/launch_request.h"
 #include "shared/scene_numbers.h"
 
@@ -86,6 +88,7 @@ void BuildJigsawPhotoScene(World& world) {
   SceneObject* controller = world.CreateObject("Controller");
   auto* move = controller->AddComponent<MovePieces>();
   auto* history = controller->AddComponent<TableHistory>();
+  controller->AddComponent<PieceFocus>();
   auto* play = controller->AddComponent<PhotoPlay>();
   play->completeSound = AddSound(world, controller, "CompleteSFX", "complete.wav");
   play->placeSound = AddSound(world, controller, "FixFondoSFX", "settle.wav", 0.8f);
@@ -108,8 +111,8 @@ void BuildJigsawPhotoScene(World& world) {
   // Opaque: a piece lying under the bar would show through and look reachable.
   AddImage(*bar, nullptr, Color{0.08f, 0.11f, 0.10f, 1});
   // UNDO and REDO on a bar of their own, above the advert banner.
-  SceneObject* bottomBar = MakeRect(world, canvas, "BottomBar", {0, AdOverlay::kBannerHeight + kBottomBarHeight / 2},
-                                    {1080, kBottomBarHeight}, kBottom);
+  SceneObject* bottomBar = MakeRect(world, canvas, "BottomBar", {0, kBottomBarHeight / 2}, {1080, kBottomBarHeight}, kBottom);
+  BannerInset::Attach(*bottomBar, BannerInset::Keep::Position, kBottomBarHeight / 2);
   AddImage(*bottomBar, nullptr, Color{0.08f, 0.11f, 0.10f, 1});
   AddHistoryButtons(world, bottomBar, *history, {-380, 0}, {-130, 0}, {230, 100}, {0.5f, 0.5f});
   SceneObject* find = MakeButton(world, bottomBar, "FindButton", {380, 0}, {230, 100}, Palette::SkyDeep, "FIND", 36);
@@ -119,15 +122,15 @@ void BuildJigsawPhotoScene(World& world) {
   });
   // FIT frames the table between the bars and the banner; a drop under any of them or off the window
   // comes back between them.
-  view->strips = [ui = Ref<Canvas>(canvas->GetComponent<Canvas>())] {
-    return ui ? ScreenStrips{kTopBarHeight * ui->ScaleFactor(), (AdOverlay::kBannerHeight + kBottomBarHeight) * ui->ScaleFactor()}
-              : ScreenStrips{};
+  view->strips = [&world, ui = Ref<Canvas>(canvas->GetComponent<Canvas>())] {
+    const float bottom = BannerSlot::Of(world).Height() + kBottomBarHeight;
+    return ui ? ScreenStrips{kTopBarHeight * ui->ScaleFactor(), bottom * ui->ScaleFactor()} : ScreenStrips{};
   };
   move->freeTable = [&world, view = Ref<TableCamera>(view)] {
     const Camera* cam = Camera::Main(world);
     return cam && view ? FreeTableRect(*cam, world.ScreenSize(), view->Strips()) : Rect{};
   };
-  SceneObject* back = MakeIconButton(world, bar, "BackButton", {-450, 0}, 120, Palette::Orange, "next");
+  SceneObject* back = CancelsOnEscape(MakeIconButton(world, bar, "BackButton", {-450, 0}, 120, Palette::Orange, "next"));
   back->GetTransform().Find("Icon")->SetLocalEulerAngles({0, 0, 180});
   OnTap(back, [&world, play = Ref<PhotoPlay>(play)] {
     if (play) BackToJigsawMenu(world, *play);
@@ -162,7 +165,8 @@ void BuildJigsawPhotoScene(World& world) {
   SceneObject* card = MakePanel(world, done, "Card", {0, -300}, {880, 560}, Palette::Cream, kTop);
   Localize(MakeLabel(world, card, "Title", "", {0, 190}, {820, 120}, 90, Palette::Pink), "complete");
   play->completeInfo = MakeLabel(world, card, "CompleteInfo", "", {0, 20}, {820, 220}, 56, Palette::Ink);
-  SceneObject* menu = MakeButton(world, card, "BackButton", {0, -190}, {560, 130}, Palette::Green, "BACK TO MENU", 52);
+  SceneObject* menu =
+      CancelsOnEscape(MakeButton(world, card, "BackButton", {0, -190}, {560, 130}, Palette::Green, "BACK TO MENU", 52));
   LocalizeButton(menu, "backToMenu");
   OnTap(menu, [&world, play = Ref<PhotoPlay>(play)] {
     if (play) BackToJigsawMenu(world, *play);
@@ -174,7 +178,7 @@ void BuildJigsawPhotoScene(World& world) {
   AddImage(*refused, nullptr, Palette::Shade);
   SceneObject* box = MakePanel(world, refused, "Card", {0, 0}, {900, 620}, Palette::Cream);
   play->messageText = MakeLabel(world, box, "Message", "", {0, 80}, {820, 360}, 52, Palette::Ink);
-  SceneObject* ok = MakeButton(world, box, "OkButton", {0, -210}, {400, 130}, Palette::Orange, "OK", 56);
+  SceneObject* ok = CancelsOnEscape(MakeButton(world, box, "OkButton", {0, -210}, {400, 130}, Palette::Orange, "OK", 56));
   LocalizeButton(ok, "ok");
   OnTap(ok, [&world, play = Ref<PhotoPlay>(play)] {
     if (play) BackToJigsawMenu(world, *play);

@@ -19,8 +19,10 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/run/engine_context.h"
 #include "engine/run/notices.h"
+#include "engine/ui/back_action.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/scroll_view.h"
@@ -35,15 +37,23 @@
 #include "jigsaw/table/difficulty.h"
 #include "jigsaw/table/free_table.h"
 #include "jigsaw/table/move_pieces.h"
+#include "jigsaw/table/piece_focus.h"
 #include "jigsaw/table/table_camera.h"
 #include "jigsaw/table/table_history.h"
+#include "progress/daily_credit.h"
 #include "progress/ui_confetti.h"
+#include "services/banner_inset.h"
+#include "services/banner_slot.h"
 #include "scenes/jigsaw_photo_library.h"
 #include "scenes/jigsaw_photo_scene.h"
 #include "scenes/history_buttons.h"
 #include "scenes/jigsaw_table.h"
 #include "scenes/scene_sounds.h"
+#include "scenes/contrast_toggle.h"
 #include "scenes/ui_kit.h"
+#include "swap/level_core.h"
+#include "shared/daily_play.h"
+#include "shared/high_contrast_marks.h"
 #include "shared/launch_request.h"
 #include "shared/scene_numbers.h"
 
@@ -54,8 +64,6 @@ using jigsaw_layout::kPackCount;
 using jigsaw_layout::kPackScale;
 
 constexpr Vec2 kTopRight{1, 1};
-// The ad banner keeps the bottom 150 reference pixels; nothing that matters goes below them.
-constexpr float kBannerHeight = 150;
 // The in-game menu: its drawer of helps and the handle above it (reference pixels).
 constexpr float kDrawerHeight = 369;
 constexpr float kHandleTop = 30 + 45;
@@ -64,9 +72,19 @@ constexpr float kHandleTop = 30 + 45;
 constexpr float kFreeAboveBoard =
     960 - (2.2f - jigsaw_layout::kCameraPosition.y) * 960 / jigsaw_layout::kCameraOrthographicSize - 40;
 
+// The main panel's title, centred: as far to each side as PHOTOS (from 834 of 1080) leaves, less a gap.
+constexpr float kMainTitleWidth = 2 * (834 - 540) - 2 * 24;
+
+// The selection panel: the thumbnail (its frame 16 wider on each side) from 220 down, the difficulty
+// buttons (128 tall, 146 apart) from well below it to just above the banner's slot.
+constexpr float kThumbTop = 220;
+constexpr Vec2 kThumb{456, 684};
+constexpr float kDifficultiesTop = 1080;  // the centre of the first
+
 // Pack list (reference pixels; the viewport's scale maps them to its units).
 constexpr float kListTop = 470;
-constexpr float kListBottom = 1750;
+constexpr float kListBottom = 1750;  // with the banner's slot open; the list reaches down as far above none
+constexpr float kListAboveBanner = 1920 - kListBottom - BannerSlot::kHeight;
 constexpr Vec2 kPictureButton{300, 450};
 constexpr Vec2 kPicturePitch{334, 496};
 constexpr float kPackLead = 10;  // list units above the first pack (the controller keeps 20 spare)
@@ -74,20 +92,11 @@ constexpr float kPackLead = 10;  // list units above the first pack (the control
 constexpr std::array<Color, kDifficultyCount> kDifficultyTones{Palette::Green, Palette::SkyDeep, Palette::Orange, Palette::Pink,
                                                 Palette::Purple};
 
-Text* Shadowed(Text* text) {
-  text->shadow = true;
-  text->shadowColor = Color{0, 0, 0, 0.25f};
-  return text;
-}
-
 Text* Title(World& world, SceneObject* parent, std::string name, std::string text, Vec2 position, int size, Color rim) {
   Text* t = MakeLabel(world, parent, std::move(name), std::move(text), position, {1000, size * 1.4f}, size,
                       Color::White(), TextAnchor::MiddleCenter, kTop);
-  t->outline = true;
-  t->outlineColor = rim;
-  t->outlineWidth = 7;
-  t->shadow = true;
-  t->shadowColor = Color{rim.r * 0.6f, rim.g * 0.6f, rim.b * 0.6f, 0.6f};
+  WhiteTitle(t, rim);
+  t->outlineWidth = 7;  // a shade finer than the menu's larger title
   t->shadowOffset = {0, -6};
   return t;
 }
@@ -99,33 +108,10 @@ Text* ButtonLabel(SceneObject* button) {
 
 // A round "back" button at the top left: the arrow of "next", turned round.
 SceneObject* BackButton(World& world, SceneObject* panel) {
-  SceneObject* back = MakeIconButton(world, panel, "BackButton", {-440, -100}, 130, Palette::Orange, "next", kTop);
+  SceneObject* back =
+      CancelsOnEscape(MakeIconButton(world, panel, "BackButton", {-440, -100}, 130, Palette::Orange, "next", kTop));
   back->GetTransform().Find("Icon")->SetLocalEulerAngles({0, 0, 180});
   return back;
-}
-
-// A cell-sized frame in `color` with a hexagonal hole (pointy top, touching the cell's sides), laid
-// over a thumbnail tile so the picture shows through a hexagon. Edges are antialiased.
-SpritePtr HexFrameSprite(Vec2 cell, Color color) {
-  const int w = static_cast<int>(cell.x), h = static_cast<int>(cell.y);
-  auto tex = std::make_shared<Texture>(w, h);
-  tex->name = "hex_frame";
-  const float margin = 3;  // a thin rim of the frame between touching hexagons
-  const float halfW = w * 0.5f - margin, halfH = h * 0.5f - margin;
-  // The slanted edges run from the tip (0, halfH) to the side's top (halfW, halfH / 2).
-  const float slope = (halfH * 0.5f) / halfW;
-  const float slantScale = 1 / std::sqrt(1 + slope * slope);
-  const auto channel = [](float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); };
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      const float dx = std::fabs(x + 0.5f - w * 0.5f), dy = std::fabs(y + 0.5f - h * 0.5f);
-      const float side = dx - halfW;
-      const float slant = (dy - (halfH - slope * dx)) * slantScale;
-      const float outside = std::clamp(std::max(side, slant) + 0.5f, 0.0f, 1.0f);
-      tex->SetPixel(x, y, {channel(color.r), channel(color.g), channel(color.b), channel(outside * color.a)});
-    }
-  }
-  return Sprite::Create(std::move(tex), {0.5f, 0.5f}, 100, "hex_frame");
 }
 
 // The sky behind the menus, with a soft band of colour at the top.
@@ -203,22 +189,54 @@ PopUp MakePopUp(World& world, SceneObject* canvas, std::string name, std::string
   return {root, message, yes, no};
 }
 
+// Where slot `slot` of a pack sits in it (list units): three to a row.
+Vec2 PackSlotPosition(int slot) {
+  const float u = 1 / kPackScale;
+  const int column = slot % 3, row = slot / 3;
+  return {(column - 1) * kPicturePitch.x * u, -(30 + kPictureButton.y * 0.5f + row * kPicturePitch.y) * u};
+}
+
+struct PictureTileParts {
+  SceneObject* border;
+  Image* image;
+};
+
+// A picture's tile in the pack list: a rounded frame with the picture inset in it.
+PictureTileParts PictureTile(World& world, SceneObject* parent, std::string name, Vec2 at) {
+  const float u = 1 / kPackScale;
+  SceneObject* border = MakeRect(world, parent, std::move(name), at, {kPictureButton.x * u, kPictureButton.y * u}, kTop);
+  Image* frame = AddImage(*border, UiSprite(world, "button_rounded"), Color{0.93f, 0.93f, 0.93f, 1});
+  frame->pixelsPerUnitMultiplier = kPackScale;
+  SceneObject* inner = MakeFill(world, border, "Inner", {14 * u, 14 * u}, {14 * u, 14 * u});
+  Image* image = AddImage(*MakeFill(world, inner, "Image"), nullptr, Color::White());
+  image->raycastTarget = false;
+  return {border, image};
+}
+
 void BuildMainPanel(World& world, SceneObject* canvas, ControlUI& ui, LanguageManager& lang) {
   SceneObject* panel = MakeFill(world, canvas, "PanelMain");
   ui.panelMain = panel;
   MenuBackground(world, panel);
 
-  SceneObject* home = MakeIconButton(world, panel, "HomeButton", {-440, -100}, 130, Palette::Orange, "home", kTop);
+  SceneObject* home =
+      CancelsOnEscape(MakeIconButton(world, panel, "HomeButton", {-440, -100}, 130, Palette::Orange, "home", kTop));
   OnTap(home, [&world, &ui] {
     if (ui.clickSFX) ui.clickSFX->Play();
     world.LoadScene(kMenuScene);
   });
-  Localize(Title(world, panel, "Title", "JIGSAW", {40, -110}, 110, Palette::Purple), "menuJigsaw");
+  // Centred, and kept between the home button and PHOTOS (a longer word shrinks rather than reach them).
+  Text* title = Title(world, panel, "Title", "JIGSAW", {0, -110}, 110, Palette::Purple);
+  title->Object().GetComponent<UiRect>()->sizeDelta.x = kMainTitleWidth;
+  Localize(title, "menuJigsaw");
 
   SceneObject* play =
-      LoadButton(world, panel, "PlayButton", {-130, -320}, {580, 170}, Palette::Green, "PLAY", 74, 0, kTop);
-  // The jigsaw's own options: its language, beside PLAY (the swap puzzle has it in its options panel).
-  MakeLanguageButton(world, panel, "LanguageButton", {350, -320}, {300, 170}, Palette::SkyDeep, kTop);
+      LoadButton(world, panel, "PlayButton", {-315, -320}, {370, 170}, Palette::Green, "PLAY", 74, 0, kTop);
+  // The jigsaw's own options beside PLAY: its language and its marks (the swap puzzle has them in its
+  // options panel).
+  MakeLanguageButton(world, panel, "LanguageButton", {35, -320}, {300, 170}, Palette::SkyDeep, kTop);
+  SceneObject* contrast = MakeContrastToggle(world, panel, "ContrastButton", {350, -320}, {300, 170}, Palette::Purple,
+                                             kTop, TickBoxAt::Above);
+  contrast->GetComponent<ContrastToggle>()->clickSound = ui.clickSFX;
   ui.playButton = play->GetComponent<Button>();
   lang.play = play->GetTransform().Find("Look/Label")->Object().GetComponent<Text>();
   OnTap(play, [&ui] { ui.LoadMorePuzzles(); });
@@ -229,56 +247,69 @@ void BuildMainPanel(World& world, SceneObject* canvas, ControlUI& ui, LanguageMa
       MakeRect(world, panel, "PackList", {0, -kListTop}, {1080 / kPackScale, viewHeight / kPackScale}, kTop);
   viewport->GetComponent<UiRect>()->pivot = {0.5f, 1};
   viewport->GetTransform().SetLocalScale({kPackScale, kPackScale, 1});
+  BannerInset::Attach(*viewport, BannerInset::Keep::Height, kListAboveBanner);
   viewport->AddComponent<RectMask>();
   AddImage(*viewport, nullptr, Color::Clear());  // catches drags between the pictures
   auto* scroll = viewport->AddComponent<ScrollView>();
   scroll->movementType = ScrollMovement::Elastic;
   scroll->SetEnabled(false);  // a single pack does not scroll
 
+  // Hangs from the viewport's top; the controller sizes it to the tiles shown.
   SceneObject* content = CreateUiObject(world, "Content", viewport);
   auto* rect = content->GetComponent<UiRect>();
-  rect->anchorMin = {0, 0};
+  rect->anchorMin = {0, 1};
   rect->anchorMax = {1, 1};
   rect->pivot = {0.5f, 1};
-  rect->SetOffsetMin({0, 0});
-  rect->SetOffsetMax({0, 0});
+  rect->anchoredPosition = {0, 0};
+  rect->sizeDelta = {0, viewHeight / kPackScale};
   scroll->content = rect;
   ui.panelScroll = rect;
 
   const float u = 1 / kPackScale;  // list units per reference pixel
+  // The packs' tiles run on in one grid, three to a row: a pack's first picture takes the place of
+  // the load button before it, so opening a pack leaves no hole. Every pack starts at the top.
   int image = 0;
   for (int p = 0; p < kPackCount; ++p) {
     const int count = p == 0 ? 4 : 5;
-    SceneObject* pack =
-        MakeRect(world, content, "Pack" + std::to_string(p + 1), {0, -(kPackLead + 160.0f * p)}, {1080 * u, 160}, kTop);
+    SceneObject* pack = MakeRect(world, content, "Pack" + std::to_string(p + 1), {0, -kPackLead}, {1080 * u, 160}, kTop);
     pack->GetComponent<UiRect>()->pivot = {0.5f, 1};
     for (int slot = 0; slot <= count; ++slot) {
-      const int column = slot % 3, row = slot / 3;
-      const Vec2 at{(column - 1) * kPicturePitch.x * u, -(30 + kPictureButton.y * 0.5f + row * kPicturePitch.y) * u};
+      const Vec2 at = PackSlotPosition(image);
       if (slot == count) {
         SceneObject* more = LoadButton(world, pack, "MoreButton", at, {kPictureButton.x * u, kPictureButton.y * u},
                                        Palette::Purple, "+", 150, u, kTop);
         OnTap(more, [&ui] { ui.LoadMorePuzzles(); });
         ui.continueButton.push_back(more);
+        // Built-in pictures: every closed pack at once, from a pill at the foot of the load button.
+        SceneObject* all = LocalizeButton(MakeButton(world, more, "ShowAllButton", {0, -160 * u}, {260, 96},
+                                                     Palette::Pink, "SHOW ALL", 34),
+                                          "showAll");
+        all->GetTransform().SetLocalScale({u, u, 1});
+        OnTap(all, [&ui] { ui.ShowAllPacks(); });
+        ui.showAllButtons.push_back(all);
         continue;
       }
       const int n = image++;
-      SceneObject* border =
-          MakeRect(world, pack, "Picture" + std::to_string(n), at, {kPictureButton.x * u, kPictureButton.y * u}, kTop);
-      Image* frame = AddImage(*border, UiSprite(world, "button_rounded"), Color{0.93f, 0.93f, 0.93f, 1});
-      frame->pixelsPerUnitMultiplier = kPackScale;
+      auto [border, pictureImage] = PictureTile(world, pack, "Picture" + std::to_string(n), at);
       border->AddComponent<Button>()->transition = ButtonTransition::Scale;
       OnTap(border, [&ui, n] { ui.OpenPicture(n); });
-      SceneObject* inner = MakeFill(world, border, "Inner", {14 * u, 14 * u}, {14 * u, 14 * u});
-      SceneObject* picture = MakeFill(world, inner, "Image");
-      Image* pictureImage = AddImage(*picture, nullptr, Color::White());
-      pictureImage->raycastTarget = false;
       ui.buttonImages.push_back(pictureImage);
       // Shown over the tile of a picture that could not be loaded (ControlUI sets its text).
       SceneObject* unavailable = MakeRect(world, border, "Unavailable", {0, -120 * u}, {270, 150});
       unavailable->GetTransform().SetLocalScale({u, u, 1});
       AddLabel(world, unavailable, "Picture unavailable", 40, Palette::Ink);
       unavailable->SetActive(false);
+      // One tick badge per difficulty solved, over the top of the tile: the record read by count, not
+      // only by the border's colour (ControlUI shows them).
+      SceneObject* ticks = MakeRect(world, border, "Ticks", {0, -46 * u}, {kPictureButton.x, 60}, kTop);
+      ticks->GetTransform().SetLocalScale({u, u, 1});
+      for (int d = 0; d < kDifficultyCount; ++d) {
+        SceneObject* badge = MakeRect(world, ticks, "Tick" + std::to_string(d), {(d - 2) * 58.0f, 0}, {52, 52});
+        AddImage(*badge, UiSprite(world, "circle_button"), Palette::Ink)->raycastTarget = false;
+        SceneObject* tick = MakeRect(world, badge, "Icon", {0, 0}, {34, 34});
+        AddImage(*tick, UiSprite(world, "checkmark"), Color::White())->raycastTarget = false;
+        badge->SetActive(false);
+      }
       // Over the tile of a picture with a puzzle in progress: the tap continues it.
       SceneObject* inProgress = MakeRect(world, border, "InProgress", {0, 60 * u}, {272, 70}, kBottom);
       inProgress->GetTransform().SetLocalScale({u, u, 1});
@@ -289,6 +320,19 @@ void BuildMainPanel(World& world, SceneObject* canvas, ControlUI& ui, LanguageMa
     pack->SetActive(false);
     ui.buttonsPack.push_back(pack);
   }
+
+  // Until PLAY opens the first pack, its pictures wait where it will open, greyed and faded, so
+  // the panel is not an empty field.
+  SceneObject* preview = MakeRect(world, content, "PackPreview", {0, -kPackLead}, {1080 * u, 160}, kTop);
+  preview->GetComponent<UiRect>()->pivot = {0.5f, 1};
+  auto* faded = preview->AddComponent<CanvasGroup>();
+  faded->alpha = 0.55f;
+  faded->interactable = false;
+  faded->blocksRaycasts = false;
+  for (int slot = 0; slot < 4; ++slot) {
+    ui.previewImages.push_back(PictureTile(world, preview, "Picture" + std::to_string(slot), PackSlotPosition(slot)).image);
+  }
+  ui.packPreview = preview;
 }
 
 void BuildSelectionPanel(World& world, SceneObject* canvas, ControlUI& ui, LanguageManager& lang) {
@@ -299,31 +343,32 @@ void BuildSelectionPanel(World& world, SceneObject* canvas, ControlUI& ui, Langu
   OnTap(back, [&ui] { ui.VolverAMenu(); });
   Localize(Title(world, panel, "Title", "JIGSAW", {40, -110}, 96, Palette::Purple), "menuJigsaw");
 
-  // The thumbnail: twelve hexagonal tiles, each a window onto its part of the picture; as many are
-  // in colour as the record earns, the rest grey.
-  const Vec2 thumb{480, 720};
-  SceneObject* frame =
-      MakePanel(world, panel, "Thumbnail", {0, -220 - thumb.y * 0.5f - 16}, thumb + Vec2{32, 32}, Palette::Cream, kTop);
+  // The thumbnail: a honeycomb of twelve flat-topped hexagons, three columns of four with the middle
+  // one half a tile lower, each a window onto its part of the picture; as many are in colour as the
+  // record earns, the rest grey. A thin line of the frame shows between neighbours.
+  SceneObject* frame = MakePanel(world, panel, "Thumbnail", {0, -kThumbTop - kThumb.y * 0.5f - 16},
+                                 kThumb + Vec2{32, 32}, Palette::Cream, kTop);
   const int cols = 3, rows = 4;
-  const Vec2 cell{thumb.x / cols, thumb.y / rows};
-  const SpritePtr hexFrame = HexFrameSprite(cell, Palette::Cream);
+  const float hexWidth = std::min(kThumb.x / (0.75f * (cols - 1) + 1), kThumb.y / ((rows + 0.5f) * 0.8660254f));
+  const Vec2 hex{hexWidth, hexWidth * 0.8660254f};
+  constexpr float kGap = 5;  // the frame's line between neighbours
   for (int i = 0; i < cols * rows; ++i) {
     const int c = i % cols, r = i / cols;
-    const Vec2 centre{(c - (cols - 1) * 0.5f) * cell.x, ((rows - 1) * 0.5f - r) * cell.y};
-    SceneObject* window = MakeRect(world, frame, "Tile" + std::to_string(i), centre, cell);
-    window->AddComponent<RectMask>();
-    SceneObject* tile = MakeRect(world, window, "Picture", Vec2{-centre.x, -centre.y}, thumb);
+    const float drop = c % 2 == 1 ? hex.y * 0.5f : 0;
+    const Vec2 centre{(c - (cols - 1) * 0.5f) * 0.75f * hex.x, ((rows - 1) * 0.5f - r) * hex.y + hex.y * 0.25f - drop};
+    SceneObject* window = MakeRect(world, frame, "Tile" + std::to_string(i), centre, hex - Vec2{kGap, kGap * 0.8660254f});
+    window->AddComponent<RectMask>()->hexagon = true;
+    SceneObject* tile = MakeRect(world, window, "Picture", Vec2{-centre.x, -centre.y}, kThumb);
     Image* image = AddImage(*tile, nullptr, Color::White());
     image->raycastTarget = false;
     ui.smallHexOfThumbnail.push_back(image);
-    AddImage(*MakeFill(world, window, "Hex"), hexFrame)->raycastTarget = false;
   }
 
   // The difficulty buttons, each with its tick once solved at that difficulty.
   const std::array<Ref<Text>*, kDifficultyCount> names{&lang.easy, &lang.med, &lang.adv, &lang.hard, &lang.epic};
   for (int d = 0; d < kDifficultyCount; ++d) {
     const Difficulty& difficulty = kDifficulties[static_cast<size_t>(d)];
-    const float y = -1040.0f - d * 146.0f;
+    const float y = -kDifficultiesTop - d * 146.0f;
     SceneObject* b =
         MakeButton(world, panel, "Difficulty" + std::to_string(d), {0, y}, {760, 128},
                    kDifficultyTones[static_cast<size_t>(d)], difficulty.name, 48, {}, kTop);
@@ -335,6 +380,8 @@ void BuildSelectionPanel(World& world, SceneObject* canvas, ControlUI& ui, Langu
     nameRect->SetOffsetMax({-110, -4});
     MakeLabel(world, b, "Pieces", std::to_string(difficulty.rows * difficulty.columns), {-300, 4}, {120, 80}, 40,
               Color{1, 1, 1, 0.85f});
+    // An empty box until solved, ticked after: the state reads by its shape, whatever the button's colour.
+    MakeTickBox(world, b, "TickBox", {320, 4}, 72);
     SceneObject* tick = MakeRect(world, b, "Tick", {320, 4}, {84, 84});
     Image* tickImage = AddImage(*tick, UiSprite(world, "checkmark"), Color::White());
     tickImage->raycastTarget = false;
@@ -364,12 +411,14 @@ void BuildPreGamePanel(World& world, SceneObject* canvas, ControlUI& ui, Languag
 // The in-game panel slides between its shown offsets (0, -235) and hidden ones (-369, -603): its
 // bottom 369 units are the drawer of helps, clipped above the banner when hidden.
 void BuildInGamePanel(World& world, SceneObject* canvas, ControlUI& ui, LanguageManager& lang) {
-  SceneObject* clip = MakeFill(world, canvas, "InGameArea", {0, kBannerHeight}, {0, 0});
+  SceneObject* clip = MakeFill(world, canvas, "InGameArea");
+  BannerInset::Attach(*clip, BannerInset::Keep::BottomEdge);
   clip->AddComponent<RectMask>();
 
   SceneObject* invisible = MakeFill(world, clip, "MenuCloser");
   AddImage(*invisible, nullptr, Color{0, 0, 0, 0.25f});
-  OnTap(invisible, [&ui] { ui.EnableMenuInGame(); });
+  // Esc closes the open drawer as a tap beside it does.
+  OnTap(invisible, [&ui] { ui.EnableMenuInGame(); })->cancels = true;
   ui.botonMenuInvisible = invisible->GetComponent<Button>();
   invisible->SetActive(false);
 
@@ -437,6 +486,8 @@ void BuildInGamePanel(World& world, SceneObject* canvas, ControlUI& ui, Language
   OnTap(made[2], [&ui] { ui.SpreadPieces(); });
   OnTap(made[3], [&ui] { ui.EnableBGHelp(); });
   OnTap(made[4], [&ui] { ui.VerifyButton("Menu"); });
+  // Esc in play asks whether to leave, as MENU does.
+  panel->AddComponent<BackAction>()->run = [&ui] { ui.VerifyButton("Menu"); };
   // Lock markers: a help still waiting for its advert shows a small "play advert" badge.
   for (auto [index, marker] : {std::pair{1, &ui.tickSort}, std::pair{3, &ui.tickGuia}}) {
     SceneObject* badge =
@@ -462,7 +513,7 @@ void BuildCompletePanel(World& world, SceneObject* canvas, ControlUI& ui, Langua
   SceneObject* back =
       MakeButton(world, card, "BackButton", {0, 40}, {560, 140}, Palette::Green, "BACK TO MENU", 52, {}, kBottom);
   back->GetComponent<UiRect>()->pivot = {0.5f, 0};
-  OnTap(back, [&ui] { ui.VolverAMenuTrasCompletar(); });
+  OnTap(back, [&ui] { ui.VolverAMenuTrasCompletar(); })->cancels = true;
   lang.backToMenu = ButtonLabel(back);
   MakeConfetti(world, panel, {0, 500})->burstOnEnable = true;
   panel->SetActive(false);
@@ -478,19 +529,19 @@ void BuildPopUps(World& world, SceneObject* canvas, ControlUI& ui, LanguageManag
 
   PopUp connect = MakePopUp(world, canvas, "ConnectPopUp", "Connect to the internet to get more pictures.",
                             "@checkmark", {}, Palette::Pink, "close");
-  OnTap(connect.yes, [&ui] { ui.CloseConnectPopUp(); });
+  OnTap(connect.yes, [&ui] { ui.CloseConnectPopUp(); })->cancels = true;
   ui.connectPopUp = connect.root;
   lang.connectInternet1 = connect.message;
 
   PopUp connectInGame = MakePopUp(world, canvas, "ConnectPopUpInGame", "Connect to the internet to use this help.",
                                   "@checkmark", {}, Palette::Pink, "close");
-  OnTap(connectInGame.yes, [&ui] { ui.CloseConnectPopUp(); });
+  OnTap(connectInGame.yes, [&ui] { ui.CloseConnectPopUp(); })->cancels = true;
   ui.connectPopUpInGame = connectInGame.root;
   lang.connectInternet2 = connectInGame.message;
 
   PopUp tutorial = MakePopUp(world, canvas, "TutorialAlert", "Open the menu below to sort the pieces.", "@checkmark",
                              "@next", Palette::SkyDeep, "hint");
-  OnTap(tutorial.yes, [&ui] { ui.CloseTutorialAlert(); });
+  OnTap(tutorial.yes, [&ui] { ui.CloseTutorialAlert(); })->cancels = true;
   OnTap(tutorial.no, [&ui] { ui.CloseTutorialAlertAbriendoMenuInGame(); });
   tutorial.no->GetComponent<Image>()->color = Palette::Purple;
   // The arrow points down at the drawer it opens.
@@ -506,7 +557,7 @@ void BuildPopUps(World& world, SceneObject* canvas, ControlUI& ui, LanguageManag
   sure.no->GetComponent<Image>()->color = Palette::Pink;
   SceneObject* stay = MakeIconButton(world, &sure.root->GetTransform().Find("Window")->Object(), "Cancel",
                                      {-40, -40}, 110, Palette::Locked, "close", kTopRight);
-  OnTap(stay, [&ui] { ui.VolverDesdePuzzle(false); });
+  OnTap(stay, [&ui] { ui.VolverDesdePuzzle(false); })->cancels = true;
   ui.seguroMenu = sure.root;
   lang.leavePuzzle = sure.message;
   lang.continueLater = ButtonLabel(sure.yes);
@@ -517,7 +568,7 @@ void BuildPopUps(World& world, SceneObject* canvas, ControlUI& ui, LanguageManag
 // is open); nothing lies over the top of the window.
 ScreenStrips InGameStrips(const Canvas& canvas, const ControlUI& ui) {
   const float menu = kHandleTop + (ui.menuInGameEnabled ? kDrawerHeight : 0);
-  return {0, (kBannerHeight + menu) * canvas.ScaleFactor()};
+  return {0, (BannerSlot::Of(canvas.GetWorld()).Height() + menu) * canvas.ScaleFactor()};
 }
 
 // The table the player reaches in play.
@@ -607,8 +658,56 @@ class ClassicResumeStart final : public Component {
   int frames = 0;
 };
 
+// A daily puzzle (DailyPlay): its built-in picture, then its save continued, or the day's puzzle
+// started as the panels' buttons would; the scatter is seeded with the day's cut.
+class DailyJigsawStart final : public Component {
+  JIG_COMPONENT(DailyJigsawStart)
+
+ public:
+  void Describe(Inspector& in) override { in.ReadOnly("frames", frames); }
+  void OnUpdate() override {
+    // As the quick start: frame 2 the panels have started, frame 3 the puzzle knows its layout.
+    ++frames;
+    auto* ui = Object().GetComponent<ControlUI>();
+    auto* downloader = Object().GetComponent<ImageDownloadScript>();
+    const DailyPuzzle* daily = ui ? ui->Daily() : nullptr;
+    if (!ui || !downloader || !daily) {
+      SetEnabled(false);
+      return;
+    }
+    if (frames == 2) {
+      if (!downloader->PictureForPlay(daily->picture)) {
+        Log::Error("The daily's picture " + std::to_string(daily->picture) + " cannot be loaded");
+        Notices::Of(GetWorld()).Post(LevelCore::kLevelNotBuiltNotice);
+        SetEnabled(false);
+        return;
+      }
+      if (ui->tableSaver && ui->tableSaver->HasSave(daily->picture) && ui->ContinuePuzzle(daily->picture)) {
+        SetEnabled(false);
+        return;
+      }
+      ui->SelectImage(daily->picture);
+      ui->IniciarPuzzle(daily->difficulty);
+    } else if (frames == 3) {
+      ui->StartPuzzle();
+      SetEnabled(false);
+    }
+  }
+
+ private:
+  int frames = 0;
+};
+
 // `--resume` continues the puzzle played last: an own-photo one, or a classic one (played here with
 // its picture list). None: the own-photo scene says there is nothing to continue.
+void ResumeDaily(World& world, int day) {
+  const std::vector<BuiltInPicture> pictures = BuiltInPictures(world);
+  const std::optional<DailyPuzzle> daily = DailyPuzzle::For(day, static_cast<int>(pictures.size()));
+  if (daily && daily->game == DailyGame::Jigsaw) {
+    DailyPlay::Of(world).Start(*daily, pictures[static_cast<size_t>(daily->picture)]);
+  }
+}
+
 std::optional<LastPlayedPuzzle> LastClassicPuzzle(World& world) {
   const LaunchRequest& launch = LaunchRequest::Of(world);
   const EngineContext* ctx = world.FindService<EngineContext>();
@@ -621,8 +720,17 @@ std::optional<LastPlayedPuzzle> LastClassicPuzzle(World& world) {
 }  // namespace
 
 void BuildJigsawScene(World& world) {
+  ApplyHighContrastMarks(world);
   std::optional<LastPlayedPuzzle> resumeClassic = LastClassicPuzzle(world);
   LaunchRequest& request = LaunchRequest::Of(world);
+  // The puzzle played last was a daily: it is continued as that day's daily.
+  const std::optional<int> day =
+      resumeClassic ? ClassicTableSaver::DailyOfSource(resumeClassic->source) : std::nullopt;
+  if (day) {
+    ResumeDaily(world, *day);
+    request.ClearPhoto();
+    resumeClassic.reset();
+  }
   if (resumeClassic) {
     request.ClearPhoto();
     if (request.pictureListUrl.empty()) request.pictureListUrl = resumeClassic->source;
@@ -638,6 +746,7 @@ void BuildJigsawScene(World& world) {
   auto* lang = controller->AddComponent<LanguageManager>();
   auto* move = controller->AddComponent<MovePieces>();
   controller->AddComponent<TableHistory>();
+  controller->AddComponent<PieceFocus>();
   auto* saver = controller->AddComponent<ClassicTableSaver>();
   saver->controlUI = ui;
   saver->movePieces = move;
@@ -702,8 +811,13 @@ void BuildJigsawScene(World& world) {
   for (LoadingSpinner* spinner : canvas->GetComponentsInChildren<LoadingSpinner>(true))
     spinner->downloader = downloader;
 
+  ui->onDailySolved = [&world](const DailyPuzzle& daily) {
+    return CreditDailySolve(daily, DailyPlay::Of(world).picture);
+  };
   const LaunchRequest& launch = LaunchRequest::Of(world);
-  if (launch.jigsawDifficulty) {
+  if (DailyPlay::Of(world).Playing(DailyGame::Jigsaw)) {
+    controller->AddComponent<DailyJigsawStart>();
+  } else if (launch.jigsawDifficulty) {
     auto* quick = controller->AddComponent<JigsawQuickStart>();
     quick->difficulty = ClampDifficulty(*launch.jigsawDifficulty);
     quick->picture = std::max(0, launch.jigsawPicture);

@@ -29,13 +29,16 @@
 #include "progress/top_panel.h"
 #include "progress/ui_confetti.h"
 #include "progress/win_screen.h"
+#include "scenes/contrast_toggle.h"
 #include "scenes/scene_builders.h"
 #include "scenes/scene_sounds.h"
 #include "scenes/ui_kit.h"
+#include "shared/high_contrast_marks.h"
 #include "swap/camera_fit.h"
 #include "swap/camera_options.h"
 #include "swap/input_collider.h"
 #include "swap/input_manager.h"
+#include "swap/swap_piece_focus.h"
 #include "swap/level_core.h"
 #include "swap/puzzle_grid.h"
 #include "swap/puzzle_single_piece.h"
@@ -201,6 +204,7 @@ PuzzleStage BuildPuzzleStage(World& world, const PuzzleStageLayout& layout) {
   st.input->pickUpSound = st.pickUpSound;
   st.input->swapSound = st.swapSound;
   st.input->refusedSound = st.refusedSound;
+  inputObject->AddComponent<SwapPieceFocus>()->group = st.group;
   Physics2D::Of(world).SetLayerCollision(kInputColliderLayer, PuzzleSinglePiece::kMovingLayer, false);
 
   // The placement sparkle: a hidden template, copied where a piece gets placed.
@@ -257,7 +261,9 @@ LevelInterface BuildInterface(World& world) {
   ui.topPanel = MakeRect(world, canvas, "TopPanel", {0, -128}, {1020, 184}, {0.5f, 1});
   MakePanel(world, ui.topPanel, "Shadow", {0, -10}, {1020, 184}, Color{0.23f, 0.16f, 0.42f, 0.20f});
   MakePanel(world, ui.topPanel, "Background", {0, 0}, {1020, 184}, Palette::Cream);
-  ui.optionsButton = MakeIconButton(world, ui.topPanel, "OptionsButton", {-418, 2}, 136, Palette::Purple, "gear");
+  // In play Esc opens the pause panel, whose RESUME it presses to close it again.
+  ui.optionsButton =
+      CancelsOnEscape(MakeIconButton(world, ui.topPanel, "OptionsButton", {-418, 2}, 136, Palette::Purple, "gear"));
   ui.levelText = MakeLabel(world, ui.topPanel, "LevelText", "LEVEL 1", {-150, 0}, {380, 130}, 68, Palette::Ink);
   MakeCoinPill(world, ui.topPanel, "Coins", {168, 0}, {270, 100}, 54, &ui.coinsText);
   ui.hintButton = MakeIconButton(world, ui.topPanel, "HintButton", {418, 2}, 136, Palette::Orange, "hint");
@@ -268,19 +274,20 @@ LevelInterface BuildInterface(World& world) {
   // Options panel (hidden while playing).
   ui.optionsPanel = MakeFill(world, canvas, "OptionsPanel");
   AddImage(*MakeFill(world, ui.optionsPanel, "Shade"), nullptr, Palette::Shade);
-  SceneObject* panel = MakePanel(world, ui.optionsPanel, "Panel", {0, 0}, {820, 1220}, Palette::Cream);
-  Localize(MakeLabel(world, panel, "Title", "", {0, 490}, {600, 130}, 88, Palette::Ink), "paused");
-  LocalizeButton(MakeButton(world, panel, "ResumeButton", {0, 290}, {600, 150}, Palette::Green, "RESUME", 60, "play"),
-                 "resume");
+  SceneObject* panel = MakePanel(world, ui.optionsPanel, "Panel", {0, 0}, {820, 1300}, Palette::Cream);
+  Localize(MakeLabel(world, panel, "Title", "", {0, 530}, {600, 130}, 88, Palette::Ink), "paused");
+  CancelsOnEscape(LocalizeButton(
+      MakeButton(world, panel, "ResumeButton", {0, 340}, {600, 150}, Palette::Green, "RESUME", 60, "play"), "resume"));
   LocalizeButton(
-      MakeButton(world, panel, "RestartButton", {0, 110}, {600, 150}, Palette::Orange, "RESTART", 60, "restart"),
+      MakeButton(world, panel, "RestartButton", {0, 170}, {600, 150}, Palette::Orange, "RESTART", 60, "restart"),
       "restart");
-  LocalizeButton(MakeButton(world, panel, "ExitButton", {0, -70}, {600, 150}, Palette::SkyDeep, "HOME", 60, "home"),
+  LocalizeButton(MakeButton(world, panel, "ExitButton", {0, 0}, {600, 150}, Palette::SkyDeep, "HOME", 60, "home"),
                  "home");
-  MakeLanguageButton(world, panel, "LanguageButton", {0, -250}, {600, 150}, Palette::Pink);
-  AddOffSlash(world, MakeIconButton(world, panel, "MusicButton", {-120, -440}, 140, Palette::Purple, "music"), 140,
+  MakeLanguageButton(world, panel, "LanguageButton", {0, -170}, {600, 150}, Palette::Pink);
+  MakeContrastToggle(world, panel, "ContrastButton", {0, -335}, {600, 130}, Palette::Purple);
+  AddOffSlash(world, MakeIconButton(world, panel, "MusicButton", {-120, -500}, 140, Palette::Purple, "music"), 140,
               Palette::Purple);
-  AddOffSlash(world, MakeIconButton(world, panel, "HapticButton", {120, -440}, 140, Palette::Pink, "vibrate"), 140,
+  AddOffSlash(world, MakeIconButton(world, panel, "HapticButton", {120, -500}, 140, Palette::Pink, "vibrate"), 140,
               Palette::Pink);
 
   // Win screen (hidden until the puzzle is complete). The solved picture stays in view: the ribbon
@@ -312,7 +319,7 @@ LevelInterface BuildInterface(World& world) {
   MakeCoinPill(world, card, "Balance", {225, 25}, {360, 104}, 54, &balance);
   LocalizeButton(MakeButton(world, card, "NextButton", {95, -150}, {590, 150}, Palette::Green, "NEXT", 64, "next"),
                  "next");
-  MakeIconButton(world, card, "HomeButton", {-330, -150}, 140, Palette::SkyDeep, "home");
+  CancelsOnEscape(MakeIconButton(world, card, "HomeButton", {-330, -150}, 140, Palette::SkyDeep, "home"));
   return ui;
 }
 
@@ -377,6 +384,8 @@ void BuildLevelScene(World& world) {
   // Options panel, top bar and win screen behaviour. The win screen is hidden before its component
   // is added: every enabling of it credits a win.
   ApplySoundSetting(world);
+  ApplyHighContrastMarks(world);
+  panel.Find("ContrastButton")->Object().GetComponent<ContrastToggle>()->clickSound = st.clickSound;
   ui.optionsPanel->SetActive(false);
   ui.winScreen->SetActive(false);
   auto* options = ui.optionsPanel->AddComponent<Options>();

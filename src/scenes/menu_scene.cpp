@@ -22,16 +22,22 @@
 #include "progress/ui_manager.h"
 #include "progress/user_data.h"
 #include "scenes/scene_builders.h"
+#include "scenes/daily_window.h"
 #include "scenes/shop_windows.h"
 #include "scenes/ui_kit.h"
+#include "services/banner_inset.h"
+#include "services/banner_slot.h"
+#include "shared/daily_play.h"
+#include "shared/daily_record.h"
+#include "shared/local_day.h"
 #include "shared/play_stats.h"
 #include "shared/scene_numbers.h"
 
 namespace jig {
 namespace {
 
-// The ad banner takes the bottom strip of the screen (150 reference pixels): nothing of the menu
-// goes below 1750 from the top.
+// The ad banner takes the bottom strip of the screen (150 reference pixels) once one fills: nothing of
+// the menu goes below 1750 from the top but the level list, which reaches down while there is none.
 constexpr Vec2 kCentre{0.5f, 0.5f};
 
 // Level list geometry (reference pixels).
@@ -54,16 +60,6 @@ Image* Icon(World& world, SceneObject* parent, std::string name, const std::stri
   Image* image = AddImage(*o, UiSprite(world, sprite), color);
   image->raycastTarget = false;
   return image;
-}
-
-void WhiteTitle(Text* text, Color rim) {
-  text->color = Color::White();
-  text->outline = true;
-  text->outlineColor = rim;
-  text->outlineWidth = 8;
-  text->shadow = true;
-  text->shadowColor = Color{rim.r * 0.6f, rim.g * 0.6f, rim.b * 0.6f, 0.6f};
-  text->shadowOffset = {0, -7};
 }
 
 // Faint pieces and stars drifting behind the menu: the screen reads as a puzzle game at a glance.
@@ -107,6 +103,27 @@ Text* ChildText(SceneObject* object, std::string_view path) {
   return child ? child->Object().GetComponent<Text>() : nullptr;
 }
 
+// DAILY beside the play button: a little calendar page showing today's day of the month.
+void BuildDailyButton(World& world, SceneObject* header) {
+  SceneObject* daily =
+      MakeButton(world, header, "DailyButton", {345, -518}, {250, 190}, Palette::Orange, {}, 64, {}, kTop);
+  SceneObject* page = MakeRect(world, daily, "Page", {0, 28}, {104, 96});
+  AddImage(*page, UiSprite(world, "button_rounded"), Color::White())->raycastTarget = false;
+  SceneObject* band = MakeRect(world, page, "Band", {0, -12}, {104, 26}, kTop);
+  AddImage(*band, nullptr, Palette::Pink)->raycastTarget = false;
+  Label(world, page, "Day", std::to_string(LocalDay::DayOfMonth(LocalDay::Today())), {0, -10}, {100, 60}, 46,
+        Palette::Ink);
+  Text* text = Label(world, daily, "Label", "", {0, -54}, {240, 50}, 36, Color::White());
+  Localize(text, "daily");
+  text->shadow = true;
+  text->shadowColor = Color{0, 0, 0, 0.25f};
+  // Today's daily solved: a tick on the corner of the page.
+  SceneObject* solved = MakeRect(world, daily, "Solved", {-10, -10}, {70, 70}, {1, 1});
+  AddImage(*solved, UiSprite(world, "circle_button"), Palette::Green)->raycastTarget = false;
+  Icon(world, solved, "Tick", "checkmark", {0, 2}, 40);
+  solved->SetActive(DailyRecord(UserData::BoundStore()).StateOf(LocalDay::Today()) == DailyState::Solved);
+}
+
 void BuildHeader(World& world, SceneObject* canvas) {
   SceneObject* header = MakeFill(world, canvas, "Header");
   auto* manager = header->AddComponent<UIManager>();
@@ -131,7 +148,8 @@ void BuildHeader(World& world, SceneObject* canvas) {
   AddLabel(world, MakeFill(world, credits, "Label", {0, 6}, {0, 0}), "i", 56, Color::White());
 
   SceneObject* play =
-      MakeButton(world, header, "PlayButton", {0, -518}, {720, 190}, Palette::Green, "LEVEL 1", 80, "play", kTop);
+      MakeButton(world, header, "PlayButton", {-125, -518}, {610, 190}, Palette::Green, "LEVEL 1", 80, "play", kTop);
+  BuildDailyButton(world, header);
   manager->platBtn = play->GetComponent<Button>();
   manager->playBtnText = ChildText(play, "Label");
   Localize(manager->playBtnText, "levelTitle", {"1"});
@@ -215,7 +233,10 @@ void BuildLevelLegend(World& world, SceneObject* panel) {
 }
 
 LevelsManager* BuildLevelList(World& world, SceneObject* canvas) {
-  SceneObject* panel = MakeRect(world, canvas, "Levels", {0, -1335}, {1000, 825}, kTop);
+  // Hangs from its top edge down to just above the banner's slot (to the screen's foot without one).
+  SceneObject* panel = MakeRect(world, canvas, "Levels", {0, -922.5f}, {1000, 825}, kTop);
+  panel->GetComponent<UiRect>()->pivot = {0.5f, 1};
+  BannerInset::Attach(*panel, BannerInset::Keep::Height, 1920 - 922.5f - 825 - BannerSlot::kHeight);
   AddImage(*panel, UiSprite(world, "panel_rounded"), Color{1, 1, 1, 0.82f});
   SceneObject* ribbon = MakeRect(world, panel, "Title", {0, 0}, {420, 96}, kTop);
   AddImage(*ribbon, UiSprite(world, "pill"), Palette::Purple);
@@ -314,7 +335,8 @@ LevelPanel* BuildLevelPanel(World& world, SceneObject* canvas) {
   panel->activeSprite = TintedUiSprite(world, "button_rounded", kOpenDifficulty);
   panel->inactiveSprite = locked;
 
-  SceneObject* close = MakeIconButton(world, window, "CloseButton", {-30, -30}, 120, Palette::Pink, "close", {1, 1});
+  SceneObject* close =
+      CancelsOnEscape(MakeIconButton(world, window, "CloseButton", {-30, -30}, 120, Palette::Pink, "close", {1, 1}));
   panel->closeBtn = close->GetComponent<Button>();
 
   root->SetActive(false);
@@ -365,6 +387,7 @@ SceneObject* BuildStatsWindow(World& world, SceneObject* canvas) {
   const std::string swap = tr.Get("statsSwap");
   const char* swapKeys[3] = {"easy", "med", "hard"};
   for (int d = 1; d <= 3; ++d) addRow(PlayStats::SwapLine(d), swap + " " + tr.Get(swapKeys[d - 1]), false);
+  addRow(PlayStats::DailyLine(), tr.Get("daily"), false);
   const std::string jigsaw = tr.Get("statsJigsaw");
   for (int d = 0; d < kDifficultyCount; ++d) {
     addRow(PlayStats::JigsawLine(d), jigsaw + " " + tr.Get(kDifficulties[static_cast<size_t>(d)].textKey), false);
@@ -373,9 +396,10 @@ SceneObject* BuildStatsWindow(World& world, SceneObject* canvas) {
   for (const int pieces : kPhotoPieceCounts) addRow(PlayStats::PhotoLine(pieces), photo + " " + std::to_string(pieces), true);
   panel->rows = std::move(rows);
   panel->firstRowY = -240;
-  panel->rowPitch = 70;
+  panel->rowPitch = 66;
 
-  SceneObject* close = MakeIconButton(world, window, "CloseButton", {-30, -30}, 120, Palette::Pink, "close", {1, 1});
+  SceneObject* close =
+      CancelsOnEscape(MakeIconButton(world, window, "CloseButton", {-30, -30}, 120, Palette::Pink, "close", {1, 1}));
   panel->closeBtn = close->GetComponent<Button>();
   root->SetActive(false);
   return root;
@@ -384,6 +408,7 @@ SceneObject* BuildStatsWindow(World& world, SceneObject* canvas) {
 }  // namespace
 
 void BuildMenuScene(World& world) {
+  DailyPlay::Of(world).End();  // back on the menu, no daily is in play any more
   SceneObject* canvas = MakeCanvas(world);
   SceneObject* backdrop = MakeFill(world, canvas, "Backdrop");
   AddImage(*backdrop, UiSprite(world, "backdrop"))->raycastTarget = false;
@@ -396,6 +421,7 @@ void BuildMenuScene(World& world) {
   OpenOnTap(world.FindIncludingInactive(menu::kCollectionsButton), BuildMyPuzzlesWindow(world, canvas));
   OpenOnTap(world.FindIncludingInactive(menu::kCreditsButton), BuildCreditsWindow(world, canvas));
   OpenOnTap(world.FindIncludingInactive(menu::kStatsButton), BuildStatsWindow(world, canvas));
+  OpenOnTap(world.FindIncludingInactive(menu::kDailyButton), BuildDailyWindow(world, canvas));
 }
 
 }  // namespace jig

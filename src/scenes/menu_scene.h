@@ -1,5 +1,5 @@
 // Scene 0, the swap puzzle's main menu (BuildMenuScene in scene_builders.h): the header with the
-// stars and the play button, the level list, the shared difficulty panel, and the doors to the
+// stars, the play button and DAILY, the level list, the shared difficulty panel, and the doors to the
 // frames shop, the picture collections and the classic jigsaw. The names below are the objects
 // other screens wire to (the shop and collections windows, the jigsaw entry) and tests tap.
 #pragma once
@@ -7,6 +7,7 @@
 namespace jig::menu {
 
 inline constexpr const char* kPlayButton = "Canvas/Header/PlayButton";
+inline constexpr const char* kDailyButton = "Canvas/Header/DailyButton";
 inline constexpr const char* kStarsLabel = "Canvas/Header/StarsPill/Count";
 inline constexpr const char* kCoinsLabel = "Canvas/Header/CoinsPill/Count";
 inline constexpr const char* kLevelList = "Canvas/Levels/Viewport/Content";  // child i: level i

@@ -90,8 +90,8 @@ WindowChrome MakeWindowChrome(World& world, SceneObject* canvas, const char* nam
   caption->shadow = true;
   caption->shadowColor = Color{0, 0, 0, 0.22f};
   caption->shadowOffset = {3, -4};
-  w.close =
-      MakeIconButton(world, w.header, "CloseButton", {-100, 0}, kCloseDiameter, Palette::Pink, "close", {1, 0.5f});
+  w.close = CancelsOnEscape(
+      MakeIconButton(world, w.header, "CloseButton", {-100, 0}, kCloseDiameter, Palette::Pink, "close", {1, 0.5f}));
   // Templates sit under a hidden holder: copies come out active, the originals never start.
   w.templates = MakeRect(world, w.root, "Templates", {0, 0}, {0, 0});
   w.templates->SetActive(false);
@@ -312,8 +312,9 @@ SceneObject* BuildFramesWindow(World& world, SceneObject* canvas) {
 SceneObject* BuildMyPuzzlesWindow(World& world, SceneObject* canvas) {
   WindowChrome w = MakeWindowChrome(world, canvas, "MyPuzzlesWindow", "myPuzzles", Palette::SkyDeep);
 
-  SceneObject* back =
-      MakeIconButton(world, w.header, "BackButton", {100, 0}, kCloseDiameter, Palette::Orange, "next", {0, 0.5f});
+  // Over the close button, Esc steps back out of a collection first.
+  SceneObject* back = CancelsOnEscape(
+      MakeIconButton(world, w.header, "BackButton", {100, 0}, kCloseDiameter, Palette::Orange, "next", {0, 0.5f}));
   // The arrow points right; half a turn makes it point back.
   if (Transform* arrow = back->GetTransform().Child(0)) arrow->SetLocalEulerAngles({0, 0, 180});
   back->SetActive(false);

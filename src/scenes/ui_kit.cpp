@@ -14,8 +14,10 @@
 #include "engine/ui/localized_text.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/mark_frame.h"
 #include "engine/ui/ui_rect.h"
 #include "progress/ui_confetti.h"
+#include "shared/mark_looks.h"
 
 namespace jig {
 namespace {
@@ -145,6 +147,16 @@ Text* MakeLabel(World& world, SceneObject* parent, std::string name, std::string
   return AddLabel(world, o, std::move(text), fontSize, color, alignment);
 }
 
+void WhiteTitle(Text* text, Color rim) {
+  text->color = Color::White();
+  text->outline = true;
+  text->outlineColor = rim;
+  text->outlineWidth = 8;
+  text->shadow = true;
+  text->shadowColor = Color{rim.r * 0.6f, rim.g * 0.6f, rim.b * 0.6f, 0.6f};
+  text->shadowOffset = {0, -7};
+}
+
 SceneObject* MakeButton(World& world, SceneObject* parent, std::string name, Vec2 position, Vec2 size, Color color,
                         std::string label, int fontSize, std::string icon, Vec2 anchor) {
   SceneObject* o = MakeRect(world, parent, std::move(name), position, size, anchor);
@@ -201,6 +213,20 @@ SceneObject* MakeLanguageButton(World& world, SceneObject* parent, std::string n
   return o;
 }
 
+SceneObject* CancelsOnEscape(SceneObject* button) {
+  if (Button* b = button ? button->GetComponent<Button>() : nullptr) b->cancels = true;
+  return button;
+}
+
+SceneObject* MakeTickBox(World& world, SceneObject* parent, std::string name, Vec2 position, float side) {
+  SceneObject* box = MakeRect(world, parent, std::move(name), position, {side, side});
+  auto* ring = box->AddComponent<MarkFrame>();
+  ring->style = MarkLook(MarkKind::Focus, side);
+  ring->style.ink = Color::White();
+  ring->style.outset = 0;
+  return box;
+}
+
 SceneObject* LocalizeButton(SceneObject* button, std::string key) {
   Transform* label = button ? button->GetTransform().Find("Label") : nullptr;
   if (label) Localize(label->Object().GetComponent<Text>(), std::move(key));
@@ -227,6 +253,12 @@ TexturePtr SolidTexture(const char* name, Rgba8 color) {
   auto t = std::make_shared<Texture>(4, 4, color);
   t->name = name;
   return t;
+}
+
+Text* Shadowed(Text* text) {
+  text->shadow = true;
+  text->shadowColor = Color{0, 0, 0, 0.25f};
+  return text;
 }
 
 }  // namespace jig

@@ -59,6 +59,8 @@ SceneObject* MakePanel(World& world, SceneObject* parent, std::string name, Vec2
 Button* OnTap(SceneObject* object, std::function<void()> action);
 // A 4 x 4 texture of one colour, stretched wherever a flat colour is drawn.
 TexturePtr SolidTexture(const char* name, Rgba8 color);
+// `text` with the soft drop shadow of labels laid straight on a picture; returns it.
+Text* Shadowed(Text* text);
 Image* AddImage(SceneObject& object, SpritePtr sprite, Color color = Color::White());
 // A label filling `object`'s rectangle (or a child rectangle when `name` is given).
 Text* AddLabel(World& world, SceneObject* object, std::string text, int fontSize, Color color = Palette::Ink,
@@ -66,6 +68,8 @@ Text* AddLabel(World& world, SceneObject* object, std::string text, int fontSize
 Text* MakeLabel(World& world, SceneObject* parent, std::string name, std::string text, Vec2 position, Vec2 size,
                 int fontSize, Color color = Palette::Ink, TextAnchor alignment = TextAnchor::MiddleCenter,
                 Vec2 anchor = {0.5f, 0.5f});
+// A title in the game's look: white letters with a rim of `rim` and a soft shadow of it.
+void WhiteTitle(Text* text, Color rim);
 // A rounded button with a soft lip; optional label and icon (an assets/Sprites name) as children.
 SceneObject* MakeButton(World& world, SceneObject* parent, std::string name, Vec2 position, Vec2 size, Color color,
                         std::string label = {}, int fontSize = 64, std::string icon = {}, Vec2 anchor = {0.5f, 0.5f});
@@ -76,6 +80,11 @@ SceneObject* LocalizeButton(SceneObject* button, std::string key);
 // a language's own name); each tap moves the choice on (LanguageChoice).
 SceneObject* MakeLanguageButton(World& world, SceneObject* parent, std::string name, Vec2 position, Vec2 size,
                                 Color color, Vec2 anchor = {0.5f, 0.5f});
+// Marks a button as the one Esc presses on its screen or pop-up (close, back, resume); returns it.
+SceneObject* CancelsOnEscape(SceneObject* button);
+// An empty white box (drawn as the marks are, so high contrast thickens it) for a tick laid over it:
+// a state shown by a shape, not a colour.
+SceneObject* MakeTickBox(World& world, SceneObject* parent, std::string name, Vec2 position, float side);
 // A round icon button (settings, hints, close).
 SceneObject* MakeIconButton(World& world, SceneObject* parent, std::string name, Vec2 position, float diameter,
                             Color color, std::string icon, Vec2 anchor = {0.5f, 0.5f});

@@ -96,6 +96,10 @@ void AdsController::ShowRewarded(std::function<void()> callback) {
 void AdsController::ShowBanner() {
   AdNetwork* network = AdNetworkService::NetworkOf(GetWorld());
   if (!network) return;
+  if (banner) {
+    banner->Show();  // reported as it goes on screen
+    return;
+  }
   network->ShowBanner(BannerID);
   AnalyticsEvents::OnAddShow.Raise(BannerID);
 }

@@ -1,6 +1,7 @@
 // ApplovinBanner: the banner at the bottom centre of the screen, shown for the whole run. The
-// controller sets it up once: the banner is created with an opaque blue background and its events
-// are listened to but need no answer; it is never hidden or destroyed, and its errors are ignored.
+// controller sets it up once: the banner is created with an opaque blue background, its errors are
+// ignored (the network refreshes it) and its first fill opens the BannerSlot, so the screens make
+// room for it. It is never destroyed; a scene that hides the slot takes it off screen meanwhile.
 #pragma once
 #include <string>
 
@@ -15,9 +16,18 @@ class ApplovinBanner final : public Component {
   void Describe(Inspector& inspector) override;
 
   void InitializeBannerAds();
+  // Puts the banner on screen, now or once no scene hides the slot; each time it goes on screen is
+  // reported as an advert shown.
+  void Show();
 
   // Its default is the controller's banner id (both come from the settings); replaced at set-up.
   std::string bannerAdUnitId;
+
+ private:
+  void FollowSlot();
+
+  bool wanted = false;    // Show() was called
+  bool onScreen = false;  // the network was last told to show it
 };
 
 }  // namespace jig

@@ -63,6 +63,8 @@ std::optional<int> LocalDay::Parse(std::string_view text) {
   return day;
 }
 
+int LocalDay::DayOfMonth(int day) { return ToCivil(day).day; }
+
 std::string LocalDay::Format(int day) {
   const Civil c = ToCivil(day);
   char text[16];

@@ -18,6 +18,8 @@ class LocalDay {
   // "YYYY-MM-DD" of a real date (2027-02-30 is not one); nullopt otherwise.
   static std::optional<int> Parse(std::string_view text);
   static std::string Format(int day);
+  // 1..31: the day's place in its month.
+  static int DayOfMonth(int day);
   // The day number of a civil date (proleptic Gregorian).
   static int FromCivil(int year, int month, int day);
 };

@@ -39,7 +39,7 @@ PlayFigures PlayStats::Read(const PlayLine& line) const {
   return f;
 }
 
-PlayResult PlayStats::RecordSolve(const PlayLine& line, int seconds, int moves, int helps, int today) {
+PlayResult PlayStats::RecordSolve(const PlayLine& line, int seconds, int moves, int helps, std::optional<int> today) {
   PlayResult r;
   r.before = Read(line);
   PlayFigures& f = r.after;
@@ -53,7 +53,7 @@ PlayResult PlayStats::RecordSolve(const PlayLine& line, int seconds, int moves, 
   f.totalSeconds = SaturatingAdd(f.totalSeconds, seconds);
   f.totalMoves = SaturatingAdd(f.totalMoves, moves);
   f.helps = SaturatingAdd(f.helps, std::max(0, helps));
-  f.streak = f.streak.AfterSolve(today);
+  if (today) f.streak = f.streak.AfterSolve(*today);
   if (!store) return r;
   store->SetInt(Key(line, "solved"), f.solved);
   store->SetInt(Key(line, "bestTime"), f.bestSeconds);

@@ -6,6 +6,7 @@
 // the games themselves is read or written.
 //   PlayStats stats(store);  PlayResult r = stats.RecordSolve({"jigsaw", "d4"}, 239, 410, 1, today);
 #pragma once
+#include <optional>
 #include <string>
 
 #include "shared/day_streak.h"
@@ -15,8 +16,8 @@ namespace jig {
 class KeyValueStore;
 
 struct PlayLine {
-  std::string game;     // "swap", "jigsaw", "photo"
-  std::string variant;  // "d1".."d3" (swap), "d0".."d4" (jigsaw), "p96" (photo pieces)
+  std::string game;     // "swap", "jigsaw", "photo", "daily"
+  std::string variant;  // "d1".."d3" (swap), "d0".."d4" (jigsaw), "p96" (photo pieces), "all" (daily)
 };
 
 struct PlayFigures {
@@ -47,10 +48,14 @@ class PlayStats {
   static PlayLine SwapLine(int difficulty) { return {"swap", "d" + std::to_string(difficulty)}; }
   static PlayLine JigsawLine(int difficulty) { return {"jigsaw", "d" + std::to_string(difficulty)}; }
   static PlayLine PhotoLine(int pieces) { return {"photo", "p" + std::to_string(pieces)}; }
+  // Every solved daily puzzle, whatever its game: its streak is the daily streak (consecutive days
+  // whose own daily was solved that day).
+  static PlayLine DailyLine() { return {"daily", "all"}; }
 
   PlayFigures Read(const PlayLine& line) const;
   // Counts one solved puzzle of `seconds`, `moves` and `helps` on day `today`; unbound: nothing kept.
-  PlayResult RecordSolve(const PlayLine& line, int seconds, int moves, int helps, int today);
+  // A solve with no day (an earlier day's daily played later) leaves the streak as it is.
+  PlayResult RecordSolve(const PlayLine& line, int seconds, int moves, int helps, std::optional<int> today);
 
  private:
   KeyValueStore* store;

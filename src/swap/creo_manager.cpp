@@ -2,6 +2,7 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/render/particle_burst.h"
+#include "shared/global_game_events.h"
 #include "swap/puzzle_grid.h"
 #include "swap/puzzles_group.h"
 
@@ -14,10 +15,16 @@ void CreoManager::OnStart() {
     confetti->sortingOrder = kConfettiOrder;
     group->particles = &confetti->Object();
   }
+  GlobalGameEvents::OnPuzzleCompleted.Add(this, [this] {
+    if (completeSound) completeSound->Play();
+  });
 }
+
+void CreoManager::OnDestroy() { GlobalGameEvents::OnPuzzleCompleted.Remove(this); }
 
 void CreoManager::Reshuffle() {
   if (!group) return;
+  if (shuffleSound) shuffleSound->Play();
   if (type != MasksType::Triangle) {
     group->SimpleReshuffle();
   } else {
@@ -33,6 +40,8 @@ void CreoManager::Describe(Inspector& in) {
   in.Field("bgSprite", bgSprite);
   in.Field("gridScale", gridScale);
   in.Field("confetti", confetti);
+  in.Field("shuffleSound", shuffleSound);
+  in.Field("completeSound", completeSound);
 }
 
 }  // namespace jig

@@ -34,6 +34,10 @@ void InputManager::OnUpdate() {
   World& world = GetWorld();
   const Pointer& pointer = Pointer::Of(world);
 
+  if (pointer.PressedThisFrame()) {
+    pressAt = pointer.PressPosition();
+    tapping = true;
+  }
   if (pointer.PressedThisFrame() && cam) {
     const Vec2 screen = pointer.PressPosition();
     // A press on the interface (a button, an open panel) is meant for the interface, not for
@@ -50,11 +54,28 @@ void InputManager::OnUpdate() {
           piece->GetPuzzleUp();
           PlayIfSet(pickUpSound);
         }
+      } else {
+        ClearSelection();  // a press beside the picture lets the selection go
       }
     }
   }
 
-  if (pointer.Held()) {
+  if (tapping) {
+    for (const PointerEvent& e : pointer.EventsThisFrame()) {
+      if ((e.screenPos - pressAt).Length() > kTapSlop) tapping = false;
+    }
+    // A drag ends any selection; the dragged piece is the one in hand now.
+    if (!tapping && selected) {
+      if (selected == puzzleDragging) {
+        selected = nullptr;
+      } else {
+        ClearSelection();
+      }
+    }
+  }
+
+  // Until the press moves it may be a tap: the piece stays on its cell, raised.
+  if (pointer.Held() && !tapping) {
     if (!puzzleDragging) return;
     puzzleDragging->DragPuzzle();
     if (inputCollider) {
@@ -67,9 +88,17 @@ void InputManager::OnUpdate() {
     if (!puzzleDragging) return;
     if (inputCollider) inputCollider->GetTransform().SetPosition(kParkedPosition);
     PuzzleSinglePiece& dragged = *puzzleDragging;
+    PuzzleSinglePiece* target = puzzleToSwapWith.Get();
+    puzzleDragging = nullptr;
+    if (inputCollider) inputCollider->followed = nullptr;
+    if (tapping) {
+      if (target) target->AnimateScale(1, kTargetSeconds);
+      puzzleToSwapWith = nullptr;
+      Tapped(dragged);
+      return;
+    }
     const Vec3 dropAt = dragged.GetTransform().Position();
     dragged.Place();
-    PuzzleSinglePiece* target = puzzleToSwapWith.Get();
     const Vec2 drop{dropAt.x, dropAt.y};
     const bool overTarget = target && target->RestingCellContains(drop);
     if (!overTarget && dragged.currentGridPos == dragged.initialGridPos && dragged.RestingCellContains(drop)) {
@@ -86,8 +115,6 @@ void InputManager::OnUpdate() {
     } else {
       dragged.ReturnToInitialPos();
     }
-    puzzleDragging = nullptr;
-    if (inputCollider) inputCollider->followed = nullptr;
   }
 }
 
@@ -99,9 +126,59 @@ void InputManager::OnNewPuzzle() {
   reported->AnimateScale(kTargetScale, kTargetSeconds);
 }
 
+void InputManager::Tapped(PuzzleSinglePiece& piece) {
+  PuzzleSinglePiece* first = selected.Get();
+  if (first == &piece) return SelectOrSwap(piece);  // chosen again: back down
+  // The press raised it as a pick-up: down on its cell, for the swap or the placing to start from.
+  piece.Place();
+  piece.SettleInCell();
+  if (first || piece.currentGridPos == piece.initialGridPos) return SelectOrSwap(piece);
+  selected = &piece;
+  piece.GetPuzzleUp();  // the press's pick-up sound was the selection's
+}
+
+void InputManager::SelectOrSwap(PuzzleSinglePiece& piece) {
+  if (piece.IsInRightPlace() || puzzleDragging) return;
+  PuzzleSinglePiece* first = selected.Get();
+  if (first && first->IsInRightPlace()) {
+    first = nullptr;
+    selected = nullptr;
+  }
+  if (!first && piece.currentGridPos == piece.initialGridPos) {
+    // The shuffle left it on its home cell: choosing it puts it down there, placed, as a drag put
+    // back down on it would.
+    piece.Swap(piece, false);
+    PlayIfSet(swapSound);
+    return;
+  }
+  if (!first) {
+    selected = &piece;
+    piece.GetPuzzleUp();
+    PlayIfSet(pickUpSound);
+    return;
+  }
+  selected = nullptr;
+  first->Place();
+  if (first == &piece) {
+    piece.ReturnToInitialPos();
+    return;
+  }
+  const bool swapped = first->Swap(piece, false);
+  PlayIfSet(swapped ? swapSound : refusedSound);
+}
+
+void InputManager::ClearSelection() {
+  PuzzleSinglePiece* first = selected.Get();
+  selected = nullptr;
+  if (!first || first->IsInRightPlace()) return;
+  first->Place();
+  first->ReturnToInitialPos();
+}
+
 void InputManager::Describe(Inspector& in) {
   in.Field("puzzleDragging", puzzleDragging);
   in.Field("puzzleToSwapWith", puzzleToSwapWith);
+  in.Field("selected", selected);
   in.Field("cam", cam);
   in.Field("inputCollider", inputCollider);
   in.Field("pickUpSound", pickUpSound);

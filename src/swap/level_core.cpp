@@ -17,9 +17,13 @@
 #include "progress/user_data.h"
 #include "progress/win_screen.h"
 #include "shared/analytics_events.h"
+#include "shared/daily_play.h"
+#include "shared/daily_record.h"
+#include "shared/local_day.h"
 #include "shared/global_game_events.h"
 #include "swap/puzzle_grid.h"
 #include "swap/puzzles_group.h"
+#include "swap/swap_progress.h"
 
 namespace jig {
 namespace {
@@ -73,8 +77,65 @@ void LevelCore::ShowFrame() {
   if (frame) frame->sprite = texture ? Sprite::Create(texture, {0.5f, 0.5f}, picturePixelsPerUnit) : nullptr;
 }
 
+bool LevelCore::StartDaily(const DailyPuzzle& daily) {
+  World& world = GetWorld();
+  Assets* assets = EngineContext::Of(world).assets;
+  const BuiltInPicture& shown = DailyPlay::Of(world).picture;
+  Localize(levelText, "dailyTitle", {LocalDay::Format(daily.day)});
+  UserData::SetRestart(0);  // a restart of the daily is the daily again, never the last level's picture
+  UserData::CurrentLevelDifficulty = daily.difficulty;
+  SpritePtr picture = assets ? LoadPicture(*assets, shown.path, picturePixelsPerUnit) : nullptr;
+  if (!picture) {
+    Notices::Of(world).Post(kLevelNotBuiltNotice);
+    return false;
+  }
+  // The cut is the day's: the shape and the shuffle come from its seed alone.
+  Random& random = world.GetRandom();
+  random.Seed(daily.cutSeed);
+  const int shape = random.Range(0, 3);
+  if (grid) grid->Initialize(GridSizeFor(daily.difficulty), static_cast<MasksType>(shape), picture, gridScale);
+  PuzzlesGroup* group = grid ? grid->groupManager.Get() : nullptr;
+  if (!group) return false;
+
+  const DailyRecord record(UserData::BoundStore());
+  startedAt = world.GetTime().time;
+  if (const std::optional<std::string> saved = record.SwapProgress(daily.day)) {
+    const std::optional<SwapProgress> progress = SwapProgress::Parse(*saved);
+    if (progress && group->Restore(progress->cells, progress->swapsMade, progress->hintsUsed, progress->hintsLeft)) {
+      startedAt -= progress->seconds;
+    } else {
+      Log::Warning("LevelCore: the daily's saved arrangement does not fit its puzzle; it starts afresh");
+    }
+  }
+  const int day = daily.day;
+  group->onArranged = [this, day] {
+    PuzzlesGroup* g = grid ? grid->groupManager.Get() : nullptr;
+    if (!g) return;
+    DailyRecord r(UserData::BoundStore());
+    if (g->Solved()) {
+      r.ClearSwapProgress(day);
+    } else {
+      r.SaveSwapProgress(day, SwapProgress::Capture(*g, SecondsPlayed()).Format());
+    }
+  };
+  return true;
+}
+
+int LevelCore::SecondsPlayed() const {
+  return static_cast<int>(std::lround(static_cast<double>(GetWorld().GetTime().time) - startedAt));
+}
+
 Routine LevelCore::StartLevel() {
   World& world = GetWorld();
+  if (const DailyPuzzle* daily = DailyPlay::Of(world).Playing(DailyGame::Swap)) {
+    if (coinsText) coinsText->text = std::to_string(UserData::Money());
+    ShowFrame();
+    if (StartDaily(*daily)) {
+      GlobalGameEvents::OnPuzzleCompleted.Add(this, [this] { OnLevelEndHandler(); });
+      subscribed = true;
+    }
+    co_return;
+  }
   Random& random = world.GetRandom();
   Assets* assets = EngineContext::Of(world).assets;
 
@@ -169,8 +230,7 @@ void LevelCore::OnLevelEndHandler() {
   if (winScreen && !winScreen->Object().ActiveSelf()) {
     if (grid && grid->groupManager) {
       const PuzzlesGroup& group = *grid->groupManager;
-      const double seconds = static_cast<double>(GetWorld().GetTime().time) - startedAt;
-      winScreen->SetScore(group.MovesUsed(), group.par, group.hintsUsed, static_cast<int>(std::lround(seconds)));
+      winScreen->SetScore(group.MovesUsed(), group.par, group.hintsUsed, SecondsPlayed());
     }
     winScreen->Object().SetActive(true);
     if (completeSound) completeSound->Play();

@@ -3,6 +3,8 @@
 // and piece shape, stores them, maps the difficulty to the grid size and has the grid built and
 // shuffled. When the puzzle is completed it hides the top bar and the options panel and shows the
 // win screen, once, with the swaps used against par. The options panel and the win screen are kept as scene objects.
+// When a daily puzzle is in play (DailyPlay) it builds that day's picture, difficulty and cut instead,
+// continues the daily's saved arrangement and saves it after every change.
 #pragma once
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 namespace jig {
 
 class AudioSource;
+struct DailyPuzzle;
 class Options;
 class PuzzleGrid;
 class SpriteRenderer;
@@ -58,6 +61,8 @@ class LevelCore final : public Component {
 
  private:
   Routine StartLevel();
+  bool StartDaily(const DailyPuzzle& daily);
+  int SecondsPlayed() const;
   double startedAt = 0;  // when the puzzle was built: the level's play time runs from here
   void ShowFrame();
   // Whether the grid has a mask for the stored shape number (a restart trusts nothing it reads).

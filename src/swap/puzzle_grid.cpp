@@ -8,6 +8,7 @@
 #include "engine/core/world.h"
 #include "engine/geometry/douglas_peucker.h"
 #include "engine/physics/collider_2d.h"
+#include "engine/render/outline_mark.h"
 #include "engine/render/sprite_mask.h"
 #include "engine/render/sprite_renderer.h"
 #include "swap/puzzle_single_piece.h"
@@ -176,6 +177,7 @@ void PuzzleGrid::AddOnePiece(int x, int y) {
     lastTracedOutline = std::move(outline);
   }
   collider->SetPath(0, lastSimplifiedOutline);
+  AddMark(*single, lastTracedOutline, turned);
 
   spriteBG->maskInteraction = SpriteMaskInteraction::VisibleInsideMask;
   SceneObject* copy = world.Clone(spriteBG->Object(), &t, true);
@@ -195,6 +197,23 @@ void PuzzleGrid::AddOnePiece(int x, int y) {
     ClipToMask(*picture, *cellMask);
   }
   spriteBG->maskInteraction = SpriteMaskInteraction::VisibleOutsideMask;
+}
+
+void PuzzleGrid::AddMark(PuzzleSinglePiece& piece, const std::vector<Vec2>& outline, bool turned) {
+  // Upright even on a turned piece, so its badge sits top-right and its arrow points down.
+  SceneObject* object = GetWorld().CreateObject("Mark");
+  Transform& t = object->GetTransform();
+  t.SetParent(&piece.GetTransform(), false);
+  t.SetLocalEulerAngles(turned ? Vec3{0, 0, 180} : Vec3{0, 0, 0});
+  std::vector<Vec2> upright = outline;
+  if (turned) {
+    for (Vec2& p : upright) p = -p;
+  }
+  auto* mark = object->AddComponent<OutlineMark>();
+  mark->SetOutline(std::move(upright));
+  mark->SetEnabled(false);
+  piece.mark = mark;
+  piece.markSize = std::min(maskSize.x, maskSize.y);
 }
 
 void PuzzleGrid::Describe(Inspector& in) {

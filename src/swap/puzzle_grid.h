@@ -17,6 +17,7 @@
 
 namespace jig {
 
+class PuzzleSinglePiece;
 class PuzzlesGroup;
 class SpriteRenderer;
 
@@ -63,6 +64,9 @@ class PuzzleGrid final : public Component {
   void Describe(Inspector& in) override;
 
  private:
+  // The piece's mark along `outline` (its local units), hidden until the piece has a state to show.
+  void AddMark(PuzzleSinglePiece& piece, const std::vector<Vec2>& outline, bool turned);
+
   // Every piece is cut from the same mask, so its traced outline is simplified once per build.
   std::vector<Vec2> lastTracedOutline;
   std::vector<Vec2> lastSimplifiedOutline;

@@ -1,6 +1,7 @@
 #include "swap/puzzle_single_piece.h"
 
 #include <cmath>
+#include <optional>
 
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
@@ -8,10 +9,12 @@
 #include "engine/input/pointer.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/render/camera.h"
+#include "engine/render/outline_mark.h"
 #include "engine/render/sprite_mask.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/run/tween_helpers.h"
 #include "shared/global_game_events.h"
+#include "shared/mark_looks.h"
 
 namespace jig {
 
@@ -29,6 +32,43 @@ void PuzzleSinglePiece::Initialize(Vec2i home, bool reversed) {
 }
 
 SpriteRenderer* PuzzleSinglePiece::Shadow() const { return Object().GetComponent<SpriteRenderer>(); }
+
+std::optional<MarkKind> PuzzleSinglePiece::MarkNow() const {
+  if (marksCleared) return std::nullopt;
+  if (IsHinted()) return MarkKind::Hint;
+  if (isInRightPlace) return MarkKind::Home;
+  if (isSelected || isDragging) return MarkKind::Selected;
+  return std::nullopt;
+}
+
+void PuzzleSinglePiece::RefreshMark() {
+  OutlineMark* m = mark.Get();
+  if (!m) return;
+  const std::optional<MarkKind> kind = MarkNow();
+  m->SetEnabled(kind.has_value());
+  if (!kind) return;
+  m->SetStyle(MarkLook(*kind, markSize));
+  m->sortingOrder = *kind == MarkKind::Home ? kRestingMarkOrder : kRaisedMarkOrder;
+}
+
+void PuzzleSinglePiece::SetSelected(bool selected) {
+  isSelected = selected && !isInRightPlace;
+  RefreshMark();
+}
+
+void PuzzleSinglePiece::ShowHintMark() {
+  hintMark.Kill();
+  Ref<PuzzleSinglePiece> self = this;
+  hintMark = ValueTo(*this, 0, 1, kHintMarkSeconds, [](float) {}).OnComplete([self] {
+    if (self) self->RefreshMark();
+  });
+  RefreshMark();
+}
+
+void PuzzleSinglePiece::ClearMarks() {
+  marksCleared = true;
+  RefreshMark();
+}
 
 void PuzzleSinglePiece::StopScaleAnimation() {
   scaleTween.Kill();
@@ -59,6 +99,7 @@ void PuzzleSinglePiece::GetPuzzleUp() {
   if (mask) mask->SetRange(grabbedSortingIndex, grabbedBackSortingOrderIndex);
   if (border) border->sortingOrder = kGrabbedBorderOrder;
   isDragging = true;
+  RefreshMark();
 }
 
 void PuzzleSinglePiece::DragPuzzle() {
@@ -71,6 +112,8 @@ void PuzzleSinglePiece::DragPuzzle() {
 void PuzzleSinglePiece::Place() {
   if (isInRightPlace) return;
   isDragging = false;
+  isSelected = false;
+  RefreshMark();
   if (spriteRenderer) spriteRenderer->sortingOrder = initialSortingIndex;
   if (mask) mask->SetRange(initialSortingIndex, -1);
   // The outline goes back under the pieces above this one, where the build put it; left at the
@@ -88,8 +131,16 @@ void PuzzleSinglePiece::ReturnToInitialPos() {
   });
 }
 
+void PuzzleSinglePiece::SettleInCell() {
+  FinishMoveAnimation();
+  isDragging = false;
+  GetTransform().SetPosition({currentWorldPos.x, currentWorldPos.y, 0});
+}
+
 void PuzzleSinglePiece::MarkPlaced() {
   isInRightPlace = true;
+  isSelected = false;
+  RefreshMark();
   if (SpriteRenderer* shadow = Shadow()) shadow->SetEnabled(false);
   if (border) border->SetEnabled(false);
 }
@@ -99,10 +150,12 @@ void PuzzleSinglePiece::SetPlaced(bool placed) {
   isInRightPlace = false;
   if (SpriteRenderer* shadow = Shadow()) shadow->SetEnabled(true);
   if (border) border->SetEnabled(true);
+  RefreshMark();
 }
 
 void PuzzleSinglePiece::ExchangeCells(PuzzleSinglePiece& other) {
   for (PuzzleSinglePiece* p : {this, &other}) {
+    p->isSelected = false;
     p->FinishMoveAnimation();
     p->StopScaleAnimation();
   }
@@ -165,6 +218,9 @@ bool PuzzleSinglePiece::SwapWithItself(bool initial) {
 
 bool PuzzleSinglePiece::Swap(PuzzleSinglePiece& target, bool initial) {
   PuzzleSinglePiece& moved = *this;
+  // A swap, made or refused, ends a selection.
+  moved.SetSelected(false);
+  target.SetSelected(false);
   moved.FinishMoveAnimation();
   target.FinishMoveAnimation();
   target.StopScaleAnimation();

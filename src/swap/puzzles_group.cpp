@@ -1,6 +1,7 @@
 #include "swap/puzzles_group.h"
 
 #include <algorithm>
+#include <array>
 #include <deque>
 #include <string>
 
@@ -133,6 +134,46 @@ bool PuzzlesGroup::Redo() {
   return pair.has_value();
 }
 
+bool PuzzlesGroup::Restore(const std::vector<Vec2i>& cells, int swaps, int hints, int hintsLeft) {
+  const std::array<std::vector<Ref<PuzzleSinglePiece>>*, 2> lists{&puzzlesInGroup, &puzzlesInGroupReversed};
+  if (cells.size() != puzzlesInGroup.size() + puzzlesInGroupReversed.size()) return false;
+  // Each list keeps its own cells: the saved ones must be exactly the cells its pieces lie on now.
+  size_t at = 0;
+  for (const auto* list : lists) {
+    std::vector<Vec2i> now, saved(cells.begin() + static_cast<std::ptrdiff_t>(at),
+                                  cells.begin() + static_cast<std::ptrdiff_t>(at + list->size()));
+    for (const Ref<PuzzleSinglePiece>& p : *list) {
+      if (!p) return false;
+      now.push_back(p->currentGridPos);
+    }
+    const auto less = [](Vec2i a, Vec2i b) { return a.x != b.x ? a.x < b.x : a.y < b.y; };
+    std::sort(now.begin(), now.end(), less);
+    std::sort(saved.begin(), saved.end(), less);
+    if (now != saved || std::adjacent_find(saved.begin(), saved.end()) != saved.end()) return false;
+    at += list->size();
+  }
+  at = 0;
+  for (auto* list : lists) {
+    for (const Ref<PuzzleSinglePiece>& piece : *list) {
+      const Vec2i target = cells[at++];
+      for (const Ref<PuzzleSinglePiece>& other : *list) {
+        if (other->currentGridPos == target) {
+          if (other.Get() != piece.Get()) piece->ExchangeCells(*other);
+          break;
+        }
+      }
+    }
+  }
+  history.Clear();
+  hintSwaps.clear();
+  swapsMade = std::max(0, swaps);
+  hintsUsed = std::max(0, hints);
+  hintsCount = std::max(0, hintsLeft);
+  ShowHints();
+  Recount(nullptr, nullptr);
+  return true;
+}
+
 void PuzzlesGroup::OnUpdate() {
   const Keyboard& keys = Keyboard::Of(GetWorld());
   if (keys.Pressed("ctrl+z")) Undo();
@@ -153,6 +194,12 @@ void PuzzlesGroup::Recount(PuzzleSinglePiece* first, PuzzleSinglePiece* second) 
     }
   }
   if (puzzlesSwappedLeft <= 0) {
+    // The solved picture is shown whole, without the marks of its pieces.
+    for (const auto* list : {&puzzlesInGroup, &puzzlesInGroupReversed}) {
+      for (const Ref<PuzzleSinglePiece>& p : *list) {
+        if (p) p->ClearMarks();
+      }
+    }
     if (GlobalGameEvents::OnPuzzleCompleted.HasListeners()) GlobalGameEvents::OnPuzzleCompleted.Raise();
     Log::Info("game win!");
   }
@@ -163,6 +210,7 @@ void PuzzlesGroup::Recount(PuzzleSinglePiece* first, PuzzleSinglePiece* second) 
   }
   const bool anyPlaced = (first && first->IsInRightPlace()) || (second && second->IsInRightPlace());
   if (anyPlaced && placedSound) placedSound->Play();
+  if (onArranged) onArranged();
 }
 
 void PuzzlesGroup::SpawnParticlesAt(const PuzzleSinglePiece& piece) {
@@ -200,7 +248,11 @@ void PuzzlesGroup::MoveRandomPuzzlePieceToRightPlace() {
   // not hold, the hint is not spent on a swap it cannot make.
   if (!occupant) return;
   hintSwaps.push_back(piece);
-  if (!piece->Swap(*occupant, false)) hintSwaps.pop_back();
+  if (!piece->Swap(*occupant, false)) {
+    hintSwaps.pop_back();
+  } else {
+    piece->ShowHintMark();
+  }
   --hintsCount;
   ++hintsUsed;
   ShowHints();

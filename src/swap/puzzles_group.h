@@ -6,6 +6,7 @@
 // shuffle) and the swaps used, where a hint counts as one swap and putting a piece back down on its
 // own cell counts as none. The hint label, the placement effect and its sound are set by the scene.
 #pragma once
+#include <functional>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -37,6 +38,9 @@ class PuzzlesGroup final : public Component {
   int MovesUsed() const { return swapsMade + hintsUsed; }
   // Played once for each swap that places at least one piece (scene content; may be none).
   Ref<AudioSource> placedSound;
+  // Called after every change of the arrangement (a swap, an undo or redo, a hint): a puzzle that
+  // is kept to continue later saves itself here.
+  std::function<void()> onArranged;
 
   void Initialize(Vec2i gridSize);
   void SimpleReshuffle();
@@ -48,6 +52,10 @@ class PuzzlesGroup final : public Component {
   bool Undo();
   bool Redo();
   bool Solved() const;
+  // Lays the pieces on the cells of a saved arrangement (SwapProgress::cells) at once and takes its
+  // swaps and hints; par stays that of the shuffle. False, with nothing changed, when the cells do
+  // not fit these pieces (another grid, a turned piece on an upright one's cell, a cell twice).
+  bool Restore(const std::vector<Vec2i>& cells, int swaps, int hints, int hintsLeft);
   const SwapHistory& History() const { return history; }
   // The bar's buttons, live only while there is a step to take.
   Ref<Button> undoButton, redoButton;

@@ -1,7 +1,7 @@
 // End to end: the jigswap binary, headless, started straight into the 4-row jigsaw (--jigsaw 0) and
-// solved through its driver by drags alone: read the pieces from `dump`, press on the front-most
-// loose piece, glide to the screen point of its home, release; until the completion record is stored
-// and the completion panel shows. And the demo: --jigsaw 3 --demo solves the 14-row puzzle by itself.
+// solved through its driver by drags alone (read the pieces from `dump`, press on the front-most
+// loose piece, glide to the screen point of its home, release) or by taps alone (tap the piece, tap
+// its home); until the completion record is stored and the completion panel shows. And the demo: --jigsaw 3 --demo solves the 14-row puzzle by itself.
 #include <gtest/gtest.h>
 
 #include <charconv>
@@ -30,7 +30,10 @@ using test::ComponentFields;
 using test::DrivenPiece;
 using test::Pixel;
 
-TEST(JigsawTableEndToEnd, TheFourRowPuzzleIsSolvedByDragsAloneThroughTheDriver) {
+enum class Hand { Drags, Taps };
+
+// Plays the front-most loose piece home, again and again, until the puzzle is solved.
+void SolveTheFourRowPuzzle(Hand hand) {
   test::TempDir dir;
   test::DriverProcess game(JIGSWAP_BINARY,
                            {"--headless", "--jigsaw", "0", "--seed", "5", "--data-dir", dir.Path().string()},
@@ -40,9 +43,9 @@ TEST(JigsawTableEndToEnd, TheFourRowPuzzleIsSolvedByDragsAloneThroughTheDriver) 
   // World units to driver pixels: the camera's view is 2 × orthographicSize high on 1920 pixels.
   const float pixelsPerUnit = 1920.0f / (2 * jigsaw_layout::kCameraOrthographicSize);
 
-  int drags = 0;
+  int moves = 0;
   bool solved = false;
-  for (; drags < 40 && !solved; ++drags) {
+  for (; moves < 40 && !solved; ++moves) {
     const json dump = game.Ask("dump Board3x4");
     ASSERT_TRUE(dump.contains("roots")) << dump.dump();
     const json& root = dump["roots"][0];
@@ -62,10 +65,14 @@ TEST(JigsawTableEndToEnd, TheFourRowPuzzleIsSolvedByDragsAloneThroughTheDriver) 
       if (!front || p.position[2] < front->position[2]) front = &p;
     }
     ASSERT_NE(front, nullptr);
-    ASSERT_TRUE(test::DragPieceHome(game, *front, *attach, pixelsPerUnit)) << front->name;
+    if (hand == Hand::Drags) {
+      ASSERT_TRUE(test::DragPieceHome(game, *front, *attach, pixelsPerUnit)) << front->name;
+    } else {
+      ASSERT_TRUE(test::TapPieceHome(game, *front, *attach, pixelsPerUnit)) << front->name;
+    }
   }
-  ASSERT_TRUE(solved) << "after " << drags << " drags";
-  EXPECT_LE(drags, 12);  // one drag per piece at most: groups travel whole
+  ASSERT_TRUE(solved) << "after " << moves << " moves";
+  EXPECT_LE(moves, 12);  // one move per piece at most: groups travel whole
   const json store = game.Ask("store");
   EXPECT_EQ(store["ints"]["puzzleCompleto0"], 1) << store.dump();
   const json panel = game.Ask("dump Canvas/PanelComplete");
@@ -74,6 +81,11 @@ TEST(JigsawTableEndToEnd, TheFourRowPuzzleIsSolvedByDragsAloneThroughTheDriver) 
   EXPECT_EQ(game.Ask("quit"), json({{"ok", true}}));
   EXPECT_EQ(game.Finish(), 0);
 }
+
+TEST(JigsawTableEndToEnd, TheFourRowPuzzleIsSolvedByDragsAloneThroughTheDriver) { SolveTheFourRowPuzzle(Hand::Drags); }
+
+// Without dragging: every press is released where it went down, with no move between.
+TEST(JigsawTableEndToEnd, TheFourRowPuzzleIsSolvedByTapsAloneThroughTheDriver) { SolveTheFourRowPuzzle(Hand::Taps); }
 
 struct DemoRun {
   int status = -1;

@@ -9,13 +9,16 @@
 #include <map>
 #include <regex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/io/image_codec.h"
+#include "jigsaw/table/jigsaw_names.h"
 #include "scenarios/driver_process.h"
 #include "scenarios/jigsaw_driving.h"
+#include "scenarios/key_driving.h"
 #include "support/temp_dir.h"
 
 namespace jig {
@@ -105,6 +108,79 @@ TEST(PhotoEndToEnd, ATwentyFourPiecePhotoIsSolvedByDragsThroughTheDriver) {
   EXPECT_TRUE(message["roots"][0]["activeInHierarchy"].get<bool>());
   EXPECT_EQ(again.Ask("quit"), json({{"ok", true}}));
   EXPECT_EQ(again.Finish(), 0);
+}
+
+// Keys alone: Tab to a loose piece, Enter lifts it (with its group), the arrow keys steer it to its
+// home in steps of the size the table reports (Shift: six at once), Enter drops it and it snaps.
+TEST(PhotoEndToEnd, ATwentyFourPiecePhotoIsSolvedWithKeysAlone) {
+  test::TempDir dir;
+  const std::string photo = WritePhoto(dir);
+  test::DriverProcess game(
+      JIGSWAP_BINARY,
+      {"--headless", "--photo", photo, "--pieces", "24", "--seed", "5", "--data-dir", dir.Path().string()},
+      dir.File("game.log"));
+  ASSERT_TRUE(game.Running());
+  ASSERT_EQ(game.Ask("frames 10")["scene"], 2);
+  const json controller = game.Ask("dump Controller");
+  const json* focus = ComponentFields(controller["roots"][0], "PieceFocus");
+  ASSERT_NE(focus, nullptr) << controller.dump().substr(0, 300);
+  const float step = (*focus)["stepLength"];
+  ASSERT_GT(step, 0);
+  constexpr int kLarge = 6;
+
+  bool solved = false;
+  int lifts = 0;
+  for (; lifts < 40 && !solved; ++lifts) {
+    const json dump = game.Ask("dump Board6x4");
+    ASSERT_TRUE(dump.contains("roots")) << dump.dump().substr(0, 300);
+    const json& rootObject = dump["roots"][0];
+    const json* attach = ComponentFields(rootObject, "AttachPieces");
+    ASSERT_NE(attach, nullptr);
+    if ((*attach)["unplacedPieces"].empty()) {
+      solved = true;
+      break;
+    }
+    std::vector<DrivenPiece> pieces;
+    CollectPieces(rootObject, pieces);
+    std::map<std::string, DrivenPiece> loose;
+    for (const DrivenPiece& p : pieces) {
+      if (p.tag == "PiezaPuzzle") loose[p.path] = p;
+    }
+    const std::string path = test::TabUntil(game, [&](const std::string& p) { return loose.count(p) > 0; });
+    ASSERT_FALSE(path.empty()) << "no loose piece took the focus";
+    const auto cell = PieceCellFromName(loose[path].name);
+    ASSERT_TRUE(cell);
+    const std::vector<float> home = (*attach)["initialPiecePosArray"][cell->column][cell->row];
+    test::PressKey(game, "Return");
+    for (int round = 0; round < 4; ++round) {
+      const json at = game.Ask("dump " + path);
+      ASSERT_TRUE(at.contains("roots")) << path;
+      const std::vector<float> position = at["roots"][0]["position"];
+      // Screen right is world +x, screen up is world +y.
+      for (auto [delta, plus, minus] : {std::tuple{home[0] - position[0], "Right", "Left"},
+                                        std::tuple{home[1] - position[1], "Up", "Down"}}) {
+        const long steps = std::lround(delta / step);
+        const std::string arrow = steps > 0 ? plus : minus;
+        for (long i = 0; i < std::labs(steps) / kLarge; ++i) game.Ask("key shift+" + arrow);
+        for (long i = 0; i < std::labs(steps) % kLarge; ++i) game.Ask("key " + arrow);
+      }
+      game.Ask("frames 1");
+    }
+    test::PressKey(game, "Return");
+    game.Ask("frames 2");
+  }
+  ASSERT_TRUE(solved) << "after " << lifts << " lifts";
+  EXPECT_LE(lifts, 24);
+  const json panel = game.Ask("dump Canvas/PhotoComplete");
+  ASSERT_TRUE(panel.contains("roots")) << panel.dump();
+  EXPECT_TRUE(panel["roots"][0]["activeInHierarchy"].get<bool>());
+  // Every lift was one drop: the table's history holds a step for each.
+  const json after = game.Ask("dump Controller");
+  const json* history = ComponentFields(after["roots"][0], "TableHistory");
+  ASSERT_NE(history, nullptr);
+  EXPECT_EQ((*history)["undoSteps"], lifts) << history->dump();
+  EXPECT_EQ(game.Ask("quit"), json({{"ok", true}}));
+  EXPECT_EQ(game.Finish(), 0);
 }
 
 }  // namespace

@@ -117,15 +117,25 @@ TEST(RecordEndToEnd, SixtyFramesWithSoundMatchingTheScreenshot) {
   EXPECT_LE(worstBlock, 6) << "the largest difference of a 40 x 40 block's average colour";
 }
 
-TEST(RecordEndToEnd, TheCreativeDemoAtThirtyFramesASecondCarriesItsSounds) {
-  // A short cut of the creative command: the demo swaps its first piece within 150 frames.
-  test::TempDir dir;
+// The creative command for `frames` game frames, recorded at 30 frames a second (every second game
+// frame, to save encoding) into `dir`, and read back; its error says why when the run failed.
+test::VideoFile RecordCreative(const test::TempDir& dir, int frames) {
   const std::string video = dir.File("creative.mp4"), log = dir.File("log.txt");
-  const int pid = Start({"--scene", "3", "--demo", "--frames", "150", "--record", video, "--record-fps", "30",
-                         "--data-dir", dir.File("data")},
+  const int pid = Start({"--scene", "3", "--demo", "--frames", std::to_string(frames), "--record", video,
+                         "--record-fps", "30", "--data-dir", dir.File("data")},
                         log);
-  ASSERT_EQ(Wait(pid), 0) << Slurp(log);
-  const test::VideoFile v = test::ReadVideoFile(video);
+  if (const int code = Wait(pid); code != 0) {
+    test::VideoFile failed;
+    failed.error = "the game exited with " + std::to_string(code) + ": " + Slurp(log);
+    return failed;
+  }
+  return test::ReadVideoFile(video);
+}
+
+TEST(RecordEndToEnd, TheCreativeDemoAtThirtyFramesASecondCarriesItsSounds) {
+  // A short cut of the creative command: its reshuffle and its end card sound within 150 frames.
+  test::TempDir dir;
+  const test::VideoFile v = RecordCreative(dir, 150);
   ASSERT_EQ(v.error, "");
   EXPECT_EQ(v.videoFrames, 75);  // every second game frame
   EXPECT_NEAR(v.videoSeconds, 2.5, 1e-6);
@@ -134,7 +144,26 @@ TEST(RecordEndToEnd, TheCreativeDemoAtThirtyFramesASecondCarriesItsSounds) {
   EXPECT_LT(v.loudness[0], 0.001f) << "nothing sounds before the demo's first move";
   float loudest = 0;
   for (float l : v.loudness) loudest = std::max(loudest, l);
-  EXPECT_GT(loudest, 0.01f) << "the swap's sounds are in the track";
+  EXPECT_GT(loudest, 0.01f) << "the demo's sounds are in the track";
+}
+
+TEST(RecordEndToEnd, TheFifteenSecondCreativeHasNoFrozenOrSilentSecond) {
+  // The creative command itself.
+  test::TempDir dir;
+  const test::VideoFile v = RecordCreative(dir, 900);
+  ASSERT_EQ(v.error, "");
+  ASSERT_EQ(v.frameChange.size(), 449u);
+  ASSERT_GE(v.loudness.size(), 149u);
+  for (int second = 0; second < 15; ++second) {
+    SCOPED_TRACE("second " + std::to_string(second));
+    float change = 0, loudest = 0;
+    for (int f = std::max(0, second * 30 - 1); f < second * 30 + 29; ++f) change = std::max(change, v.frameChange[f]);
+    for (size_t t = second * 10; t < std::min<size_t>(second * 10 + 10, v.loudness.size()); ++t) {
+      loudest = std::max(loudest, v.loudness[t]);
+    }
+    EXPECT_GT(change, 0.5f) << "the picture moves";
+    EXPECT_GT(loudest, 0.003f) << "something sounds";
+  }
 }
 
 TEST(RecordEndToEnd, ASignalStillLeavesAPlayableFile) {

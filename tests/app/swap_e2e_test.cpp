@@ -1,15 +1,18 @@
 // End to end: the jigswap binary, headless, driven through its driver. A level is solved by drags
 // alone (press on a piece, glide, release over the piece that holds its home cell; a piece the
-// shuffle left home is put back down where it lies), reading the pieces' cells from `dump`, until
-// the game logs "game win!" and shows the win screen.
+// shuffle left home is put back down where it lies) or by taps alone (the piece, then the one
+// holding its home cell), reading the pieces' cells from `dump`, until the game logs "game win!"
+// and shows the win screen.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "scenarios/driver_process.h"
+#include "scenarios/key_driving.h"
 #include "support/temp_dir.h"
 
 namespace jig {
@@ -45,7 +48,24 @@ int CountLines(const json& logs, const std::string& text) {
   return n;
 }
 
-void SolveByDragsAlone(uint64_t seed, bool leavesAPieceAtHome) {
+// The next move of a shortest solution: a piece the shuffle left home is put back down where it lies
+// (mover and target are the same), else a piece goes to the one holding its home cell; none once solved.
+std::pair<const PieceState*, const PieceState*> NextMove(const std::vector<PieceState>& pieces) {
+  for (const PieceState& p : pieces) {
+    if (!p.placed && p.cell == p.home) return {&p, &p};
+  }
+  for (const PieceState& p : pieces) {
+    if (p.placed) continue;
+    for (const PieceState& q : pieces) {
+      if (q.reversed == p.reversed && q.cell == p.home && &q != &p) return {&p, &q};
+    }
+  }
+  return {nullptr, nullptr};
+}
+
+enum class Hand { Drags, Taps };
+
+void SolveByHand(uint64_t seed, bool leavesAPieceAtHome, Hand hand) {
   SCOPED_TRACE("seed " + std::to_string(seed));
   test::TempDir dir;
   test::DriverProcess game(
@@ -59,31 +79,25 @@ void SolveByDragsAlone(uint64_t seed, bool leavesAPieceAtHome) {
   for (; drags < 40; ++drags) {
     const std::vector<PieceState> pieces = ReadPieces(game);
     ASSERT_FALSE(pieces.empty());
-    const PieceState* mover = nullptr;
-    const PieceState* target = nullptr;
-    for (const PieceState& p : pieces) {  // a piece the shuffle left home is put back down where it lies
-      if (!p.placed && p.cell == p.home) {
-        mover = target = &p;
-        ++putBack;
-        break;
-      }
-    }
-    for (const PieceState& p : pieces) {
-      if (mover) break;
-      if (p.placed) continue;
-      for (const PieceState& q : pieces) {
-        if (q.reversed == p.reversed && q.cell == p.home && &q != &p) {
-          mover = &p;
-          target = &q;
-        }
-      }
-    }
+    const auto [mover, target] = NextMove(pieces);
     if (!mover) break;
+    if (mover == target) ++putBack;
     const json from = game.Ask("screen-of Grid/Pieces/" + mover->name);
     const json to = game.Ask("screen-of Grid/Pieces/" + target->name);
     ASSERT_TRUE(from.contains("x")) << from.dump();
     ASSERT_TRUE(to.contains("x")) << to.dump();
     const float fx = from["x"], fy = from["y"], tx = to["x"], ty = to["y"];
+    if (hand == Hand::Taps) {
+      // The piece, then the one holding its home cell; a piece left home is placed by its one tap.
+      ASSERT_EQ(game.Ask("tap " + std::to_string(fx) + " " + std::to_string(fy)), (json{{"ok", true}}));
+      game.Ask("frames 3");
+      if (mover != target) {
+        ASSERT_EQ(game.Ask("tap " + std::to_string(tx) + " " + std::to_string(ty)), (json{{"ok", true}}));
+      }
+      game.Ask("frames 20");
+      wins += CountLines(game.Ask("logs"), "game win!");
+      continue;
+    }
     ASSERT_EQ(game.Ask("down " + std::to_string(fx) + " " + std::to_string(fy)), (json{{"ok", true}}));
     game.Ask("frames 2");
     for (int i = 1; i <= 8 && mover != target; ++i) {
@@ -173,11 +187,60 @@ void SolveByDragsAlone(uint64_t seed, bool leavesAPieceAtHome) {
   }
 }
 
-TEST(SwapEndToEnd, ALevelIsSolvedByDragsAloneThroughTheDriver) { SolveByDragsAlone(11, false); }
+TEST(SwapEndToEnd, ALevelIsSolvedByDragsAloneThroughTheDriver) { SolveByHand(11, false, Hand::Drags); }
+
+// Without dragging: a tap on a piece, a tap on the one holding its home cell.
+TEST(SwapEndToEnd, ALevelIsSolvedByTapsAloneThroughTheDriver) { SolveByHand(11, false, Hand::Taps); }
 
 // Seed 7 cuts triangles and leaves the last free upright piece on its own cell: once dropped back
-// there it is placed, so the level is still won without a hint.
-TEST(SwapEndToEnd, APieceTheShuffleLeftHomeIsPlacedByPuttingItBackDown) { SolveByDragsAlone(7, true); }
+// there (or tapped) it is placed, so the level is still won without a hint.
+TEST(SwapEndToEnd, APieceTheShuffleLeftHomeIsPlacedByPuttingItBackDown) { SolveByHand(7, true, Hand::Drags); }
+TEST(SwapEndToEnd, APieceTheShuffleLeftHomeIsPlacedByATap) { SolveByHand(7, true, Hand::Taps); }
+
+// Keys alone: Tab to a piece and Enter selects it, Tab to the one holding its home cell and Enter swaps
+// them; a piece the shuffle left home is placed by Enter on it.
+TEST(SwapEndToEnd, ALevelIsSolvedWithKeysAlone) {
+  test::TempDir dir;
+  test::DriverProcess game(JIGSWAP_BINARY,
+                           {"--headless", "--scene", "1", "--seed", "7", "--data-dir", dir.Path().string()},
+                           dir.File("game.log"));
+  ASSERT_TRUE(game.Running());
+  ASSERT_EQ(game.Ask("frames 3")["scene"], 1);
+  int moves = 0, putBack = 0;
+  for (; moves < 40; ++moves) {
+    const std::vector<PieceState> pieces = ReadPieces(game);
+    ASSERT_FALSE(pieces.empty());
+    const auto [mover, target] = NextMove(pieces);
+    if (!mover) break;
+    if (mover == target) ++putBack;
+    // A piece the shuffle left home is placed by choosing it once.
+    const std::vector<const PieceState*> choices =
+        mover == target ? std::vector<const PieceState*>{mover} : std::vector<const PieceState*>{mover, target};
+    for (const PieceState* choice : choices) {
+      const std::string path = "Grid/Pieces/" + choice->name;
+      if (test::FocusedPath(game) != path) {
+        ASSERT_EQ(test::TabUntil(game, [&](const std::string& p) { return p == path; }), path);
+      }
+      test::PressKey(game, "Return");
+    }
+    game.Ask("frames 20");
+  }
+  EXPECT_GT(putBack, 0);
+  game.Ask("frames 30");
+  EXPECT_EQ(CountLines(game.Ask("logs"), "game win!"), 1);
+  const std::vector<PieceState> end = ReadPieces(game);
+  for (const PieceState& p : end) EXPECT_TRUE(p.placed) << p.name;
+  const json win = game.Ask("dump Canvas/WinScreen");
+  ASSERT_TRUE(win.contains("roots")) << win.dump();
+  EXPECT_EQ(win["roots"][0]["active"], true);
+  // Each key swap was counted as a drag swap is: solved at par.
+  const json group = game.Ask("dump Grid/Pieces");
+  for (const json& c : group["roots"][0]["components"]) {
+    if (c["type"] == "PuzzlesGroup") {
+      EXPECT_EQ(c["fields"]["swapsMade"], c["fields"]["par"]);
+    }
+  }
+}
 
 }  // namespace
 }  // namespace jig

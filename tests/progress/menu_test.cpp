@@ -12,6 +12,7 @@
 #include "progress/levels_manager.h"
 #include "progress_test_world.h"
 #include "scenes/menu_scene.h"
+#include "services/banner_slot.h"
 
 namespace jig::test {
 namespace {
@@ -211,7 +212,8 @@ TEST_F(MenuTest, EveryButtonOfTheFirstScreenCanBeReachedByATap) {
     ASSERT_NE(o, nullptr);
     EXPECT_EQ(UiEventSystem::Of(world).ButtonAt(o->GetComponent<UiRect>()->ScreenCenter()), o->GetComponent<Button>());
   }
-  // Nothing of the menu sits in the ad banner's strip at the bottom.
+  // Once a banner has filled, nothing of the menu sits in its strip at the bottom.
+  BannerSlot::Of(world).SetFilled(true);
   for (const std::string& path : {std::string("Canvas/Levels"), std::string(menu::kPlayButton)}) {
     const Rect r = Find(path)->GetComponent<UiRect>()->ScreenRect();
     EXPECT_LE(r.y + r.height, 1920 - 150) << path;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "shared/local_day.h"
 
 namespace jig {
@@ -49,6 +51,7 @@ TEST(LocalDayTest, ParsesRealDatesOnlyAndPrintsThemBack) {
   }
   for (const char* date : {"2027-01-01", "2024-02-29", "1999-12-31", "2038-01-19"}) {
     EXPECT_EQ(LocalDay::Format(LocalDay::Parse(date).value()), date);
+    EXPECT_EQ(LocalDay::DayOfMonth(LocalDay::Parse(date).value()), std::stoi(std::string(date).substr(8))) << date;
   }
   LocalDay::Set(LocalDay::Parse("2031-05-06"));
   EXPECT_EQ(LocalDay::Format(LocalDay::Today()), "2031-05-06");

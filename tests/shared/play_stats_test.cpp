@@ -48,5 +48,19 @@ TEST(PlayStatsTest, WithoutAStoreASolveIsReportedButNothingKept) {
   EXPECT_EQ(stats.Read(PlayStats::PhotoLine(96)).solved, 0);
 }
 
+// An earlier day's daily solved later counts as a solve but is no day of the streak.
+TEST(PlayStatsTest, ASolveWithoutAStreakDayLeavesTheStreak) {
+  test::GameTestWorld t;
+  PlayStats stats(t.store.get());
+  const PlayLine daily = PlayStats::DailyLine();
+  stats.RecordSolve(daily, 60, 10, 0, 20);
+  const PlayResult late = stats.RecordSolve(daily, 50, 9, 0, std::nullopt);
+  EXPECT_EQ(late.after.solved, 2);
+  EXPECT_TRUE(late.newBestTime);
+  EXPECT_EQ(late.after.streak.current, 1);
+  EXPECT_EQ(late.after.streak.lastDay, 20);
+  EXPECT_EQ(stats.RecordSolve(daily, 70, 9, 0, 21).after.streak.current, 2);
+}
+
 }  // namespace
 }  // namespace jig

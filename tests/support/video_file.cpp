@@ -7,6 +7,7 @@ extern "C" {
 }
 
 #include <cmath>
+#include <cstdlib>
 
 namespace jig::test {
 
@@ -47,6 +48,9 @@ VideoFile ReadVideoFile(const std::string& path) {
   AVFrame* frame = av_frame_alloc();
   double sum = 0;
   int count = 0;
+  // Every 97th pixel: a prime step, so the samples do not line up in columns.
+  constexpr size_t kSampleStep = 97;
+  std::vector<Rgba8> previousSamples;
   auto drain = [&](int k) {
     while (avcodec_receive_frame(decoders[k], frame) == 0) {
       if (k == 0) {
@@ -61,6 +65,17 @@ VideoFile ReadVideoFile(const std::string& path) {
         sws_scale(sws, frame->data, frame->linesize, 0, frame->height, out, stride);
         sws_freeContext(sws);
         rgba.resize(static_cast<size_t>(frame->width) * frame->height);
+        std::vector<Rgba8> samples;
+        for (size_t i = 0; i < rgba.size(); i += kSampleStep) samples.push_back(rgba[i]);
+        if (!previousSamples.empty()) {
+          double difference = 0;
+          for (size_t i = 0; i < samples.size(); ++i) {
+            difference += std::abs(samples[i].r - previousSamples[i].r) + std::abs(samples[i].g - previousSamples[i].g) +
+                          std::abs(samples[i].b - previousSamples[i].b);
+          }
+          v.frameChange.push_back(static_cast<float>(difference / (3.0 * static_cast<double>(samples.size()))));
+        }
+        previousSamples = std::move(samples);
         v.lastFrame = Texture(frame->width, frame->height, std::move(rgba));
       } else {
         const auto* left = reinterpret_cast<const float*>(frame->data[0]);  // AAC decodes to planar float

@@ -1,6 +1,6 @@
 // VideoFile: a recorded MP4 read back and decoded in full with FFmpeg's libraries, as a player
-// would: stream sizes and lengths, the number of frames decoded, the loudness of the sound track
-// and the last frame as RGBA. For the recording tests:  auto v = test::ReadVideoFile(path);
+// would: stream sizes and lengths, the number of frames decoded, how much each frame changes, the
+// loudness of the sound track and the last frame as RGBA. For the recording tests:  auto v = test::ReadVideoFile(path);
 #pragma once
 #include <string>
 #include <vector>
@@ -18,6 +18,9 @@ struct VideoFile {
   int audioRate = 0;
   double audioSeconds = 0;
   std::vector<float> loudness;  // RMS of the left channel per 1/10 s, 0..1
+  // Per decoded frame after the first, how much it differs from the one before: the mean absolute
+  // difference of a sparse grid of samples, 0..255 levels.
+  std::vector<float> frameChange;
   Texture lastFrame;
 };
 

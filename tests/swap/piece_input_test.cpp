@@ -1,5 +1,5 @@
 // Pieces under the player's hand: pick-up, drag, drop, returns, refused swaps, placement and the
-// drop target, all driven through the pointer on a staged level.
+// drop target, all driven through the pointer on a staged level; choosing pieces by keys.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,9 +7,11 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/input/cursor.h"
+#include "engine/input/keyboard.h"
 #include "engine/io/assets.h"
 #include "engine/render/sprite_mask.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/ui/ui_focus.h"
 #include "scenarios/game_test_world.h"
 #include "scenarios/swap_scenarios.h"
 #include "shared/global_game_events.h"
@@ -232,8 +234,53 @@ TEST_F(PieceInputTest, ADropWithinThePickUpsTimeLeavesEveryPieceOnItsOwnCell) {
   }
   ASSERT_NE(q, nullptr);
   t.DragWorld(Rest(*q), Rest(*q) + Vec3{0.1f, 0, 0}, 1, 0);
+  // Moved less than a tap's reach: that selects it, and a second tap lets it go.
+  EXPECT_EQ(stage.input->selected.Get(), q);
+  t.DragWorld(Rest(*q), Rest(*q), 0, 0);
+  EXPECT_EQ(stage.input->selected.Get(), nullptr);
   t.StepSeconds(0.7f);
   EXPECT_EQ(swaps.calls.size(), 1u);
+  EXPECT_EQ(test::RestingFaults(stage), "");
+}
+
+// Play without dragging: a tap selects, a tap on another swaps the two as a drop would; a tap on
+// the selected one or beside the picture lets it go.
+TEST_F(PieceInputTest, ATapSelectsAndATapOnAnotherSwapsThem) {
+  SwapRecorder swaps(stage);
+  auto [p, o] = MoverAndOccupant(stage);
+  ASSERT_NE(p, nullptr);
+  const Vec2i pLabel = p->currentGridPos, oLabel = o->currentGridPos;
+  auto tap = [&](Vec3 at) { t.DragWorld(at, at, 0, 0); };
+
+  // Chosen and let go again: nothing moves, nothing is swapped.
+  tap(Rest(*p));
+  EXPECT_EQ(stage.input->selected.Get(), p);
+  EXPECT_EQ(p->spriteRenderer->sortingOrder, 200) << "raised as a pick-up";
+  tap(Rest(*p));
+  EXPECT_EQ(stage.input->selected.Get(), nullptr);
+  tap(Rest(*p));
+  t.Down({5, 5});  // beside the picture
+  t.Up({5, 5});
+  t.Step();
+  EXPECT_EQ(stage.input->selected.Get(), nullptr);
+  t.StepSeconds(0.5f);
+  EXPECT_EQ(p->currentGridPos, pLabel);
+  EXPECT_TRUE(NearlyEqual(Pos(*p), Rest(*p), 1e-4f));
+  EXPECT_EQ(p->spriteRenderer->sortingOrder, p->initialSortingIndex);
+
+  // The second tap's press and release in one frame.
+  tap(Rest(*p));
+  t.Down(t.ScreenOf(Rest(*o)));
+  t.Up(t.ScreenOf(Rest(*o)));
+  t.Step();
+  EXPECT_EQ(stage.input->selected.Get(), nullptr);
+  t.StepSeconds(0.5f);
+  ASSERT_EQ(swaps.calls.size(), 1u);
+  EXPECT_EQ(swaps.calls[0].first, p);
+  EXPECT_EQ(swaps.calls[0].second, o);
+  EXPECT_EQ(p->currentGridPos, oLabel);
+  EXPECT_EQ(o->currentGridPos, pLabel);
+  EXPECT_TRUE(p->IsInRightPlace()) << "swapped onto its home";
   EXPECT_EQ(test::RestingFaults(stage), "");
 }
 
@@ -427,6 +474,42 @@ TEST(SwapBothHomeTest, ASwapThatSendsBothPiecesHomePlacesBoth) {
     EXPECT_FALSE(p->Shadow()->Enabled());
     EXPECT_FALSE(p->border->Enabled());
   }
+}
+
+// Keys: Enter selects the focused piece, Esc drops the selection back on its cell, Enter on another
+// swaps them as a drag does; a placed piece no longer takes the focus.
+TEST_F(PieceInputTest, KeysSelectAndSwapAndEscDropsTheSelection) {
+  t.Step();
+  auto [mover, occupant] = MoverAndOccupant(stage);
+  ASSERT_NE(mover, nullptr);
+  SwapRecorder recorder(stage);
+  UiFocus& focus = UiFocus::Of(t.world);
+  const auto key = [&](const char* chord) {
+    Keyboard::Of(t.world).QueueKey(chord);
+    t.Step();
+  };
+
+  focus.Focus(&mover->Object());
+  ASSERT_EQ(focus.Focused(), &mover->Object());
+  key("Return");
+  EXPECT_EQ(stage.input->selected.Get(), mover);
+  key("Escape");
+  EXPECT_EQ(stage.input->selected.Get(), nullptr);
+  t.Step(40);
+  EXPECT_NEAR(Pos(*mover).x, Rest(*mover).x, 1e-4f);
+  EXPECT_NEAR(Pos(*mover).y, Rest(*mover).y, 1e-4f);
+  EXPECT_TRUE(recorder.calls.empty());
+
+  key("Return");
+  focus.Focus(&occupant->Object());
+  key("Space");
+  t.Step(40);
+  EXPECT_TRUE(mover->IsInRightPlace());
+  ASSERT_EQ(recorder.calls.size(), 1u);
+  EXPECT_EQ(recorder.calls[0].first, mover);
+  EXPECT_EQ(recorder.calls[0].second, occupant);
+  focus.Focus(&mover->Object());
+  EXPECT_EQ(focus.Focused(), nullptr);
 }
 
 }  // namespace

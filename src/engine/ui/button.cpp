@@ -39,7 +39,8 @@ Button::Button(const Button& other)
       normalColor(other.normalColor),
       pressedColor(other.pressedColor),
       disabledColor(other.disabledColor),
-      pressedScale(other.pressedScale) {}
+      pressedScale(other.pressedScale),
+      cancels(other.cancels) {}
 
 void Button::Describe(Inspector& in) {
   in.Field("interactable", interactable);
@@ -49,6 +50,7 @@ void Button::Describe(Inspector& in) {
   in.Field("pressedColor", pressedColor);
   in.Field("disabledColor", disabledColor);
   in.Field("pressedScale", pressedScale);
+  in.Field("cancels", cancels);
   in.ReadOnly("onClickListeners", onClick.ListenerCount());
   in.ReadOnly("pressed", pressed);
 }

@@ -47,6 +47,8 @@ class Button final : public UiComponent {
   Color pressedColor{0.78f, 0.78f, 0.78f, 1};
   Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
   float pressedScale = 0.95f;
+  // Esc presses it (UiFocus): the close button of a pop-up, the back button of a screen.
+  bool cancels = false;
 
   // Interactable, active and not switched off by a CanvasGroup above it.
   bool IsInteractable() const;

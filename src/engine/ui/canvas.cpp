@@ -6,6 +6,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/ui/ui_event_system.h"
+#include "engine/ui/ui_focus.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
 
@@ -41,6 +42,7 @@ void Canvas::Describe(Inspector& in) {
 void Canvas::OnEnable() {
   UiSystem::Of(GetWorld()).Register(this);
   UiEventSystem::Of(GetWorld());  // a canvas on screen takes taps
+  UiFocus::Of(GetWorld());        // and keys
 }
 void Canvas::OnDisable() { UiSystem::Of(GetWorld()).Unregister(this); }
 

@@ -3,6 +3,7 @@
 // from the object's local rectangle to screen pixels, cuts them to the enclosing RectMask and skips
 // what is invisible. `tint` is the run-time multiplier of a Button's pressed/disabled look.
 #pragma once
+#include <array>
 #include <cstddef>
 
 #include "engine/core/math.h"
@@ -25,6 +26,9 @@ class UiQuadSink {
   size_t QuadCount() const { return quads; }
 
  private:
+  void AddInHexagon(const std::array<Vec2, 4>& corners, const Rect& uv, const Texture* texture, Color color);
+  void Emit(const std::array<Vec2, 4>& corners, const std::array<Vec2, 4>& uvs, const Texture* texture, Color color,
+            bool snap);
   DrawList& list;
   const UiNode* node = nullptr;
   int sortingOrder = 0;

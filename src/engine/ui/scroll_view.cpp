@@ -155,6 +155,25 @@ void ScrollView::SetContentPosition(Vec2 position) {
   if (vertical) c->anchoredPosition.y = position.y;
 }
 
+void ScrollView::Reveal(const Rect& r) {
+  UiRect* c = content.Get();
+  const UiRect* view = viewport ? viewport.Get() : Object().GetComponent<UiRect>();
+  if (!c || !view || !IsActiveAndEnabled()) return;
+  const Rect v = view->WorldRect();
+  // Content moved by +d shows what lay d below; an item taller than the view shows its top.
+  const auto shift = [](float lo, float hi, float viewLo, float viewHi) {
+    if (hi - lo > viewHi - viewLo || hi > viewHi) return viewHi - hi;
+    if (lo < viewLo) return viewLo - lo;
+    return 0.0f;
+  };
+  Vec2 position = c->anchoredPosition;
+  if (vertical) position.y += shift(r.y, r.yMax(), v.y, v.yMax());
+  if (horizontal) position.x += shift(r.x, r.xMax(), v.x, v.xMax());
+  if (movementType != ScrollMovement::Unrestricted) position += CalculateOffset(position - c->anchoredPosition);
+  velocity = {};
+  SetContentPosition(position);
+}
+
 void ScrollView::BeginDrag(Vec2 canvasPoint) {
   if (!IsActiveAndEnabled() || !content) return;
   if (!ToContentParent(canvasPoint, pointerStart)) return;

@@ -44,6 +44,10 @@ class ScrollView final : public UiComponent {
   float HorizontalNormalizedPosition() const;
   void SetHorizontalNormalizedPosition(float value);
 
+  // Scrolls at once (within the bounds) so that a rectangle of the content, in canvas reference
+  // pixels, comes inside the viewport: keyboard focus moving onto a button out of view.
+  void Reveal(const Rect& canvasRect);
+
   // The gesture, in canvas reference pixels; called by UiEventSystem. Ignored while disabled.
   void BeginDrag(Vec2 canvasPoint);
   void Drag(Vec2 canvasPoint);

@@ -142,6 +142,7 @@ class Walker {
     node.parent = parent;
     CanvasGroup* group = nullptr;
     bool mask = false;
+    bool hexagon = false;
     for (const auto& c : o.Components()) {
       auto* u = dynamic_cast<UiComponent*>(c.get());
       if (!u) continue;
@@ -155,7 +156,10 @@ class Walker {
           }
           break;
         case UiKind::Mask:
-          mask = mask || u->IsActiveAndEnabled();
+          if (u->IsActiveAndEnabled()) {
+            mask = true;
+            hexagon = hexagon || static_cast<RectMask*>(u)->hexagon;
+          }
           break;
         case UiKind::Group:
           if (u->IsActiveAndEnabled()) group = static_cast<CanvasGroup*>(u);
@@ -177,6 +181,8 @@ class Walker {
       node.blocksRaycasts = parent->blocksRaycasts;
       node.clipped = parent->clipped;
       node.clip = parent->clip;
+      node.hexClipped = parent->hexClipped;
+      node.hexClip = parent->hexClip;
     } else {
       PlaceRoot(node.uiRect, metrics, node.rect, node.toCanvas);
     }
@@ -195,6 +201,10 @@ class Walker {
       const Rect own = BoundingBox(MapCorners(node.toCanvas, node.rect));
       node.clip = node.clipped ? Intersect(node.clip, own) : own;
       node.clipped = true;
+      if (hexagon) {
+        node.hexClipped = true;
+        node.hexClip = own;
+      }
     }
     if (!visitor.Visit(node)) return;
     for (Transform* child : o.GetTransform().Children()) {

@@ -69,6 +69,8 @@ struct UiNode {
   bool blocksRaycasts = true;
   bool clipped = false;  // a RectMask above or on it limits drawing and hits to `clip`
   Rect clip;             // canvas space
+  bool hexClipped = false;  // the nearest hexagon RectMask cuts drawing to the hexagon inscribed in `hexClip`
+  Rect hexClip;             // canvas space
   static constexpr int kMaxGraphics = 4;
   std::array<Graphic*, kMaxGraphics> graphics{};  // enabled graphics on the object, in component order
   int graphicCount = 0;

@@ -20,6 +20,7 @@
 #include "jigsaw/packs/pack_host.h"
 #include "jigsaw/packs/picture_cache.h"
 #include "jigsaw/packs/picture_list.h"
+#include "shared/daily_play.h"
 #include "shared/launch_request.h"
 
 namespace jig {
@@ -115,6 +116,8 @@ void ImageDownloadScript::Configure() {
   if (const LaunchRequest* launch = world.FindService<LaunchRequest>()) url = launch->pictureListUrl;
   const EngineContext* ctx = world.FindService<EngineContext>();
   if (url.empty() && ctx && ctx->settings) url = ctx->settings->GetString("jigsaw.pictureListUrl", "");
+  // The daily puzzle is one of the game's own pictures, the same on every machine.
+  if (const DailyPlay* daily = world.FindService<DailyPlay>(); daily && daily->Playing(DailyGame::Jigsaw)) url.clear();
   if (!url.empty()) {
     onlyOnlineImages = true;
     textURL = url;
@@ -127,14 +130,9 @@ void ImageDownloadScript::Configure() {
 }
 
 std::vector<std::string> ImageDownloadScript::BuiltInPictureOrder() const {
-  static const char* const kCategories[] = {"Animals", "Building", "Color", "Face", "Food", "Interior", "Sport"};
-  const EngineContext* ctx = GetWorld().FindService<EngineContext>();
-  const Assets fallback;
-  const Assets& assets = ctx && ctx->assets ? *ctx->assets : fallback;
   std::vector<std::string> order;
-  for (const char* category : kCategories) {
-    for (std::string& path : assets.ListFolder(std::string("PuzzleImages/") + category))
-      order.push_back(std::move(path));
+  for (BuiltInPicture& picture : BuiltInPictures(GetWorld())) {
+    order.push_back(std::move(picture.path));
   }
   return order;
 }

@@ -14,6 +14,8 @@
 #include "jigsaw/table/difficulty.h"
 #include "jigsaw/table/move_pieces.h"
 #include "jigsaw/table/table_history.h"
+#include "shared/daily_play.h"
+#include "shared/local_day.h"
 
 namespace jig {
 
@@ -42,7 +44,18 @@ bool ClassicTableSaver::OpenStore(bool retry) {
   return true;
 }
 
+std::string ClassicTableSaver::DailySource(int day) { return std::string(kDailySourcePrefix) + LocalDay::Format(day); }
+
+std::optional<int> ClassicTableSaver::DailyOfSource(std::string_view source) {
+  if (source.substr(0, kDailySourcePrefix.size()) != kDailySourcePrefix) return std::nullopt;
+  return LocalDay::Parse(source.substr(kDailySourcePrefix.size()));
+}
+
 std::string ClassicTableSaver::Source() const {
+  // A daily keeps its own save, apart from the same picture's classic puzzle.
+  if (const DailyPlay* daily = GetWorld().FindService<DailyPlay>(); daily && daily->Playing(DailyGame::Jigsaw)) {
+    return DailySource(daily->active->day);
+  }
   const ImageDownloadScript* downloader = controlUI ? controlUI->imageDownloadScript.Get() : nullptr;
   return downloader ? downloader->textURL : std::string();
 }
@@ -85,7 +98,7 @@ ClassicSave ClassicTableSaver::Capture() const {
   save.difficulty = difficulty;
   const SceneObject* root = controlUI ? controlUI->newPuzzle.Get() : nullptr;
   if (const AttachPieces* attach = root ? root->GetComponent<AttachPieces>() : nullptr) {
-    save.table = CapturePhotoTable(*attach);
+    save.table = CapturePhotoTable(*attach, Object().GetComponent<TableHistory>());
   }
   if (controlUI) {
     save.elapsed = static_cast<double>(GetWorld().GetTime().time - controlUI->startingTime);
@@ -142,7 +155,7 @@ void ClassicTableSaver::OnUpdate() {
     // The drop's attachment pass has run: the table is as it settled.
     const SceneObject* root = controlUI ? controlUI->newPuzzle.Get() : nullptr;
     const AttachPieces* attach = root ? root->GetComponent<AttachPieces>() : nullptr;
-    if (attach && !attach->completed && !(CapturePhotoTable(*attach) == lastSaved)) Submit();
+    if (attach && !attach->completed && !(CapturePhotoTable(*attach, history) == lastSaved)) Submit();
   }
   wasHolding = holding;
 }
@@ -181,6 +194,8 @@ void ClassicTableSaver::Describe(Inspector& in) {
   in.Field("tracking", tracking);
   in.Field("picture", picture);
   in.Field("difficulty", difficulty);
+  bool savesWritten = !autosaver || autosaver->AllWritten();
+  in.Field("savesWritten", savesWritten);
 }
 
 }  // namespace jig

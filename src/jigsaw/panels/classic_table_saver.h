@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -40,8 +41,13 @@ class ClassicTableSaver final : public Component {
   void OnDestroy() override;
   void Describe(Inspector& in) override;
 
-  // The picture list the saves belong to ("" for the built-in pictures).
+  // The picture list the saves belong to ("" for the built-in pictures; a daily puzzle's own
+  // "daily:YYYY-MM-DD", which no picture list address can be).
   std::string Source() const;
+  static constexpr std::string_view kDailySourcePrefix = "daily:";
+  static std::string DailySource(int day);
+  // The day of a daily's source; none for any other source.
+  static std::optional<int> DailyOfSource(std::string_view source);
   // The pictures with a puzzle in progress.
   std::vector<int> InProgress();
   bool HasSave(int picture);

@@ -24,6 +24,7 @@
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_tweens.h"
 #include "jigsaw/panels/classic_session.h"
 #include "jigsaw/panels/classic_spread.h"
 #include "jigsaw/panels/classic_table_saver.h"
@@ -44,7 +45,9 @@
 #include "jigsaw/table/table_camera.h"
 #include "jigsaw/table/table_history.h"
 #include "services/ads_controller.h"
+#include "shared/daily_play.h"
 #include "shared/local_day.h"
+#include "shared/scene_numbers.h"
 
 namespace jig {
 namespace {
@@ -158,6 +161,9 @@ void ControlUI::Describe(Inspector& in) {
 
 void ControlUI::OnCreate() {
   RegisterCall("MostrarNuevoPack", [this] { MostrarNuevoPack(); });
+  RegisterCall("OpenNextPackOfAll", [this] {
+    if (openingAllPacks) RequestNextPack();
+  });
   RegisterCall("EnableControls", [this] { EnableControls(); });
   RegisterCall("EnableTutorialPopUp", [this] { EnableTutorialPopUp(); });
   RegisterCall("SpreadForWindow", [this] {
@@ -194,6 +200,10 @@ void ControlUI::OnStart() {
   difficultyColors = {Color{0.93f, 0.93f, 0.93f, 1}, Color{0.73f, 1, 0.79f, 1}, Color{1, 1, 0.73f, 1},
                       Color{1, 0.87f, 0.73f, 1},     Color{1, 0.73f, 0.73f, 1}, Color{0.87f, 0.73f, 1, 1}};
   RestoreSession();
+  ShowPackPreview();
+  // Downloaded pictures come a pack at a time, each on the player's word.
+  const bool builtIn = imageDownloadScript && !imageDownloadScript->onlyOnlineImages;
+  for (const Ref<SceneObject>& all : showAllButtons) SetActive(all, builtIn);
 }
 
 void ControlUI::RestoreSession() {
@@ -284,12 +294,22 @@ AudioSource* ControlUI::JoinSound() const { return fixGrupoSFX; }
 AudioSource* ControlUI::PlaceSound() const { return fixFondoSFX; }
 AudioSource* ControlUI::CompleteSound() const { return completeSFX; }
 std::optional<int> ControlUI::RecordedPicture() const { return preselectedPuzzle; }
+const DailyPuzzle* ControlUI::Daily() const {
+  const DailyPlay* daily = GetWorld().FindService<DailyPlay>();
+  return daily ? daily->Playing(DailyGame::Jigsaw) : nullptr;
+}
+
 void ControlUI::PuzzleCompleted(AttachPieces& /*puzzle*/) {
   const double elapsed = static_cast<double>(GetWorld().GetTime().time) - startingTime;
   const auto* move = Object().GetComponent<MovePieces>();
   PlayStats stats(StoreOf(GetWorld()));
-  lastResult = stats.RecordSolve(PlayStats::JigsawLine(ClampDifficulty(ultimaDificultadSeleccionada)),
-                                 RoundSeconds(elapsed), move ? move->drops : 0, helpsCount, LocalDay::Today());
+  const DailyPuzzle* daily = Daily();
+  const PlayLine line =
+      daily ? PlayStats::DailyLine() : PlayStats::JigsawLine(ClampDifficulty(ultimaDificultadSeleccionada));
+  const int today = LocalDay::Today();
+  lastResult = stats.RecordSolve(line, RoundSeconds(elapsed), move ? move->drops : 0, helpsCount,
+                                 daily ? daily->StreakDay(today) : std::optional<int>(today));
+  dailyCoins = daily && onDailySolved ? onDailySolved(*daily) : 0;
   ActivarPanelCompleto();
 }
 
@@ -343,6 +363,22 @@ void ControlUI::RestoreLoadButton(SceneObject* button) {
 
 void ControlUI::LoadMorePuzzles() {
   PlaySound(clickSFX);
+  RequestNextPack();
+}
+
+void ControlUI::ShowAllPacks() {
+  PlaySound(clickSFX);
+  if (!imageDownloadScript || imageDownloadScript->onlyOnlineImages) return;
+  openingAllPacks = true;
+  RequestNextPack();
+}
+
+bool ControlUI::MorePacksToOpen() const {
+  const int total = imageDownloadScript ? imageDownloadScript->totalPuzzleAmount : 0;
+  return posicionPrimero < total && packsCargados < static_cast<int>(buttonsPack.size());
+}
+
+void ControlUI::RequestNextPack() {
   if (cargandoNuevoPack) return;
   ImageDownloadScript* downloader = imageDownloadScript.Get();
   if (!downloader) return;
@@ -393,6 +429,7 @@ void ControlUI::AcceptWifiDownload() {
 
 void ControlUI::AbandonPackLoad() {
   cargandoNuevoPack = false;
+  openingAllPacks = false;
   if (packsCargados > 0) {
     RestoreLoadButton(At(continueButton, packsCargados - 1));
   } else {
@@ -450,7 +487,7 @@ void ControlUI::ShowUnavailablePicture(int n) {
     button->sprite = ConversionRapidaASprite(unavailableTile);
   }
   if (Image* border = At(buttonBorders, n)) {
-    border->color = difficultyColors[0];
+    ShowRecordOn(*border, 0);
     if (Transform* label = border->GetTransform().Find("Unavailable")) {
       if (auto* text = label->Object().GetComponent<Text>()) text->text = TableText("pictureUnavailable", "Picture unavailable");
       label->Object().SetActive(true);
@@ -491,11 +528,42 @@ void ControlUI::MostrarNuevoPack() {
     // PLAY has done its work and stays non-interactable: it takes the dimmed look of a dead button
     // rather than staying lit.
     if (playButton) playButton->transition = ButtonTransition::ColorTint;
+  } else {
+    ScrollToNewPack();
   }
   RememberPacks();
+  if (openingAllPacks) {
+    openingAllPacks = MorePacksToOpen();
+    if (openingAllPacks) CallLater("OpenNextPackOfAll", 0.0f);
+  }
+}
+
+// Tiles are measured where they are drawn (canvas pixels) and brought back to the list's own units.
+static float CanvasPixelsPerUnit(const UiRect& content) {
+  return content.WorldRect().height / std::max(1e-3f, content.LocalRect().height);
+}
+
+void ControlUI::ScrollToNewPack() {
+  UiRect* content = panelScroll.Get();
+  const Image* first = At(buttonImages, posicionPrimero - (packsCargados == 1 ? 4 : 5));
+  const Transform* tile = first ? first->GetTransform().Parent() : nullptr;
+  tile = tile ? tile->Parent() : nullptr;
+  ScrollView* scroll = panelScrollComponent.Get();
+  const UiRect* viewport = scroll ? scroll->Object().GetComponent<UiRect>() : nullptr;
+  if (!content || !tile || !viewport) return;
+  // The tile's top below the content's top.
+  const Rect contentRect = content->WorldRect();
+  const float below =
+      (contentRect.yMax() - tile->Object().GetComponent<UiRect>()->WorldRect().yMax()) / CanvasPixelsPerUnit(*content);
+  const float room = content->LocalRect().height - viewport->LocalRect().height;
+  constexpr float kAbove = 6;  // list units of the row before it left in view
+  const float target = std::clamp(below - kAbove, 0.0f, std::max(0.0f, room));
+  scroll->StopMovement();
+  AnchorPosYTo(*content, target, 0.35f);
 }
 
 void ControlUI::AjustarNuevoPack() {
+  SetActive(packPreview, false);
   const int total = imageDownloadScript ? imageDownloadScript->totalPuzzleAmount : 0;
   Log::Info("There is a total of " + std::to_string(total) + " images");
   const int k = packsCargados;
@@ -514,8 +582,19 @@ void ControlUI::AjustarLimitesScrollVertical() {
   if (packsCargados >= 2 && panelScrollComponent && !panelScrollComponent->Enabled()) {
     panelScrollComponent->SetEnabled(true);
   }
-  if (!panelScroll) return;
-  panelScroll->SetOffsetMin({0, panelScroll->OffsetMax().y + 180 - 160.0f * packsCargados});
+  UiRect* content = panelScroll.Get();
+  if (!content) return;
+  // The content reaches just below the lowest tile shown (the load button included).
+  const Rect contentRect = content->WorldRect();
+  float lowest = contentRect.yMax();
+  for (const Ref<SceneObject>& pack : buttonsPack) {
+    if (!pack || !pack->ActiveSelf()) continue;
+    for (const Transform* tile : pack->GetTransform().Children()) {
+      if (tile->Object().ActiveSelf()) lowest = std::min(lowest, tile->Object().GetComponent<UiRect>()->WorldRect().y);
+    }
+  }
+  constexpr float kBelow = 10;  // list units under the last row, as many as above the first
+  content->SetSizeWithCurrentAnchors(1, (contentRect.yMax() - lowest) / CanvasPixelsPerUnit(*content) + kBelow);
 }
 
 // ---- Button pictures ----
@@ -544,6 +623,27 @@ static TexturePtr SizedFor(const TexturePtr& picture, int side) {
   return small;
 }
 
+void ControlUI::ShowPackPreview() {
+  ImageDownloadScript* downloader = imageDownloadScript.Get();
+  if (!downloader || packsToRestore || packsCargados > 0) {
+    SetActive(packPreview, false);
+    return;
+  }
+  const std::vector<int> first = PackImageIndices(0);
+  for (size_t slot = 0; slot < previewImages.size() && slot < first.size(); ++slot) {
+    Image* image = previewImages[slot].Get();
+    if (!image) continue;
+    // Built-in pictures are loaded into the list the first pack takes them from; cached ones are
+    // only read, so the pack's own load decides where they go.
+    const int n = first[slot];
+    const TexturePtr picture =
+        downloader->onlyOnlineImages ? downloader->ReadTextureFromStore(n) : downloader->LoadBuiltInPicture(n);
+    if (!picture) continue;
+    image->sprite =
+        ConversionRapidaASprite(ConvertToGrayscale(SizedFor(CenterCrop(picture, boardAspect), kButtonPictureSide)));
+  }
+}
+
 void ControlUI::TexturaABoton(int numeroBoton, TexturePtr imagenTex) {
   if (!imagenTex) return;
   if (Image* button = At(buttonImages, numeroBoton)) {
@@ -554,7 +654,7 @@ void ControlUI::TexturaABoton(int numeroBoton, TexturePtr imagenTex) {
     button->sprite = ConvertirASprite(numeroBoton, shaped != imagenTex || grey ? shaped : CopyTexture(*imagenTex));
   }
   if (Image* border = At(buttonBorders, numeroBoton)) {
-    border->color = difficultyColors[static_cast<size_t>(CompletionRecord(numeroBoton))];
+    ShowRecordOn(*border, CompletionRecord(numeroBoton));
     // A picture that came on a retry replaces its "unavailable" tile.
     if (Transform* label = border->GetTransform().Find("Unavailable")) label->Object().SetActive(false);
   }
@@ -605,6 +705,13 @@ TexturePtr ControlUI::ConvertToGrayscale(const TexturePtr& imagenTex2D) {
   grey->mipmaps = imagenTex2D->mipmaps;
   grey->Apply();
   return grey;
+}
+
+void ControlUI::ShowRecordOn(Image& border, int record) {
+  border.color = difficultyColors[static_cast<size_t>(std::clamp(record, 0, kTopLevel))];
+  Transform* ticks = border.GetTransform().Find("Ticks");
+  if (!ticks) return;
+  for (int i = 0; i < ticks->ChildCount(); ++i) ticks->Child(i)->Object().SetActive(i < record);
 }
 
 SpritePtr ControlUI::ConversionRapidaASprite(TexturePtr imagenTex) {
@@ -764,6 +871,8 @@ void ControlUI::RestoreWhenSetUp() {
     move->attachPieces = attach;
     move->zPos = 0;  // the next pick lifts in front of every piece as it lies
   }
+  // Undo goes on back through the steps saved with the table (none in older saves).
+  if (auto* history = Object().GetComponent<TableHistory>()) history->Resume(save.table.history);
   helpsUsed = save.helpsUsed;
   startingTime = GetWorld().GetTime().time - static_cast<float>(save.elapsed);
   ShowPanel(panelInGame);
@@ -811,6 +920,8 @@ void ControlUI::StartPuzzle() {
   SceneObject* root = GetWorld().FindWithTag("MatrizPuzzle");
   if (move) move->attachPieces = root ? root->GetComponent<AttachPieces>() : nullptr;
   DisableBGHelp();
+  // A daily's scatter is the day's: the same on every machine.
+  if (const DailyPuzzle* daily = Daily()) GetWorld().GetRandom().Seed(daily->cutSeed);
   if (newPuzzle) ShufflePieces(newPuzzle.Get());
   if (auto* history = Object().GetComponent<TableHistory>()) history->Clear();
   startingTime = GetWorld().GetTime().time;
@@ -858,6 +969,7 @@ void ControlUI::VolverDesdePuzzle(bool confirmacion) {
   PlaySound(clickSFX);
   if (confirmacion) {
     if (tableSaver) tableSaver->Abandon();
+    if (LeaveDaily()) return;
     MarkPuzzlesInProgress();
     if (auto* move = Object().GetComponent<MovePieces>()) move->isPuzzlePlaying = false;
     RemovePuzzle();
@@ -870,6 +982,7 @@ void ControlUI::ContinueLater() {
   PlaySound(clickSFX);
   SetActive(seguroMenu, false);
   if (tableSaver) tableSaver->Leave();
+  if (LeaveDaily()) return;
   if (auto* move = Object().GetComponent<MovePieces>()) move->isPuzzlePlaying = false;
   if (menuInGameEnabled) EnableMenuInGame();  // closed, for the next puzzle
   if (SceneObject* puzzle = newPuzzle.Get()) {
@@ -974,6 +1087,7 @@ void ControlUI::SpreadPieces() {
 
 void ControlUI::FindPieces() {
   auto* move = Object().GetComponent<MovePieces>();
+  if (move) move->PutBackLifted();  // a help moves the table as it lies, a lifted piece back in it
   if (!move || !move->attachPieces || move->isSelected) return;
   auto* history = Object().GetComponent<TableHistory>();
   if (history) history->BeginStep();  // a step only when a hidden piece was moved out
@@ -984,6 +1098,7 @@ void ControlUI::FindPieces() {
 void ControlUI::RecordHelpStep(float glideSpeed) {
   auto* history = Object().GetComponent<TableHistory>();
   auto* move = Object().GetComponent<MovePieces>();
+  if (move) move->PutBackLifted();  // a help moves the table as it lies, a lifted piece back in it
   if (!history || !move || !move->attachPieces || move->attachPieces->completed) return;
   // No undo until the glides have laid the pieces down.
   history->RecordStep(CaptureTable(*move->attachPieces), GetWorld().GetTime().time + 0.5f / glideSpeed + 0.1f);
@@ -1167,14 +1282,22 @@ void ControlUI::ActivarPanelCompleto() {
   const Difficulty& played = kDifficulties[static_cast<size_t>(ClampDifficulty(ultimaDificultadSeleccionada))];
   CompletionCardTexts texts;
   texts.solved = TableText(played.textKey, played.name);
+  if (Daily()) texts.solved = TableText("daily", "DAILY") + " " + texts.solved + "  +" + std::to_string(dailyCoins);
   texts.timeLabel = langManager ? langManager->timerString : "Time";
   texts.bestFormat = TableText("bestTime", "BEST {0}");
   texts.newBest = TableText("newBest", "new best!");
   if (completeInfo) completeInfo->text = CompletionCardText(texts, t, lastResult ? &*lastResult : nullptr);
 }
 
+bool ControlUI::LeaveDaily() {
+  if (!Daily()) return false;
+  GetWorld().LoadScene(kMenuScene);
+  return true;
+}
+
 void ControlUI::VolverAMenuTrasCompletar() {
   PlaySound(clickSFX);
+  if (LeaveDaily()) return;
   if (auto* move = Object().GetComponent<MovePieces>()) move->isPuzzlePlaying = false;
   if (SceneObject* puzzle = newPuzzle.Get()) {
     puzzle->SetActive(false);
@@ -1183,7 +1306,7 @@ void ControlUI::VolverAMenuTrasCompletar() {
   }
   SelectImage(preselectedPuzzle);
   const int v = CompletionRecord(preselectedPuzzle);
-  if (Image* border = At(buttonBorders, preselectedPuzzle)) border->color = difficultyColors[static_cast<size_t>(v)];
+  if (Image* border = At(buttonBorders, preselectedPuzzle)) ShowRecordOn(*border, v);
   if (v == kTopLevel && imageDownloadScript) {
     const auto& images = imageDownloadScript->puzzleImageList;
     if (preselectedPuzzle >= 0 && preselectedPuzzle < static_cast<int>(images.size())) {

@@ -22,6 +22,7 @@
 #include "jigsaw/photo/photo_save_store.h"
 #include "jigsaw/table/difficulty.h"
 #include "jigsaw/table/table_host.h"
+#include "shared/daily_puzzle.h"
 #include "shared/play_stats.h"
 
 namespace jig {
@@ -87,6 +88,12 @@ class ControlUI final : public TableHost, public PackHost {
   int posicionPrimero = 0;
   bool cargandoNuevoPack = false;
   bool mensajeCheckeoWifi = false;
+  // Before the first pack opens: its pictures, greyed, where it will open (hidden once it has).
+  Ref<SceneObject> packPreview;
+  std::vector<Ref<Image>> previewImages;
+  // The "show all" buttons beside each pack's load button: built-in pictures only.
+  std::vector<Ref<SceneObject>> showAllButtons;
+  bool openingAllPacks = false;
 
   // Image buttons.
   std::vector<Ref<Image>> buttonImages;
@@ -140,6 +147,12 @@ class ControlUI final : public TableHost, public PackHost {
   // the start.
   int helpsCount = 0;
   std::optional<PlayResult> lastResult;
+  // A daily puzzle solved here (DailyPlay): what the rest of the game owes it (its coins, its mark
+  // in the calendar), given by the scene; the statistics are counted here on the daily line.
+  std::function<int(const DailyPuzzle&)> onDailySolved;
+  // The daily puzzle in play here, if any.
+  const DailyPuzzle* Daily() const;
+  int dailyCoins = 0;  // what the last solved daily paid
   float contadorTiempoAnuncio = 0;
   float tiempoParaAnuncio = 480;
   bool puedeMostrarAnuncio = false;
@@ -154,6 +167,8 @@ class ControlUI final : public TableHost, public PackHost {
   // Panels and packs.
   void ShowPanel(SceneObject* panel);
   void LoadMorePuzzles();
+  // Built-in pictures: one press opens every pack still closed, one after another.
+  void ShowAllPacks();
   void AcceptWifiDownload();
   void DeclineWifiDownload();
   void CloseConnectPopUp();
@@ -197,6 +212,9 @@ class ControlUI final : public TableHost, public PackHost {
   void VolverDesdePuzzle(bool confirmacion);
   // The leave pop-up's "continue later": the table is kept and the pack list shows it in progress.
   void ContinueLater();
+  // A daily puzzle is a visit of its own: leaving it, finished or not, goes back to the main menu.
+  // False when no daily is in play.
+  bool LeaveDaily();
   // A picture's button: its puzzle in progress where it was, else the difficulty selection.
   void OpenPicture(int numImagen);
   // Puts picture n's saved puzzle back on the table and into play; false when there is none to continue.
@@ -268,6 +286,9 @@ class ControlUI final : public TableHost, public PackHost {
   void RemovePuzzle();
   // The wifi answer, the advert count and the bought helps of earlier visits (ClassicSession).
   void RestoreSession();
+  // Fills the preview of the first pack with the pictures at hand: the built-in ones, or those an
+  // earlier run cached; a picture not at hand leaves its tile empty.
+  void ShowPackPreview();
   // The loaded pack list, kept in the session and shown again on the next visit (after the
   // downloader's start, which resets its own lists).
   void RememberPacks();
@@ -277,6 +298,12 @@ class ControlUI final : public TableHost, public PackHost {
   void RestoreLoadButton(SceneObject* button);
   // The load under way is given up: the flag cleared and the button that started it restored.
   void AbandonPackLoad();
+  // The load the player's press (or "show all") asks for, without the press's click.
+  void RequestNextPack();
+  // The pack opened last comes into view: the list glides to its first row.
+  void ScrollToNewPack();
+  // Whether a closed pack is left to open.
+  bool MorePacksToOpen() const;
   void PlaySound(const Ref<AudioSource>& source) const;
   // The connection pop-up's message, set for the failure it reports.
   void SetConnectMessage(DownloadFailure failure);
@@ -289,6 +316,9 @@ class ControlUI final : public TableHost, public PackHost {
   SceneObject* PuzzleRoot() const;
   // The difficulty's template cloned onto the table (the one there before removed).
   SceneObject* CreatePuzzle(int difficulty);
+  // A picture button's record: its border's colour and, when the scene gave it a "Ticks" row, one
+  // tick shown per difficulty solved.
+  void ShowRecordOn(Image& border, int record);
   // A continued puzzle waits for its root's set-up before its table goes back.
   void RestoreWhenSetUp();
   std::optional<ClassicSave> restoring;

@@ -34,6 +34,11 @@ int PhotoAutosaver::WritesDone() const {
   return writesDone;
 }
 
+bool PhotoAutosaver::AllWritten() const {
+  std::lock_guard lock(mutex);
+  return !pending && !writing;
+}
+
 std::optional<std::string> PhotoAutosaver::TakeFailure() {
   std::lock_guard lock(mutex);
   std::optional<std::string> out;

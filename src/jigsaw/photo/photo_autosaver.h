@@ -40,6 +40,8 @@ class PhotoAutosaver {
   void Submit(PhotoTableState table, double elapsed, int helpsUsed = 0);
   void Flush();
   int WritesDone() const;
+  // Every table handed over is written (or its write failed): nothing waits and nothing runs.
+  bool AllWritten() const;
   // The error of the newest failed write not yet taken; nothing once a later write succeeded.
   std::optional<std::string> TakeFailure();
   // Runs on the worker just before each write (tests hold a write open with it).

@@ -183,8 +183,11 @@ void PhotoPlay::LayOut() {
     CreateSave(lastSaved);
   }
   if (store && saveId && !readOnlyData) autosaver = std::make_shared<PhotoAutosaver>(*store, saveId);
-  // A resumed table starts a history of its own.
-  if (auto* history = Object().GetComponent<TableHistory>()) history->Clear();
+  // A resumed table takes up the history saved with it (none in older saves).
+  if (auto* history = Object().GetComponent<TableHistory>()) {
+    history->Clear();
+    if (resume) history->Resume(restoreTable.history);
+  }
   index->Rebuild(attach);
   indexStale = false;
   if (cameraControl) {
@@ -213,7 +216,7 @@ void PhotoPlay::OnUpdate() {
   if (history) seenRevision = history->revision;
   if (stepped && edgesOnly) SetEdgeFilter(true);  // an unplaced inner piece steps aside again
   if (((wasHolding && !holding) || stepped) && attachPieces) {
-    PhotoTableState now = CapturePhotoTable(*attachPieces);
+    PhotoTableState now = CapturePhotoTable(*attachPieces, history);
     if (!(now == lastSaved)) {
       SaveTable(now);
       lastSaved = std::move(now);
@@ -343,11 +346,13 @@ void PhotoPlay::TogglePreview() {
 }
 
 void PhotoPlay::ToggleEdgeFilter() {
+  if (movePieces) movePieces->PutBackLifted();  // a lifted inner piece would step aside in the air
   if (!edgesOnly) ++helpsUsed;
   SetEdgeFilter(!edgesOnly);
 }
 
 void PhotoPlay::FindPieces() {
+  if (movePieces) movePieces->PutBackLifted();  // a help moves the table as it lies
   if (stage != Stage::Playing || !attachPieces || (movePieces && movePieces->isSelected)) return;
   auto* history = Object().GetComponent<TableHistory>();
   if (history) history->BeginStep();
@@ -375,7 +380,9 @@ void PhotoPlay::SetEdgeFilter(bool on) {
 
 void PhotoPlay::FlushSave() {
   // Leaving mid-puzzle: the time played since the last drop counts too.
-  if (stage == Stage::Playing && attachPieces) SaveTable(CapturePhotoTable(*attachPieces));
+  if (stage == Stage::Playing && attachPieces) {
+    SaveTable(CapturePhotoTable(*attachPieces, Object().GetComponent<TableHistory>()));
+  }
   if (!autosaver) return;
   autosaver->Flush();
   ReportSaveFailures();
@@ -405,6 +412,8 @@ void PhotoPlay::Describe(Inspector& in) {
   in.Field("columns", plan.grid.columns);
   in.Field("rows", plan.grid.rows);
   in.Field("message", message);
+  bool savesWritten = !autosaver || autosaver->AllWritten();
+  in.Field("savesWritten", savesWritten);
   float e = static_cast<float>(elapsed);
   in.Field("elapsed", e);
   int id = static_cast<int>(saveId);

@@ -85,6 +85,12 @@ PhotoTableState CapturePhotoTable(const AttachPieces& attach) {
   return s;
 }
 
+PhotoTableState CapturePhotoTable(const AttachPieces& attach, const TableHistory* history) {
+  PhotoTableState s = CapturePhotoTable(attach);
+  if (history) s.history = history->Saved();
+  return s;
+}
+
 bool ApplyPhotoTable(AttachPieces& attach, const PhotoTableState& state) {
   const size_t n = static_cast<size_t>(state.columns) * state.rows;
   if (state.columns != attach.puzzleWidth || state.rows != attach.puzzleHeight || state.positions.size() != n ||

@@ -14,6 +14,7 @@
 namespace jig {
 
 class AttachPieces;
+class TableHistory;
 class SceneObject;
 class World;
 
@@ -41,12 +42,16 @@ struct PhotoTableState {
   std::vector<Vec3> positions;  // world positions
   std::vector<int> groups;      // group number per piece, -1 alone
   std::vector<uint8_t> placed;  // 1 once on the board
+  // The undo history ending at this table (TableHistory::Saved); empty: none (older saves too).
+  std::vector<uint8_t> history;
   int PlacedCount() const;
   bool operator==(const PhotoTableState&) const = default;
 };
 
 // Reading needs the attachment set-up done (AttachPieces::SetUp on the root's first frame).
 PhotoTableState CapturePhotoTable(const AttachPieces& attach);
+// With the history's steps that lead to it, for a save that an undo after a resume goes back through.
+PhotoTableState CapturePhotoTable(const AttachPieces& attach, const TableHistory* history);
 // Puts a captured table back onto a freshly set-up puzzle of the same grid: false (and nothing
 // changed) when the sizes differ.
 bool ApplyPhotoTable(AttachPieces& attach, const PhotoTableState& state);

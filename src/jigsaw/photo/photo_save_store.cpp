@@ -46,12 +46,12 @@ const char* kSchema =
     "CREATE TABLE IF NOT EXISTS photo_puzzles ("
     " id INTEGER PRIMARY KEY AUTOINCREMENT, photo TEXT NOT NULL, picture BLOB NOT NULL, thumbnail BLOB,"
     " pieces INTEGER NOT NULL, seed INTEGER NOT NULL, state BLOB NOT NULL, elapsed REAL NOT NULL,"
-    " placed INTEGER NOT NULL, updated INTEGER NOT NULL)";
+    " placed INTEGER NOT NULL, updated INTEGER NOT NULL, history BLOB)";
 const char* kClassicSchema =
     "CREATE TABLE IF NOT EXISTS classic_puzzles ("
     " source TEXT NOT NULL, picture INTEGER NOT NULL, difficulty INTEGER NOT NULL, state BLOB NOT NULL,"
     " elapsed REAL NOT NULL, helps INTEGER NOT NULL, placed INTEGER NOT NULL, updated INTEGER NOT NULL,"
-    " PRIMARY KEY (source, picture))";
+    " history BLOB, PRIMARY KEY (source, picture))";
 // One row: the kind (0 own photo, 1 classic) and row id of the puzzle saved last.
 const char* kLastPlayedSchema =
     "CREATE TABLE IF NOT EXISTS last_played (slot INTEGER PRIMARY KEY CHECK (slot = 0),"
@@ -77,6 +77,14 @@ Result<SqliteDatabase> TryOpen(const fs::path& path, bool& damaged) {
   // no fsync on the frame that made it.
   for (const char* sql : {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL", kSchema, kClassicSchema, kLastPlayedSchema}) {
     if (!db.Exec(sql)) return fail();
+  }
+  // The undo history came later: files made before it get its column, their saves none.
+  for (const char* table : {"photo_puzzles", "classic_puzzles"}) {
+    bool has = false;
+    SqliteStatement columns = db.Prepare(std::string("PRAGMA table_info(") + table + ")");
+    if (!columns) return fail();
+    while (columns.Step() == SqliteStep::Row) has = has || columns.ColumnText(1) == "history";
+    if (!has && !db.Exec(std::string("ALTER TABLE ") + table + " ADD COLUMN history BLOB")) return fail();
   }
   return db;
 }
@@ -160,8 +168,8 @@ Result<int64_t> PhotoSaveStore::Create(const PhotoSave& save) {
   SqliteTransaction transaction(db);
   if (!transaction) return Failure{"saving the photo puzzle: " + db.LastError()};
   SqliteStatement s = db.Prepare(
-      "INSERT INTO photo_puzzles (photo, picture, thumbnail, pieces, seed, state, elapsed, placed, updated)"
-      " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
+      "INSERT INTO photo_puzzles (photo, picture, thumbnail, pieces, seed, state, elapsed, placed, updated, history)"
+      " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)");
   if (!s) return Failure{"saving the photo puzzle: " + db.LastError()};
   s.BindText(1, save.photoPath);
   BindBlobOrNull(s, 2, save.picture);
@@ -172,6 +180,7 @@ Result<int64_t> PhotoSaveStore::Create(const PhotoSave& save) {
   s.BindDouble(7, save.elapsed);
   s.BindInt64(8, save.table.PlacedCount());
   s.BindInt64(9, Now());
+  BindBlobOrNull(s, 10, save.table.history);
   if (s.Step() != SqliteStep::Done) return Failure{"saving the photo puzzle: " + db.LastError()};
   const int64_t id = db.LastInsertId();
   if (!MarkLastPlayed(false, id) || !transaction.Commit()) return Failure{"saving the photo puzzle: " + db.LastError()};
@@ -183,13 +192,14 @@ Result<bool> PhotoSaveStore::Update(int64_t id, const PhotoTableState& table, do
   SqliteTransaction transaction(db);
   if (!transaction) return Failure{"saving the table: " + db.LastError()};
   SqliteStatement s =
-      db.Prepare("UPDATE photo_puzzles SET state = ?2, elapsed = ?3, placed = ?4, updated = ?5 WHERE id = ?1");
+      db.Prepare("UPDATE photo_puzzles SET state = ?2, elapsed = ?3, placed = ?4, updated = ?5, history = ?6 WHERE id = ?1");
   if (!s) return Failure{"saving the table: " + db.LastError()};
   s.BindInt64(1, id);
   s.BindBlob(2, EncodePhotoTable(table));
   s.BindDouble(3, elapsed);
   s.BindInt64(4, table.PlacedCount());
   s.BindInt64(5, Now());
+  BindBlobOrNull(s, 6, table.history);
   if (s.Step() != SqliteStep::Done) return Failure{"saving the table: " + db.LastError()};
   if (db.Changes() != 1) return Failure{"saving the table: the puzzle's save is gone"};
   if (!MarkLastPlayed(false, id) || !transaction.Commit()) return Failure{"saving the table: " + db.LastError()};
@@ -199,7 +209,7 @@ Result<bool> PhotoSaveStore::Update(int64_t id, const PhotoTableState& table, do
 Result<PhotoSave> PhotoSaveStore::Load(int64_t id) {
   std::lock_guard lock(mutex);
   SqliteStatement s =
-      db.Prepare("SELECT photo, picture, thumbnail, pieces, seed, state, elapsed FROM photo_puzzles WHERE id = ?1");
+      db.Prepare("SELECT photo, picture, thumbnail, pieces, seed, state, elapsed, history FROM photo_puzzles WHERE id = ?1");
   if (!s) return Failure{"reading the save: " + db.LastError()};
   s.BindInt64(1, id);
   if (s.Step() != SqliteStep::Row) return Failure{"there is no such puzzle in progress"};
@@ -213,6 +223,7 @@ Result<PhotoSave> PhotoSaveStore::Load(int64_t id) {
   auto table = DecodePhotoTable(s.ColumnBlob(5));
   if (!table) return Failure{"the saved table is unreadable"};
   save.table = std::move(*table);
+  save.table.history = s.ColumnBlob(7);
   save.elapsed = s.ColumnDouble(6);
   return save;
 }
@@ -250,10 +261,10 @@ Result<bool> PhotoSaveStore::SaveClassic(const ClassicSave& save) {
   SqliteTransaction transaction(db);
   if (!transaction) return Failure{"saving the puzzle: " + db.LastError()};
   SqliteStatement s = db.Prepare(
-      "INSERT INTO classic_puzzles (source, picture, difficulty, state, elapsed, helps, placed, updated)"
-      " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8) ON CONFLICT (source, picture) DO UPDATE SET"
+      "INSERT INTO classic_puzzles (source, picture, difficulty, state, elapsed, helps, placed, updated, history)"
+      " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9) ON CONFLICT (source, picture) DO UPDATE SET"
       " difficulty = excluded.difficulty, state = excluded.state, elapsed = excluded.elapsed,"
-      " helps = excluded.helps, placed = excluded.placed, updated = excluded.updated"
+      " helps = excluded.helps, placed = excluded.placed, updated = excluded.updated, history = excluded.history"
       " RETURNING rowid");
   if (!s) return Failure{"saving the puzzle: " + db.LastError()};
   s.BindText(1, save.source);
@@ -264,6 +275,7 @@ Result<bool> PhotoSaveStore::SaveClassic(const ClassicSave& save) {
   s.BindInt64(6, save.helpsUsed);
   s.BindInt64(7, save.table.PlacedCount());
   s.BindInt64(8, Now());
+  BindBlobOrNull(s, 9, save.table.history);
   if (s.Step() != SqliteStep::Row) return Failure{"saving the puzzle: " + db.LastError()};
   const int64_t id = s.ColumnInt64(0);
   if (s.Step() != SqliteStep::Done) return Failure{"saving the puzzle: " + db.LastError()};
@@ -274,7 +286,7 @@ Result<bool> PhotoSaveStore::SaveClassic(const ClassicSave& save) {
 Result<ClassicSave> PhotoSaveStore::LoadClassic(const std::string& source, int picture) {
   std::lock_guard lock(mutex);
   SqliteStatement s = db.Prepare(
-      "SELECT difficulty, state, elapsed, helps FROM classic_puzzles WHERE source = ?1 AND picture = ?2");
+      "SELECT difficulty, state, elapsed, helps, history FROM classic_puzzles WHERE source = ?1 AND picture = ?2");
   if (!s) return Failure{"reading the save: " + db.LastError()};
   s.BindText(1, source);
   s.BindInt64(2, picture);
@@ -288,6 +300,7 @@ Result<ClassicSave> PhotoSaveStore::LoadClassic(const std::string& source, int p
   save.table = std::move(*table);
   save.elapsed = s.ColumnDouble(2);
   save.helpsUsed = static_cast<int>(s.ColumnInt64(3));
+  save.table.history = s.ColumnBlob(4);
   return save;
 }
 

@@ -1,7 +1,8 @@
 // The saves of jigsaw puzzles in progress: one SQLite file ("photo_puzzles.db" in the data folder).
 // An own-photo puzzle's row holds the photo's path, the play copy as JPEG, a thumbnail, the cut (pieces,
 // seed) and the table (positions, groups, placed pieces, elapsed time); a classic puzzle's row (one per
-// picture of a picture list) its difficulty, table, time and helps used. The store also remembers which
+// picture of a picture list) its difficulty, table, time and helps used. Each row also keeps the
+// table's undo history (column "history", NULL in rows saved before it). The store also remembers which
 // puzzle was played last, in the same transaction as its save. Every write is one committed
 // transaction (WAL), so a kill loses at most the write in flight, never a save.
 //   auto store = PhotoSaveStore::Open(dir / "photo_puzzles.db");  store->Create(save); store->Update(...)

@@ -11,6 +11,7 @@
 #include "engine/run/engine_context.h"
 #include "jigsaw/table/difficulty.h"
 #include "jigsaw/table/jigsaw_names.h"
+#include "jigsaw/table/piece_marks.h"
 #include "jigsaw/table/table_host.h"
 
 namespace jig {
@@ -210,6 +211,7 @@ void AttachPieces::SnapPieceToGrid() {
         GetWorld().Destroy(&group->Object());
       }
       t.SetPosition({home.x, home.y, 1.0f});
+      PieceMarks::Of(GetWorld()).FlashPlaced(*p);
       placedAny = true;
     }
   }
@@ -219,6 +221,7 @@ void AttachPieces::SnapPieceToGrid() {
 void AttachPieces::CheckIfCompleted() {
   if (!unplacedPieces.empty() || completed) return;
   completed = true;
+  PieceMarks::Of(GetWorld()).HideAll();
   // Without a host the table still keeps the record, for picture 0.
   const std::optional<int> picture = host ? host->RecordedPicture() : 0;
   const int level = LevelForRows(puzzleHeight);

@@ -12,6 +12,7 @@
 #include "jigsaw/table/attach_pieces.h"
 #include "jigsaw/table/free_table.h"
 #include "jigsaw/table/jigsaw_names.h"
+#include "jigsaw/table/piece_marks.h"
 #include "jigsaw/table/table_camera.h"
 
 namespace jig {
@@ -60,33 +61,47 @@ Routine Pulse(World& world, Ref<SceneObject> piece) {
   if (piece) piece->GetTransform().SetLocalScale(rest);
 }
 
+// The rects that can hide another unit: each piece of a group (its box is not all piece), or the
+// piece itself.
+std::vector<Rect> CoveringRects(const Unit& over) {
+  if (over.t->Object().Name() != kGroupName) return {over.box};
+  std::vector<Rect> covers;
+  for (Transform* member : over.t->Children()) {
+    if (const auto box = DrawnRect(member->Object())) covers.push_back(*box);
+  }
+  return covers;
+}
+
+// The rect of `over` that hides `under` wholly, when `over` lies in front of it.
+std::optional<Rect> CoverOf(const Unit& under, const Unit& over) {
+  if (over.t == under.t || over.z >= under.z) return std::nullopt;
+  for (Rect c : CoveringRects(over)) {
+    if (Within(under.box, c)) return c;
+  }
+  return std::nullopt;
+}
+
+void Shift(Unit& unit, float dx) {
+  const Vec3 p = unit.t->Position();
+  unit.t->SetPosition({p.x + dx, p.y, p.z});
+  unit.box.x += dx;
+}
+
 }  // namespace
 
 bool UncoverLoosePieces(SceneObject& root) {
   bool movedAny = false;
   std::vector<Unit> units = LooseUnits(root);
-  // A unit counts as hidden only under one piece that is in front of it (a group's box is not
-  // all piece). Each pass puts the hidden units just right of what hides them; one put beside a
-  // piece may land under another, so passes repeat (bounded).
+  // A unit counts as hidden only under one piece that is in front of it. Each pass puts the hidden
+  // units just right of what hides them; one put beside a piece may land under another, so passes
+  // repeat (bounded).
   for (size_t pass = 0; pass < units.size() * 2; ++pass) {
     bool moved = false;
     for (Unit& under : units) {
       for (const Unit& over : units) {
-        if (&over == &under || over.z >= under.z) continue;
-        std::vector<Rect> covers;
-        if (over.t->Object().Name() == kGroupName) {
-          for (Transform* member : over.t->Children()) {
-            if (const auto box = DrawnRect(member->Object())) covers.push_back(*box);
-          }
-        } else {
-          covers.push_back(over.box);
-        }
-        const auto cover = std::find_if(covers.begin(), covers.end(), [&](Rect c) { return Within(under.box, c); });
-        if (cover == covers.end()) continue;
-        const float dx = cover->xMax() - under.box.x + 0.02f;
-        const Vec3 p = under.t->Position();
-        under.t->SetPosition({p.x + dx, p.y, p.z});
-        under.box.x += dx;
+        const std::optional<Rect> cover = CoverOf(under, over);
+        if (!cover) continue;
+        Shift(under, cover->xMax() - under.box.x + 0.02f);
         moved = true;
         break;
       }
@@ -97,13 +112,44 @@ bool UncoverLoosePieces(SceneObject& root) {
   return movedAny;
 }
 
+bool NudgeDropped(SceneObject& root, const SceneObject& dropped) {
+  std::vector<Unit> units = LooseUnits(root);
+  const auto it = std::find_if(units.begin(), units.end(), [&](const Unit& u) { return &u.t->Object() == &dropped; });
+  if (it == units.end()) return false;
+  Unit& mine = *it;
+  bool moved = false;
+  // Each step clears one unit the drop hides or is hidden by; the new place may meet another, so
+  // steps repeat (bounded).
+  for (size_t step = 0; step < units.size() * 2; ++step) {
+    bool clear = true;
+    for (const Unit& other : units) {
+      if (other.t == mine.t) continue;
+      if (const auto cover = CoverOf(mine, other)) {
+        Shift(mine, cover->xMax() - mine.box.x + 0.02f);  // hidden: out to the right of what hides it
+      } else if (const auto hiding = CoverOf(other, mine)) {
+        Shift(mine, other.box.xMax() - hiding->x + 0.02f);  // hiding: its hiding piece clears the other
+      } else {
+        continue;
+      }
+      clear = false;
+      moved = true;
+      break;
+    }
+    if (clear) break;
+  }
+  return moved;
+}
+
 void FindLoosePieces(Component& owner, AttachPieces& attach, TableCamera* view) {
   SceneObject& root = attach.Object();
   UncoverLoosePieces(root);
+  const bool last = attach.unplacedPieces.size() < static_cast<size_t>(kFrameBelow);
   for (const Ref<SceneObject>& piece : attach.unplacedPieces) {
-    if (piece && piece->ActiveInHierarchy()) owner.StartRoutine(Pulse(owner.GetWorld(), piece));
+    if (!piece || !piece->ActiveInHierarchy()) continue;
+    owner.StartRoutine(Pulse(owner.GetWorld(), piece));
+    if (last) PieceMarks::Of(owner.GetWorld()).Flash(*piece, MarkKind::Hint, kFindMarkSeconds);
   }
-  if (!view || attach.unplacedPieces.size() >= static_cast<size_t>(kFrameBelow)) return;
+  if (!view || !last) return;
   std::optional<Rect> all;
   for (const Unit& unit : LooseUnits(root)) all = all ? UnionRect(*all, unit.box) : unit.box;
   if (!all) return;

@@ -1,6 +1,8 @@
 #include "jigsaw/table/move_pieces.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <string_view>
 
 #include "engine/core/scene_object.h"
@@ -15,9 +17,11 @@
 #include "engine/ui/graphic.h"
 #include "jigsaw/table/attach_pieces.h"
 #include "jigsaw/table/depth_order.h"
+#include "jigsaw/table/find_pieces.h"
 #include "jigsaw/table/free_table.h"
 #include "jigsaw/table/glide.h"
 #include "jigsaw/table/jigsaw_names.h"
+#include "jigsaw/table/piece_marks.h"
 #include "jigsaw/table/table_history.h"
 
 namespace jig {
@@ -33,39 +37,88 @@ void CollectPieces(Transform& t, std::vector<Ref<SceneObject>>& out) {
 }  // namespace
 
 void MovePieces::OnUpdate() {
-  if (!isPuzzlePlaying) return;
+  if (!isPuzzlePlaying) {
+    // Play stopped (a menu, leaving): a piece left lifted goes back where it lay.
+    PutBackLifted();
+    return;
+  }
   const Pointer& pointer = Pointer::Of(GetWorld());
-  if (pointer.PressedThisFrame()) PositionClick();
-  if (isSelected) PieceMovement();
-  if (pointer.ReleasedThisFrame()) ReleasePiece();
+  if (pointer.PressedThisFrame()) {
+    pressAt = pointer.PressPosition();
+    tapping = true;
+    pressOnUi = InterfaceTakesPress(UiEventSystem::Of(GetWorld()).RaycastAll(pressAt));
+    pickedByPress = !lifted && PositionClick(pressAt);
+  }
+  if (tapping) {
+    for (const PointerEvent& e : pointer.EventsThisFrame()) {
+      if ((e.screenPos - pressAt).Length() > kTapSlop) tapping = false;
+    }
+    if (!tapping && lifted && !pressOnUi) DragFromLifted();
+  }
+  // A lifted piece stays where it is; only a held one follows the pointer.
+  if (isSelected && !lifted) PieceMovement();
+  if (pointer.ReleasedThisFrame()) {
+    if (lifted) {
+      if (tapping && !pressOnUi) TapWhileLifted(pointer.Position());
+    } else if (isSelected && tapping && pickedByPress && clickedPiece) {
+      // A tap on a loose piece lifts it where it lay instead of dropping it.
+      clickedPiece->GetTransform().SetPosition({liftedFrom.x, liftedFrom.y, zPos});
+      SetLifted(true);
+    } else {
+      ReleasePiece();
+    }
+    tapping = false;
+  }
 }
 
-void MovePieces::PositionClick() {
+void MovePieces::DragFromLifted() {
+  Camera* cam = Camera::Main(GetWorld());
+  if (!cam || !clickedPiece) return;
+  const Ray ray = cam->ScreenPointToRay(pressAt);
+  const auto hit = pick ? pick(ray) : Physics3D::Of(GetWorld()).Raycast(ray);
+  if (!hit || !hit->collider->Object().CompareTag(kTagLoosePiece)) return;  // on empty table: the view pans
+  if (Holds(hit->collider->Object())) {
+    // The lifted piece itself: it is in hand now, held where the press took it.
+    const Vec3 p = clickedPiece->GetTransform().Position();
+    offset = {hit->point.x - p.x, hit->point.y - p.y, 0};
+    rayDistance = hit->distance;
+    SetLifted(false);
+    return;
+  }
+  // Another piece: the lifted one goes back and the drag takes that one.
+  PutBackLifted();
+  pickedByPress = PositionClick(pressAt);
+}
+
+bool MovePieces::PositionClick(Vec2 screen) {
   World& world = GetWorld();
   Camera* cam = Camera::Main(world);
-  if (!cam) return;
-  const Vec2 screen = Pointer::Of(world).PressPosition();
+  if (!cam) return false;
   // A press on a button or an open panel is meant for the interface, not for the piece under it.
-  if (InterfaceTakesPress(UiEventSystem::Of(world).RaycastAll(screen))) return;
+  if (InterfaceTakesPress(UiEventSystem::Of(world).RaycastAll(screen))) return false;
   FinishReturns();
   const Ray ray = cam->ScreenPointToRay(screen);
   const auto hit = pick ? pick(ray) : Physics3D::Of(world).Raycast(ray);
-  if (!hit || !hit->collider->Object().CompareTag(kTagLoosePiece)) return;
+  if (!hit || !hit->collider->Object().CompareTag(kTagLoosePiece)) return false;
   // A hold whose release never came: that piece is dropped first, with its attachment pass and its
   // shadow, before the new pick.
   if (isSelected) {
     ReleasePiece();
     FinishReturns();
   }
+  PickUp(hit->collider->Object(), hit->point, hit->distance);
+  return true;
+}
+
+void MovePieces::PickUp(SceneObject& piece, Vec3 grab, float distance) {
   if (auto* history = Object().GetComponent<TableHistory>()) history->BeginStep();
 
   zPos = NextPickDepth(attachPieces ? &attachPieces->Object() : nullptr, zPos);
-  SceneObject& piece = hit->collider->Object();
   Transform& pieceT = piece.GetTransform();
   const Vec3 piecePos = pieceT.Position();
-  rayDistance = hit->distance;
+  rayDistance = distance;
   clickedPiece = &piece;
-  offset = {hit->point.x - piecePos.x, hit->point.y - piecePos.y, 0};
+  offset = {grab.x - piecePos.x, grab.y - piecePos.y, 0};
   SetShadowVisible(piece, false);
 
   movedPieces.clear();
@@ -87,7 +140,84 @@ void MovePieces::PositionClick() {
   } else {
     movedPieces.emplace_back(&piece);
   }
+  liftedFrom = piecePos;
   isSelected = true;
+}
+
+bool MovePieces::Lift(SceneObject& piece) {
+  if (!isPuzzlePlaying || !piece.CompareTag(kTagLoosePiece) || !piece.ActiveInHierarchy()) return false;
+  if (isSelected) {
+    if (lifted) {
+      DropLifted();
+    } else {
+      ReleasePiece();
+    }
+  }
+  FinishReturns();
+  // Held by its origin, at the camera's distance, so a later tap puts the origin where it lands.
+  const Vec3 p = piece.GetTransform().Position();
+  Camera* cam = Camera::Main(GetWorld());
+  const float distance = cam ? std::abs(p.z - cam->GetTransform().Position().z) : 0;
+  PickUp(piece, p, distance);
+  clickedPiece->GetTransform().SetPosition({liftedFrom.x, liftedFrom.y, zPos});
+  SetLifted(true);
+  return true;
+}
+
+void MovePieces::MoveLiftedTo(Vec2 world) {
+  if (SceneObject* held = Lifted()) held->GetTransform().SetPosition({world.x, world.y, zPos});
+}
+
+void MovePieces::DropLifted() {
+  if (!lifted) return;
+  SetLifted(false);
+  ReleasePiece();
+}
+
+void MovePieces::SetLifted(bool on) {
+  lifted = on;
+  // The lifted mark along each piece's cut: a double line, not a colour.
+  PieceMarks& marks = PieceMarks::Of(GetWorld());
+  for (const Ref<SceneObject>& piece : movedPieces) {
+    if (!piece) continue;
+    if (on) {
+      marks.Show(*piece, MarkKind::Lifted);
+    } else {
+      marks.Hide(*piece, MarkKind::Lifted);
+    }
+  }
+}
+
+void MovePieces::PutBackLifted() {
+  if (!lifted) return;
+  SetLifted(false);
+  if (clickedPiece) clickedPiece->GetTransform().SetPosition(liftedFrom);
+  for (const Ref<SceneObject>& piece : movedPieces) {
+    if (piece && !piece->CompareTag(kTagPlacedPiece)) SetShadowVisible(*piece, true);
+  }
+  clickedPiece = nullptr;
+  movedPieces.clear();
+  isSelected = false;
+  // Back where it lay: the step changed nothing and is forgotten.
+  if (auto* history = Object().GetComponent<TableHistory>()) history->EndStep();
+}
+
+bool MovePieces::Holds(const SceneObject& object) const {
+  return std::any_of(movedPieces.begin(), movedPieces.end(), [&](const Ref<SceneObject>& p) { return p.Get() == &object; });
+}
+
+void MovePieces::TapWhileLifted(Vec2 screen) {
+  Camera* cam = Camera::Main(GetWorld());
+  if (!cam || !clickedPiece) return;
+  const Ray ray = cam->ScreenPointToRay(screen);
+  const auto hit = pick ? pick(ray) : Physics3D::Of(GetWorld()).Raycast(ray);
+  if (hit && Holds(hit->collider->Object())) {
+    PutBackLifted();
+    return;
+  }
+  const Vec3 p = ray.origin + ray.direction.Normalized() * rayDistance;
+  clickedPiece->GetTransform().SetPosition({p.x - offset.x, p.y - offset.y, zPos});
+  DropLifted();
 }
 
 void MovePieces::PieceMovement() {
@@ -124,9 +254,13 @@ void MovePieces::ReleasePiece() {
   // The passes may have joined the dropped piece to a group, or placed it.
   if (!moved.empty() && moved.front() && moved.front()->CompareTag(kTagLoosePiece)) {
     Transform* parent = moved.front()->GetTransform().Parent();
-    BringBackInside(parent && parent->Object().Name() == kGroupName ? parent->Object() : *moved.front());
+    SceneObject& unit = parent && parent->Object().Name() == kGroupName ? parent->Object() : *moved.front();
+    // No loose piece is ever hidden wholly under another.
+    if (attachPieces) NudgeDropped(attachPieces->Object(), unit);
+    BringBackInside(unit);
   }
   clickedPiece = nullptr;
+  if (lifted) SetLifted(false);
   movedPieces.clear();
   isSelected = false;
   // The step ends where the glide back inside ends.
@@ -181,6 +315,7 @@ void MovePieces::Describe(Inspector& in) {
   in.Field("isPuzzlePlaying", isPuzzlePlaying);
   in.Field("drops", drops);
   in.Field("offset", offset);
+  in.ReadOnly("lifted", lifted);
 }
 
 }  // namespace jig

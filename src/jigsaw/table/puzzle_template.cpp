@@ -11,6 +11,7 @@
 #include "jigsaw/table/jigsaw_names.h"
 #include "jigsaw/table/piece_mesh.h"
 #include "jigsaw/table/piece_outline.h"
+#include "jigsaw/table/piece_outlines.h"
 
 namespace jig {
 namespace {
@@ -56,6 +57,8 @@ SceneObject* BuildPuzzle(World& world, PuzzleTemplateSize size, Transform* paren
   SceneObject* root = world.CreateObject(PuzzleRootName(columns, rows), parent);
   root->SetTag(std::string(kTagPuzzleRoot));
   Transform& rootT = root->GetTransform();
+  auto outlines = std::make_shared<PieceOutlines::Outlines>();
+  outlines->reserve(static_cast<size_t>(rows) * static_cast<size_t>(columns));
   for (int i = 0; i < rows; ++i) {
     for (int k = 0; k < columns; ++k) {
       const Vec2 c = cut.CellCenter(i, k);
@@ -70,6 +73,9 @@ SceneObject* BuildPuzzle(World& world, PuzzleTemplateSize size, Transform* paren
       renderer->sortingOrder = options.pieceSortingOrder;
       auto* box = piece->AddComponent<BoxCollider>();
       box->size = {cell.x, cell.y, 0.002f};
+      std::vector<Vec2>& own = outlines->emplace_back();
+      own.reserve(outline.size());
+      for (const Vec2& point : outline) own.push_back(point - c);
 
       SceneObject* shade = world.CreateObject(std::string(kShadowName), &piece->GetTransform());
       shade->GetTransform().SetLocalPosition({small * 0.035f, -small * 0.045f, kShadowDepth});
@@ -80,6 +86,10 @@ SceneObject* BuildPuzzle(World& world, PuzzleTemplateSize size, Transform* paren
     }
   }
   root->AddComponent<AttachPieces>()->size = {columns, rows};
+  auto* shapes = root->AddComponent<PieceOutlines>();
+  shapes->columns = columns;
+  shapes->shorterSide = small;
+  shapes->outlines = std::move(outlines);
   return root;
 }
 

@@ -84,7 +84,7 @@ void TableCamera::OnUpdate() {
       onPiece = hit && hit->collider->Object().CompareTag(kTagLoosePiece);
     }
     panning = !onPiece && !MovePieces::InterfaceTakesPress(UiEventSystem::Of(world).RaycastAll(at)) &&
-              !(movePieces && movePieces->isSelected);
+              !(movePieces && movePieces->isSelected && !movePieces->Lifted());
     lastPointer = at;
   }
   if (panning && pointer.Held()) {

@@ -22,7 +22,9 @@ class TableCamera final : public Component {
   float minOrthographicSize = 1.5f;  // closest zoom: about three pieces across the screen's height
   float maxOrthographicSize = 80;
   float zoomPerStep = 1.15f;
-  Ref<MovePieces> movePieces;  // zoom and pan only while it plays, no pan while it holds a piece
+  // Zoom and pan only while it plays; no pan while it holds a piece, but a drag on empty table pans
+  // while one is lifted, to reach where it goes.
+  Ref<MovePieces> movePieces;
   bool panning = false;
   // Whether a loose piece lies under a screen point (a press there picks it rather than pans).
   std::function<bool(Vec2)> pieceUnder;

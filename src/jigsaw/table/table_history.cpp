@@ -10,6 +10,7 @@
 #include "jigsaw/table/attach_pieces.h"
 #include "jigsaw/table/jigsaw_names.h"
 #include "jigsaw/table/move_pieces.h"
+#include "jigsaw/table/table_history_bytes.h"
 
 namespace jig {
 namespace {
@@ -143,6 +144,23 @@ void TableHistory::Clear() {
   redo.clear();
   pending.reset();
   settled = 0;
+}
+
+std::vector<uint8_t> TableHistory::Saved() const {
+  const AttachPieces* table = Table();
+  if (!table || (undo.empty() && redo.empty())) return {};
+  return EncodeTableHistory(CaptureTable(*table), undo, redo);
+}
+
+bool TableHistory::Resume(std::span<const uint8_t> bytes) {
+  Clear();
+  const AttachPieces* table = Table();
+  if (!table || bytes.empty()) return false;
+  std::optional<HistorySteps> steps = DecodeTableHistory(bytes, CaptureTable(*table));
+  if (!steps) return false;
+  undo = std::move(steps->undo);
+  redo = std::move(steps->redo);
+  return true;
 }
 
 void TableHistory::Describe(Inspector& in) {

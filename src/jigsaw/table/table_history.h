@@ -9,6 +9,7 @@
 #include <map>
 #include <deque>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -62,6 +63,11 @@ class TableHistory final : public Component {
   bool Redo();
   // A new table (a new puzzle or a resume): no history.
   void Clear();
+  // The steps as bytes, ending at the table as it is now (kept with the puzzle's save).
+  std::vector<uint8_t> Saved() const;
+  // Takes up the steps saved with the table now laid out (a resume); false, and no history, when
+  // the bytes do not fit this table.
+  bool Resume(std::span<const uint8_t> bytes);
 
   size_t UndoSteps() const { return undo.size(); }
   size_t RedoSteps() const { return redo.size(); }

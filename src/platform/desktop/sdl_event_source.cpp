@@ -74,6 +74,12 @@ std::optional<InputEvent> SdlEventSource::Translate(const SDL_Event& e) {
     case SDL_KEYDOWN: {
       // Ctrl+Q leaves as the window's close button does, as on every desktop.
       if (e.key.keysym.sym == SDLK_q && (e.key.keysym.mod & KMOD_CTRL) != 0) return InputEvent{InputKind::Quit};
+      // A held key repeats for moving (arrows, Tab, undo), never for a choice: a held Enter must not
+      // lift and drop a piece over and over, nor a held Esc leave screen after screen.
+      const SDL_Keycode sym = e.key.keysym.sym;
+      if (e.key.repeat != 0 && (sym == SDLK_RETURN || sym == SDLK_KP_ENTER || sym == SDLK_SPACE || sym == SDLK_ESCAPE)) {
+        return std::nullopt;
+      }
       const char* name = SDL_GetKeyName(e.key.keysym.sym);
       if (!name || !*name) return std::nullopt;
       const bool ctrl = (e.key.keysym.mod & KMOD_CTRL) != 0, shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;

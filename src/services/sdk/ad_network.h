@@ -68,6 +68,8 @@ class AdNetwork {
   virtual void CreateBanner(const std::string& adUnitId, BannerPosition position) = 0;
   virtual void SetBannerBackgroundColor(const std::string& adUnitId, Color color) = 0;
   virtual void ShowBanner(const std::string& adUnitId) = 0;
+  // Takes the banner off screen until the next ShowBanner; it keeps loading meanwhile.
+  virtual void HideBanner(const std::string& adUnitId) = 0;
 
   virtual void LoadInterstitial(const std::string& adUnitId) = 0;
   virtual bool IsInterstitialReady(const std::string& adUnitId) const = 0;

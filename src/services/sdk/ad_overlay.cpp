@@ -105,6 +105,7 @@ void AdOverlay::ShowFullScreen(TexturePtr texture, int countdownSeconds) {
   RectOf(*close).SetFixed({1, 1}, kCornerButtonPosition, kCornerButtonSize);
   close->AddComponent<Image>(nullptr, Color{0, 0, 0, 0.75f});
   Button* button = close->AddComponent<Button>();
+  button->cancels = true;  // once offered, Esc closes the advert as the X does
   button->onClick.AddListener([this] {
     if (callbacks.onClose) callbacks.onClose();
   });
@@ -179,6 +180,11 @@ void AdOverlay::SetBannerColor(Color color) {
 
 void AdOverlay::ShowBanner() {
   bannerShown = true;
+  UpdateBannerSlot();
+}
+
+void AdOverlay::HideBanner() {
+  bannerShown = false;
   UpdateBannerSlot();
 }
 

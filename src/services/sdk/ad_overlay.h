@@ -48,6 +48,7 @@ class AdOverlay {
   void CreateBanner(BannerPosition position);
   void SetBannerColor(Color color);
   void ShowBanner();
+  void HideBanner();
   // The banner's strip and picture appear once the banner has loaded; until then it takes no room.
   void SetBannerFilled(bool filled);
   bool IsBannerSlotOpen() const;

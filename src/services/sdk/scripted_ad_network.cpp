@@ -26,6 +26,7 @@ void ScriptedAdNetwork::SetBannerBackgroundColor(const std::string& adUnitId, Co
 }
 
 void ScriptedAdNetwork::ShowBanner(const std::string& adUnitId) { Record("ShowBanner", adUnitId); }
+void ScriptedAdNetwork::HideBanner(const std::string& adUnitId) { Record("HideBanner", adUnitId); }
 
 void ScriptedAdNetwork::Load(AdFormat format, const char* op, const std::string& adUnitId) {
   FormatState& s = State(format);

@@ -52,6 +52,12 @@ void SimulatedAdNetwork::ShowBanner(const std::string& adUnitId) {
   if (!banner.loaded && !banner.loading) StartBannerLoad();
 }
 
+void SimulatedAdNetwork::HideBanner(const std::string& adUnitId) {
+  if (adUnitId != banner.adUnitId) return;
+  banner.shown = false;
+  overlay->HideBanner();
+}
+
 void SimulatedAdNetwork::StartBannerLoad() {
   banner.loading = true;
   banner.loadDue = Now() + options.fillDelaySeconds;

@@ -40,6 +40,7 @@ class SimulatedAdNetwork final : public AdNetwork {
   void CreateBanner(const std::string& adUnitId, BannerPosition position) override;
   void SetBannerBackgroundColor(const std::string& adUnitId, Color color) override;
   void ShowBanner(const std::string& adUnitId) override;
+  void HideBanner(const std::string& adUnitId) override;
   void LoadInterstitial(const std::string& adUnitId) override;
   bool IsInterstitialReady(const std::string& adUnitId) const override;
   void ShowInterstitial(const std::string& adUnitId) override;

@@ -1,8 +1,9 @@
 // Drawing the interface: the "ui" view over screen pixels, quads in hierarchy order and canvas
-// sorting order, RectMask clipping on the CPU (texture coordinates follow), nine-slice corners,
+// sorting order, RectMask clipping on the CPU (texture coordinates follow), to a hexagon too, nine-slice corners,
 // group alpha, the pressed scale, rotated objects and the software cursor as the last quad.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <variant>
 #include <vector>
 
@@ -122,6 +123,39 @@ TEST_F(UiDrawing, RectMaskCutsQuadsAndTheirTextureCoordinates) {
   EXPECT_EQ(r.sourceId, deep->InstanceId());
   ExpectCorner(r.corners[0], 490, 1920 - 760);
   ExpectCorner(r.corners[2], 590, 1920 - 860);
+}
+
+// A hexagon mask: what is drawn is the picture inside the flat-topped hexagon inscribed in the
+// mask's rectangle, no more and no less, each corner's texture coordinates where the picture has them.
+TEST_F(UiDrawing, AHexagonMaskCutsThePictureToItsHexagon) {
+  SceneObject* window = Box("Window", {0.5f, 0.5f}, {0, 0}, {200, 100});  // canvas 440..640, 910..1010
+  window->AddComponent<RectMask>()->hexagon = true;
+  SceneObject* picture = ImageBox("Picture", {30, 0}, {300, 300}, window);  // canvas 420..720, 810..1110
+  picture->GetComponent<Image>()->sprite = SolidSprite(8, 8);
+  SceneObject* inner = ImageBox("Inner", {0, 0}, {40, 40}, window);  // wholly inside: drawn whole
+
+  const auto triangleArea = [](const QuadCmd& q) {
+    const Vec3 a = q.corners[0], b = q.corners[1], c = q.corners[2];
+    return std::fabs((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x)) * 0.5f;
+  };
+  const UiDraw d = Build();
+  float pictureArea = 0, innerArea = 0;
+  for (const QuadCmd& q : d.quads) {
+    EXPECT_EQ(q.corners[2].x, q.corners[3].x);  // a triangle: its last two corners meet
+    EXPECT_EQ(q.corners[2].y, q.corners[3].y);
+    (q.sourceId == picture->InstanceId() ? pictureArea : innerArea) += triangleArea(q);
+    for (size_t i = 0; i < 4; ++i) {
+      const float dx = std::fabs(q.corners[i].x - 540), dy = std::fabs((1920 - q.corners[i].y) - 960);
+      EXPECT_LE(dy, 50 + 1e-3f);
+      EXPECT_LE(dx, 100 - dy + 1e-3f) << "inside the slanted edges";
+      if (q.sourceId != picture->InstanceId()) continue;
+      EXPECT_NEAR(q.uvs[i].x, (q.corners[i].x - 420) / 300, 1e-4f);
+      EXPECT_NEAR(q.uvs[i].y, ((1920 - q.corners[i].y) - 810) / 300, 1e-4f);
+    }
+  }
+  EXPECT_NEAR(pictureArea, 0.75f * 200 * 100, 0.5f);
+  EXPECT_NEAR(innerArea, 40 * 40, 0.5f);
+  (void)inner;
 }
 
 TEST_F(UiDrawing, SlicedImageKeepsItsCornersAtTheirPixelSize) {

@@ -1,15 +1,17 @@
 // Scroll views: the content follows the finger, stays within its bounds (clamped, or pulled back
 // elastically), keeps moving after a flick and settles inside; a disabled scroll view ignores drags;
 // the content can be replaced; a drag cancels the tap of the button it started on; the wheel over the
-// viewport scrolls it and stops at its ends.
+// viewport scrolls it and stops at its ends; keyboard focus scrolls a button out of view into it.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "engine/input/keyboard.h"
 #include "engine/input/wheel.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/ui_event_system.h"
+#include "engine/ui/ui_focus.h"
 #include "support/ui_test_support.h"
 
 namespace jig::test {
@@ -193,6 +195,31 @@ TEST_F(UiScroll, TheWheelOverTheViewScrollsItAndStopsAtItsEnds) {
     for (int i = 0; i < 30; ++i) wheel(1, item);
     EXPECT_NEAR(Y(), 0, 1e-3f);
   }
+}
+
+TEST_F(UiScroll, KeyboardFocusScrollsAButtonOutOfViewIntoIt) {
+  int bottomClicks = 0;
+  Button* bottom = CountingButton("Bottom", {0, -1850}, {600, 300}, &bottomClicks, &content->Object());
+  bottom->Object().GetComponent<UiRect>()->anchorMin = bottom->Object().GetComponent<UiRect>()->anchorMax = {0.5f, 1};
+  Step();
+  const Rect view = viewport->GetComponent<UiRect>()->ScreenRect();
+  struct Case {
+    const char* key;
+    Button* focused;
+    float y;
+  };
+  for (const Case& c : {Case{"Tab", button, 0}, Case{"Tab", bottom, 1200}, Case{"shift+Tab", button, 0}}) {
+    Keyboard::Of(world).QueueKey(c.key);
+    Step();
+    EXPECT_EQ(UiFocus::Of(world).Focused(), &c.focused->Object()) << c.key;
+    EXPECT_FLOAT_EQ(Y(), c.y) << c.key;
+    const Rect r = c.focused->Object().GetComponent<UiRect>()->ScreenRect();
+    EXPECT_TRUE(view.Contains({r.x, r.y}) && view.Contains({r.xMax(), r.yMax()})) << c.key;
+  }
+  Keyboard::Of(world).QueueKey("Tab");
+  Keyboard::Of(world).QueueKey("Return");
+  Step();
+  EXPECT_EQ(bottomClicks, 1);
 }
 
 }  // namespace

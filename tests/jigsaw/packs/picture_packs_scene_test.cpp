@@ -86,6 +86,18 @@ struct SceneRun {
     }
     return popUps;
   }
+  // The tiles of the first pack's preview that show a grey picture.
+  int GreyPreviewTiles() const {
+    int n = 0;
+    for (const Ref<Image>& tile : ui->previewImages) {
+      const Sprite* sprite = tile ? tile->sprite.get() : nullptr;
+      if (!sprite || !sprite->texture || sprite->texture->Pixels().empty()) continue;
+      bool grey = true;
+      for (const Rgba8& p : sprite->texture->Pixels()) grey = grey && p.r == p.g && p.g == p.b;
+      n += grey ? 1 : 0;
+    }
+    return n;
+  }
   int PicturedButtons() const {
     int n = 0;
     for (const Ref<Image>& button : ui->buttonImages) n += button && button->sprite ? 1 : 0;
@@ -110,6 +122,8 @@ TEST(JigsawPacksScene, TwoPacksDownloadShowAndComeBackFromTheCacheOffline) {
   {
     SceneRun run(dir.File("store.db"), server.Url("/list"), NetworkReachability::ReachableViaLocalAreaNetwork);
     ASSERT_TRUE(run.d->onlyOnlineImages);
+    EXPECT_EQ(run.GreyPreviewTiles(), 0) << "nothing is cached yet: the preview's tiles are empty";
+    EXPECT_FALSE(run.ui->showAllButtons[0]->ActiveSelf()) << "downloads come a pack at a time";
     ASSERT_TRUE(run.LoadNextPack());
     EXPECT_EQ(run.PicturedButtons(), 4);
     ASSERT_TRUE(run.LoadNextPack());
@@ -122,6 +136,7 @@ TEST(JigsawPacksScene, TwoPacksDownloadShowAndComeBackFromTheCacheOffline) {
   EXPECT_EQ(requests, 10u);  // the list and nine pictures
 
   SceneRun offline(dir.File("store.db"), server.Url("/list"), NetworkReachability::NotReachable);
+  EXPECT_EQ(offline.GreyPreviewTiles(), 4) << "the cached first pack waits behind PLAY";
   ASSERT_TRUE(offline.LoadNextPack());
   ASSERT_TRUE(offline.LoadNextPack());
   EXPECT_EQ(offline.PicturedButtons(), 9);
@@ -290,13 +305,26 @@ TEST(JigsawPacksScene, WithoutASettingTheBuiltInPicturesFillThePacksWithNoReques
   test::TempDir dir;
   SceneRun run(dir.File("store.db"), "", NetworkReachability::NotReachable);
   EXPECT_FALSE(run.d->onlyOnlineImages);
+  // Before PLAY the first pack's pictures wait, greyed, where it will open; it replaces them.
+  EXPECT_EQ(run.GreyPreviewTiles(), 4);
+  EXPECT_TRUE(run.ui->packPreview->ActiveSelf());
   ASSERT_TRUE(run.LoadNextPack());
+  EXPECT_FALSE(run.ui->packPreview->ActiveSelf());
   ASSERT_TRUE(run.LoadNextPack());
   EXPECT_EQ(run.PicturedButtons(), 9);
   EXPECT_EQ(run.d->totalPuzzleAmount, 56);
   EXPECT_FALSE(run.d->wwwImageLinks);
   EXPECT_FALSE(run.d->areLinksLoaded);
   EXPECT_TRUE(run.t.store->AllStrings().empty());
+
+  // "Show all": one press opens every pack left, one after another, to the last picture.
+  ASSERT_TRUE(run.ui->showAllButtons[1]->ActiveInHierarchy());
+  run.ui->ShowAllPacks();
+  for (int i = 0; i < 3000 && run.ui->packsCargados < 12; ++i) run.t.Step();
+  EXPECT_EQ(run.ui->packsCargados, 12);
+  EXPECT_EQ(run.PicturedButtons(), 56);
+  EXPECT_FALSE(run.ui->openingAllPacks);
+  EXPECT_FALSE(run.ui->continueButton[11]->ActiveInHierarchy()) << "nothing is left to open";
 }
 
 TEST(JigsawPacksScene, AHelpTappedWhileTheRewardedAdvertReloadsSaysSoAndStartsOnceItHasLoaded) {

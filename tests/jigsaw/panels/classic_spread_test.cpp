@@ -13,6 +13,7 @@
 #include "jigsaw/table/jigsaw_names.h"
 #include "jigsaw/table/spread_layout.h"
 #include "scenarios/classic_table.h"
+#include "services/banner_slot.h"
 
 namespace jig {
 namespace {
@@ -43,6 +44,7 @@ TEST(ClassicSpread, EveryLoosePieceGetsAPlaceOfItsOwnInViewAndClearOfTheStrips) 
   for (int difficulty : {2, 3, 4}) {
     SCOPED_TRACE("difficulty " + std::to_string(difficulty));
     ClassicTable s(difficulty);
+    BannerSlot::Of(s.t.world).SetFilled(true);  // a banner has filled: its strip is over the table
     s.ui->EnableMenuInGame();
     s.t.StepSeconds(0.3f);
     SceneObject* spread = s.t.world.FindIncludingInactive("Canvas/InGameArea/PanelInGame/Drawer/SpreadButton");
@@ -72,6 +74,7 @@ TEST(ClassicSpread, EveryLoosePieceGetsAPlaceOfItsOwnInViewAndClearOfTheStrips) 
 
 TEST(ClassicSpread, APieceDroppedAtAWindowEdgeOrUnderTheBannerCanBePickedAgain) {
   ClassicTable s(4);
+  BannerSlot::Of(s.t.world).SetFilled(true);
   s.ui->SpreadPieces();
   s.t.StepSeconds(0.4f);
   SceneObject* piece = LooseUnits(*s.ui).front();

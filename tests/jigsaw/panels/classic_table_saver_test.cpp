@@ -15,6 +15,7 @@
 #include "jigsaw/photo/photo_save_store.h"
 #include "jigsaw/photo/photo_save_trouble.h"
 #include "jigsaw/table/attach_pieces.h"
+#include "jigsaw/table/table_history.h"
 #include "scenarios/classic_table.h"
 #include "support/small_disk.h"
 #include "support/temp_dir.h"
@@ -52,7 +53,7 @@ TEST(ClassicTableSaver, ContinueLaterKeepsThePuzzleAndThePackListOpensItWhereItW
   s.t.StepSeconds(0.5f);
   NudgeAPiece(s);
   s.t.StepSeconds(2);
-  const PhotoTableState before = CapturePhotoTable(Attach(s));
+  const PhotoTableState before = CapturePhotoTable(Attach(s), s.ui->Object().GetComponent<TableHistory>());
   const double played = s.t.world.GetTime().time - s.ui->startingTime;
 
   s.ui->VerifyButton("Menu");
@@ -75,7 +76,8 @@ TEST(ClassicTableSaver, ContinueLaterKeepsThePuzzleAndThePackListOpensItWhereItW
   s.t.Step(2);
   ASSERT_TRUE(s.ui->newPuzzle);
   EXPECT_TRUE(s.ui->panelInGame->ActiveSelf());
-  EXPECT_EQ(CapturePhotoTable(Attach(s)), before);
+  // With its undo history taken up again.
+  EXPECT_EQ(CapturePhotoTable(Attach(s), s.ui->Object().GetComponent<TableHistory>()), before);
   EXPECT_NEAR(s.t.world.GetTime().time - s.ui->startingTime, played, 0.2);
   EXPECT_EQ(s.ui->helpsUsed, kHelpSort);
   s.t.StepSeconds(0.6f);
@@ -149,7 +151,7 @@ TEST(ClassicTableSaver, AFullDiskIsToldOnceAndTheNextDropAfterSpaceIsFreedSavesT
   s.ui->tableSaver->Flush();
   const std::vector<ClassicSave> saved = SavedPuzzles(dir);
   ASSERT_EQ(saved.size(), 1u);
-  EXPECT_EQ(saved[0].table, CapturePhotoTable(Attach(s)));
+  EXPECT_EQ(saved[0].table, CapturePhotoTable(Attach(s), s.ui->Object().GetComponent<TableHistory>()));
 }
 
 }  // namespace

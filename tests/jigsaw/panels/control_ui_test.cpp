@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 #include "engine/audio/audio_source.h"
@@ -74,17 +75,44 @@ TEST(ControlUIPacks, PackIndicesAndButtonsWithoutAPicture) {
   EXPECT_TRUE(s.t.log.Contains("There is a total of 10 images"));
 }
 
-TEST(ControlUIPacks, ScrollContentGrowsAPackAtATime) {
+// The packs' tiles run on in one grid: a pack's first picture takes the place of the load button
+// before it (no hole), the content ends just below the lowest tile, and the view glides to the pack
+// that opened.
+TEST(ControlUIPacks, PacksRunOnInOneGridAndTheNewPackComesIntoView) {
   JigsawScene s;
   s.d->totalPuzzleAmount = 56;
   UiRect& content = *s.ui->panelScroll;
+  const UiRect& viewport = *s.ui->panelScrollComponent->Object().GetComponent<UiRect>();
+  const auto rectOf = [](const SceneObject& o) { return o.GetComponent<UiRect>()->WorldRect(); };
+  const auto tile = [&](int n) { return rectOf(s.ui->buttonImages[n]->GetTransform().Parent()->Parent()->Object()); };
+  // Where a rectangle is in the list: its left edge, and its top below the content's top.
+  const auto place = [&](Rect r) { return Vec2{r.x, content.WorldRect().yMax() - r.yMax()}; };
+  // The content's foot a little below its lowest tile.
+  const auto footBelow = [&](Rect lowest) { return lowest.y - content.WorldRect().y; };
+
   s.ui->MostrarNuevoPack();
-  EXPECT_FLOAT_EQ(content.OffsetMin().y, content.OffsetMax().y + 20);
   EXPECT_FALSE(s.ui->panelScrollComponent->Enabled());
+  const Rect more = rectOf(*s.ui->continueButton[0]);
+  const Vec2 morePlace = place(more);
+  const float moreFoot = footBelow(more);
+  EXPECT_GT(moreFoot, 0);
+  EXPECT_LT(moreFoot, more.height * 0.2f);
+
   s.ui->MostrarNuevoPack();
   EXPECT_TRUE(s.ui->panelScrollComponent->Enabled());
-  s.ui->MostrarNuevoPack();
-  EXPECT_FLOAT_EQ(content.OffsetMin().y, content.OffsetMax().y - 300);
+  EXPECT_NEAR(place(tile(4)).x, morePlace.x, 0.01f);
+  EXPECT_NEAR(place(tile(4)).y, morePlace.y, 0.01f);
+  EXPECT_NEAR(footBelow(rectOf(*s.ui->continueButton[1])), moreFoot, 0.01f);
+
+  s.t.StepSeconds(0.5f);
+  EXPECT_GT(content.anchoredPosition.y, 0) << "the list scrolled";
+  for (int n : ControlUI::PackImageIndices(1)) {
+    SCOPED_TRACE(n);
+    // The new pack's first row is in view.
+    if (n > 5) break;
+    EXPECT_GE(tile(n).y, viewport.WorldRect().y - 0.01f);
+    EXPECT_LE(tile(n).yMax(), viewport.WorldRect().yMax() + 0.01f);
+  }
 }
 
 TEST(ControlUISelection, RecordsGiveTicksTilesBordersAndColour) {
@@ -103,6 +131,10 @@ TEST(ControlUISelection, RecordsGiveTicksTilesBordersAndColour) {
     s.d->puzzleImageList = {red};
     s.ui->TexturaABoton(0, red);
     EXPECT_EQ(s.ui->buttonBorders[0]->color, c.border);
+    // The picture's button counts the record in tick badges too, the first ones shown.
+    const Transform* badges = s.ui->buttonBorders[0]->GetTransform().Find("Ticks");
+    ASSERT_NE(badges, nullptr);
+    for (int i = 0; i < badges->ChildCount(); ++i) EXPECT_EQ(badges->Child(i)->Object().ActiveSelf(), i < c.ticks) << i;
     const Rgba8 shown = s.ui->buttonImages[0]->sprite->texture->GetPixel(0, 0);
     EXPECT_EQ(shown == (Rgba8{255, 0, 0, 255}), c.colourPicture);
     EXPECT_EQ(red->GetPixel(0, 0), (Rgba8{255, 0, 0, 255}));  // the caller's texture is untouched
@@ -116,6 +148,47 @@ TEST(ControlUISelection, RecordsGiveTicksTilesBordersAndColour) {
     EXPECT_EQ(ticks, c.ticks);
     EXPECT_EQ(coloured, c.colouredTiles);
   }
+}
+
+// The thumbnail's hexagons interlock: every point between the tiles' centres lies in a tile or in
+// the thin line of the frame between two; and the thumbnail keeps clear of the first difficulty.
+TEST(ControlUISelection, TheThumbnailsHexagonsInterlockClearOfTheDifficulties) {
+  JigsawScene s;
+  s.ui->panelSelection->SetActive(true);
+  std::vector<Rect> tiles;
+  for (int i = 0; i < 12; ++i) {
+    const SceneObject* tile = s.t.world.Find("Canvas/PanelSelection/Thumbnail/Tile" + std::to_string(i));
+    ASSERT_NE(tile, nullptr) << i;
+    tiles.push_back(tile->GetComponent<UiRect>()->WorldRect());
+  }
+  // Within `slack` of the flat-topped hexagon inscribed in `r`.
+  const auto nearHexagon = [](const Rect& r, Vec2 p, float slack) {
+    const float a = r.width * 0.5f, b = r.height * 0.5f;
+    const float dx = std::fabs(p.x - r.Center().x), dy = std::fabs(p.y - r.Center().y);
+    return dy <= b + slack && dx <= a - dy * 0.5f * a / b + slack * 1.2f;
+  };
+  Rect span{tiles[0].Center().x, tiles[0].Center().y, 0, 0};
+  for (const Rect& r : tiles) {
+    span = Rect{std::min(span.x, r.Center().x), std::min(span.y, r.Center().y), 0, 0};
+  }
+  float right = span.x, top = span.y;
+  for (const Rect& r : tiles) {
+    right = std::max(right, r.Center().x);
+    top = std::max(top, r.Center().y);
+  }
+  int uncovered = 0;
+  for (float x = span.x; x <= right; x += 3) {
+    for (float y = span.y; y <= top; y += 3) {
+      bool covered = false;
+      for (const Rect& r : tiles) covered = covered || nearHexagon(r, {x, y}, 3);
+      uncovered += covered ? 0 : 1;
+    }
+  }
+  EXPECT_EQ(uncovered, 0) << "points of the frame between the tiles";
+
+  const Rect frame = s.t.world.Find("Canvas/PanelSelection/Thumbnail")->GetComponent<UiRect>()->WorldRect();
+  const Rect easy = s.t.world.Find("Canvas/PanelSelection/Difficulty0")->GetComponent<UiRect>()->WorldRect();
+  EXPECT_GE(frame.y - easy.yMax(), 40) << "room between the thumbnail and EASY";
 }
 
 TEST(ControlUISelection, SelectingTheSameImageAgainBuildsNoNewSprites) {

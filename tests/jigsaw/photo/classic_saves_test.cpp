@@ -10,6 +10,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/io/sqlite_database.h"
 #include "jigsaw/photo/photo_save_store.h"
 #include "support/temp_dir.h"
 
@@ -72,36 +73,90 @@ TEST(ClassicSaves, OneSavePerPictureAndTheMarkFollowsTheLastWriteOfEitherKind) {
   EXPECT_FALSE(PeekLastPlayed(dir.Path() / "missing.db"));
 }
 
-// A child process writes two different tables in turn as fast as it can and is killed at once at
-// different moments: the save read afterwards is always one of the two, whole.
+// A child process writes two different tables in turn as fast as it can and is killed at different
+// moments after its first write: the save read afterwards is always one of the two, whole. The child
+// says when the first write is in, so a slow machine shifts the kills without losing them.
 TEST(ClassicSaves, AKillDuringAWriteLeavesOneWholeTable) {
   test::TempDir dir;
   const ClassicSave a{"", 0, 4, Table(11, 16, 1), 10, 0};
   const ClassicSave b{"", 0, 4, Table(11, 16, -3), 20, 8};
-  int found = 0;
-  for (int delayUs : {300, 1100, 2500, 5000, 9000}) {
-    SCOPED_TRACE("killed after " + std::to_string(delayUs) + " us");
+  for (int delayUs : {0, 300, 1100, 2500, 5000, 9000}) {
+    SCOPED_TRACE("killed " + std::to_string(delayUs) + " us after the first write");
+    int firstWrite[2];
+    ASSERT_EQ(pipe(firstWrite), 0);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+      close(firstWrite[0]);
       auto store = PhotoSaveStore::Open(dir.Path() / kPhotoSaveFile);
       if (!store) _exit(2);
-      for (int i = 0;; ++i) (*store)->SaveClassic(i % 2 ? b : a);
+      for (int i = 0;; ++i) {
+        (*store)->SaveClassic(i % 2 ? b : a);
+        if (i == 0 && write(firstWrite[1], "w", 1) != 1) _exit(3);
+      }
     }
+    close(firstWrite[1]);
+    char mark = 0;
+    const bool wrote = read(firstWrite[0], &mark, 1) == 1;
+    close(firstWrite[0]);
     std::this_thread::sleep_for(std::chrono::microseconds(delayUs));
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
+    ASSERT_TRUE(wrote) << "the writer ended before its first write";
     ASSERT_TRUE(WIFSIGNALED(status));
     auto store = PhotoSaveStore::Open(dir.Path() / kPhotoSaveFile);
     ASSERT_TRUE(store) << store.Error();
     EXPECT_TRUE((*store)->setAside.empty());
     auto saved = (*store)->LoadClassic("", 0);
-    if (!saved) continue;  // killed before the first write
-    ++found;
+    ASSERT_TRUE(saved);
     EXPECT_TRUE(*saved == a || *saved == b);
   }
-  EXPECT_GT(found, 0);
+}
+
+// A file written before the undo history was kept: opening it adds the column, its saves load with
+// no history, and a new write keeps one.
+TEST(ClassicSaves, AFileFromBeforeTheHistoryLoadsAndKeepsItFromTheNextWrite) {
+  test::TempDir dir;
+  const auto path = dir.Path() / kPhotoSaveFile;
+  {
+    SqliteDatabase db = SqliteDatabase::Open(path, {.create = true});
+    ASSERT_TRUE(db.Exec(
+        "CREATE TABLE classic_puzzles (source TEXT NOT NULL, picture INTEGER NOT NULL, difficulty INTEGER NOT NULL,"
+        " state BLOB NOT NULL, elapsed REAL NOT NULL, helps INTEGER NOT NULL, placed INTEGER NOT NULL,"
+        " updated INTEGER NOT NULL, PRIMARY KEY (source, picture))"));
+    ASSERT_TRUE(db.Exec(
+        "CREATE TABLE photo_puzzles (id INTEGER PRIMARY KEY AUTOINCREMENT, photo TEXT NOT NULL, picture BLOB NOT NULL,"
+        " thumbnail BLOB, pieces INTEGER NOT NULL, seed INTEGER NOT NULL, state BLOB NOT NULL, elapsed REAL NOT NULL,"
+        " placed INTEGER NOT NULL, updated INTEGER NOT NULL)"));
+    SqliteStatement s = db.Prepare(
+        "INSERT INTO classic_puzzles (source, picture, difficulty, state, elapsed, helps, placed, updated)"
+        " VALUES ('', 2, 0, ?1, 30, 0, 1, 0)");
+    s.BindBlob(1, EncodePhotoTable(Table(3, 4, 0.25f)));
+    ASSERT_EQ(s.Step(), SqliteStep::Done);
+  }
+  auto store = PhotoSaveStore::Open(path);
+  ASSERT_TRUE(store) << store.Error();
+  auto old = (*store)->LoadClassic("", 2);
+  ASSERT_TRUE(old) << old.Error();
+  EXPECT_EQ(old->table, Table(3, 4, 0.25f));
+  EXPECT_TRUE(old->table.history.empty());
+
+  ClassicSave next = *old;
+  next.table.history = {1, 2, 3, 4, 5};
+  ASSERT_TRUE((*store)->SaveClassic(next));
+  auto again = (*store)->LoadClassic("", 2);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->table.history, next.table.history);
+  PhotoSave photo{0, "p.jpg", {1, 2}, {}, 12, 7, Table(3, 4, 1), 5};
+  photo.table.history = {9, 8, 7};
+  auto id = (*store)->Create(photo);
+  ASSERT_TRUE(id) << id.Error();
+  photo.table.history = {6, 5};
+  ASSERT_TRUE((*store)->Update(*id, photo.table, 6));
+  auto loaded = (*store)->Load(*id);
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(loaded->table.history, photo.table.history);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "jigsaw/table/jigsaw_names.h"
 #include "jigsaw/photo/photo_autosaver.h"
 #include "jigsaw/table/table_camera.h"
+#include "jigsaw/table/table_history.h"
 #include "jigsaw/photo/photo_save_store.h"
 #include "jigsaw/table/free_table.h"
 #include "services/sdk/ad_overlay.h"
@@ -65,7 +66,42 @@ TEST(PhotoPlay, PiecesScatterAroundTheBoardAndADropHomePlacesAndSaves) {
   EXPECT_EQ(save->table.PlacedCount(), 1);
   EXPECT_EQ(save->table.placed[1 * a.puzzleWidth + 2], 1);
   EXPECT_EQ(save->pieces, 24);
-  EXPECT_EQ(save->table, CapturePhotoTable(a));
+  // With the history of the drop, so an undo after a resume takes it back.
+  EXPECT_FALSE(save->table.history.empty());
+  EXPECT_EQ(save->table, CapturePhotoTable(a, w.Play()->Object().GetComponent<TableHistory>()));
+}
+
+// Without dragging: a tap lifts an own-photo piece (picked through the play's own index), a tap on
+// its home puts it down there, placed and saved, and undo takes it back.
+TEST(PhotoPlay, APieceTappedHomeIsPlacedAndSavedAsADropWouldBe) {
+  test::TempDir dir;
+  PhotoWorld w(dir, {.photo = test::WritePhoto(dir, "p.jpg", 800, 600), .pieces = 24});
+  ASSERT_TRUE(w.StepUntilPlaying());
+  AttachPieces& a = *w.Attach();
+  SceneObject* piece = Piece(a, 2, 3);
+  const Vec3 was = piece->GetTransform().Position();
+  auto tap = [&](Vec3 at) {
+    w.t.Down(w.t.ScreenOf(at));
+    w.t.Up(w.t.ScreenOf(at));
+    w.t.Step(2);
+  };
+  tap(was);
+  ASSERT_EQ(w.Play()->movePieces->Lifted(), piece);
+  tap(a.initialPiecePosArray[3][2]);
+  EXPECT_EQ(w.Play()->movePieces->Lifted(), nullptr);
+  EXPECT_TRUE(piece->CompareTag(kTagPlacedPiece));
+  EXPECT_EQ(w.Play()->placeSound->PlayCount(), 1);
+  w.Play()->FlushSave();
+  auto store = PhotoSaveStore::Open(dir.Path() / kPhotoSaveFile);
+  ASSERT_TRUE(store);
+  auto save = (*store)->Load(w.Play()->saveId);
+  ASSERT_TRUE(save) << save.Error();
+  EXPECT_EQ(save->table.placed[2 * a.puzzleWidth + 3], 1);
+  auto* history = w.Play()->Object().GetComponent<TableHistory>();
+  ASSERT_TRUE(history->Undo());
+  EXPECT_TRUE(piece->CompareTag(kTagLoosePiece));
+  EXPECT_NEAR(piece->GetTransform().Position().x, was.x, 1e-5f);
+  EXPECT_NEAR(piece->GetTransform().Position().y, was.y, 1e-5f);
 }
 
 TEST(PhotoPlay, TheEdgeFilterHidesExactlyTheLooseInnerPieces) {
@@ -157,7 +193,7 @@ TEST(PhotoAutosave, ADropDuringAWriteIsNotLost) {
   save.photoPath = "p.jpg";
   save.picture = {1, 2, 3};
   save.pieces = 4;
-  save.table = {2, 2, std::vector<Vec3>(4), std::vector<int>(4, -1), std::vector<uint8_t>(4, 0)};
+  save.table = {2, 2, std::vector<Vec3>(4), std::vector<int>(4, -1), std::vector<uint8_t>(4, 0), {}};
   const int64_t id = *(*store)->Create(save);
 
   std::mutex gate;
@@ -247,14 +283,14 @@ TEST(PhotoAutosave, AKillInTheMiddleOfWritingNeverCorruptsTheSave) {
     PhotoSave save;
     save.picture = {1};
     save.pieces = 1000;
-    save.table = {40, 25, std::vector<Vec3>(1000), std::vector<int>(1000, -1), std::vector<uint8_t>(1000, 0)};
+    save.table = {40, 25, std::vector<Vec3>(1000), std::vector<int>(1000, -1), std::vector<uint8_t>(1000, 0), {}};
     id = *(*store)->Create(save);
   }
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
     auto store = PhotoSaveStore::Open(file);
-    PhotoTableState t = {40, 25, std::vector<Vec3>(1000), std::vector<int>(1000, -1), std::vector<uint8_t>(1000, 0)};
+    PhotoTableState t = {40, 25, std::vector<Vec3>(1000), std::vector<int>(1000, -1), std::vector<uint8_t>(1000, 0), {}};
     for (int round = 1;; ++round) {
       for (Vec3& p : t.positions) p = {static_cast<float>(round), static_cast<float>(-round), 0};
       (*store)->Update(id, t, round);
@@ -278,7 +314,7 @@ TEST(PhotoAutosave, AKillInTheMiddleOfWritingNeverCorruptsTheSave) {
 }
 
 TEST(PhotoSaveStore, AMangledTableIsRefusedNotRead) {
-  PhotoTableState t = {3, 2, std::vector<Vec3>(6, {1, 2, 3}), {-1, 0, 0, -1, 1, 1}, {0, 0, 0, 1, 0, 0}};
+  PhotoTableState t = {3, 2, std::vector<Vec3>(6, {1, 2, 3}), {-1, 0, 0, -1, 1, 1}, {0, 0, 0, 1, 0, 0}, {}};
   std::vector<uint8_t> bytes = EncodePhotoTable(t);
   ASSERT_EQ(DecodePhotoTable(bytes), t);
   std::vector<uint8_t> shortened(bytes.begin(), bytes.end() - 1);

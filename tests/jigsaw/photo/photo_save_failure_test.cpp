@@ -10,6 +10,7 @@
 #include "engine/run/notices.h"
 #include "jigsaw/photo/photo_save_store.h"
 #include "jigsaw/photo/photo_save_trouble.h"
+#include "jigsaw/table/table_history.h"
 #include "photo_test_support.h"
 #include "support/small_disk.h"
 
@@ -51,7 +52,7 @@ TEST(PhotoSaveFailure, AFullDiskIsToldOnceAndNothingIsLostOnceSpaceIsFreed) {
   auto save = (*store)->Load(w.Play()->saveId);
   ASSERT_TRUE(save) << save.Error();
   EXPECT_EQ(save->table.PlacedCount(), 4);
-  EXPECT_EQ(save->table, CapturePhotoTable(*w.Attach()));
+  EXPECT_EQ(save->table, CapturePhotoTable(*w.Attach(), w.Play()->Object().GetComponent<TableHistory>()));
 }
 
 TEST(PhotoSaveFailure, AGameStartedOnAFullDiskSavesThePuzzleAtTheFirstDropAfterSpaceIsFreed) {

@@ -47,6 +47,9 @@ TEST(DepthOrder, TenThousandPicksKeepEveryPieceDrawnAndInPickOrder) {
     t.Down(at);
     t.Step();
     ASSERT_EQ(s.move->clickedPiece.Get(), piece) << "pick " << pick;
+    // Out and back: a drag, dropped where it was (a press and release in place would lift it).
+    t.Move(at + Vec2{2 * MovePieces::kTapSlop, 0});
+    t.Step();
     t.Up(at);
     t.Step();
     lastPick[static_cast<size_t>(i)] = pick;

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
@@ -69,6 +72,41 @@ TEST(FindPiecesTest, TheLastPiecesThrownAwayAndStackedAllComeIntoViewAndNoneStay
         << "the pulse ends at the piece's own size";
   }
   for (SceneObject* p : loose) EXPECT_EQ(p->Tag(), kTagLoosePiece);
+}
+
+// A drop that would hide a loose piece wholly: the dropped one is nudged aside, the other stays.
+TEST(FindPiecesTest, ADropThatWouldHideALoosePieceWhollyIsNudgedAside) {
+  GameTestWorld t;
+  JigsawStage s = test::BuildJigsawStage(t, 0);
+  // The biggest piece (knobs out) over the smallest (knobs in): its box holds the other's whole.
+  std::vector<SceneObject*> pieces;
+  for (int row = 0; row < s.attach->puzzleHeight; ++row) {
+    for (int column = 0; column < s.attach->puzzleWidth; ++column) pieces.push_back(PieceAt(s, row, column));
+  }
+  auto area = [](SceneObject* p) { return DrawnRect(*p)->width * DrawnRect(*p)->height; };
+  std::sort(pieces.begin(), pieces.end(), [&](SceneObject* a, SceneObject* b) { return area(a) < area(b); });
+  SceneObject* small = pieces.front();
+  SceneObject* big = pieces.back();
+  // Apart from the strip and from each other.
+  small->GetTransform().SetPosition({-1.2f, 0.8f, -0.001f});
+  big->GetTransform().SetPosition({1.2f, 0.8f, -0.002f});
+  for (SceneObject* p : pieces) {
+    if (p != small && p != big) p->GetTransform().SetPosition(p->GetTransform().Position() + Vec3{0, 3, 0});
+  }
+  const Rect smallBox = *DrawnRect(*small);
+  const Vec3 smallAt = small->GetTransform().Position();
+  // Centred on it, the big one would hide it wholly.
+  const Vec2 centre{smallBox.x + smallBox.width / 2, smallBox.y + smallBox.height / 2};
+  const Rect bigBox = *DrawnRect(*big);
+  const Vec3 grab = big->GetTransform().Position();
+  const Vec3 to = grab + Vec3{centre.x - (bigBox.x + bigBox.width / 2), centre.y - (bigBox.y + bigBox.height / 2), 0};
+  t.DragWorld(grab, to);
+  t.StepSeconds(0.5f);
+
+  EXPECT_EQ(small->GetTransform().Position(), smallAt) << "the piece under the drop stays where it was";
+  EXPECT_FALSE(Within(*DrawnRect(*small), *DrawnRect(*big)));
+  EXPECT_NE(big->GetTransform().Position().x, to.x) << "the dropped piece moved aside";
+  EXPECT_NEAR(big->GetTransform().Position().y, to.y, 1e-3f) << "aside, not up or down";
 }
 
 }  // namespace

@@ -9,9 +9,12 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/mark_contrast.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/outline_mark.h"
 #include "engine/render/world_draw_list.h"
 #include "jigsaw/table/attach_pieces.h"
+#include "jigsaw/table/piece_marks.h"
 #include "jigsaw/table/piece_outline.h"
 #include "jigsaw/table/puzzle_template.h"
 #include "scenarios/game_test_world.h"
@@ -51,7 +54,7 @@ TEST_F(JigsawRenderTest, ASolvedFourRowPuzzleShowsTheWholePictureKnobsIncluded) 
   SetPicture(s, RampPicture());
   s.attach->SnapPieceToGrid();  // every piece lies at home: all are placed
   ASSERT_TRUE(s.attach->unplacedPieces.empty());
-  t.Step();
+  t.StepSeconds(PieceMarks::kPlacedSeconds + 0.1f);  // the placed marks have come and gone
   const Texture frame = Draw();
   ASSERT_EQ(frame.Width(), kWidth);
 
@@ -92,6 +95,37 @@ TEST_F(JigsawRenderTest, ASolvedFourRowPuzzleShowsTheWholePictureKnobsIncluded) 
   }
   // Placed pieces draw in one call: one picture, one material.
   EXPECT_EQ(backend->LastFrameStats().meshDrawCalls, 1);
+}
+
+TEST_F(JigsawRenderTest, APieceMarkShowsOverItsNeighboursAndHidesUnderAPieceInFront) {
+  const Vec2 board = jigsaw_layout::kBoardSize;
+  BuildJigsawTable(t.world);
+  test::JigsawStage s = test::BuildJigsawStageOfSize(t, {4, 3}, board);
+  SetPicture(s, RampPicture());
+  SceneObject* marked = test::PieceAt(s, 1, 1);
+  SceneObject* front = test::PieceAt(s, 1, 2);
+  // The right neighbour slides a quarter cell over the marked piece, a step nearer the camera.
+  const Vec2 cell{board.x / 3, board.y / 4};
+  const Vec3 at = marked->GetTransform().Position();
+  const Vec3 was = front->GetTransform().Position();
+  front->GetTransform().SetPosition({was.x - cell.x * 0.25f, was.y, at.z - 0.01f});
+  MarkContrast::Of(t.world).SetHigh(true);  // pure white ink: the ramp picture never has blue 255
+  PieceMarks::Of(t.world).Show(*marked, MarkKind::Focus);
+  t.Step();
+  const MarkStyle look = PieceMarks::Of(t.world).MarkOf(*marked, MarkKind::Focus)->DrawnStyle();
+  const Texture frame = Draw();
+
+  // Along the straight parts of the left and right edges, clear of their knobs: the middle of the ink.
+  const float out = look.outset + look.width * 0.5f;
+  for (float dy : {-0.3f, 0.3f}) {
+    const float y = at.y + dy * cell.y;
+    const Vec2 left = t.ScreenOf({at.x - cell.x * 0.5f - out, y, 0});
+    const Vec2 right = t.ScreenOf({at.x + cell.x * 0.5f + out, y, 0});
+    const Rgba8 l = frame.GetPixel(static_cast<int>(left.x), static_cast<int>(left.y));
+    const Rgba8 r = frame.GetPixel(static_cast<int>(right.x), static_cast<int>(right.y));
+    EXPECT_TRUE(test::Near(l, test::kWhite, 8)) << "over the left neighbour: " << test::Describe(l);
+    EXPECT_NEAR(r.b, 128, 8) << "under the piece in front, the picture shows: " << test::Describe(r);
+  }
 }
 
 TEST_F(JigsawRenderTest, TheLargestPuzzleWithShadowsDrawsInAFewCalls) {

@@ -14,6 +14,9 @@
 #include "jigsaw/table/attach_pieces.h"
 #include "jigsaw/table/free_table.h"
 #include "jigsaw/table/jigsaw_names.h"
+#include "jigsaw/table/piece_marks.h"
+#include "jigsaw/table/table_history.h"
+#include "engine/audio/audio_source.h"
 #include "scenarios/jigsaw_scenarios.h"
 
 namespace jig {
@@ -166,8 +169,13 @@ TEST_F(MovePiecesTest, APressWhileHoldingPicksTheOtherPieceAndAMissKeepsTheHold)
   EXPECT_NEAR(Pos(a).y, left.y, 1e-5f);
   EXPECT_TRUE(ShadowShown(a));
   EXPECT_EQ(s.move->movedPieces.size(), 1u);
+  t.Up(t.ScreenOf(Pos(b)));  // a tap: b is lifted, and a second tap puts it back
+  t.Step();
+  EXPECT_EQ(s.move->Lifted(), b);
+  t.Down(t.ScreenOf(Pos(b)));
   t.Up(t.ScreenOf(Pos(b)));
   t.Step();
+  EXPECT_FALSE(s.move->isSelected);
 
   // Held again and then pressed onto b after being moved next to its neighbour: the drop of a joins
   // them before b is taken.
@@ -188,6 +196,112 @@ TEST_F(MovePiecesTest, APressWhileHoldingPicksTheOtherPieceAndAMissKeepsTheHold)
   EXPECT_EQ(a->GetTransform().Parent()->Object().Name(), kGroupName);
 }
 
+// Play without dragging: a tap lifts, a tap elsewhere puts down with the drop's snapping and sound.
+TEST_F(MovePiecesTest, ATapLiftsAGroupAndATapAtHomePlacesItAsADropWould) {
+  auto* history = s.controller->AddComponent<TableHistory>();
+  SceneObject* a = PieceAt(s, 0, 0);
+  SceneObject* b = PieceAt(s, 0, 1);
+  Spread(a, b);
+  t.DragWorld(Pos(b), Pos(a) + Vec3{s.attach->distanceBetweenPieces[0][0].right + 0.03f, 0.02f, 0});
+  ASSERT_EQ(a->GetTransform().Parent(), b->GetTransform().Parent());
+  const Vec3 gap = Pos(b) - Pos(a);
+  const size_t steps = history->UndoSteps();
+  const Vec3 was = Pos(a);
+
+  t.Down(t.ScreenOf(Pos(a)));
+  t.Up(t.ScreenOf(Pos(a)));
+  t.Step();
+  ASSERT_NE(s.move->Lifted(), nullptr);
+  EXPECT_EQ(s.move->Lifted()->Name(), kGroupName);
+  EXPECT_EQ(s.move->movedPieces.size(), 2u);
+  EXPECT_FALSE(ShadowShown(a));
+  EXPECT_FALSE(ShadowShown(b));
+  PieceMarks& marks = PieceMarks::Of(t.world);
+  EXPECT_TRUE(marks.IsShown(*a, MarkKind::Lifted) && marks.IsShown(*b, MarkKind::Lifted)) << "both marked lifted";
+  EXPECT_NEAR(Pos(a).x, was.x, 1e-5f);
+  EXPECT_NEAR(Pos(a).y, was.y, 1e-5f);
+  EXPECT_LT(Pos(a).z, was.z) << "lifted in front of the table";
+  // The pointer wandering about does not carry it, nor does undo take it from the hand.
+  t.Move(t.ScreenOf({0, 0, 0}));
+  t.Step();
+  EXPECT_NEAR(Pos(a).x, was.x, 1e-5f);
+  EXPECT_FALSE(history->Undo());
+
+  const int placedSounds = s.settle->PlayCount();
+  const Vec3 home = s.attach->initialPiecePosArray[0][0] + Vec3{0.02f, -0.02f, 0};
+  t.Down(t.ScreenOf(home));
+  t.Up(t.ScreenOf(home));
+  t.Step();
+  EXPECT_EQ(s.move->Lifted(), nullptr);
+  EXPECT_FALSE(s.move->isSelected);
+  EXPECT_EQ(a->Tag(), kTagPlacedPiece);
+  EXPECT_EQ(b->Tag(), kTagPlacedPiece);
+  EXPECT_FALSE(marks.IsShown(*a, MarkKind::Lifted) || marks.IsShown(*b, MarkKind::Lifted));
+  EXPECT_EQ(s.settle->PlayCount(), placedSounds + 1);
+  EXPECT_EQ(history->UndoSteps(), steps + 1);
+  ASSERT_TRUE(history->Undo());
+  EXPECT_EQ(a->Tag(), kTagLoosePiece);
+  EXPECT_NEAR(Pos(a).x, was.x, 1e-5f);
+  EXPECT_NEAR(Pos(a).y, was.y, 1e-5f);
+  EXPECT_NEAR(Pos(b).x - Pos(a).x, gap.x, 1e-4f);
+}
+
+TEST_F(MovePiecesTest, ASecondTapPutsTheLiftedPieceBackAndADragTakesItOrAnother) {
+  auto* history = s.controller->AddComponent<TableHistory>();
+  SceneObject* a = PieceAt(s, 1, 1);
+  SceneObject* b = PieceAt(s, 3, 0);
+  Spread(a, b);
+  const Vec3 was = Pos(a);
+  auto tap = [&](Vec3 at) {
+    t.Down(t.ScreenOf(at));
+    t.Up(t.ScreenOf(at));
+    t.Step();
+  };
+  tap(Pos(a));
+  ASSERT_EQ(s.move->Lifted(), a);
+  tap(Pos(a) + Vec3{0.1f, 0.1f, 0});
+  EXPECT_EQ(s.move->Lifted(), nullptr);
+  EXPECT_FALSE(s.move->isSelected);
+  EXPECT_EQ(Pos(a), was) << "back exactly, depth too";
+  EXPECT_TRUE(ShadowShown(a));
+  EXPECT_FALSE(PieceMarks::Of(t.world).IsShown(*a, MarkKind::Lifted));
+  EXPECT_EQ(history->UndoSteps(), 0u);
+  // A help puts it back first, and moves the table as it lies (one step, undone as one).
+  tap(Pos(a));
+  s.ui->SortRemainingPieces();
+  EXPECT_EQ(s.move->Lifted(), nullptr);
+  t.StepSeconds(0.5f);
+  EXPECT_EQ(history->UndoSteps(), 1u);
+  ASSERT_TRUE(history->Undo());
+  EXPECT_EQ(Pos(a), was);
+  // Play stopping (a menu opened) puts a lifted piece back too.
+  tap(Pos(a));
+  ASSERT_EQ(s.move->Lifted(), a);
+  s.move->isPuzzlePlaying = false;
+  t.Step();
+  EXPECT_EQ(s.move->Lifted(), nullptr);
+  EXPECT_EQ(Pos(a), was);
+  s.move->isPuzzlePlaying = true;
+
+  // Lifted, then dragged from itself: it follows the hand and drops where the drag ends.
+  tap(Pos(a));
+  t.DragWorld(Pos(a) + Vec3{0.1f, 0, 0}, {-0.5f, 1.0f, 0});
+  EXPECT_FALSE(s.move->isSelected);
+  EXPECT_NEAR(Pos(a).x, -0.6f, 1e-3f);
+  EXPECT_NEAR(Pos(a).y, 1.0f, 1e-3f);
+  EXPECT_EQ(history->UndoSteps(), 1u);
+
+  // Lifted, then a drag from another piece: the lifted one goes back, the other one travels.
+  const Vec3 before = Pos(a);
+  tap(Pos(a));
+  t.DragWorld(Pos(b), {1.5f, 1.0f, 0});
+  EXPECT_NEAR(Pos(a).x, before.x, 1e-5f);
+  EXPECT_NEAR(Pos(a).y, before.y, 1e-5f);
+  EXPECT_TRUE(ShadowShown(a));
+  EXPECT_NEAR(Pos(b).x, 1.5f, 1e-3f);
+  EXPECT_FALSE(s.move->isSelected);
+}
+
 // Off the window, under a strip: the drop comes back inside the free table with the same glide.
 TEST_F(MovePiecesTest, ADropOutOfReachGlidesBackInsideTheFreeTable) {
   SceneObject* a = PieceAt(s, 0, 0);
@@ -205,12 +319,17 @@ TEST_F(MovePiecesTest, ADropOutOfReachGlidesBackInsideTheFreeTable) {
     if (to.x == 0.5f) {
       EXPECT_NEAR(Pos(a).x, 0.5f, 1e-3f);  // inside: left alone
     }
-    // And it can be picked where it came to rest.
+    // And it can be picked where it came to rest: a tap lifts it, a second tap puts it back.
     t.Down(t.ScreenOf(Pos(a)));
     t.Step();
     EXPECT_EQ(s.move->clickedPiece.Get(), a);
     t.Up(t.ScreenOf(Pos(a)));
     t.Step();
+    EXPECT_EQ(s.move->Lifted(), a);
+    t.Down(t.ScreenOf(Pos(a)));
+    t.Up(t.ScreenOf(Pos(a)));
+    t.Step();
+    EXPECT_FALSE(s.move->isSelected);
     t.StepSeconds(0.4f);
   }
 }

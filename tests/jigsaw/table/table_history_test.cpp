@@ -102,17 +102,24 @@ TEST_F(TableHistoryTest, UndoingAScriptedGameGivesTheFirstTableAndRedoingGivesTh
 TEST_F(TableHistoryTest, APressWithoutAMoveIsNoStepAndUndoWaitsForTheHandAndTheGlides) {
   SceneObject* a = PieceAt(s, 1, 2);
   a->GetTransform().SetPosition({-1.2f, 3.6f, -0.001f});
-  t.Down(t.ScreenOf(Pos(a)));
-  t.Step();
-  t.Up(t.ScreenOf(Pos(a)));
-  t.Step();
+  // A tap lifts it and a second puts it back: no step.
+  for (int tap = 0; tap < 2; ++tap) {
+    t.Down(t.ScreenOf(Pos(a)));
+    t.Step();
+    t.Up(t.ScreenOf(Pos(a)));
+    t.Step();
+    EXPECT_FALSE(history->Undo()) << "a lifted piece is not undone under the hand";
+  }
+  EXPECT_FALSE(s.move->isSelected);
   EXPECT_EQ(history->UndoSteps(), 0u);
 
   t.DragWorld(Pos(a), {-1.0f, 1.5f, 0});
   t.Down(t.ScreenOf(Pos(a)));
   t.Step();
   EXPECT_FALSE(history->Undo()) << "a held piece is not undone under the hand";
-  t.Up(t.ScreenOf(Pos(a)));
+  t.Move(t.ScreenOf({-1.0f, 1.0f, 0}));
+  t.Step();
+  t.Up(t.ScreenOf({-1.0f, 1.0f, 0}));
   t.Step();
   s.ui->SortRemainingPieces();
   t.Step();
@@ -159,6 +166,35 @@ TEST_F(TableHistoryTest, KeepsTwoHundredStepsAndNothingOnceComplete) {
   s.attach->completed = true;
   EXPECT_FALSE(history->CanUndo());
   EXPECT_FALSE(history->Redo());
+}
+
+// What a save keeps and a resume takes up: every step, undo and redo, on the table as it was saved;
+// bytes that do not fit the table leave no history rather than a wrong one.
+TEST_F(TableHistoryTest, TheSavedStepsComeBackOnTheResumedTable) {
+  const TableSnapshot first = Table();
+  SceneObject* a = PieceAt(s, 1, 2);
+  SceneObject* b = PieceAt(s, 3, 1);
+  for (int n = 0; n < 230; ++n) {
+    history->BeginStep();
+    (n % 2 ? a : b)->GetTransform().SetPosition({-1.0f + 0.005f * static_cast<float>(n), 1.5f, -0.001f});
+    history->EndStep();
+  }
+  const TableSnapshot last = Table();
+  for (int n = 0; n < 20; ++n) ASSERT_TRUE(history->Undo());
+  const std::vector<uint8_t> bytes = history->Saved();
+
+  history->Clear();
+  ASSERT_TRUE(history->Resume(bytes));
+  EXPECT_EQ(history->UndoSteps(), 210u);
+  EXPECT_EQ(history->RedoSteps(), 20u);
+  while (history->Undo()) {}
+  ExpectTable(first);
+  while (history->Redo()) {}
+  ExpectTable(last);
+  // Bytes cut short: no history at all rather than part of one.
+  EXPECT_FALSE(history->Resume(std::vector<uint8_t>(bytes.begin(), bytes.end() - 1)));
+  EXPECT_EQ(history->UndoSteps(), 0u);
+  EXPECT_FALSE(history->Resume({}));
 }
 
 }  // namespace

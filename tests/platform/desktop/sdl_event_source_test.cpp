@@ -115,6 +115,29 @@ TEST_F(SdlEventSourceTest, KeysAndTextReachTheKeyboard) {
   EXPECT_TRUE(keyboard.TextThisFrame().empty());
 }
 
+TEST_F(SdlEventSourceTest, AHeldKeyRepeatsForMovingButNotForAChoice) {
+  struct Case {
+    SDL_Keycode sym;
+    const char* name;
+    bool repeats;
+  };
+  for (const Case c : {Case{SDLK_RIGHT, "Right", true}, Case{SDLK_TAB, "Tab", true}, Case{SDLK_RETURN, "Return", false},
+                       Case{SDLK_SPACE, "Space", false}, Case{SDLK_ESCAPE, "Escape", false}}) {
+    SCOPED_TRACE(c.name);
+    SdlEventSource pump(*window);
+    for (Uint8 repeat : {0, 1}) {
+      SDL_Event key{};
+      key.type = SDL_KEYDOWN;
+      key.key.keysym.sym = c.sym;
+      key.key.repeat = repeat;
+      SDL_PushEvent(&key);
+    }
+    PumpAndStep(pump);
+    const std::vector<std::string> once{c.name}, twice{c.name, c.name};
+    EXPECT_EQ(Keyboard::Of(world).KeysPressedThisFrame(), c.repeats ? twice : once);
+  }
+}
+
 TEST_F(SdlEventSourceTest, ClosingTheWindowEndsTheRun) {
   SdlEventSource pump(*window);
   SDL_Event quit{};
