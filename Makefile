@@ -13,6 +13,12 @@
 #   make tidy   runs clang-tidy over the engine
 #   make install    builds (Release) and installs under PREFIX (/usr/local), into DESTDIR when given
 #   make package    builds (Release) and writes the Debian package build/release/jigswap_<version>_<arch>.deb
+#   make web        builds the game as a web page in build/web (emscripten; its libraries from Debian's
+#                   source packages into build/web-deps, once)
+#   make web-serve  serves build/web on 127.0.0.1 (WEB_PORT, 8080 by default; the address is printed)
+#   make web-test   builds the page and runs the browser tests (tests/web) in headless Chromium
+#   make web-bench  the web build's figures (size, load to first frame, frame times) beside the
+#                   desktop build's off screen
 
 JOBS ?= $(shell nproc)
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
@@ -21,8 +27,10 @@ SOAK_SCENES ?= 0,1,2,3
 SOAK_DRAWN_FRAMES ?= 1000
 RELEASE := build/release
 PREFIX ?= /usr/local
+WEB := build/web
+WEB_PORT ?= 8080
 
-.PHONY: run test bench asan tsan fuzz soak tidy setup clean install package
+.PHONY: run test bench asan tsan fuzz soak tidy setup clean install package web web-serve web-test web-bench
 
 setup:
 	@scripts/setup
@@ -82,6 +90,24 @@ install: setup $(RELEASE)/CMakeCache.txt
 package: setup $(RELEASE)/CMakeCache.txt
 	cmake --build $(RELEASE) -j $(JOBS) --target installed
 	cd $(RELEASE) && cpack -G DEB
+
+# emcc's optimiser needs Debian's acorn, which this machine's own Node.js does not look for.
+web: export NODE_PATH := /usr/share/nodejs
+web:
+	@scripts/setup --web
+	JOBS=$(JOBS) scripts/web-deps build/web-deps
+	emcmake cmake -S . -B $(WEB) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(WEB) -j $(JOBS)
+
+web-serve: web
+	scripts/web-serve --root $(WEB) --port $(WEB_PORT)
+
+web-test: web
+	node --test --test-concurrency=1 tests/web/
+
+web-bench: web $(RELEASE)/CMakeCache.txt
+	cmake --build $(RELEASE) -j $(JOBS) --target jigswap
+	SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy node bench/web/web_bench.mjs --desktop $(RELEASE)/jigswap
 
 clean:
 	rm -rf build

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <sstream>
 
 #include "app/json_inspector.h"
@@ -31,9 +32,18 @@ bool ParseInt(const std::string& text, long long& out) {
 }
 
 bool ParseFloat(const std::string& text, float& out) {
+#ifdef __cpp_lib_to_chars
   const char* end = text.data() + text.size();
   auto [p, ec] = std::from_chars(text.data(), end, out);
   return ec == std::errc() && p == end && std::isfinite(out);
+#else
+  // The web build's library reads no floating point with from_chars: strtof in the "C" locale the
+  // game never leaves, refusing what from_chars refuses (a space or '+' first, hexadecimal).
+  if (text.empty() || text[0] == '+' || text.find_first_of(" \t\n\r\f\vxX") != std::string::npos) return false;
+  char* end = nullptr;
+  out = std::strtof(text.c_str(), &end);
+  return end == text.c_str() + text.size() && std::isfinite(out);
+#endif
 }
 
 // Paths may contain spaces in object names: everything after the command word is the path.
@@ -155,12 +165,25 @@ json Driver::Dispatch(const std::vector<std::string>& w) {
   return Error("unknown command '" + cmd + "'");
 }
 
-json Driver::Frames(const std::vector<std::string>& w) {
+namespace {
+
+std::optional<long long> FrameCount(const std::vector<std::string>& w) {
   long long n = 0;
-  if (w.size() != 2 || !ParseInt(w[1], n) || n < 0 || n > kMaxFramesPerCommand) {
-    return Error("usage: frames N (0.." + std::to_string(kMaxFramesPerCommand) + ")");
-  }
-  for (long long i = 0; i < n && !quit; ++i) host.AdvanceFrame();
+  if (w.size() != 2 || w[0] != "frames" || !ParseInt(w[1], n) || n < 0 || n > kMaxFramesPerCommand) return std::nullopt;
+  return n;
+}
+
+}  // namespace
+
+std::optional<long long> Driver::FramesAsked(std::string_view line) {
+  if (line.size() > kMaxLineBytes) return std::nullopt;
+  return FrameCount(SplitWords(line));
+}
+
+json Driver::Frames(const std::vector<std::string>& w) {
+  const std::optional<long long> n = FrameCount(w);
+  if (!n) return Error("usage: frames N (0.." + std::to_string(kMaxFramesPerCommand) + ")");
+  for (long long i = 0; i < *n && !quit; ++i) host.AdvanceFrame();
   World& world = host.GetWorld();
   return {{"frame", world.GetTime().frameCount}, {"time", world.GetTime().time}, {"scene", world.ActiveScene()}};
 }

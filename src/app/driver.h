@@ -5,6 +5,7 @@
 //   Driver driver(host); std::string answer = driver.Handle("tap 540 960");
 #pragma once
 #include <istream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,9 @@ class Driver {
 
   // Handles one command line and returns its one-line JSON answer (no newline).
   std::string Handle(std::string_view line);
+  // N when `line` is a valid "frames N": a loop that may not run N frames at once (the browser's)
+  // runs them itself and answers with Handle("frames 0").
+  static std::optional<long long> FramesAsked(std::string_view line);
   bool QuitRequested() const { return quit; }
 
  private:

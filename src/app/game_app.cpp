@@ -181,7 +181,7 @@ Result<void> GameApp::Start() {
 
   std::filesystem::create_directories(options.dataDir, ec);
   if (ec) Log::Warning("Could not create the data folder " + options.dataDir + ": " + ec.message());
-  folderLock = FolderLock::Take(options.dataDir);
+  folderLock = platform.device->DataFolderInUseElsewhere() ? FolderLock::HeldByAnother() : FolderLock::Take(options.dataDir);
 
   settings = std::make_unique<Settings>(
       Settings::Load(root / "settings.json", folders.settingsFile, !options.settingsFile.empty()));
@@ -196,7 +196,7 @@ Result<void> GameApp::Start() {
   const int budgetMib = std::clamp(settings->GetInt("assets.cacheBudgetMiB", 64), 0, 4096);
   assets->SetCacheBudget(static_cast<size_t>(budgetMib) << 20);
   reachability = std::make_unique<Reachability>([device = platform.device.get()] { return device->DetectReachability(); });
-  web = std::make_unique<WebRequestPool>();
+  web = std::make_unique<WebRequestPool>(MakeWebTransport());
   if (auto net = ParseReachability(settings->GetString("device.reachability", ""))) reachability->SetOverride(*net);
 
   if (auto created = CreateBackend(); !created) return created;
@@ -361,14 +361,13 @@ Result<void> GameApp::SetReachability(const std::string& mode) {
 bool GameApp::PumpEvents() { return !jig::PumpEvents(*platform.events, *world).quit; }
 
 int GameApp::RunDriver() {
-  Driver driver(*this, startupLog ? startupLog->Take() : std::vector<LogLine>{});
-  startupLog.reset();
+  const std::unique_ptr<Driver> driver = MakeDriver();
   Log::SetEcho(true);  // logs go to standard error; answers alone on standard output
   std::string line;
-  while (!driver.QuitRequested() && !quitRequested && !StopSignal()) {
+  while (!driver->QuitRequested() && !quitRequested && !StopSignal()) {
     const DriverLine read = ReadDriverLine(std::cin, line, Driver::kMaxLineBytes);
     if (read == DriverLine::End) break;
-    std::cout << (read == DriverLine::TooLong ? Driver::kTooLongAnswer : driver.Handle(line)) << '\n' << std::flush;
+    std::cout << (read == DriverLine::TooLong ? Driver::kTooLongAnswer : driver->Handle(line)) << '\n' << std::flush;
   }
   return 0;
 }
@@ -436,48 +435,76 @@ int GameApp::RunRecordingWindow() {
   return 0;
 }
 
+GameApp::WindowFrame GameApp::RunWindowFrame() {
+  using Clock = std::chrono::steady_clock;
+  WindowFrame frame;
+  if (windowLoop.stepped == 0) windowLoop.began = windowLoop.last = Clock::now();
+  const PumpResult pumped = jig::PumpEvents(*platform.events, *world);
+  if (pumped.quit) {
+    frame.quit = true;
+    return frame;
+  }
+  if (pumped.screenLost) windowLoop.picture.Invalidate();
+  frame.start = Clock::now();
+  // A stall (window dragged, breakpoint) is not game time; a planned rest is.
+  const float dt = std::min(std::chrono::duration<float>(frame.start - windowLoop.last).count(),
+                            static_cast<float>(std::max(0.1, windowLoop.rested)));
+  windowLoop.last = frame.start;
+  world->SetScreenSize(backend->ScreenSize());
+  world->Step(dt);
+  ++windowLoop.stepped;
+  BuildDrawList();
+  frame.changed = windowLoop.picture.Changed(drawList);
+  if (frame.changed) {
+    backend->Execute(drawList);
+    backend->Present();
+    ++windowLoop.drawn;
+  }
+  FrameDemand demand = ReadFrameDemand(*world);
+  demand.inputArrived = pumped.delivered > 0;
+  demand.pictureChanged = frame.changed;
+  windowLoop.rested = frame.rest = SecondsUntilNextFrame(demand);
+  if (StopSignal()) quitRequested = true;
+  frame.quit = quitRequested;
+  return frame;
+}
+
+void GameApp::LogWindowLoop() const {
+  using Clock = std::chrono::steady_clock;
+  const double seconds =
+      windowLoop.stepped == 0 ? 0 : std::chrono::duration<double>(Clock::now() - windowLoop.began).count();
+  Log::Info("The window loop stepped " + std::to_string(windowLoop.stepped) + " frames and drew " +
+            std::to_string(windowLoop.drawn) + " in " + std::to_string(static_cast<int>(seconds)) + " s");
+}
+
 int GameApp::RunRestingWindow() {
   using Clock = std::chrono::steady_clock;
   const auto period = std::chrono::duration_cast<Clock::duration>(
       std::chrono::duration<double>(1.0 / std::max(1, window->RefreshRate())));
-  ScreenPicture picture;
-  auto last = Clock::now();
-  double rested = 0;  // the sleep planned before this frame: game time it may catch up on
-  const auto began = last;
-  long long stepped = 0, drawn = 0;
   while (!quitRequested && !StopSignal()) {
-    const PumpResult pumped = jig::PumpEvents(*platform.events, *world);
-    if (pumped.quit) break;
-    if (pumped.screenLost) picture.Invalidate();
-    const auto start = Clock::now();
-    // A stall (window dragged, breakpoint) is not game time; a planned rest is.
-    const float dt = std::min(std::chrono::duration<float>(start - last).count(),
-                              static_cast<float>(std::max(0.1, rested)));
-    last = start;
-    world->SetScreenSize(backend->ScreenSize());
-    world->Step(dt);
-    ++stepped;
-    BuildDrawList();
-    const bool changed = picture.Changed(drawList);
-    if (changed) {
-      backend->Execute(drawList);
-      backend->Present();
-      ++drawn;
-    }
-    FrameDemand demand = ReadFrameDemand(*world);
-    demand.inputArrived = pumped.delivered > 0;
-    demand.pictureChanged = changed;
-    rested = SecondsUntilNextFrame(demand);
-    if (rested > 0) {
-      platform.events->WaitForEvent(rested);  // input ends the rest at once
-    } else if (!(changed && window->PresentWaitsForDisplay())) {
-      std::this_thread::sleep_until(start + period);  // a frame a refresh, where the swap does not wait
+    const WindowFrame frame = RunWindowFrame();
+    if (frame.quit) break;
+    if (frame.rest > 0) {
+      platform.events->WaitForEvent(frame.rest);  // input ends the rest at once
+    } else if (!(frame.changed && window->PresentWaitsForDisplay())) {
+      std::this_thread::sleep_until(frame.start + period);  // a frame a refresh, where the swap does not wait
     }
   }
-  const double seconds = std::chrono::duration<double>(Clock::now() - began).count();
-  Log::Info("The window loop stepped " + std::to_string(stepped) + " frames and drew " + std::to_string(drawn) +
-            " in " + std::to_string(static_cast<int>(seconds)) + " s");
+  LogWindowLoop();
   return 0;
+}
+
+std::unique_ptr<Driver> GameApp::MakeDriver() {
+  auto driver = std::make_unique<Driver>(*this, startupLog ? startupLog->Take() : std::vector<LogLine>{});
+  startupLog.reset();
+  return driver;
+}
+
+void GameApp::StartOwnPhoto(const std::string& path) {
+  LaunchRequest& launch = LaunchRequest::Of(*world);
+  launch.ClearPhoto();
+  launch.photoFile = path;
+  world->LoadScene(kJigsawScene);
 }
 
 }  // namespace jig

@@ -4,6 +4,7 @@
 // while something moves (resting otherwise), at a fixed 1/60 s headless, with --frames, a demo or a
 // recording, or one driver command at a time with --driver.
 #pragma once
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 #include "engine/io/folder_lock.h"
 #include "engine/platform/platform.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/draw_list_fingerprint.h"
 
 namespace jig {
 
@@ -29,6 +31,7 @@ class RenderBackend;
 class RunCapture;
 class LogCapture;
 class Translations;
+class Driver;
 
 class GameApp final : public DriverHost {
  public:
@@ -50,6 +53,24 @@ class GameApp final : public DriverHost {
   void ShowStartupError(const std::string& message);
   // Runs until the window closes, the frame count is reached or the driver quits; the exit code.
   int Run();
+
+  // One frame of the window loop: events, a step, a draw when the picture changed. A loop that may
+  // not block (the browser's) calls it once per display frame and skips frames while `rest` lasts,
+  // unless input arrives.
+  struct WindowFrame {
+    bool quit = false;     // the window closed or a stop was asked for
+    bool changed = false;  // the frame was drawn
+    double rest = 0;       // seconds nothing needs a frame (0: the next one is wanted)
+    std::chrono::steady_clock::time_point start;
+  };
+  WindowFrame RunWindowFrame();
+  void LogWindowLoop() const;
+  // The driver of this run, given the lines logged since the app started when --driver asked for them.
+  std::unique_ptr<Driver> MakeDriver();
+  // Cuts `path` into an own-photo puzzle, as a photo dropped in the photo library is.
+  void StartOwnPhoto(const std::string& path);
+  bool DrivenByCommandLine() const { return options.driver; }
+  const CommandLine& Options() const { return options; }
 
   // DriverHost
   World& GetWorld() override { return *world; }
@@ -106,6 +127,13 @@ class GameApp final : public DriverHost {
   FolderLock folderLock;    // one game per data folder; a second one runs read-only
   bool fixedStep = true;
   bool quitRequested = false;
+  // The window loop's clock and picture, kept between its frames.
+  struct WindowLoop {
+    ScreenPicture picture;
+    std::chrono::steady_clock::time_point began, last;
+    double rested = 0;  // the rest planned before this frame: game time it may catch up on
+    long long stepped = 0, drawn = 0;
+  } windowLoop;
 };
 
 }  // namespace jig

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "engine/io/curl_web_transport.h"
 #include "platform/desktop/desktop_device.h"
 #include "platform/desktop/sdl_event_source.h"
 #include "platform/desktop/sdl_screen.h"
@@ -38,6 +39,7 @@ Result<void> OpenScreen(const ScreenOptions& options, Platform& platform) {
 std::unique_ptr<FontBackend> MakeFontBackend() { return MakeSdlFontBackend(); }
 std::shared_ptr<AudioOutput> OpenAudioOutput() { return OpenSdlAudio(); }
 std::unique_ptr<CursorBackend> MakeCursorBackend() { return MakeSdlCursorBackend(); }
+std::unique_ptr<WebTransport> MakeWebTransport() { return MakeCurlWebTransport(); }
 
 void LeaveSoundToTheSystemAtExit() { LeaveSdlAudioToTheSystemAtExit(); }
 void ShutDownPlatform() { QuitSdl(); }

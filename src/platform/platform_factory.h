@@ -10,6 +10,7 @@
 #include "engine/audio/audio_output.h"
 #include "engine/core/result.h"
 #include "engine/input/cursor_backend.h"
+#include "engine/io/web_transport.h"
 #include "engine/platform/platform.h"
 #include "engine/render/font_backend.h"
 
@@ -33,6 +34,8 @@ Result<void> OpenScreen(const ScreenOptions& options, Platform& platform);
 std::unique_ptr<FontBackend> MakeFontBackend();
 std::shared_ptr<AudioOutput> OpenAudioOutput();
 std::unique_ptr<CursorBackend> MakeCursorBackend();
+// What carries the game's web requests (libcurl on the desktop, fetch in a browser).
+std::unique_ptr<WebTransport> MakeWebTransport();
 
 // For a process about to exit: the sound device need not drain first.
 void LeaveSoundToTheSystemAtExit();

@@ -83,6 +83,29 @@ TEST_F(AdsSimulated, TheBannerIsReportedOnceAtStartUpAndDrawnAtTheBottomCentreOn
   EXPECT_FLOAT_EQ(shown.width, static_cast<float>(creative->GetComponent<Image>()->sprite->texture->Width()));
 }
 
+// In a landscape window the strip is many times wider than the creative: the creative stands whole
+// at the strip's height in its middle instead of a thin slice of it across the width.
+TEST_F(AdsSimulated, AStripFarWiderThanTheCreativeShowsItWholeInItsMiddle) {
+  w.world.SetScreenSize({1280, 720});
+  w.Step();
+  StepUntil([&] { return Net().IsBannerLoaded(); });
+  SceneObject* creative = w.world.FindIncludingInactive("AdOverlay/Banner/Creative");
+  ASSERT_NE(creative, nullptr);
+  ASSERT_TRUE(creative->ActiveInHierarchy());
+  const Rect strip = Net().Overlay().BannerObject()->GetComponent<UiRect>()->ScreenRect();
+  const Rect c = creative->GetComponent<UiRect>()->ScreenRect();
+  const Sprite& sprite = *creative->GetComponent<Image>()->sprite;
+  const float own = static_cast<float>(sprite.texture->Width()) / static_cast<float>(sprite.texture->Height());
+  ASSERT_GT(strip.width / strip.height, AdOverlay::kMostTrimmedShape * own);
+  EXPECT_FLOAT_EQ(sprite.rect.width, static_cast<float>(sprite.texture->Width()));
+  EXPECT_FLOAT_EQ(sprite.rect.height, static_cast<float>(sprite.texture->Height()));
+  EXPECT_NEAR(c.height, strip.height, 1e-3);
+  EXPECT_NEAR(c.width / c.height, own, 1e-3);
+  EXPECT_NEAR(c.x + c.width / 2, strip.x + strip.width / 2, 1e-3);
+  EXPECT_EQ(Net().Overlay().BannerObject()->GetComponent<Image>()->color, Color::Clear())
+      << "the strip's own colour beside the creative";
+}
+
 TEST_F(AdsSimulated, FailNextLoadsFailsThatManyLoadsThenTheBackOffBringsAnAdvertIn) {
   w.Step();
   EXPECT_EQ(StepUntil([&] { return InterstitialReady(); }), 1.0f);

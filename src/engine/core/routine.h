@@ -4,11 +4,12 @@
 // routine's handle). The first step runs at once; the routine stops with its owner.
 #pragma once
 #include <concepts>
-#include <coroutine>
 #include <functional>
 #include <memory>
 #include <type_traits>
 #include <utility>
+
+#include "engine/core/coroutine.h"
 
 namespace jig {
 

@@ -14,6 +14,12 @@ class FolderLock {
   static constexpr const char* kFileName = ".jigswap.lock";
 
   static FolderLock Take(const std::filesystem::path& folder);
+  // A lock the system says another game holds (see Device::DataFolderInUseElsewhere).
+  static FolderLock HeldByAnother() {
+    FolderLock lock;
+    lock.elsewhere = true;
+    return lock;
+  }
   FolderLock() = default;
   FolderLock(FolderLock&& other) noexcept;
   FolderLock& operator=(FolderLock&& other) noexcept;

@@ -1,9 +1,6 @@
 #include "engine/io/web_request.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
-#include <cctype>
 #include <memory>
 
 #include "engine/io/web_request_pool_core.h"
@@ -95,34 +92,6 @@ const char* ReasonPhrase(int status) {
   }
 }
 
-struct UrlFree {
-  void operator()(CURLU* u) const { curl_url_cleanup(u); }
-};
-
-// The scheme as curl itself reads the address, lower-cased; empty with `problem` set when the
-// address does not parse.
-std::string SchemeOf(const std::string& url, std::string& problem) {
-  std::unique_ptr<CURLU, UrlFree> parsed(curl_url());
-  if (!parsed) {
-    problem = "out of memory";
-    return {};
-  }
-  const CURLUcode rc = curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME);
-  if (rc != CURLUE_OK) {
-    problem = curl_url_strerror(rc);
-    return {};
-  }
-  char* scheme = nullptr;
-  if (curl_url_get(parsed.get(), CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK || scheme == nullptr) {
-    problem = "no scheme";
-    return {};
-  }
-  std::string out(scheme);
-  curl_free(scheme);
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
-  return out;
-}
-
 }  // namespace
 
 std::shared_ptr<WebRequest> WebRequest::Get(WebRequestPool& pool, std::string url, const WebRequestOptions& options) {
@@ -139,73 +108,39 @@ std::shared_ptr<WebRequest> WebRequest::Failed(std::string url, std::string text
 
 WebRequest::WebRequest(Token, std::string u, const WebRequestOptions& o) : url(std::move(u)), options(o) {}
 
-WebRequest::~WebRequest() {
-  Detach();
-  if (easy != nullptr) curl_easy_cleanup(easy);
-}
+WebRequest::~WebRequest() { Detach(); }
 
 void WebRequest::Start(const std::shared_ptr<WebRequestPool::Core>& poolCore) {
   std::string problem;
-  const std::string scheme = SchemeOf(url, problem);
+  const std::string scheme = poolCore->transport->SchemeOf(url, problem);
   if (scheme.empty()) return Fail("invalid address: " + problem);
   const bool allowed = scheme == "http" || scheme == "https" || (scheme == "file" && options.allowFile);
   if (!allowed) return Fail("scheme \"" + scheme + "\" is not allowed");
-  if (poolCore->multi == nullptr) return Fail("web requests are unavailable");
-
-  easy = curl_easy_init();
-  if (easy == nullptr) return Fail("web requests are unavailable");
-  // Redirects never lead to file://, even where the first address may be a file.
-  const char* protocols = options.allowFile ? "http,https,file" : "http,https";
-  const bool configured =
-      curl_easy_setopt(easy, CURLOPT_URL, url.c_str()) == CURLE_OK &&
-      curl_easy_setopt(easy, CURLOPT_PRIVATE, this) == CURLE_OK &&
-      curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WebRequest::OnData) == CURLE_OK &&
-      curl_easy_setopt(easy, CURLOPT_WRITEDATA, this) == CURLE_OK &&
-      curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, curlError) == CURLE_OK &&
-      curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
-      curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, protocols) == CURLE_OK &&
-      curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK &&
-      curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK &&
-      curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(options.maxRedirects)) == CURLE_OK &&
-      curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
-      curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
-      curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connectTimeout.count())) ==
-          CURLE_OK &&
-      curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(options.totalTimeout.count())) == CURLE_OK &&
-      curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBytes)) == CURLE_OK &&
-      curl_easy_setopt(easy, CURLOPT_USERAGENT, "Jigswap") == CURLE_OK;
-  if (!configured) return Fail("the request could not be set up");
-  if (curl_multi_add_handle(poolCore->multi, easy) != CURLM_OK) return Fail("the request could not be started");
+  transfer = poolCore->transport->Start(url, options, *this, problem);
+  if (!transfer) return Fail(problem);
   core = poolCore;
-  attached = true;
   ++core->active;
 }
 
-size_t WebRequest::OnData(char* data, size_t size, size_t count, void* self) {
-  auto* request = static_cast<WebRequest*>(self);
-  const size_t n = size * count;
-  const size_t room = request->options.maxBytes - std::min(request->options.maxBytes, request->body.size());
+bool WebRequest::OnData(const char* data, size_t n) {
+  const size_t room = options.maxBytes - std::min(options.maxBytes, body.size());
   if (n > room) {
-    // Keep what fits so the caller can still see how far it got; a short count stops curl.
-    request->body.append(data, room);
-    request->overCap = true;
-    return 0;
+    // Keep what fits so the caller can still see how far it got; refusing the rest stops the transfer.
+    body.append(data, room);
+    overCap = true;
+    return false;
   }
-  request->body.append(data, n);
-  return n;
+  body.append(data, n);
+  return true;
 }
 
 void WebRequest::ReadStatus() {
-  long code = 0;
-  if (easy != nullptr && curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code) == CURLE_OK) {
-    status = static_cast<int>(code);
-  }
+  if (transfer) status = transfer->Status();
 }
 
 void WebRequest::Detach() {
-  if (!attached) return;
-  curl_multi_remove_handle(core->multi, easy);
-  attached = false;
+  if (!transfer) return;
+  transfer.reset();
   --core->active;
 }
 
@@ -214,18 +149,17 @@ void WebRequest::Fail(std::string text) {
   error = std::move(text);
 }
 
-void WebRequest::Finish(int curlCode) {
+void WebRequest::OnEnd(const WebTransferEnd& end) {
   if (done) return;
   ReadStatus();
   Detach();
   done = true;
-  const auto code = static_cast<CURLcode>(curlCode);
-  if (overCap || code == CURLE_FILESIZE_EXCEEDED) {
+  if (overCap || end.kind == WebTransferEnd::Kind::kTooLarge) {
     error = "response larger than " + SizeText(options.maxBytes);
-  } else if (code == CURLE_OPERATION_TIMEDOUT) {
-    error = std::string("timed out: ") + (curlError[0] != '\0' ? curlError : curl_easy_strerror(code));
-  } else if (code != CURLE_OK) {
-    error = curlError[0] != '\0' ? curlError : curl_easy_strerror(code);
+  } else if (end.kind == WebTransferEnd::Kind::kTimedOut) {
+    error = "timed out: " + end.message;
+  } else if (end.kind == WebTransferEnd::Kind::kFailed) {
+    error = end.message;
   } else if (status >= 400) {
     const char* reason = ReasonPhrase(status);
     error = "HTTP " + std::to_string(status) + (reason != nullptr ? std::string(" ") + reason : std::string());

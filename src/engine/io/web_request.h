@@ -1,10 +1,11 @@
 // WebRequest: one HTTP(S) GET running on a WebRequestPool, read when IsDone().
 // Frame routines `co_await` a request (anything with a cheap `bool IsDone() const`); afterwards
 // Error() is empty on success or says what went wrong in words ("HTTP 404 Not Found", "aborted",
-// "response larger than 20 MB", a timeout or a curl failure). Only http and https are allowed,
-// plus file:// when the options say so (for lists the game itself points at a local file).
+// "response larger than 20 MB", a timeout or the transport's failure). Only http and https are
+// allowed, plus file:// when the options say so (for lists the game itself points at a local file).
+// The bytes travel on the pool's WebTransport; the rules above are the request's own, whatever
+// carries them.
 #pragma once
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -12,27 +13,18 @@
 #include <string>
 
 #include "engine/io/web_request_pool.h"
-
-typedef void CURL;
+#include "engine/io/web_transport.h"
 
 namespace jig {
 
-struct WebRequestOptions {
-  bool allowFile = false;
-  size_t maxBytes = 20u * 1024u * 1024u;
-  std::chrono::milliseconds connectTimeout{10'000};
-  std::chrono::milliseconds totalTimeout{60'000};
-  int maxRedirects = 5;
-};
-
-class WebRequest {
+class WebRequest : private WebTransferSink {
  public:
   // In a running game, EngineContext::Request(url) starts one on the pool the frame loop polls.
   static std::shared_ptr<WebRequest> Get(WebRequestPool& pool, std::string url, const WebRequestOptions& options = {});
   // A request that is already done with `error` (nothing to send it on).
   static std::shared_ptr<WebRequest> Failed(std::string url, std::string error);
 
-  ~WebRequest();
+  ~WebRequest();  // stops a transfer still running
   WebRequest(const WebRequest&) = delete;
   WebRequest& operator=(const WebRequest&) = delete;
 
@@ -49,9 +41,6 @@ class WebRequest {
   // arrived stays readable. Does nothing once the request is done.
   void Abort();
 
-  // Called by the pool when curl reports the transfer finished (internal).
-  void Finish(int curlCode);
-
  private:
   struct Token {};
 
@@ -59,7 +48,8 @@ class WebRequest {
   WebRequest(Token, std::string url, const WebRequestOptions& options);
 
  private:
-  static size_t OnData(char* data, size_t size, size_t count, void* self);
+  bool OnData(const char* data, size_t size) override;
+  void OnEnd(const WebTransferEnd& end) override;
   void Start(const std::shared_ptr<WebRequestPool::Core>& core);
   void Fail(std::string text);
   void Detach();
@@ -68,14 +58,12 @@ class WebRequest {
   std::string url;
   WebRequestOptions options;
   std::shared_ptr<WebRequestPool::Core> core;
-  CURL* easy = nullptr;
-  bool attached = false;
+  std::unique_ptr<WebTransfer> transfer;
   bool done = false;
   bool overCap = false;
   int status = 0;
   std::string error;
   std::string body;
-  char curlError[256] = {};
 };
 
 }  // namespace jig

@@ -1,20 +1,16 @@
-// WebRequestPool::Core: the curl multi handle and the count of transfers attached to it.
+// WebRequestPool::Core: the pool's transport and the count of transfers running on it.
 // Internal to the io layer (web_request.cpp and web_request_pool.cpp); the game never sees it.
-// Requests hold the core by shared pointer, so the multi handle outlives every easy handle on it.
+// Requests hold the core by shared pointer, so the transport outlives every transfer on it.
 #pragma once
-#include "engine/io/web_request_pool.h"
+#include <memory>
 
-typedef void CURLM;
+#include "engine/io/web_request_pool.h"
+#include "engine/io/web_transport.h"
 
 namespace jig {
 
 struct WebRequestPool::Core {
-  Core();
-  ~Core();
-  Core(const Core&) = delete;
-  Core& operator=(const Core&) = delete;
-
-  CURLM* multi = nullptr;
+  std::unique_ptr<WebTransport> transport;
   int active = 0;
 };
 

@@ -41,6 +41,9 @@ class Device {
   virtual std::vector<AssetsCandidate> AssetsFolderCandidates() const = 0;
   // Tells the player something went wrong where a console is not seen; nothing where no display is.
   virtual void ShowErrorMessage(const std::string& title, const std::string& message) = 0;
+  // True when the system itself knows another game holds the player's data (a second browser tab),
+  // where a lock in the data folder cannot tell; the game then runs read-only.
+  virtual bool DataFolderInUseElsewhere() const { return false; }
 };
 
 // The first candidate that is given or exists; nullopt when there is none.

@@ -1,8 +1,8 @@
 #include "jigsaw/table/piece_mesh.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <unordered_map>
 #include <vector>
@@ -89,9 +89,13 @@ std::vector<Vec2> OutwardFade(std::span<const Vec2> pts, float width) {
   return out;
 }
 
-uint64_t Key(Vec2 p) {
-  return (static_cast<uint64_t>(std::bit_cast<uint32_t>(p.x)) << 32) | std::bit_cast<uint32_t>(p.y);
+uint32_t BitsOf(float f) {
+  uint32_t bits = 0;
+  std::memcpy(&bits, &f, sizeof bits);  // std::bit_cast, which the web build's library lacks
+  return bits;
 }
+
+uint64_t Key(Vec2 p) { return (static_cast<uint64_t>(BitsOf(p.x)) << 32) | BitsOf(p.y); }
 
 // Triangulates `polygon` (whose points are vertices first..first+n of `mesh`) into mesh indices.
 void AppendFill(Mesh& mesh, std::span<const Vec2> polygon, uint32_t first, Vec2 center, Color color,

@@ -1,6 +1,10 @@
 #include "platform/gl/gl_backend.h"
 
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>
+#else
 #include <epoxy/gl.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -1095,12 +1099,15 @@ void GlBackend::Present() {
   s.window.Present();
   // At most one frame in flight: a software GPU that falls behind would otherwise queue frame after
   // frame, each holding its own copy of the streamed vertices (hundreds of megabytes on the largest
-  // jigsaw), and a real one would show the player ever older frames.
+  // jigsaw), and a real one would show the player ever older frames. A browser paces its frames
+  // itself and may not wait on a fence at all.
+#ifndef __EMSCRIPTEN__
   if (s.frameFence) {
     glClientWaitSync(s.frameFence, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000);
     glDeleteSync(s.frameFence);
   }
   s.frameFence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+#endif
 }
 
 bool GlBackend::ReadPixelsBottomUp(std::vector<Rgba8>& bottomUp, Vec2i& size) {

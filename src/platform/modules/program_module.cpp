@@ -23,6 +23,12 @@ std::filesystem::path ProgramModulePath(const char* file) {
 
 ProgramModuleEntry LoadProgramModule(const char* file, const char* entry, const std::string& what) {
   ProgramModuleEntry result;
+#ifdef __EMSCRIPTEN__
+  // A web page is one WebAssembly module: there is nothing beside it to load.
+  (void)entry;
+  result.error = what + " (" + file + ") is not part of the web build";
+  return result;
+#endif
   const std::filesystem::path path = ProgramModulePath(file);
   // Bound lazily, as the program's own libraries are: binding every symbol of the dozens of libraries
   // a module brings would add tens of milliseconds to the start of every run that draws.

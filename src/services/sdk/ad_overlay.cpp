@@ -175,7 +175,14 @@ void AdOverlay::CreateBanner(BannerPosition position) {
 }
 
 void AdOverlay::SetBannerColor(Color color) {
-  if (SceneObject* strip = bannerObject.Get()) strip->GetComponent<Image>()->color = color;
+  bannerColor = color;
+  ApplyStripColor();
+}
+
+void AdOverlay::ApplyStripColor() {
+  if (SceneObject* strip = bannerObject.Get()) {
+    strip->GetComponent<Image>()->color = creativeWhole ? Color::Clear() : bannerColor;
+  }
 }
 
 void AdOverlay::ShowBanner() {
@@ -210,18 +217,32 @@ void AdOverlay::SetBannerFilled(bool filled) {
       if (TexturePtr texture = GetAssets().LoadTexture("Ads/house_banner")) image->sprite = Sprite::Create(texture);
     }
     // The creative covers the whole strip, wider than the picture's own shape: trimmed at the top
-    // and bottom to the strip's shape rather than stretched or left with bars at the sides.
+    // and bottom to the strip's shape rather than stretched or left with bars at the sides. A strip
+    // far wider still (a landscape window or browser) would keep only a sliver of it, so there the
+    // whole picture stands at the strip's height in its middle.
     if (image->sprite && image->sprite->texture) {
       const Rect strip = RectOf(*bannerObject).WorldRect();
       const float w = static_cast<float>(image->sprite->texture->Width());
       const float h = static_cast<float>(image->sprite->texture->Height());
       const float shape = strip.height > 0 ? strip.width / strip.height : w / h;
-      if (shape >= w / h) {
-        const float kept = w / shape;
-        image->sprite->rect = {0, (h - kept) * 0.5f, w, kept};
+      UiRect& shown = RectOf(*creative);
+      creativeWhole = shape > kMostTrimmedShape * (w / h);
+      ApplyStripColor();
+      if (creativeWhole) {
+        image->sprite->rect = {0, 0, w, h};
+        shown.anchorMin = {0.5f, 0};
+        shown.anchorMax = {0.5f, 1};
+        shown.anchoredPosition = {0, 0};
+        shown.sizeDelta = {kBannerHeight * w / h, 0};
       } else {
-        const float kept = h * shape;
-        image->sprite->rect = {(w - kept) * 0.5f, 0, kept, h};
+        shown.SetStretch();
+        if (shape >= w / h) {
+          const float kept = w / shape;
+          image->sprite->rect = {0, (h - kept) * 0.5f, w, kept};
+        } else {
+          const float kept = h * shape;
+          image->sprite->rect = {(w - kept) * 0.5f, 0, kept, h};
+        }
       }
     }
   }

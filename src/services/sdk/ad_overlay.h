@@ -23,6 +23,8 @@ class AdOverlay {
  public:
   static constexpr int kSortingOrder = 30000;
   static constexpr float kBannerHeight = 150;  // reference pixels
+  // A strip more than this many times the creative's own width-to-height keeps the creative whole.
+  static constexpr float kMostTrimmedShape = 1.6f;
   static constexpr const char* kRootName = "AdOverlay";
 
   struct Callbacks {
@@ -81,6 +83,11 @@ class AdOverlay {
   bool blockedPointer = false;
   bool bannerShown = false;
   bool bannerFilled = false;
+  // The strip's own colour, and whether the creative stands whole in its middle (the sides then show
+  // the screen behind rather than that colour).
+  Color bannerColor = Color::Clear();
+  bool creativeWhole = false;
+  void ApplyStripColor();
   bool pressOnPicture = false;
   bool pressOnClose = false;
 };
