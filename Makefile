@@ -6,8 +6,8 @@
 #   make asan   runs every test under AddressSanitizer + UndefinedBehaviorSanitizer, leaks included
 #               (tests/sanitizer/lsan.supp names the libraries that keep memory until exit: SDL, Mesa, fonts)
 #   make tsan   runs every test under ThreadSanitizer (tests/sanitizer/tsan.supp: third-party code only)
-#   make fuzz   builds the libFuzzer targets with clang and runs each from its committed corpus,
-#               FUZZ_BUDGET seconds shared between them
+#   make fuzz   builds the libFuzzer targets (in the asan build) and runs each from its committed
+#               corpus, FUZZ_BUDGET seconds shared between them
 #   make soak   random input for 40,000 frames per scene headless and SOAK_DRAWN_FRAMES drawn off
 #               screen, and 1,000 level starts, memory sampled (SOAK_SCENES=0,1,2,3 by default)
 #   make tidy   runs clang-tidy over the engine
@@ -29,6 +29,14 @@ RELEASE := build/release
 PREFIX ?= /usr/local
 WEB := build/web
 WEB_PORT ?= 8080
+# One clang build with AddressSanitizer and UndefinedBehaviorSanitizer for `make asan` (every test) and
+# `make fuzz` (the libFuzzer targets, their coverage on every object): the library is compiled once
+# for both, and either runs alone from a clean checkout. At -O1 the instrumented tests run in a third
+# of their -O0 time, which more than pays for the slower compile, and the fuzzers go deeper.
+ASAN := build/asan
+ASAN_CONFIGURE = CC=clang CXX=clang++ cmake -S . -B $(ASAN) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_C_FLAGS_DEBUG="-O1 -g" -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
+  -DJIGSWAP_SANITIZE=ON -DJIGSWAP_FUZZ=ON -DJIGSWAP_BENCH=OFF
 
 .PHONY: run test bench asan tsan fuzz soak tidy setup clean install package web web-serve web-test web-bench
 
@@ -52,27 +60,29 @@ bench: setup $(RELEASE)/CMakeCache.txt
 	cmake --build $(RELEASE) -j $(JOBS) --target jigswap_bench jigswap
 	$(RELEASE)/jigswap_bench
 
-asan: setup
-	cmake -S . -B build/asan $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DJIGSWAP_SANITIZE=ON -DJIGSWAP_BENCH=OFF
-	cmake --build build/asan -j $(JOBS)
+asan:
+	@scripts/setup --fuzz
+	$(ASAN_CONFIGURE)
+	cmake --build $(ASAN) -j $(JOBS)
 	@# intercept_tls_get_addr=0: this sanitizer runtime misreads the dynamic TLS of Mesa's loaded drivers
 	@# now and then and its leak check crashes at exit; the game's own code keeps nothing in TLS.
-	cd build/asan && ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp:print_suppressions=0 \
+	cd $(ASAN) && ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp:print_suppressions=0 \
 	  UBSAN_OPTIONS=print_stacktrace=1 \
 	  SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen ctest --output-on-failure -j $(JOBS)
 
 tsan: setup
-	cmake -S . -B build/tsan $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DJIGSWAP_TSAN=ON -DJIGSWAP_BENCH=OFF
+	@# -O1: the build takes about three quarters of -O2's, and the tests about as long (their time is the sanitizer's).
+	cmake -S . -B build/tsan $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DJIGSWAP_TSAN=ON -DJIGSWAP_BENCH=OFF \
+	  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g -DNDEBUG"
 	cmake --build build/tsan -j $(JOBS)
 	cd build/tsan && TSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/tsan.supp:halt_on_error=1:second_deadlock_stack=1 \
 	  SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen ctest --output-on-failure -j $(JOBS)
 
 fuzz:
 	@scripts/setup --fuzz
-	CC=clang CXX=clang++ cmake -S . -B build/fuzz $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DJIGSWAP_FUZZ=ON -DJIGSWAP_TESTS=OFF -DJIGSWAP_BENCH=OFF
-	cmake --build build/fuzz -j $(JOBS) --target fuzzers
-	@scripts/run-fuzzers build/fuzz $(FUZZ_BUDGET)
+	$(ASAN_CONFIGURE)
+	cmake --build $(ASAN) -j $(JOBS) --target fuzzers
+	@scripts/run-fuzzers $(ASAN) $(FUZZ_BUDGET)
 
 soak: setup $(RELEASE)/CMakeCache.txt
 	cmake --build $(RELEASE) -j $(JOBS) --target jigswap

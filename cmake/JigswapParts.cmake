@@ -97,6 +97,12 @@ function(jigswap_add_parts)
     set(target ${ARG_PREFIX}${part})
     if(sources)
       add_library(${target} STATIC ${sources})
+      # Compiled in batches like the tests: most of a part's files spend their time in the same
+      # headers (the standard library, JSON), and a batch reads them once.
+      set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+      # g++ takes every file of a batch but the first for a header, where a class with members of
+      # file-local types (a pimpl's) would be a fault: in a .cpp it is none.
+      target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
       target_include_directories(${target} PUBLIC "${root}")
       target_link_libraries(${target} PUBLIC ${links})
     else()

@@ -42,18 +42,10 @@ set(JIGSWAP_EXCLUDE_engine "/engine/io/curl_web_transport\\.cpp$")
 set(JIGSWAP_EXCLUDE_app "/app/(main|web_main)\\.cpp$")
 jigswap_add_parts(TABLE ${CMAKE_SOURCE_DIR}/src/parts.txt SOURCES ${CMAKE_SOURCE_DIR}/src PREFIX jigswap_)
 
-# Compiled in batches of 16 files (most of a file's compile time is the headers it shares with its
-# part): about half the CPU time of a build. A file whose file-local names meet another's in a batch
-# is compiled alone; the scenes, whose files each keep layout constants of the same names (kTop,
-# kColumns...), and the platform, whose backends each keep their own `active` instance, are never
-# batched.
+# The parts compile in batches of 16 files here as on the desktop (cmake/JigswapParts.cmake). A file
+# whose file-local names meet another's in a batch under this compiler is compiled alone.
 set(JIGSWAP_WEB_COMPILED_ALONE
   app/jigsaw_demo_player.cpp engine/io/image_codec.cpp jigsaw/table/attach_pieces.cpp)
-foreach(part IN LISTS JIGSWAP_PARTS)
-  if(NOT part MATCHES "^(scenes|platform)$")
-    set_target_properties(jigswap_${part} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
-  endif()
-endforeach()
 list(TRANSFORM JIGSWAP_WEB_COMPILED_ALONE PREPEND ${CMAKE_SOURCE_DIR}/src/)
 set_source_files_properties(${JIGSWAP_WEB_COMPILED_ALONE} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 

@@ -12,6 +12,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/input/pointer.h"
+#include "engine/run/easing.h"
 #include "progress/user_data.h"
 #include "scenes/creative_end_card.h"
 #include "scenes/scene_registry.h"
@@ -30,8 +31,6 @@ constexpr int kMaxMovesPerLevel = 200;
 constexpr int kCelebrateFrames = 60;     // the creative's confetti after the last piece
 constexpr int kCreativeLookFrames = 15;  // the staged board before its reshuffle
 constexpr int kEndCardFrames = static_cast<int>(CreativeEndCard::kSeconds * 60);
-
-float EaseInOut(float t) { return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t); }
 
 }  // namespace
 
@@ -101,7 +100,7 @@ void DemoPlayer::Drag(PuzzleSinglePiece& from, PuzzleSinglePiece& to) {
   host.QueuePointer(PointerAction::Down, a);
   Frames(3);
   for (int i = 1; i <= kGlideFrames; ++i) {
-    host.QueuePointer(PointerAction::Move, Lerp(a, b, EaseInOut(static_cast<float>(i) / kGlideFrames)));
+    host.QueuePointer(PointerAction::Move, Lerp(a, b, Evaluate(Ease::InOutQuad, static_cast<float>(i) / kGlideFrames)));
     Frames(1);
   }
   Frames(4);  // rest over the target so the hand finds it
@@ -191,7 +190,8 @@ int DemoPlayer::RunCreative() {
     return 0;
   }
   for (int i = 1; i <= kPointFrames; ++i) {
-    host.QueuePointer(PointerAction::Move, Lerp(from, to, EaseInOut(static_cast<float>(i) / kPointFrames)));
+    host.QueuePointer(PointerAction::Move,
+                      Lerp(from, to, Evaluate(Ease::InOutQuad, static_cast<float>(i) / kPointFrames)));
     Frames(1);
   }
   Frames(kEndCardFrames - kSettleFrames - kPointFrames);

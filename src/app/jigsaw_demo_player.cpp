@@ -11,6 +11,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
+#include "engine/run/easing.h"
 #include "jigsaw/table/attach_pieces.h"
 #include "jigsaw/table/jigsaw_names.h"
 #include "jigsaw/table/move_pieces.h"
@@ -20,12 +21,10 @@
 namespace jig {
 namespace {
 
-constexpr int kWaitFrames = 600;  // the longest a scene load and the shuffle may take
-constexpr int kLookFrames = 30;   // a first look at the scattered pieces
-constexpr int kGlideFrames = 14;
-constexpr int kSettleFrames = 6;
-
-float EaseInOut(float t) { return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t); }
+constexpr int kJigsawWaitFrames = 600;  // the longest a scene load and the shuffle may take
+constexpr int kJigsawLookFrames = 30;   // a first look at the scattered pieces
+constexpr int kJigsawGlideFrames = 14;
+constexpr int kJigsawSettleFrames = 6;
 
 }  // namespace
 
@@ -71,19 +70,20 @@ bool JigsawDemoPlayer::DragHome(AttachPieces& attach, SceneObject& piece) {
   const std::optional<Vec2> a = Vec2{sa.x, sa.y}, b = Vec2{sb.x, sb.y};
   host.QueuePointer(PointerAction::Down, *a);
   Frames(2);
-  for (int i = 1; i <= kGlideFrames; ++i) {
-    host.QueuePointer(PointerAction::Move, Lerp(*a, *b, EaseInOut(static_cast<float>(i) / kGlideFrames)));
+  for (int i = 1; i <= kJigsawGlideFrames; ++i) {
+    host.QueuePointer(PointerAction::Move,
+                      Lerp(*a, *b, Evaluate(Ease::InOutQuad, static_cast<float>(i) / kJigsawGlideFrames)));
     Frames(1);
   }
   host.QueuePointer(PointerAction::Up, *b);
-  Frames(kSettleFrames + (interactive ? 8 : 0));
+  Frames(kJigsawSettleFrames + (interactive ? 8 : 0));
   return true;
 }
 
 bool JigsawDemoPlayer::PlayPuzzle(MovePieces& move) {
   Ref<MovePieces> moveRef = &move;
   Ref<AttachPieces> attach = move.attachPieces;
-  Frames(kLookFrames);
+  Frames(kJigsawLookFrames);
   const size_t pieces = attach ? attach->unplacedPieces.size() : 0;
   for (size_t drag = 0; drag < pieces * 2 && attach && !attach->unplacedPieces.empty(); ++drag) {
     // The front-most loose piece: nothing lies over its centre, so a press there takes it.
@@ -101,7 +101,7 @@ bool JigsawDemoPlayer::PlayPuzzle(MovePieces& move) {
 void JigsawDemoPlayer::DismissPopUps() {
   // Every other puzzle of a run starts behind a full-screen advert: wait for its close button and
   // close it, as a player would.
-  for (int i = 0; i < kWaitFrames && !Stopped(); ++i) {
+  for (int i = 0; i < kJigsawWaitFrames && !Stopped(); ++i) {
     SceneObject* ad = GetWorld().Find("AdOverlay/FullScreenAd");
     if (!ad || !ad->ActiveInHierarchy()) break;
     SceneObject* close = GetWorld().Find("AdOverlay/FullScreenAd/CloseButton");
@@ -153,7 +153,7 @@ int JigsawDemoPlayer::RunPuzzles() {
   if (!launch.jigsawDifficulty) launch.jigsawDifficulty = 0;
   if (world.ActiveScene() != kJigsawScene) world.LoadScene(kJigsawScene);
   for (int puzzle = 1; puzzle <= puzzles && !Stopped(); ++puzzle) {
-    MovePieces* move = WaitForPlay(kWaitFrames);
+    MovePieces* move = WaitForPlay(kJigsawWaitFrames);
     if (!move && Stopped()) return 0;
     if (!move) {
       Log::Error("Demo: the jigsaw did not start");

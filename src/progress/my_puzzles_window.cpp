@@ -41,6 +41,8 @@ void MyPuzzlesWindow::Describe(Inspector& in) {
   in.Field("viewport", viewport);
   in.Field("scrollRect", scrollRect);
   in.Field("backBtn", backBtn);
+  in.Field("pictureViewer", pictureViewer);
+  in.Field("viewerPicture", viewerPicture);
   in.Field("categories", categories);
   in.Field("mainFolderName", mainFolderName);
 }
@@ -49,6 +51,13 @@ void MyPuzzlesWindow::OnStart() {
   if (!collectionButtonPrefab || !collectionButtonsParent || !imagesParentPrefab || !viewport) {
     Log::Error("MyPuzzlesWindow: a template or a container is missing");
     return;
+  }
+  if (pictureViewer) {
+    const Ref<Button> viewer = pictureViewer;
+    pictureViewer->onClick.AddListener([viewer] {
+      if (viewer) viewer->Object().SetActive(false);
+    });
+    pictureViewer->Object().SetActive(false);
   }
   Assets* assets = EngineContext::Of(GetWorld()).assets;
   for (int c = 0; c < static_cast<int>(categories.size()); ++c) {
@@ -99,10 +108,21 @@ void MyPuzzlesWindow::OpenCollection(int index, SceneObject* parent) {
     if (UserData::GetImageCollectionInfo(index, i) == 0) continue;
     SceneObject* copy = GetWorld().Clone(imagePrefab->Object(), &parent->GetTransform());
     copy->SetName("Picture" + std::to_string(i));
-    if (Image* image = PartOf<Image>(ChildAt(ChildAt(copy, 0), 0))) {
-      image->sprite = Sprite::Create(pictures[static_cast<size_t>(i)]);
+    Image* image = PartOf<Image>(ChildAt(ChildAt(copy, 0), 0));
+    if (image) image->sprite = Sprite::Create(pictures[static_cast<size_t>(i)]);
+    if (Button* open = copy->GetComponent<Button>(); open && image && pictureViewer) {
+      const Ref<MyPuzzlesWindow> self = this;
+      open->onClick.AddListener([self, sprite = image->sprite] {
+        if (self) self->ShowPicture(sprite);
+      });
     }
   }
+}
+
+void MyPuzzlesWindow::ShowPicture(const std::shared_ptr<Sprite>& picture) {
+  if (!pictureViewer || !viewerPicture) return;
+  viewerPicture->sprite = picture;
+  pictureViewer->Object().SetActive(true);
 }
 
 void MyPuzzlesWindow::ShowCategory(SceneObject* container, const std::function<void()>& back) {
@@ -118,6 +138,7 @@ void MyPuzzlesWindow::ShowCategory(SceneObject* container, const std::function<v
 }
 
 void MyPuzzlesWindow::GoBack(SceneObject* container) {
+  if (pictureViewer) pictureViewer->Object().SetActive(false);
   if (container) container->SetActive(false);
   if (collectionButtonsParent) collectionButtonsParent->SetActive(true);
   if (backBtn) backBtn->Object().SetActive(false);

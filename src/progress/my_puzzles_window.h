@@ -3,8 +3,11 @@
 // solved pictures) and, for every category with solved pictures, a hidden picture container under
 // viewport filled by OpenCollection. Tapping such a category shows its container in scrollRect and
 // the back button; back returns to the category buttons. Categories without solved pictures stay grey.
+// A solved picture with a button of its own opens pictureViewer showing it whole (viewerPicture); a tap
+// on the viewer, or Esc, closes it.
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,7 @@ class Button;
 class Image;
 class ScrollView;
 class SceneObject;
+struct Sprite;
 
 class MyPuzzlesWindow final : public Component {
   JIG_COMPONENT(MyPuzzlesWindow)
@@ -36,6 +40,8 @@ class MyPuzzlesWindow final : public Component {
   Ref<SceneObject> viewport;
   Ref<ScrollView> scrollRect;
   Ref<Button> backBtn;
+  Ref<Button> pictureViewer;  // optional: hidden until a picture is tapped
+  Ref<Image> viewerPicture;
   // Collection indexes are positions in this list: the level scene uses the same one.
   std::vector<std::string> categories{"Animals", "Building", "Color", "Face", "Food", "Interior", "Sport"};
   std::string mainFolderName = "PuzzleImages";
@@ -43,6 +49,7 @@ class MyPuzzlesWindow final : public Component {
  private:
   void ShowCategory(SceneObject* container, const std::function<void()>& back);
   void GoBack(SceneObject* container);
+  void ShowPicture(const std::shared_ptr<Sprite>& picture);
 };
 
 }  // namespace jig

@@ -15,17 +15,10 @@
 namespace jig {
 namespace {
 
-constexpr Vec2 kTop{0.5f, 1};
-constexpr int kColumns = 6;
+constexpr int kDayColumns = 6;
 constexpr float kCellSide = 132;
 constexpr float kCellPitch = 146;
 constexpr float kDaysTop = 690;  // from the window's top edge
-
-Text* Shadowed(Text* text) {
-  text->shadow = true;
-  text->shadowColor = Color{0, 0, 0, 0.25f};
-  return text;
-}
 
 Image* MarkIcon(World& world, SceneObject* parent, std::string name, const char* sprite, Vec2 at, float side) {
   SceneObject* o = MakeRect(world, parent, std::move(name), at, {side, side});
@@ -79,7 +72,7 @@ SceneObject* BuildDailyWindow(World& world, SceneObject* canvas) {
 
   // The last 30 days, six a row, oldest first.
   // The selection frame lies on a layer of the grid's shape under it, so it reads the cells' places.
-  const Vec2 gridSize{kColumns * kCellPitch, 5 * kCellPitch};
+  const Vec2 gridSize{kDayColumns * kCellPitch, 5 * kCellPitch};
   SceneObject* under = MakeRect(world, window, "DaysBack", {0, -kDaysTop}, gridSize, kTop);
   under->GetComponent<UiRect>()->pivot = {0.5f, 1};
   SceneObject* days = MakeRect(world, window, "Days", {0, -kDaysTop}, gridSize, kTop);
@@ -88,8 +81,8 @@ SceneObject* BuildDailyWindow(World& world, SceneObject* canvas) {
   AddImage(*selection, UiSprite(world, "button_rounded"), Palette::Purple)->raycastTarget = false;
   calendar->selectionFrame = selection;
   for (int i = 0; i < DailyCalendar::kDays; ++i) {
-    const int column = i % kColumns, row = i / kColumns;
-    const Vec2 at{(column - (kColumns - 1) * 0.5f) * kCellPitch, -(kCellPitch * 0.5f + row * kCellPitch)};
+    const int column = i % kDayColumns, row = i / kDayColumns;
+    const Vec2 at{(column - (kDayColumns - 1) * 0.5f) * kCellPitch, -(kCellPitch * 0.5f + row * kCellPitch)};
     SceneObject* cell = MakeRect(world, days, "Day" + std::to_string(i + 1), at, {kCellSide, kCellSide}, kTop);
     DailyCalendar::Cell c;
     c.face = AddImage(*cell, UiSprite(world, "button_rounded"), Palette::Locked);

@@ -33,7 +33,6 @@
 namespace jig {
 namespace {
 
-constexpr Vec2 kTop{0.5f, 1};
 constexpr float kGridTop = 420;      // reference pixels from the top
 constexpr float kGridBottom = 1760;  // with the banner's slot open; the grid reaches down as far above none
 constexpr float kGridAboveBanner = 1920 - kGridBottom - BannerSlot::kHeight;
@@ -41,13 +40,6 @@ constexpr float kCell = 320;
 constexpr float kPitch = 345;
 constexpr int kColumns = 3;
 constexpr float kCountButtonWidth = 122;
-
-Button* OnTap(SceneObject* object, std::function<void()> action) {
-  auto* button = object->GetComponent<Button>();
-  if (!button) button = object->AddComponent<Button>();
-  button->onClick.AddListener(std::move(action));
-  return button;
-}
 
 std::filesystem::path DataDir(World& world) {
   const EngineContext& ctx = EngineContext::Of(world);

@@ -26,6 +26,7 @@
 #include "jigsaw/table/table_history.h"
 #include "jigsaw/photo/photo_play.h"
 #include "scenes/history_buttons.h"
+#include "scenes/jigsaw_table.h"
 #include "progress/ui_confetti.h"
 #include "scenes/scene_sounds.h"
 #include "scenes/ui_kit.h"
@@ -37,27 +38,11 @@
 namespace jig {
 namespace {
 
-constexpr Vec2 kTop{0.5f, 1};
 constexpr float kCameraDepth = -10;
-constexpr float kBoardDepth = 1.008f;  // behind placed pieces (1.0), like the templates' board
 constexpr float kPreviewDepth = 1.004f;
 constexpr float kFarClip = 50;
 constexpr float kTopBarHeight = 170;
 constexpr float kBottomBarHeight = 130;
-constexpr Vec2 kBottom{0.5f, 0};
-
-Button* OnTap(SceneObject* object, std::function<void()> action) {
-  auto* button = object->GetComponent<Button>();
-  if (!button) button = object->AddComponent<Button>();
-  button->onClick.AddListener(std::move(action));
-  return button;
-}
-
-TexturePtr SolidTexture(const char* name, Rgba8 color) {
-  auto t = std::make_shared<Texture>(4, 4, color);
-  t->name = name;
-  return t;
-}
 
 void BackToJigsawMenu(World& world, PhotoPlay& play) {
   play.FlushSave();
@@ -83,12 +68,12 @@ void BuildJigsawPhotoScene(World& world) {
   // The board: darker felt where the picture goes inside a thin lighter frame; PhotoPlay sizes both.
   SceneObject* board = world.CreateObject("Board");
   SceneObject* frame = world.CreateObject("Frame", &board->GetTransform());
-  frame->GetTransform().SetLocalPosition({0, 0, kBoardDepth + 0.001f});
+  frame->GetTransform().SetLocalPosition({0, 0, jigsaw_layout::kBoardDepth + 0.001f});
   auto* frameRenderer = frame->AddComponent<SpriteRenderer>();
   frameRenderer->sprite = Sprite::Create(SolidTexture("BoardFrame", {120, 140, 128, 255}));
   frameRenderer->sortingOrder = -20;
   SceneObject* felt = world.CreateObject("Felt", &board->GetTransform());
-  felt->GetTransform().SetLocalPosition({0, 0, kBoardDepth});
+  felt->GetTransform().SetLocalPosition({0, 0, jigsaw_layout::kBoardDepth});
   auto* feltRenderer = felt->AddComponent<SpriteRenderer>();
   feltRenderer->sprite = Sprite::Create(SolidTexture("BoardFelt", {30, 42, 38, 255}));
   feltRenderer->sortingOrder = -19;

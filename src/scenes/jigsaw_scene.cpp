@@ -63,8 +63,6 @@ namespace {
 using jigsaw_layout::kPackCount;
 using jigsaw_layout::kPackScale;
 
-constexpr Vec2 kTop{0.5f, 1};
-constexpr Vec2 kBottom{0.5f, 0};
 constexpr Vec2 kTopRight{1, 1};
 // The in-game menu: its drawer of helps and the handle above it (reference pixels).
 constexpr float kDrawerHeight = 369;
@@ -94,12 +92,6 @@ constexpr float kPackLead = 10;  // list units above the first pack (the control
 constexpr std::array<Color, kDifficultyCount> kDifficultyTones{Palette::Green, Palette::SkyDeep, Palette::Orange, Palette::Pink,
                                                 Palette::Purple};
 
-Text* Shadowed(Text* text) {
-  text->shadow = true;
-  text->shadowColor = Color{0, 0, 0, 0.25f};
-  return text;
-}
-
 Text* Title(World& world, SceneObject* parent, std::string name, std::string text, Vec2 position, int size, Color rim) {
   Text* t = MakeLabel(world, parent, std::move(name), std::move(text), position, {1000, size * 1.4f}, size,
                       Color::White(), TextAnchor::MiddleCenter, kTop);
@@ -107,13 +99,6 @@ Text* Title(World& world, SceneObject* parent, std::string name, std::string tex
   t->outlineWidth = 7;  // a shade finer than the menu's larger title
   t->shadowOffset = {0, -6};
   return t;
-}
-
-Button* OnTap(SceneObject* object, std::function<void()> action) {
-  auto* button = object->GetComponent<Button>();
-  if (!button) button = object->AddComponent<Button>();
-  button->onClick.AddListener(std::move(action));
-  return button;
 }
 
 Text* ButtonLabel(SceneObject* button) {

@@ -1,4 +1,5 @@
 #include "scenes/jigsaw_table.h"
+#include "scenes/ui_kit.h"
 
 #include <memory>
 
@@ -48,12 +49,6 @@ class JigsawBoardFollower final : public Component {
     in.Field("help", help);
   }
 };
-
-TexturePtr SolidTexture(const char* name, Rgba8 color) {
-  auto t = std::make_shared<Texture>(4, 4, color);
-  t->name = name;
-  return t;
-}
 
 }  // namespace
 

@@ -36,7 +36,6 @@
 namespace jig {
 namespace {
 
-constexpr Vec2 kTop{0.5f, 1};
 // The ad banner takes the bottom strip of the screen (150 reference pixels) once one fills: nothing of
 // the menu goes below 1750 from the top but the level list, which reaches down while there is none.
 constexpr Vec2 kCentre{0.5f, 0.5f};

@@ -210,9 +210,11 @@ Button* MakeCategoryButtonTemplate(World& world, SceneObject* holder) {
 
 // One solved picture: a white mount (the template's own image) with the picture in its first
 // child's first child.
+// A solved picture: tapped, the window shows it whole.
 Image* MakePictureTemplate(World& world, SceneObject* holder) {
   SceneObject* mount = MakeRect(world, holder, "Picture", {0, 0}, kPictureCell);
-  Image* image = Decoration(AddImage(*mount, UiSprite(world, "panel_rounded"), Color::White()));
+  Image* image = AddImage(*mount, UiSprite(world, "panel_rounded"), Color::White());
+  mount->AddComponent<Button>()->transition = ButtonTransition::Scale;
   SceneObject* inset = MakeFill(world, mount, "Inset", {12, 12}, {12, 12});
   SceneObject* picture = MakeFill(world, inset, "Image");
   Decoration(AddImage(*picture, nullptr));
@@ -344,6 +346,19 @@ SceneObject* BuildMyPuzzlesWindow(World& world, SceneObject* canvas) {
   collections->viewport = view;
   collections->scrollRect = view->GetComponent<ScrollView>();
   collections->backBtn = back->GetComponent<Button>();
+
+  // A solved picture shown whole over the window, on a dark shade; a tap anywhere or Esc closes it.
+  SceneObject* viewer = MakeFill(world, w.root, "PictureViewer");
+  AddImage(*viewer, nullptr, Color{0.04f, 0.04f, 0.08f, 0.94f});
+  SceneObject* shown = MakeFill(world, viewer, "Picture", {40, 160}, {40, 160});
+  Image* shownImage = AddImage(*shown, nullptr);
+  shownImage->preserveAspect = true;
+  shownImage->raycastTarget = false;
+  auto* closeViewer = viewer->AddComponent<Button>();
+  closeViewer->transition = ButtonTransition::None;
+  closeViewer->cancels = true;
+  collections->pictureViewer = closeViewer;
+  collections->viewerPicture = shownImage;
 
   // Closing while a category is open goes back first, so the window opens on its categories again.
   w.close->GetComponent<Button>()->onClick.AddListener(

@@ -256,4 +256,23 @@ Image* MakeMedal(World& world, SceneObject* parent, std::string name, Vec2 posit
   return medal;
 }
 
+Button* OnTap(SceneObject* object, std::function<void()> action) {
+  auto* button = object->GetComponent<Button>();
+  if (!button) button = object->AddComponent<Button>();
+  button->onClick.AddListener(std::move(action));
+  return button;
+}
+
+TexturePtr SolidTexture(const char* name, Rgba8 color) {
+  auto t = std::make_shared<Texture>(4, 4, color);
+  t->name = name;
+  return t;
+}
+
+Text* Shadowed(Text* text) {
+  text->shadow = true;
+  text->shadowColor = Color{0, 0, 0, 0.25f};
+  return text;
+}
+
 }  // namespace jig

@@ -3,11 +3,13 @@
 // pieces every screen is made of. Layout values stay in the builders; only the look lives here.
 //   SceneObject* play = MakeButton(world, header, "PlayButton", {0, -300}, {640, 180}, Palette::Green);
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "engine/core/math.h"
 #include "engine/render/sprite.h"
+#include "engine/render/texture.h"
 #include "engine/ui/text.h"
 
 namespace jig {
@@ -33,6 +35,10 @@ inline constexpr Color Locked = Color::Rgb(170, 176, 196);
 inline constexpr Color Shade = Color{0.08f, 0.09f, 0.16f, 0.55f};
 }  // namespace Palette
 
+// Anchors at the middle of the parent's top and bottom edges.
+inline constexpr Vec2 kTop{0.5f, 1};
+inline constexpr Vec2 kBottom{0.5f, 0};
+
 // A sprite of assets/Sprites (e.g. "panel_rounded"), with the nine-slice borders of the UI sprites.
 SpritePtr UiSprite(World& world, std::string_view name);
 // A copy of a UI sprite with its colours multiplied by `tint` (same nine-slice borders), for looks
@@ -49,6 +55,12 @@ SceneObject* MakeFill(World& world, SceneObject* parent, std::string name, Vec2 
 // A rounded, nine-sliced panel in a colour.
 SceneObject* MakePanel(World& world, SceneObject* parent, std::string name, Vec2 position, Vec2 size, Color color,
                        Vec2 anchor = {0.5f, 0.5f});
+// `object`'s Button (added when it has none) with `action` among its listeners; returns the button.
+Button* OnTap(SceneObject* object, std::function<void()> action);
+// A 4 x 4 texture of one colour, stretched wherever a flat colour is drawn.
+TexturePtr SolidTexture(const char* name, Rgba8 color);
+// `text` with the soft drop shadow of labels laid straight on a picture; returns it.
+Text* Shadowed(Text* text);
 Image* AddImage(SceneObject& object, SpritePtr sprite, Color color = Color::White());
 // A label filling `object`'s rectangle (or a child rectangle when `name` is given).
 Text* AddLabel(World& world, SceneObject* object, std::string text, int fontSize, Color color = Palette::Ink,

@@ -85,6 +85,32 @@ TEST_F(CollectionsWindow, ASolvedFoodPictureOpensAViewWithExactlyThatPicture) {
   EXPECT_EQ(Pictures(Container("Food")), std::vector<std::string>{"PuzzleImages/Food/4"});
 }
 
+TEST_F(CollectionsWindow, ATappedPictureIsShownWholeUntilTheViewerIsTappedOrTheCategoryLeft) {
+  UserData::CollectPicture(4, 4);
+  UserData::CollectPicture(4, 1);
+  Open();
+  SceneObject* viewer = world().FindIncludingInactive("Canvas/MyPuzzlesWindow/PictureViewer");
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_FALSE(viewer->ActiveSelf());
+  Tap(CategoryButton("Food"));
+  SceneObject* picture = &Container("Food")->GetTransform().Child(1)->Object();
+  Tap(picture);
+  ASSERT_TRUE(viewer->ActiveSelf());
+  const Image* shown = Collections().viewerPicture.Get();
+  ASSERT_NE(shown->sprite, nullptr);
+  EXPECT_EQ(shown->sprite->name, "PuzzleImages/Food/4");
+  EXPECT_TRUE(shown->preserveAspect);
+  Tap(viewer);
+  EXPECT_FALSE(viewer->ActiveSelf());
+  EXPECT_TRUE(Container("Food")->ActiveSelf()) << "closing the picture stays in its category";
+
+  Tap(&Container("Food")->GetTransform().Child(0)->Object());
+  ASSERT_TRUE(viewer->ActiveSelf());
+  EXPECT_EQ(shown->sprite->name, "PuzzleImages/Food/1");
+  Back()->GetComponent<Button>()->onClick.Invoke();  // as closing the window does
+  EXPECT_FALSE(viewer->ActiveSelf());
+}
+
 TEST_F(CollectionsWindow, SwitchingCategoriesLeavesOneBackHandlerForTheLastOne) {
   UserData::CollectPicture(0, 2);
   UserData::CollectPicture(4, 4);

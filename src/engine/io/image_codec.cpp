@@ -93,7 +93,7 @@ bool TextureUsable(const Texture& texture) {
          texture.Pixels().size() == static_cast<size_t>(texture.Width()) * texture.Height();
 }
 
-const unsigned char* PixelBytes(const Texture& texture) {
+const unsigned char* PixelData(const Texture& texture) {
   return reinterpret_cast<const unsigned char*>(texture.Pixels().data());
 }
 
@@ -204,7 +204,7 @@ Result<std::vector<uint8_t>> EncodeJpeg(const Texture& texture, int quality) {
   if (!tj) return Failure{"JPEG encoder could not start"};
   unsigned char* jpeg = nullptr;
   unsigned long jpegSize = 0;
-  const int result = tjCompress2(tj.get(), PixelBytes(texture), texture.Width(), texture.Width() * 4, texture.Height(),
+  const int result = tjCompress2(tj.get(), PixelData(texture), texture.Width(), texture.Width() * 4, texture.Height(),
                                  TJPF_RGBA, &jpeg, &jpegSize, TJSAMP_420, std::clamp(quality, 1, 100), 0);
   std::unique_ptr<unsigned char, void (*)(unsigned char*)> owned(jpeg, tjFree);
   if (result != 0) return Failure{std::string("JPEG could not be encoded: ") + tjGetErrorStr2(tj.get())};
@@ -227,7 +227,7 @@ Result<std::vector<uint8_t>> EncodePng(const Texture& texture) {
   // One pass into a buffer of the worst-case size rather than a sizing pass plus a writing pass.
   png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
   std::vector<uint8_t> out(size);
-  if (!png_image_write_to_memory(&image, out.data(), &size, 0, PixelBytes(texture), stride, nullptr)) {
+  if (!png_image_write_to_memory(&image, out.data(), &size, 0, PixelData(texture), stride, nullptr)) {
     return Failure{std::string("PNG could not be encoded: ") + image.message};
   }
   out.resize(size);

@@ -51,7 +51,7 @@ constexpr CodeEntry kCodes[] = {
     {"vi", Language::Vietnamese},
 };
 
-std::string Lower(std::string_view text) {
+std::string LowerCase(std::string_view text) {
   std::string out(text);
   for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return out;
@@ -85,16 +85,16 @@ const char* LanguageName(Language language) {
 }
 
 std::optional<Language> LanguageFromName(std::string_view name) {
-  const std::string wanted = Lower(Trim(name));
+  const std::string wanted = LowerCase(Trim(name));
   for (size_t i = 0; i < kNames.size(); ++i) {
-    if (Lower(kNames[i]) == wanted) return static_cast<Language>(i);
+    if (LowerCase(kNames[i]) == wanted) return static_cast<Language>(i);
   }
   return std::nullopt;
 }
 
 Language LanguageFromLocale(std::string_view locale) {
   // language[_territory][.codeset][@modifier]
-  const std::string lower = Lower(Trim(locale));
+  const std::string lower = LowerCase(Trim(locale));
   const std::string_view text = lower;
   const size_t end = text.find_first_of("_-.@");
   const std::string_view code = text.substr(0, end);

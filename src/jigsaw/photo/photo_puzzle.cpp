@@ -23,7 +23,7 @@ constexpr float kBoardGap = 0.9f;
 constexpr float kJitter = 0.12f;  // of the pitch
 constexpr float kPlacedDepth = 1.0f;
 
-bool InGroup(const SceneObject& piece) {
+bool IsGrouped(const SceneObject& piece) {
   const Transform* parent = piece.GetTransform().Parent();
   return parent && parent->Object().Name() == kGroupName;
 }
@@ -75,7 +75,7 @@ PhotoTableState CapturePhotoTable(const AttachPieces& attach) {
       const size_t index = static_cast<size_t>(i) * s.columns + k;
       s.positions[index] = piece->GetTransform().Position();
       s.placed[index] = piece->CompareTag(kTagPlacedPiece) ? 1 : 0;
-      if (InGroup(*piece)) {
+      if (IsGrouped(*piece)) {
         const Transform* g = piece->GetTransform().Parent();
         auto [it, fresh] = groupNumbers.emplace(g, static_cast<int>(groupNumbers.size()));
         s.groups[index] = it->second;

@@ -15,7 +15,7 @@
 namespace jig {
 namespace {
 
-Transform* GroupOf(SceneObject& piece) {
+Transform* GroupParent(SceneObject& piece) {
   Transform* parent = piece.GetTransform().Parent();
   return parent && parent->Object().Name() == kGroupName ? parent : nullptr;
 }
@@ -50,7 +50,7 @@ TableSnapshot CaptureTable(const AttachPieces& attach) {
   ForEachPiece(attach, [&](SceneObject& piece, size_t index) {
     s.positions[index] = piece.GetTransform().Position();
     s.placed[index] = piece.CompareTag(kTagPlacedPiece) ? 1 : 0;
-    if (const Transform* g = GroupOf(piece)) s.groups[index] = numbers.emplace(g, static_cast<int>(numbers.size())).first->second;
+    if (const Transform* g = GroupParent(piece)) s.groups[index] = numbers.emplace(g, static_cast<int>(numbers.size())).first->second;
   });
   return s;
 }
@@ -63,7 +63,7 @@ void RestoreTable(AttachPieces& attach, const TableSnapshot& snapshot) {
   // Every group is taken apart and built again, so no group outlives the step that made it.
   std::vector<SceneObject*> oldGroups;
   ForEachPiece(attach, [&](SceneObject& piece, size_t) {
-    if (Transform* g = GroupOf(piece)) {
+    if (Transform* g = GroupParent(piece)) {
       if (std::find(oldGroups.begin(), oldGroups.end(), &g->Object()) == oldGroups.end()) oldGroups.push_back(&g->Object());
       piece.GetTransform().SetParent(&root, true);
     }

@@ -45,8 +45,11 @@ void main() {
 // Textures are uploaded row 0 (the picture's top row) first, so t = 0 is the top: flipping v here gives
 // the engine's v-up texture coordinates without copying pixels on upload.
 // uAlphaCutoff: mask quads discard at or below their cut-off so only covered pixels write the stencil;
-// depth-tested passes discard fully transparent texels so they do not write depth; -1 otherwise.
-constexpr const char* kFragmentShader = R"(#version 300 es
+// depth-tested passes discard fully transparent texels so they do not write depth. Every other draw
+// uses the variant without it: a shader that cannot discard lets the rasteriser test the stencil and
+// depth before shading, so pixels a mask rejects cost no texture reads.
+std::string FragmentShader(bool alphaCutoff) {
+  return std::string(R"(#version 300 es
 precision highp float;
 uniform sampler2D uTexture;
 uniform int uShade;
@@ -57,10 +60,11 @@ out vec4 fragColor;
 void main() {
   vec4 texel = texture(uTexture, vec2(vUv.x, 1.0 - vUv.y));
   vec4 color = uShade == 1 ? vec4(vColor.rgb, vColor.a * texel.a) : texel * vColor;
-  if (color.a <= uAlphaCutoff) discard;
-  fragColor = color;
+)") + (alphaCutoff ? "  if (color.a <= uAlphaCutoff) discard;\n" : "") +
+         R"(  fragColor = color;
 }
 )";
+}
 
 constexpr GLuint kPositionAttrib = 0;
 constexpr GLuint kUvAttrib = 1;
@@ -244,8 +248,14 @@ struct GlBackend::Impl {
   Screen& window;
   GlBackendOptions options;
 
-  GLuint program = 0;
-  GLint viewProjectionLoc = -1, modelLoc = -1, shadeLoc = -1, cutoffLoc = -1, textureLoc = -1;
+  // A linked program and where its uniforms are.
+  struct Program {
+    GLuint name = 0;
+    GLint viewProjection = -1, model = -1, shade = -1, cutoff = -1, texture = -1;
+  };
+  Program programs[2];  // [0] draws every pixel it covers, [1] discards at the alpha cut-off
+  Mat4 replayViewProjection;  // the current view's, given to a program when it is next used
+  uint64_t viewSerial = 0;
   GLuint quadVao = 0, quadVbo = 0, quadIbo = 0;
   GLuint meshVao = 0, meshVbo = 0, meshIbo = 0;
   uint32_t indexCapacityQuads = 0;
@@ -295,9 +305,10 @@ struct GlBackend::Impl {
     uint8_t ref = 0;
     int blend = -1;
     int blending = -1;  // GL_BLEND on (1) or off (0)
-    int shade = -1;
-    float cutoff = -2;
-    bool modelIdentity = false;
+    int program = -1;
+    uint64_t view[2] = {~uint64_t{0}, ~uint64_t{0}};  // viewSerial each program last saw
+    int shade[2] = {-1, -1};
+    float cutoff = -2;  // of programs[1], the only one that reads it
   } applied;
   bool depthTestOn = false;
 
@@ -333,31 +344,35 @@ struct GlBackend::Impl {
 
 Result<void> GlBackend::Impl::Init() {
   window.MakeCurrent();
-  const Result<GLuint> vs = Compile(GL_VERTEX_SHADER, kVertexShader);
-  if (!vs) return Failure{vs.Error()};
-  const Result<GLuint> fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
-  if (!fs) {
+  for (int variant = 0; variant < 2; ++variant) {
+    const Result<GLuint> vs = Compile(GL_VERTEX_SHADER, kVertexShader);
+    if (!vs) return Failure{vs.Error()};
+    const std::string fragment = FragmentShader(variant == 1);
+    const Result<GLuint> fs = Compile(GL_FRAGMENT_SHADER, fragment.c_str());
+    if (!fs) {
+      glDeleteShader(*vs);
+      return Failure{fs.Error()};
+    }
+    Program& p = programs[variant];
+    p.name = glCreateProgram();
+    glAttachShader(p.name, *vs);
+    glAttachShader(p.name, *fs);
+    glLinkProgram(p.name);
     glDeleteShader(*vs);
-    return Failure{fs.Error()};
+    glDeleteShader(*fs);
+    GLint linked = GL_FALSE;
+    glGetProgramiv(p.name, GL_LINK_STATUS, &linked);
+    if (!linked) {
+      char log[1024] = {};
+      glGetProgramInfoLog(p.name, sizeof log, nullptr, log);
+      return Failure{std::string("Shader program did not link: ") + log};
+    }
+    p.viewProjection = glGetUniformLocation(p.name, "uViewProjection");
+    p.model = glGetUniformLocation(p.name, "uModel");
+    p.shade = glGetUniformLocation(p.name, "uShade");
+    p.cutoff = glGetUniformLocation(p.name, "uAlphaCutoff");
+    p.texture = glGetUniformLocation(p.name, "uTexture");
   }
-  program = glCreateProgram();
-  glAttachShader(program, *vs);
-  glAttachShader(program, *fs);
-  glLinkProgram(program);
-  glDeleteShader(*vs);
-  glDeleteShader(*fs);
-  GLint linked = GL_FALSE;
-  glGetProgramiv(program, GL_LINK_STATUS, &linked);
-  if (!linked) {
-    char log[1024] = {};
-    glGetProgramInfoLog(program, sizeof log, nullptr, log);
-    return Failure{std::string("Shader program did not link: ") + log};
-  }
-  viewProjectionLoc = glGetUniformLocation(program, "uViewProjection");
-  modelLoc = glGetUniformLocation(program, "uModel");
-  shadeLoc = glGetUniformLocation(program, "uShade");
-  cutoffLoc = glGetUniformLocation(program, "uAlphaCutoff");
-  textureLoc = glGetUniformLocation(program, "uTexture");
 
   MakeVertexArray(quadVao, quadVbo, quadIbo);
   MakeVertexArray(meshVao, meshVbo, meshIbo);
@@ -418,7 +433,10 @@ void GlBackend::Impl::Destroy() {
   if (quadVao) glDeleteVertexArrays(1, &quadVao);
   if (quadVbo) glDeleteBuffers(1, &quadVbo);
   if (quadIbo) glDeleteBuffers(1, &quadIbo);
-  if (program) glDeleteProgram(program);
+  for (Program& p : programs) {
+    if (p.name) glDeleteProgram(p.name);
+    p.name = 0;
+  }
 }
 
 bool GlBackend::Impl::EnsureFbo(Vec2i size) {
@@ -863,6 +881,16 @@ void GlBackend::Impl::Record(const DrawList& list) {
 }
 
 void GlBackend::Impl::ApplyState(const QuadState& state, uint8_t ref) {
+  const int variant = state.alphaCutoff == kNoCutoff ? 0 : 1;
+  const Program& program = programs[variant];
+  if (applied.program != variant) {
+    glUseProgram(program.name);
+    applied.program = variant;
+  }
+  if (applied.view[variant] != viewSerial) {
+    glUniformMatrix4fv(program.viewProjection, 1, GL_FALSE, replayViewProjection.m.data());
+    applied.view[variant] = viewSerial;
+  }
   if (applied.texture != state.texture) {
     glBindTexture(GL_TEXTURE_2D, state.texture);
     applied.texture = state.texture;
@@ -871,12 +899,12 @@ void GlBackend::Impl::ApplyState(const QuadState& state, uint8_t ref) {
     glBindSampler(0, samplers[static_cast<int>(state.sampling)]);
     applied.sampling = static_cast<int>(state.sampling);
   }
-  if (applied.shade != static_cast<int>(state.shade)) {
-    glUniform1i(shadeLoc, state.shade == ShadeMode::Silhouette ? 1 : 0);
-    applied.shade = static_cast<int>(state.shade);
+  if (applied.shade[variant] != static_cast<int>(state.shade)) {
+    glUniform1i(program.shade, state.shade == ShadeMode::Silhouette ? 1 : 0);
+    applied.shade[variant] = static_cast<int>(state.shade);
   }
-  if (applied.cutoff != state.alphaCutoff) {
-    glUniform1f(cutoffLoc, state.alphaCutoff);
+  if (variant == 1 && applied.cutoff != state.alphaCutoff) {
+    glUniform1f(program.cutoff, state.alphaCutoff);
     applied.cutoff = state.alphaCutoff;
   }
   if (state.mask) return;  // the pass set the stencil and colour state for masks
@@ -927,13 +955,17 @@ void GlBackend::Impl::Replay() {
   applied = {};
   depthTestOn = false;
 
-  glUseProgram(program);
-  glUniform1i(textureLoc, 0);
-  glActiveTexture(GL_TEXTURE0);
+  // Quads and the mesh stream are both in world space: the model matrix stays the identity.
   const Mat4 identity;
-  glUniformMatrix4fv(modelLoc, 1, GL_FALSE, identity.m.data());
-  glUniformMatrix4fv(viewProjectionLoc, 1, GL_FALSE, identity.m.data());
-  applied.modelIdentity = true;
+  for (const Program& p : programs) {
+    glUseProgram(p.name);
+    glUniform1i(p.texture, 0);
+    glUniformMatrix4fv(p.model, 1, GL_FALSE, identity.m.data());
+  }
+  applied.program = 1;
+  replayViewProjection = identity;
+  ++viewSerial;
+  glActiveTexture(GL_TEXTURE0);
 
   glBindVertexArray(quadVao);
   EnsureQuadIndices(static_cast<uint32_t>(vertices.size() / 4));
@@ -946,7 +978,8 @@ void GlBackend::Impl::Replay() {
 
   for (const Op& op : ops) {
     if (const auto* view = std::get_if<ViewOp>(&op)) {
-      glUniformMatrix4fv(viewProjectionLoc, 1, GL_FALSE, view->viewProjection.m.data());
+      replayViewProjection = view->viewProjection;
+      ++viewSerial;
       depthTestOn = view->depthTest;
       if (depthTestOn)
         glEnable(GL_DEPTH_TEST);
@@ -974,10 +1007,6 @@ void GlBackend::Impl::Replay() {
       glDepthMask(depthTestOn ? GL_TRUE : GL_FALSE);
       applied.stencilMode = -1;
     } else if (const auto* quads = std::get_if<QuadsOp>(&op)) {
-      if (!applied.modelIdentity) {
-        glUniformMatrix4fv(modelLoc, 1, GL_FALSE, identity.m.data());
-        applied.modelIdentity = true;
-      }
       ApplyState(quads->state, quads->ref);
       glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads->quadCount * 6), GL_UNSIGNED_INT,
                      reinterpret_cast<const void*>(static_cast<uintptr_t>(quads->firstQuad) * 6 * sizeof(uint32_t)));
@@ -985,10 +1014,6 @@ void GlBackend::Impl::Replay() {
       stats.quads += static_cast<int>(quads->quadCount);
       if (quads->state.opaque) stats.opaqueQuads += static_cast<int>(quads->quadCount);
     } else if (const auto* mesh = std::get_if<MeshOp>(&op)) {
-      if (!applied.modelIdentity) {
-        glUniformMatrix4fv(modelLoc, 1, GL_FALSE, identity.m.data());
-        applied.modelIdentity = true;
-      }
       ApplyState(mesh->state, mesh->ref);
       glBindVertexArray(meshVao);
       glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh->indexCount), GL_UNSIGNED_INT,

@@ -13,7 +13,7 @@
 namespace jig {
 namespace {
 
-WebEventSource* active = nullptr;
+WebEventSource* activeSource = nullptr;
 
 const char* const kDocument = EMSCRIPTEN_EVENT_TARGET_DOCUMENT;
 const char* const kWindow = EMSCRIPTEN_EVENT_TARGET_WINDOW;
@@ -26,37 +26,37 @@ constexpr double kPinchStepsPerDiagonal = 20;
 
 EM_BOOL MouseDown(int, const EmscriptenMouseEvent* e, void*) {
   if (e->button != 0) return EM_FALSE;
-  active->OnPointer(InputKind::PointerDown, e->clientX, e->clientY);
+  activeSource->OnPointer(InputKind::PointerDown, e->clientX, e->clientY);
   return EM_TRUE;
 }
 EM_BOOL MouseUp(int, const EmscriptenMouseEvent* e, void*) {
   if (e->button != 0) return EM_FALSE;
-  active->OnPointer(InputKind::PointerUp, e->clientX, e->clientY);
+  activeSource->OnPointer(InputKind::PointerUp, e->clientX, e->clientY);
   return EM_FALSE;
 }
 EM_BOOL MouseMove(int, const EmscriptenMouseEvent* e, void*) {
-  active->OnPointer(InputKind::PointerMove, e->clientX, e->clientY);
+  activeSource->OnPointer(InputKind::PointerMove, e->clientX, e->clientY);
   return EM_FALSE;
 }
 EM_BOOL Touch(int type, const EmscriptenTouchEvent* e, void*) {
-  active->OnTouches(type, e);
+  activeSource->OnTouches(type, e);
   return EM_TRUE;  // no emulated mouse events, no page scroll or zoom
 }
 EM_BOOL WheelTurned(int, const EmscriptenWheelEvent* e, void*) {
-  active->OnWheel(e->mouse.clientX, e->mouse.clientY, e->deltaY, e->deltaMode);
+  activeSource->OnWheel(e->mouse.clientX, e->mouse.clientY, e->deltaY, e->deltaMode);
   return EM_TRUE;  // the page itself never scrolls
 }
-EM_BOOL KeyDown(int, const EmscriptenKeyboardEvent* e, void*) { return active->OnKey(e); }
+EM_BOOL KeyDown(int, const EmscriptenKeyboardEvent* e, void*) { return activeSource->OnKey(e); }
 EM_BOOL Resized(int, const EmscriptenUiEvent*, void*) {
-  active->OnResize();
+  activeSource->OnResize();
   return EM_FALSE;
 }
 EM_BOOL VisibilityChanged(int, const EmscriptenVisibilityChangeEvent* e, void*) {
-  active->OnVisibility(e->hidden != 0);
+  activeSource->OnVisibility(e->hidden != 0);
   return EM_FALSE;
 }
 EM_BOOL Blurred(int, const EmscriptenFocusEvent*, void*) {
-  active->OnBlur();
+  activeSource->OnBlur();
   return EM_FALSE;
 }
 
@@ -82,16 +82,16 @@ void Register(bool on) {
 
 
 WebEventSource::WebEventSource(WebScreen& s, std::function<void()> hidden) : screen(s), onHidden(std::move(hidden)) {
-  active = this;
+  activeSource = this;
   Register(true);
 }
 
 WebEventSource::~WebEventSource() {
   Register(false);
-  if (active == this) active = nullptr;
+  if (activeSource == this) activeSource = nullptr;
 }
 
-WebEventSource* WebEventSource::Active() { return active; }
+WebEventSource* WebEventSource::Active() { return activeSource; }
 
 std::optional<InputEvent> WebEventSource::Poll() {
   if (queue.empty()) return std::nullopt;

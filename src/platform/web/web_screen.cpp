@@ -9,7 +9,7 @@
 namespace jig {
 namespace {
 
-WebScreen* active = nullptr;
+WebScreen* activeScreen = nullptr;
 
 std::string GlString(GLenum name) {
   const auto* text = reinterpret_cast<const char*>(glGetString(name));
@@ -39,16 +39,16 @@ Result<std::unique_ptr<WebScreen>> WebScreen::Create() {
   screen->MakeCurrent();
   screen->Resize();
   screen->description = "WebGL 2, " + GlString(GL_VERSION) + " on " + GlString(GL_RENDERER);
-  active = screen.get();
+  activeScreen = screen.get();
   return screen;
 }
 
 WebScreen::~WebScreen() {
-  if (active == this) active = nullptr;
+  if (activeScreen == this) activeScreen = nullptr;
   if (context > 0) emscripten_webgl_destroy_context(context);
 }
 
-WebScreen* WebScreen::Active() { return active; }
+WebScreen* WebScreen::Active() { return activeScreen; }
 
 bool WebScreen::LowerResolution() {
   const double ratio = std::max(0.5, emscripten_get_device_pixel_ratio());

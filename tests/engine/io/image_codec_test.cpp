@@ -269,6 +269,15 @@ long PeakRssMib() {
   return -1;
 }
 
+// g++ names an AddressSanitizer build with __SANITIZE_ADDRESS__, clang 14 only through __has_feature.
+#if defined(__SANITIZE_ADDRESS__)
+#define JIGSWAP_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define JIGSWAP_UNDER_ASAN 1
+#endif
+#endif
+
 TEST(IoImageCodec, FilesClaimingMorePixelsThanTheirBytesCanHoldAreRefusedBeforeAllocating) {
   for (const char* name : {"overclaiming_8192x8192.png", "overclaiming_8192x8192.jpg"}) {
     SCOPED_TRACE(name);
@@ -284,7 +293,7 @@ TEST(IoImageCodec, FilesClaimingMorePixelsThanTheirBytesCanHoldAreRefusedBeforeA
         << result.Error();
     // 8192 x 8192 RGBA would be 256 MiB; the process must not grow by anything like it.
     EXPECT_LT(peak - before, 8) << "peak " << peak << " MiB, " << before << " MiB before";
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(JIGSWAP_UNDER_ASAN)
     EXPECT_LT(peak, 60);  // the sanitizer's shadow memory alone is more than that
 #endif
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #ifdef JIGSWAP_HAVE_HTTPLIB
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -630,7 +631,13 @@ TEST_F(JigsawPacks, CacheHoldsPaddedBase64OfAQuality75Jpeg) {
   const std::string text = g->t.store->GetString("puzzleGuardado3");
   ASSERT_FALSE(text.empty());
   EXPECT_EQ(text.size() % 4, 0u);
-  EXPECT_TRUE(std::regex_match(text, std::regex("[A-Za-z0-9+/]+={0,2}")));
+  // Base64's alphabet, then at most two '=' of padding (std::regex recurses once a character and
+  // runs out of stack on a text this long).
+  const size_t padding = text.size() - (text.find_last_not_of('=') + 1);
+  EXPECT_LE(padding, 2u);
+  EXPECT_TRUE(std::all_of(text.begin(), text.end() - padding, [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
+  }));
   auto bytes = Base64Decode(text);
   ASSERT_TRUE(bytes);
   EXPECT_EQ((*bytes)[0], 0xFF);

@@ -134,6 +134,32 @@ TEST_F(GlBackendTest, StencilTestsWithoutAnyPassThisFrame) {
   EXPECT_PIXEL(frame, 48, 32, kGreen);
 }
 
+// Masks and plain quads go through different shader programs; each must draw with the view in force,
+// whichever of them a view change finds in use.
+TEST_F(GlBackendTest, EveryDrawUsesTheViewInForceMaskedOrNot) {
+  const Texture picture = Solid(4, 4, kRed);
+  const Texture mask = Solid(4, 4, kWhite);
+  DrawList list = NewList();
+  list.commands.emplace_back(StencilPassCmd{{Mask(0, 0, 16, 16, &mask)}});
+  list.commands.emplace_back(Quad(0, 0, 16, 16, &picture, Color::White(), StencilTest::Inside));
+  // The same pixel rectangles, seen through a view that shows only the screen's right half doubled.
+  ViewCmd zoomed = PixelView(kWidth, kHeight);
+  zoomed.viewProjection = Mat4::Ortho(kWidth / 2.0f, kWidth, 0, kHeight / 2.0f, -10, 10);
+  list.commands.emplace_back(zoomed);
+  list.commands.emplace_back(Quad(40, 0, 48, 8, nullptr, Color{0, 1, 0, 1}));  // pixels 16..32, 0..16
+  list.commands.emplace_back(StencilPassCmd{{Mask(56, 0, 64, 8, &mask)}});     // pixels 48..64, 0..16
+  list.commands.emplace_back(Quad(32, 0, 64, 32, nullptr, Color{0, 0, 1, 1}, StencilTest::Inside));
+  list.commands.emplace_back(PixelView(kWidth, kHeight));
+  list.commands.emplace_back(Quad(0, 48, 16, 64, nullptr, Color{1, 1, 1, 1}));
+  const Texture frame = Draw(list);
+  EXPECT_PIXEL(frame, 8, 8, kRed);
+  EXPECT_PIXEL(frame, 24, 8, kGreen);
+  EXPECT_PIXEL(frame, 52, 12, kBlue);
+  EXPECT_PIXEL(frame, 40, 8, kBlack);  // inside the blue quad, outside its mask
+  EXPECT_PIXEL(frame, 8, 56, kWhite);
+  EXPECT_PIXEL(frame, 8, 24, kBlack);
+}
+
 TEST_F(GlBackendTest, LaterQuadsDrawOnTop) {
   const Texture red = Solid(2, 2, kRed), green = Solid(2, 2, kGreen);
   for (bool redFirst : {true, false}) {
