@@ -43,13 +43,15 @@ std::string WritePhoto(const test::TempDir& dir) {
   return dir.File("photo.jpg");
 }
 
+// The command line of a 24-piece puzzle of `photo`, cut the same way every run.
+std::vector<std::string> TwentyFourPieces(const test::TempDir& dir, const std::string& photo) {
+  return {"--headless", "--photo", photo, "--pieces", "24", "--seed", "5", "--data-dir", dir.Path().string()};
+}
+
 TEST(PhotoEndToEnd, ATwentyFourPiecePhotoIsSolvedByDragsThroughTheDriver) {
   test::TempDir dir;
   const std::string photo = WritePhoto(dir);
-  test::DriverProcess game(
-      JIGSWAP_BINARY,
-      {"--headless", "--photo", photo, "--pieces", "24", "--seed", "5", "--data-dir", dir.Path().string()},
-      dir.File("game.log"));
+  test::DriverProcess game(JIGSWAP_BINARY, TwentyFourPieces(dir, photo), dir.File("game.log"));
   ASSERT_TRUE(game.Running());
   ASSERT_EQ(game.Ask("frames 10")["scene"], 2);
   const json cameraDump = game.Ask("dump Main Camera");
@@ -115,10 +117,7 @@ TEST(PhotoEndToEnd, ATwentyFourPiecePhotoIsSolvedByDragsThroughTheDriver) {
 TEST(PhotoEndToEnd, ATwentyFourPiecePhotoIsSolvedWithKeysAlone) {
   test::TempDir dir;
   const std::string photo = WritePhoto(dir);
-  test::DriverProcess game(
-      JIGSWAP_BINARY,
-      {"--headless", "--photo", photo, "--pieces", "24", "--seed", "5", "--data-dir", dir.Path().string()},
-      dir.File("game.log"));
+  test::DriverProcess game(JIGSWAP_BINARY, TwentyFourPieces(dir, photo), dir.File("game.log"));
   ASSERT_TRUE(game.Running());
   ASSERT_EQ(game.Ask("frames 10")["scene"], 2);
   const json controller = game.Ask("dump Controller");
