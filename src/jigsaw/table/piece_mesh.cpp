@@ -205,7 +205,10 @@ constexpr float kPieceDeviationPixels = 0.5f;
 constexpr float kShadowDeviationPixels = 1.0f;  // a soft edge hides more
 // Below this width on screen a bevel rim covers too few pixels to read as shading: smaller levels
 // leave it out and are plain picture.
-constexpr float kRimPixels = 1.0f;
+constexpr float kBevelPixels = 1.0f;
+// Below this width on screen a shadow's fade is a pixel or two of ramp, which a hard edge halfway
+// out darkens as much: smaller levels are one flat fill, a third of the triangles.
+constexpr float kFadePixels = 1.5f;
 constexpr size_t kFewestLevelPoints = 12;
 
 // One candidate coarser level: built from every `stride`-th outline point, with or without a rim.
@@ -214,34 +217,34 @@ struct LevelPlan {
   bool rim = true;
 };
 
-// Appends to `mesh.coarser` the levels of `plans` (coarsest last) that are coarser than the level
-// before them (fewer points, or as many without the rim), each for the on-screen sizes where it
+// Appends to `mesh.coarser` the levels of `plans` (coarsest last) that draw fewer triangles than the
+// level before them, each for the on-screen sizes where it
 // stays within `deviationPixels` of the true outline and, without a rim, where the rim would be
-// under kRimPixels wide. Only the limits are worked out here; `build(outline, rim, fill)` makes a
+// under `rimPixels` wide. Only the limits are worked out here; `build(outline, rim, fill)` makes a
 // level when it is first drawn. `outlineFill`: a triangulation of the whole outline (stride 1).
 template <typename Build>
 void AddCoarserLevels(Mesh& mesh, std::span<const Vec2> outline, std::span<const LevelPlan> plans,
-                      float deviationPixels, float rimWidth, std::vector<uint32_t> outlineFill, Build build) {
+                      float deviationPixels, float rimWidth, float rimPixels, std::vector<uint32_t> outlineFill,
+                      Build build) {
   if (outline.size() < 3 || mesh.positions.empty()) return;
   const auto [lo, hi] = mesh.Bounds();
   const float extent = std::max(hi.x - lo.x, hi.y - lo.y);
   if (!(extent > 0)) return;
   float limit = std::numeric_limits<float>::infinity();
-  size_t points = outline.size();
-  bool rim = rimWidth > 0;
+  // About a level's triangles: its fill has one per point, a rim two more.
+  auto cost = [](size_t points, bool rim) { return points * (rim ? 3 : 1); };
+  size_t cheapest = cost(outline.size(), rimWidth > 0);
   for (const LevelPlan& plan : plans) {
     float deviation = 0;
     std::vector<Vec2> sparse = plan.stride > 1 ? KeepEvery(outline, plan.stride, &deviation)
                                                : std::vector<Vec2>(outline.begin(), outline.end());
-    if (sparse.size() < kFewestLevelPoints) break;
+    if (sparse.size() < kFewestLevelPoints) continue;
     // Drawn `pixels` wide, a local length L spans L * pixels / extent on screen.
     float maxPixels = deviation > 0 ? deviationPixels * extent / deviation : limit;
-    if (!plan.rim && rimWidth > 0) maxPixels = std::min(maxPixels, kRimPixels * extent / rimWidth);
+    if (!plan.rim && rimWidth > 0) maxPixels = std::min(maxPixels, rimPixels * extent / rimWidth);
     maxPixels = std::min(maxPixels, limit);
-    const bool coarser = sparse.size() < points || (sparse.size() == points && rim && !plan.rim);
-    if (!coarser) continue;
-    points = sparse.size();
-    rim = plan.rim;
+    if (cost(sparse.size(), plan.rim) >= cheapest) continue;
+    cheapest = cost(sparse.size(), plan.rim);
     limit = maxPixels;
     std::vector<uint32_t> fill = plan.stride == 1 ? outlineFill : std::vector<uint32_t>{};
     mesh.coarser.push_back(
@@ -312,13 +315,26 @@ MeshPtr BuildPieceLevel(std::span<const Vec2> outline, Vec2 center, Vec2 boardSi
   return mesh;
 }
 
-MeshPtr BuildShadowLevel(std::span<const Vec2> outline, Vec2 center, float softness, float alpha,
+// `soft`: the outline filled dark with a rim fading out over `softness`; else (small on screen) one
+// flat fill out to the middle of that rim.
+MeshPtr BuildShadowLevel(std::span<const Vec2> outline, Vec2 center, float softness, float alpha, bool soft,
                          const std::vector<uint32_t>* fill = nullptr) {
   auto mesh = std::make_shared<Mesh>();
   mesh->name = "Shadow";
   const auto n = static_cast<uint32_t>(outline.size());
   if (n < 3) return mesh;
   const Color dark{0, 0, 0, alpha};
+  if (!soft) {
+    const std::vector<Vec2> edge = OutwardFade(outline, softness * 0.5f);
+    mesh->positions.reserve(n);
+    for (const Vec2& p : edge) mesh->positions.push_back({p.x - center.x, p.y - center.y, 0});
+    mesh->colors.assign(n, dark);
+    AppendLevelFill(*mesh, edge, 0, center, dark, nullptr, fill);
+    mesh->uvs.assign(mesh->positions.size(), Vec2{});
+    mesh->indices.shrink_to_fit();
+    mesh->Apply();
+    return mesh;
+  }
   const std::vector<Vec2> outer = OutwardFade(outline, softness);
   mesh->positions.reserve(2 * n);
   for (uint32_t i = 0; i < n; ++i) {
@@ -357,7 +373,7 @@ MeshPtr BuildPieceMesh(std::span<const Vec2> outline, Vec2 center, Vec2 boardSiz
     }
   }
   static constexpr LevelPlan kLevels[] = {{1, false}, {2, false}, {4, false}};
-  AddCoarserLevels(*mesh, outline, kLevels, kPieceDeviationPixels, bevel, std::move(outlineFill), [=](std::span<const Vec2> sparse, bool rim, const std::vector<uint32_t>* fill) {
+  AddCoarserLevels(*mesh, outline, kLevels, kPieceDeviationPixels, bevel, kBevelPixels, std::move(outlineFill), [=](std::span<const Vec2> sparse, bool rim, const std::vector<uint32_t>* fill) {
     return BuildPieceLevel(sparse, center, boardSize, bevel, rim, fill);
   });
   return mesh;
@@ -368,11 +384,12 @@ MeshPtr BuildShadowMesh(std::span<const Vec2> fullOutline, Vec2 center, float so
   // largest puzzle draws 176 of them every frame); corners are kept.
   const bool halve = fullOutline.size() > 48;
   const std::vector<Vec2> coarse = halve ? KeepEvery(fullOutline, 2) : std::vector<Vec2>{};
-  MeshPtr mesh = BuildShadowLevel(halve ? std::span<const Vec2>(coarse) : fullOutline, center, softness, alpha);
-  static constexpr LevelPlan kLevels[] = {{4, true}};
-  AddCoarserLevels(*mesh, fullOutline, kLevels, kShadowDeviationPixels, 0, {}, [=](std::span<const Vec2> sparse, bool, const std::vector<uint32_t>* fill) {
-    return BuildShadowLevel(sparse, center, softness, alpha, fill);
-  });
+  MeshPtr mesh = BuildShadowLevel(halve ? std::span<const Vec2>(coarse) : fullOutline, center, softness, alpha, true);
+  static constexpr LevelPlan kLevels[] = {{4, true}, {2, false}, {4, false}, {8, false}};
+  AddCoarserLevels(*mesh, fullOutline, kLevels, kShadowDeviationPixels, softness, kFadePixels, {},
+                   [=](std::span<const Vec2> sparse, bool soft, const std::vector<uint32_t>* fill) {
+                     return BuildShadowLevel(sparse, center, softness, alpha, soft, fill);
+                   });
   return mesh;
 }
 

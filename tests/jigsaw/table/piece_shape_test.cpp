@@ -171,5 +171,42 @@ TEST(PieceShapes, CoarserLevelsAreSmallerForSmallerSizesAndKeepTheShape) {
   }
 }
 
+// The level drawn when `mesh`'s bounds span `pixels` on screen, as the backend picks it.
+const Mesh& LevelAt(const Mesh& mesh, float pixels) {
+  const Mesh* chosen = &mesh;
+  for (const Mesh::Detail& level : mesh.coarser) {
+    if (!(pixels <= level.maxPixels) || !level.Get()) break;
+    chosen = level.Get().get();
+  }
+  return *chosen;
+}
+
+// Drawn as small as the pieces of the largest photo puzzle (about 20 pixels), a shadow is one flat fill
+// costing no more triangles than its piece; drawn large it still fades out softly.
+TEST(PieceShapes, AShadowDrawnSmallIsAFlatFillNoCostlierThanItsPiece) {
+  const Vec2 board{3.6f, 5.4f};
+  const JigsawCut cut = JigsawCut::Generate(6, 4, board, 9);
+  const Vec2 cell = cut.CellSize();
+  const float small = std::min(cell.x, cell.y);
+  for (const auto& [row, column] : {std::pair{0, 0}, std::pair{2, 1}, std::pair{5, 3}}) {
+    SCOPED_TRACE(std::to_string(row) + "x" + std::to_string(column));
+    const Vec2 c = cut.CellCenter(row, column);
+    const std::vector<Vec2> outline = cut.PieceOutline(row, column);
+    const MeshPtr piece = BuildPieceMesh(outline, c, board, small * 0.03f);
+    const MeshPtr shadow = BuildShadowMesh(outline, c, small * 0.07f, 0.45f);
+    auto fades = [](const Mesh& m) {
+      return std::any_of(m.colors.begin(), m.colors.end(), [](const Color& k) { return k.a < 0.45f; });
+    };
+    const Mesh& tiny = LevelAt(*shadow, 20);
+    EXPECT_FALSE(fades(tiny));
+    EXPECT_LE(tiny.indices.size(), LevelAt(*piece, 20).indices.size());
+    // The flat fill reaches halfway out along the fade, so it darkens about as much of the table.
+    const float fadeArea = MeshArea(*shadow) - MeshArea(*shadow, shadow->positions.size() / 2 * 6);
+    const float outlineArea = polygon::SignedArea(outline);
+    EXPECT_NEAR(MeshArea(tiny) - outlineArea, fadeArea * 0.5f, fadeArea * 0.2f);
+    EXPECT_TRUE(fades(LevelAt(*shadow, 200)));
+  }
+}
+
 }  // namespace
 }  // namespace jig
