@@ -208,5 +208,37 @@ TEST(PieceShapes, AShadowDrawnSmallIsAFlatFillNoCostlierThanItsPiece) {
   }
 }
 
+// The largest puzzles sample each curve of a knob with a few points, nearly all of them sharp turns:
+// drawn small, such a piece still thins out, and no point of its true outline is more than half a
+// pixel from the outline of the level drawn at the largest size that level is allowed.
+TEST(PieceShapes, ACoarselySampledPieceThinsOutWhenDrawnSmall) {
+  const Vec2 board{3.6f, 5.4f};
+  const JigsawCut cut = JigsawCut::Generate(6, 4, board, 9, 3);
+  const Vec2 c = cut.CellCenter(2, 1);
+  const std::vector<Vec2> outline = cut.PieceOutline(2, 1);
+  const MeshPtr piece = BuildPieceMesh(outline, c, board, 0.02f);
+  // Kept by their turns alone, two thirds of the points would stay.
+  EXPECT_LT(LevelAt(*piece, 20).indices.size() / 3 * 10, outline.size() * 6);
+  const auto [lo, hi] = piece->Bounds();
+  const float extent = std::max(hi.x - lo.x, hi.y - lo.y);
+  for (const Mesh::Detail& detail : piece->coarser) {
+    const Mesh& level = *detail.Get();
+    if (!level.colors.empty()) continue;  // a level with the bevel keeps every point
+    const float pixel = extent / detail.maxPixels;
+    const size_t n = level.positions.size();
+    for (const Vec2& point : outline) {
+      const Vec2 q = point - c;
+      float nearest = std::numeric_limits<float>::infinity();
+      for (size_t i = 0; i < n; ++i) {
+        const Vec2 a{level.positions[i].x, level.positions[i].y};
+        const Vec2 ab = Vec2{level.positions[(i + 1) % n].x, level.positions[(i + 1) % n].y} - a;
+        const float t = std::clamp(((q - a).x * ab.x + (q - a).y * ab.y) / (ab.x * ab.x + ab.y * ab.y), 0.0f, 1.0f);
+        nearest = std::min(nearest, (q - (a + ab * t)).Length());
+      }
+      EXPECT_LE(nearest, 0.5f * pixel + 1e-5f) << "at " << detail.maxPixels << " px";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace jig
