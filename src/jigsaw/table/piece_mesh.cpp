@@ -436,8 +436,10 @@ MeshPtr BuildPieceMesh(std::span<const Vec2> outline, Vec2 center, Vec2 boardSiz
       outlineFill.push_back(mesh->indices[i] - n);
     }
   }
-  static constexpr LevelPlan kLevels[] = {{1, false}, {2, false}, {4, false}, {0, false, 1 / 80.0f},
-                                          {0, false, 1 / 40.0f}, {0, false, 1 / 20.0f}};
+  // Tolerances a step apart: a coarsely sampled knob loses its points in large jumps.
+  static constexpr LevelPlan kLevels[] = {{1, false},          {2, false},          {4, false},
+                                          {0, false, 1 / 80.0f}, {0, false, 1 / 60.0f}, {0, false, 1 / 40.0f},
+                                          {0, false, 1 / 30.0f}, {0, false, 1 / 20.0f}};
   AddCoarserLevels(*mesh, outline, kLevels, kPieceDeviationPixels, bevel, kBevelPixels, std::move(outlineFill), [=](std::span<const Vec2> sparse, bool rim, const std::vector<uint32_t>* fill) {
     return BuildPieceLevel(sparse, center, boardSize, bevel, rim, fill);
   });
@@ -451,8 +453,9 @@ MeshPtr BuildShadowMesh(std::span<const Vec2> fullOutline, Vec2 center, float so
   const std::vector<Vec2> coarse = halve ? PointsAt(fullOutline, EveryStride(fullOutline, 2)) : std::vector<Vec2>{};
   MeshPtr mesh = BuildShadowLevel(halve ? std::span<const Vec2>(coarse) : fullOutline, center, softness, alpha, true);
   // Twice the piece's tolerances: a shadow may stray a pixel, its piece half of one.
-  static constexpr LevelPlan kLevels[] = {{4, true},  {2, false}, {4, false}, {8, false}, {0, false, 1 / 40.0f},
-                                          {0, false, 1 / 20.0f}, {0, false, 1 / 10.0f}};
+  static constexpr LevelPlan kLevels[] = {{4, true},           {2, false},           {4, false},
+                                          {8, false},           {0, false, 1 / 40.0f}, {0, false, 1 / 30.0f},
+                                          {0, false, 1 / 20.0f}, {0, false, 1 / 15.0f}, {0, false, 1 / 10.0f}};
   AddCoarserLevels(*mesh, fullOutline, kLevels, kShadowDeviationPixels, softness, kFadePixels, {},
                    [=](std::span<const Vec2> sparse, bool soft, const std::vector<uint32_t>* fill) {
                      return BuildShadowLevel(sparse, center, softness, alpha, soft, fill);
