@@ -170,12 +170,13 @@ const Mesh& DetailFor(const Mesh& mesh, const Mat4& mvp, Vec2i screen) {
   };
   const Vec2 origin = pixel(lo.x, lo.y);
   const float extent = std::max((pixel(hi.x, lo.y) - origin).Length(), (pixel(lo.x, hi.y) - origin).Length());
-  const Mesh* chosen = &mesh;
-  for (const Mesh::Detail& level : mesh.coarser) {
-    if (!(extent <= level.maxPixels) || !level.Get()) break;
-    chosen = level.Get().get();
+  size_t fits = 0;  // how many levels this size keeps to
+  while (fits < mesh.coarser.size() && extent <= mesh.coarser[fits].maxPixels) ++fits;
+  // Only the level drawn is made (levels are made on first use): those between are not needed here.
+  for (size_t i = fits; i > 0; --i) {
+    if (const std::shared_ptr<Mesh>& level = mesh.coarser[i - 1].Get()) return *level;
   }
-  return *chosen;
+  return mesh;
 }
 
 // What a run of batched quads has in common.

@@ -580,5 +580,39 @@ TEST_F(GlFixture, MeshesDrawTheCoarsestLevelTheirSizeOnScreenAllows) {
   EXPECT_PIXEL(frame, 32 + 5, 32 + 5, kRed);  // the square's corner
 }
 
+// Levels are made on first use, and a mesh drawn small makes only the level it draws, not the finer
+// ones between (a jigsaw piece has several, and a thousand pieces are drawn small at once).
+TEST_F(GlFixture, AMeshDrawnSmallMakesOnlyTheLevelItDraws) {
+  auto mesh = Mesh::Quad(1, 1);
+  int made[2] = {0, 0};
+  for (int i = 0; i < 2; ++i) {
+    Mesh::Detail level;
+    level.maxPixels = i == 0 ? 30.0f : 20.0f;
+    level.make = [&made, i] {
+      ++made[i];
+      return Mesh::Quad(1, 1);
+    };
+    mesh->coarser.push_back(level);
+  }
+  const Texture red = Solid(2, 2, kRed);
+  auto drawAt = [&](float size) {
+    DrawList list;
+    list.commands.emplace_back(PixelView(kWidth, kHeight, true));
+    MeshCmd m;
+    m.mesh = mesh.get();
+    m.model = Mat4::TRS({32, 32, 0}, Quat::Identity(), {size, size, 1});
+    m.texture = &red;
+    list.commands.emplace_back(m);
+    return Draw(list);
+  };
+  EXPECT_PIXEL(drawAt(12), 32, 32, kRed);
+  EXPECT_EQ(made[0], 0);
+  EXPECT_EQ(made[1], 1);
+  drawAt(25);
+  EXPECT_EQ(made[0], 1);
+  drawAt(12);
+  EXPECT_EQ(made[1], 1);  // kept, not made again
+}
+
 }  // namespace
 }  // namespace jig::test
