@@ -18,6 +18,7 @@
 #include "engine/core/log.h"
 #include "engine/core/result.h"
 #include "engine/platform/screen.h"
+#include "platform/gl/raster_batches.h"
 
 namespace jig {
 
@@ -311,6 +312,7 @@ struct GlBackend::Impl {
     float cutoff = -2;  // of programs[1], the only one that reads it
   } applied;
   bool depthTestOn = false;
+  RasterBatches meshBatches;
 
   Impl(Screen& w, GlBackendOptions o) : window(w), options(o) {}
 
@@ -414,6 +416,7 @@ Result<void> GlBackend::Impl::Init() {
     useFbo = true;
   }
   if (useFbo && !EnsureFbo(window.DrawableSize())) return Failure{"Could not create the frame's framebuffer object"};
+  meshBatches.Configure(IsSoftwareRenderer(), options.softwareRasterBatchTriangles);
   return {};
 }
 
@@ -421,6 +424,7 @@ void GlBackend::Impl::Destroy() {
   window.MakeCurrent();
   if (frameFence) glDeleteSync(frameFence);
   frameFence = nullptr;
+  meshBatches.Release();
   for (auto& [handle, t] : textures) glDeleteTextures(1, &t.name);
   textures.clear();
   meshes.clear();
@@ -954,6 +958,7 @@ void GlBackend::Impl::Replay() {
   glClearStencil(0);
   applied = {};
   depthTestOn = false;
+  meshBatches.BeginFrame();
 
   // Quads and the mesh stream are both in world space: the model matrix stays the identity.
   const Mat4 identity;
@@ -1016,8 +1021,7 @@ void GlBackend::Impl::Replay() {
     } else if (const auto* mesh = std::get_if<MeshOp>(&op)) {
       ApplyState(mesh->state, mesh->ref);
       glBindVertexArray(meshVao);
-      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh->indexCount), GL_UNSIGNED_INT,
-                     reinterpret_cast<const void*>(static_cast<uintptr_t>(mesh->firstIndex) * sizeof(uint32_t)));
+      meshBatches.DrawTriangles(mesh->firstIndex, mesh->indexCount);
       glBindVertexArray(quadVao);
       ++stats.drawCalls;
       ++stats.meshDrawCalls;
@@ -1026,7 +1030,8 @@ void GlBackend::Impl::Replay() {
   }
   glBindVertexArray(0);
   glEnable(GL_BLEND);
-  glBindSampler(0, 0);  // texture uploads and blits outside the frame see the textures' own state
+  glBindSampler(0, 0);
+  stats.meshBatches = meshBatches.Handovers();  // texture uploads and blits outside the frame see the textures' own state
 }
 
 GlBackendResult GlBackend::Create(Screen& window, GlBackendOptions options) {

@@ -7,6 +7,7 @@
 
 #include "engine/core/log.h"
 #include "engine/io/image_codec.h"
+#include "platform/gl/raster_batches.h"
 #include "support/gl_test_support.h"
 
 namespace jig::test {
@@ -578,6 +579,53 @@ TEST_F(GlFixture, MeshesDrawTheCoarsestLevelTheirSizeOnScreenAllows) {
   frame = drawAt(12);
   EXPECT_EQ(backend->LastFrameStats().meshTriangles, 2);
   EXPECT_PIXEL(frame, 32 + 5, 32 + 5, kRed);  // the square's corner
+}
+
+// On a software renderer mesh triangles reach the rasteriser in batches, split inside a draw and across
+// draws: every triangle is drawn exactly once (half-transparent, so a dropped one shows black and a
+// repeated one too bright).
+TEST_F(GlFixture, MeshTrianglesInBatchesAreEachDrawnOnce) {
+  GlBackendOptions options;
+  options.softwareRasterBatchTriangles = 7;  // 128 triangles a grid: batches end mid-draw and across
+  Open(options);
+  constexpr int kCells = 8, kCell = 4;  // an 8 x 8 grid of 4-pixel squares, two triangles each
+  auto grid = std::make_shared<Mesh>();
+  for (int y = 0; y <= kCells; ++y) {
+    for (int x = 0; x <= kCells; ++x) {
+      grid->positions.push_back({static_cast<float>(x * kCell), static_cast<float>(y * kCell), 0});
+    }
+  }
+  for (uint32_t y = 0; y < kCells; ++y) {
+    for (uint32_t x = 0; x < kCells; ++x) {
+      const uint32_t a = y * (kCells + 1) + x, b = a + 1, c = a + kCells + 1, d = c + 1;
+      grid->indices.insert(grid->indices.end(), {a, b, d, a, d, c});
+    }
+  }
+  grid->uvs.assign(grid->positions.size(), Vec2{});
+  grid->Apply();
+  const Texture red = Solid(2, 2, kRed), green = Solid(2, 2, kGreen);
+  DrawList list;
+  list.clearColor = Color::Black();
+  list.commands.emplace_back(PixelView(kWidth, kHeight));
+  for (const auto& [x, texture] : {std::pair{0.0f, &red}, std::pair{32.0f, &green}}) {
+    MeshCmd m;
+    m.mesh = grid.get();
+    m.model = Mat4::TRS({x, 16, 0}, Quat::Identity(), {1, 1, 1});
+    m.texture = texture;
+    m.color = {1, 1, 1, 0.5f};
+    list.commands.emplace_back(m);
+  }
+  const Texture frame = Draw(list);
+  const Rgba8 halfRed{128, 0, 0, 255}, halfGreen{0, 128, 0, 255};
+  int wrong = 0;
+  for (int y = 16; y < 48; ++y) {
+    for (int x = 0; x < 64; ++x) wrong += Near(At(frame, x, y), x < 32 ? halfRed : halfGreen) ? 0 : 1;
+  }
+  EXPECT_EQ(wrong, 0) << "e.g. (5, 20) is " << Describe(At(frame, 5, 20));
+  EXPECT_PIXEL(frame, 5, 50, kBlack);
+  if (IsSoftwareRenderer()) {
+    EXPECT_EQ(backend->LastFrameStats().meshBatches, 2 * 128 / 7);
+  }
 }
 
 }  // namespace
