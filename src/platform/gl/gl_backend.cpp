@@ -72,6 +72,7 @@ constexpr GLuint kUvAttrib = 1;
 constexpr GLuint kColorAttrib = 2;
 constexpr float kNoCutoff = -1.0f;
 constexpr int kEvictionInterval = 60;  // frames between sweeps for unused textures
+constexpr size_t kStreamSliceVertices = 16384;  // the mesh stream's upload slice (its indices: three times)
 
 struct Vertex {
   float x, y, z;
@@ -291,7 +292,7 @@ struct GlBackend::Impl {
     }
   };
   std::vector<MeshInput> meshInputs, lastMeshInputs;
-  std::vector<Vertex> meshVertices;
+  std::vector<Vertex> meshVertices;  // the slice being written (UploadMeshStream)
   std::vector<uint32_t> meshIndices;
   bool meshStreamDirty = false;
   uint32_t meshIndexCount = 0;  // indices asked for so far this frame
@@ -687,10 +688,48 @@ void GlBackend::Impl::BuildMeshStream() {
     return;
   }
   meshStreamDirty = !meshInputs.empty();
-  meshVertices.clear();
-  meshIndices.clear();
+  lastMeshInputs = meshInputs;
+}
+
+void GlBackend::Impl::UploadMeshStream() {
+  if (!meshStreamDirty) return;
+  size_t vertexTotal = 0, indexTotal = 0;
   for (const MeshInput& in : meshInputs) {
-    const auto base = static_cast<uint32_t>(meshVertices.size());
+    vertexTotal += in.source->positions.size();
+    indexTotal += in.source->indices.size();
+  }
+  // Written into storage kept across frames: a fresh store every frame piles up on a software GPU
+  // that has not yet drawn the frames still queued. A quarter to spare covers a table whose pieces
+  // change detail as it zooms.
+  const size_t vbytes = vertexTotal * sizeof(Vertex), ibytes = indexTotal * sizeof(uint32_t);
+  glBindVertexArray(meshVao);
+  glBindBuffer(GL_ARRAY_BUFFER, meshVbo);
+  if (vbytes > meshVboCapacity) {
+    meshVboCapacity = vbytes + vbytes / 4;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(meshVboCapacity), nullptr, GL_DYNAMIC_DRAW);
+  }
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, meshIbo);
+  if (ibytes > meshIboCapacity) {
+    meshIboCapacity = ibytes + ibytes / 4;
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(meshIboCapacity), nullptr, GL_DYNAMIC_DRAW);
+  }
+  // The stream goes up a slice at a time: a CPU copy of the whole frame's would be as large as the
+  // buffers themselves.
+  size_t vertexOffset = 0, indexOffset = 0;
+  auto sendVertices = [&] {
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(vertexOffset * sizeof(Vertex)),
+                    static_cast<GLsizeiptr>(meshVertices.size() * sizeof(Vertex)), meshVertices.data());
+    vertexOffset += meshVertices.size();
+    meshVertices.clear();
+  };
+  auto sendIndices = [&] {
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLintptr>(indexOffset * sizeof(uint32_t)),
+                    static_cast<GLsizeiptr>(meshIndices.size() * sizeof(uint32_t)), meshIndices.data());
+    indexOffset += meshIndices.size();
+    meshIndices.clear();
+  };
+  for (const MeshInput& in : meshInputs) {
+    const auto base = static_cast<uint32_t>(vertexOffset + meshVertices.size());
     const auto& m = in.model.m;
     const bool white = in.color == Color::White();
     const Mesh& mesh = *in.source;
@@ -713,28 +752,11 @@ void GlBackend::Impl::BuildMeshStream() {
       meshVertices.push_back(out);
     }
     for (uint32_t index : mesh.indices) meshIndices.push_back(base + index);
+    if (meshVertices.size() >= kStreamSliceVertices) sendVertices();
+    if (meshIndices.size() >= kStreamSliceVertices * 3) sendIndices();
   }
-  lastMeshInputs = meshInputs;
-}
-
-void GlBackend::Impl::UploadMeshStream() {
-  if (!meshStreamDirty) return;
-  // Written into storage kept across frames: a fresh store every frame piles up on a software GPU
-  // that has not yet drawn the frames still queued.
-  const size_t vbytes = meshVertices.size() * sizeof(Vertex), ibytes = meshIndices.size() * sizeof(uint32_t);
-  glBindVertexArray(meshVao);
-  glBindBuffer(GL_ARRAY_BUFFER, meshVbo);
-  if (vbytes > meshVboCapacity) {
-    meshVboCapacity = vbytes + vbytes / 2;
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(meshVboCapacity), nullptr, GL_DYNAMIC_DRAW);
-  }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vbytes), meshVertices.data());
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, meshIbo);
-  if (ibytes > meshIboCapacity) {
-    meshIboCapacity = ibytes + ibytes / 2;
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(meshIboCapacity), nullptr, GL_DYNAMIC_DRAW);
-  }
-  glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ibytes), meshIndices.data());
+  if (!meshVertices.empty()) sendVertices();
+  if (!meshIndices.empty()) sendIndices();
   glBindVertexArray(quadVao);
   meshStreamDirty = false;
 }

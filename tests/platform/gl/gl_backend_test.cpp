@@ -628,5 +628,32 @@ TEST_F(GlFixture, MeshTrianglesInBatchesAreEachDrawnOnce) {
   }
 }
 
+// The mesh stream goes to the GPU in slices: meshes after a slice's end still find their vertices.
+TEST_F(GlFixture, AMeshStreamLongerThanOneUploadSliceKeepsEveryMeshInPlace) {
+  // 10,000 vertices, of which only the last four (a 10 x 10 square) are drawn.
+  auto mesh = std::make_shared<Mesh>();
+  mesh->positions.assign(9996, Vec3{-100, -100, 0});
+  for (Vec3 corner : {Vec3{0, 0, 0}, Vec3{10, 0, 0}, Vec3{10, 10, 0}, Vec3{0, 10, 0}}) mesh->positions.push_back(corner);
+  mesh->uvs.assign(mesh->positions.size(), Vec2{});
+  mesh->indices = {9996, 9997, 9998, 9996, 9998, 9999};
+  mesh->Apply();
+  const Texture red = Solid(2, 2, kRed), green = Solid(2, 2, kGreen), blue = Solid(2, 2, kBlue),
+                white = Solid(2, 2, kWhite);
+  const std::pair<Vec2i, const Texture*> squares[] = {{{4, 4}, &red}, {{40, 4}, &green}, {{4, 40}, &blue}, {{40, 40}, &white}};
+  DrawList list;
+  list.clearColor = Color::Black();
+  list.commands.emplace_back(PixelView(kWidth, kHeight));
+  for (const auto& [at, texture] : squares) {
+    MeshCmd m;
+    m.mesh = mesh.get();
+    m.model = Mat4::TRS({static_cast<float>(at.x), static_cast<float>(at.y), 0}, Quat::Identity(), {1, 1, 1});
+    m.texture = texture;
+    list.commands.emplace_back(m);
+  }
+  const Texture frame = Draw(list);
+  for (const auto& [at, texture] : squares) EXPECT_PIXEL(frame, at.x + 5, at.y + 5, texture->GetPixel(0, 0));
+  EXPECT_PIXEL(frame, 30, 30, kBlack);
+}
+
 }  // namespace
 }  // namespace jig::test
