@@ -36,9 +36,9 @@ struct GlBackendOptions {
   // 0: no budget.
   size_t textureBudgetBytes = size_t{256} << 20;
   // On a software renderer mesh triangles go to the rasteriser this many at a time (see
-  // RasterBatches): the frame's setup data in flight stays at two batches, not the whole frame.
-  // 0: one batch per frame.
-  uint32_t softwareRasterBatchTriangles = 8192;
+  // RasterBatches): the frame's setup data in flight stays at three batches, not the whole frame.
+  // Smaller batches hold less but cost frame time (each is a flush and a wait). 0: one per frame.
+  uint32_t softwareRasterBatchTriangles = 16384;
 };
 
 class GlBackend;

@@ -10,7 +10,7 @@ bool IsSoftwareRenderer() {
   return renderer && (std::strstr(renderer, "llvmpipe") || std::strstr(renderer, "softpipe"));
 }
 
-RasterBatches::~RasterBatches() = default;  // the fence goes with its context (Release while current)
+RasterBatches::~RasterBatches() = default;  // the fences go with their context (Release while current)
 
 void RasterBatches::Configure(bool enabled, uint32_t trianglesPerBatch) {
 #ifdef __EMSCRIPTEN__
@@ -36,22 +36,24 @@ void RasterBatches::DrawTriangles(uint32_t firstIndex, uint32_t indexCount) {
   }
 }
 
-// Waits for the batch before this one, then flushes this one: the renderer bins the next batch while
-// it rasterises this one, and never holds more than the two.
+// Waits until fewer than kBatchesAhead earlier batches are still undrawn, then flushes this one: the
+// renderer bins the next batch while it rasterises the earlier ones. Waiting on the batch just before
+// would leave the binning thread idle whenever the rasteriser's threads are slow to finish one.
 void RasterBatches::HandOver() {
-  if (previousBatch) {
-    glClientWaitSync(previousBatch, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000);
-    glDeleteSync(previousBatch);
+  if (queued.size() == kBatchesAhead) {
+    glClientWaitSync(queued.front(), GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000);
+    glDeleteSync(queued.front());
+    queued.pop_front();
   }
-  previousBatch = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  queued.push_back(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
   glFlush();
   indicesInBatch = 0;
   ++handovers;
 }
 
 void RasterBatches::Release() {
-  if (previousBatch) glDeleteSync(previousBatch);
-  previousBatch = nullptr;
+  for (GLsync fence : queued) glDeleteSync(fence);
+  queued.clear();
 }
 
 }  // namespace jig

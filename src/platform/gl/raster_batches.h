@@ -1,8 +1,8 @@
-// RasterBatches: hands a frame's mesh triangles to the GL in batches, with at most one batch binned
-// ahead of the one being rasterised. A tiling software renderer (Mesa's llvmpipe) bins everything it
+// RasterBatches: hands a frame's mesh triangles to the GL in batches, with at most two flushed batches
+// not yet drawn while the next one is binned. A tiling software renderer (Mesa's llvmpipe) bins everything it
 // is given until a flush and only then rasterises it; a whole frame of the largest jigsaw held that
 // way is tens of megabytes of triangle setup data. A GPU, or a browser, gets no batches.
-//   RasterBatches batches;  batches.Configure(IsSoftwareRenderer(), 8192);
+//   RasterBatches batches;  batches.Configure(IsSoftwareRenderer(), 16384);
 //   per frame: batches.BeginFrame();  batches.DrawTriangles(firstIndex, indexCount);  ...
 #pragma once
 #ifdef __EMSCRIPTEN__
@@ -11,7 +11,9 @@
 #include <epoxy/gl.h>
 #endif
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 
 namespace jig {
 
@@ -32,15 +34,17 @@ class RasterBatches {
   void DrawTriangles(uint32_t firstIndex, uint32_t indexCount);
   // Batches handed over this frame (each split at a batch end counts one).
   int Handovers() const { return handovers; }
-  // Deletes the pending fence; needs the context current.
+  // Deletes the pending fences; needs the context current.
   void Release();
 
  private:
   void HandOver();
 
+  static constexpr size_t kBatchesAhead = 2;
+
   uint32_t indicesPerBatch = 0;  // 0: no batches
   uint32_t indicesInBatch = 0;
-  GLsync previousBatch = nullptr;
+  std::deque<GLsync> queued;  // the fences of the batches flushed and perhaps not yet rasterised
   int handovers = 0;
 };
 
