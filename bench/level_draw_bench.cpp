@@ -257,6 +257,7 @@ void GlFramePhoto(benchmark::State& state, bool drag) {
     ReportFrame(state, *gl.backend, list);
     state.counters["meshDrawCalls"] = gl.backend->LastFrameStats().meshDrawCalls;
     state.counters["meshTriangles"] = gl.backend->LastFrameStats().meshTriangles;
+    state.counters["meshVerticesUploaded"] = gl.backend->LastFrameStats().meshVerticesUploaded;
   }
 }
 

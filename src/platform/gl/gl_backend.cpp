@@ -280,23 +280,28 @@ struct GlBackend::Impl {
 
   // Per-frame recording, kept between frames for their capacity.
   std::vector<Vertex> vertices;
-  // The mesh stream: what was asked for this frame, and its vertices in world space. A frame that asks
-  // for the same meshes at the same places as the last one (an idle table) reuses what the GPU holds.
+  // The mesh stream: what was asked for this frame, and its vertices in world space. A mesh asked for
+  // exactly as in the last frame, at the same place in the stream, keeps what the GPU holds: an idle
+  // table uploads nothing, and a dragged piece rewrites only its own vertices.
   struct MeshInput {
     const GpuMesh* mesh;
     const Mesh* source;  // alive for the whole Execute that recorded it
     uint64_t version;
     Mat4 model;
     Color color;
+    uint32_t firstVertex, firstIndex;  // where it sits in the stream
     bool operator==(const MeshInput& o) const {
-      return mesh == o.mesh && version == o.version && model.m == o.model.m && color == o.color;
+      return mesh == o.mesh && version == o.version && firstVertex == o.firstVertex &&
+             firstIndex == o.firstIndex && model.m == o.model.m && color == o.color;
     }
   };
+  // `lastMeshInputs`: what the GPU's stream holds. Cleared whenever that is no longer known.
   std::vector<MeshInput> meshInputs, lastMeshInputs;
   std::vector<Vertex> meshVertices;  // the slice being written (UploadMeshStream)
   std::vector<uint32_t> meshIndices;
   bool meshStreamDirty = false;
-  uint32_t meshIndexCount = 0;  // indices asked for so far this frame
+  uint32_t meshIndexCount = 0;   // indices asked for so far this frame
+  uint32_t meshVertexCount = 0;  // and vertices
   size_t meshVboCapacity = 0, meshIboCapacity = 0;
   std::vector<Op> ops;
 
@@ -677,28 +682,20 @@ void GlBackend::Impl::AddMesh(const QuadState& state, uint8_t ref, const GpuMesh
   }
   const auto count = static_cast<uint32_t>(mesh.indexCount);
   run->indexCount += count;
+  meshInputs.push_back({&mesh, mesh.source, mesh.version, model, color, meshVertexCount, meshIndexCount});
   meshIndexCount += count;
-  meshInputs.push_back({&mesh, mesh.source, mesh.version, model, color});
+  meshVertexCount += static_cast<uint32_t>(mesh.vertexCount);
 }
 
 void GlBackend::Impl::BuildMeshStream() {
   // GpuMesh entries live in an unordered_map (stable addresses) and are only evicted between frames,
-  // so equal inputs mean equal vertices.
-  if (meshInputs == lastMeshInputs) {
-    meshStreamDirty = false;
-    return;
-  }
-  meshStreamDirty = !meshInputs.empty();
-  lastMeshInputs = meshInputs;
+  // so equal inputs mean equal vertices. A frame without meshes leaves the stream as it is.
+  meshStreamDirty = !meshInputs.empty() && meshInputs != lastMeshInputs;
 }
 
 void GlBackend::Impl::UploadMeshStream() {
   if (!meshStreamDirty) return;
-  size_t vertexTotal = 0, indexTotal = 0;
-  for (const MeshInput& in : meshInputs) {
-    vertexTotal += in.source->positions.size();
-    indexTotal += in.source->indices.size();
-  }
+  const size_t vertexTotal = meshVertexCount, indexTotal = meshIndexCount;
   // Written into storage kept across frames: a fresh store every frame piles up on a software GPU
   // that has not yet drawn the frames still queued. A quarter to spare covers a table whose pieces
   // change detail as it zooms.
@@ -708,18 +705,21 @@ void GlBackend::Impl::UploadMeshStream() {
   if (vbytes > meshVboCapacity) {
     meshVboCapacity = vbytes + vbytes / 4;
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(meshVboCapacity), nullptr, GL_DYNAMIC_DRAW);
+    lastMeshInputs.clear();
   }
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, meshIbo);
   if (ibytes > meshIboCapacity) {
     meshIboCapacity = ibytes + ibytes / 4;
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(meshIboCapacity), nullptr, GL_DYNAMIC_DRAW);
+    lastMeshInputs.clear();
   }
-  // The stream goes up a slice at a time: a CPU copy of the whole frame's would be as large as the
-  // buffers themselves.
-  size_t vertexOffset = 0, indexOffset = 0;
+  // The stream goes up a slice at a time (a CPU copy of the whole frame's would be as large as the
+  // buffers themselves), and a slice holds only a run of meshes that changed.
+  size_t vertexOffset = 0, indexOffset = 0;  // where the slice being written starts
   auto sendVertices = [&] {
     glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(vertexOffset * sizeof(Vertex)),
                     static_cast<GLsizeiptr>(meshVertices.size() * sizeof(Vertex)), meshVertices.data());
+    stats.meshVerticesUploaded += static_cast<int>(meshVertices.size());
     vertexOffset += meshVertices.size();
     meshVertices.clear();
   };
@@ -729,8 +729,19 @@ void GlBackend::Impl::UploadMeshStream() {
     indexOffset += meshIndices.size();
     meshIndices.clear();
   };
+  // Both lists are in stream order with every mesh at least one vertex long, so one walk finds, for
+  // each mesh, last frame's mesh at the same place, if any.
+  size_t held = 0;
   for (const MeshInput& in : meshInputs) {
-    const auto base = static_cast<uint32_t>(vertexOffset + meshVertices.size());
+    while (held < lastMeshInputs.size() && lastMeshInputs[held].firstVertex < in.firstVertex) ++held;
+    if (held < lastMeshInputs.size() && lastMeshInputs[held] == in) {
+      if (!meshVertices.empty()) sendVertices();
+      if (!meshIndices.empty()) sendIndices();
+      continue;
+    }
+    if (meshVertices.empty()) vertexOffset = in.firstVertex;
+    if (meshIndices.empty()) indexOffset = in.firstIndex;
+    const uint32_t base = in.firstVertex;
     const auto& m = in.model.m;
     const bool white = in.color == Color::White();
     const Mesh& mesh = *in.source;
@@ -760,6 +771,7 @@ void GlBackend::Impl::UploadMeshStream() {
   if (!meshIndices.empty()) sendIndices();
   glBindVertexArray(quadVao);
   meshStreamDirty = false;
+  lastMeshInputs.swap(meshInputs);  // meshInputs is not read again this frame
 }
 
 void GlBackend::Impl::TrimTextures() {
@@ -830,6 +842,7 @@ void GlBackend::Impl::Record(const DrawList& list) {
   vertices.clear();
   meshInputs.clear();
   meshIndexCount = 0;
+  meshVertexCount = 0;
   // Each stencil pass writes its own reference value (1, 2, ... 255) instead of clearing the stencil
   // first: pixels of older passes then simply read as "not this pass". A full clear is needed only when
   // the values run out, which saves a full-screen clear per pass (the costly part on a software GPU).

@@ -79,6 +79,7 @@ class GlBackend final : public RenderBackend {
     int stencilPasses = 0;
     int textureUploads = 0;
     int meshUploads = 0;    // meshes read anew (first use or a changed version)
+    int meshVerticesUploaded = 0;  // mesh vertices written to the GPU's stream (only meshes that changed)
     int meshDrawCalls = 0;  // draw calls of mesh runs (consecutive meshes sharing texture and state)
     int meshTriangles = 0;  // triangles of the meshes drawn, at the levels of detail chosen
     int meshBatches = 0;    // full batches of mesh triangles handed to a software rasteriser early

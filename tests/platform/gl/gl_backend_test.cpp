@@ -689,5 +689,79 @@ TEST_F(GlFixture, AMeshStreamLongerThanOneUploadSliceKeepsEveryMeshInPlace) {
   EXPECT_PIXEL(frame, 30, 30, kBlack);
 }
 
+// Between frames the stream keeps what did not change: a mesh that moves, changes its level of detail or
+// goes, and every mesh behind it in the stream, is drawn where it now is with nothing left behind, and a
+// frame where one mesh moves rewrites only that mesh's vertices.
+TEST_F(GlFixture, MeshesThatMoveChangeDetailOrGoAreDrawnWhereTheyNowAre) {
+  auto quad = Mesh::Quad(1, 1);
+  auto disc = std::make_shared<Mesh>();  // 65 vertices, with a square of 4 below 20 pixels
+  constexpr int kRing = 64;
+  disc->positions.push_back({0, 0, 0});
+  for (int i = 0; i < kRing; ++i) {
+    const float a = 2 * kPi * static_cast<float>(i) / kRing;
+    disc->positions.push_back({0.5f * std::cos(a), 0.5f * std::sin(a), 0});
+  }
+  for (uint32_t i = 0; i < kRing; ++i) disc->indices.insert(disc->indices.end(), {0, 1 + i, 1 + (i + 1) % kRing});
+  disc->uvs.assign(disc->positions.size(), Vec2{});
+  Mesh::Detail square;
+  square.maxPixels = 20;
+  square.mesh = Mesh::Quad(1, 1);
+  disc->coarser.push_back(square);
+  const Rgba8 kYellow{255, 255, 0, 255};
+  const Texture red = Solid(2, 2, kRed), green = Solid(2, 2, kGreen), blue = Solid(2, 2, kBlue),
+                white = Solid(2, 2, kWhite), yellow = Solid(2, 2, kYellow);
+  struct Placed {
+    const Mesh* mesh;
+    Vec2 at;
+    float size;
+    const Texture* texture;
+  };
+  auto draw = [&](const std::vector<Placed>& meshes) {
+    DrawList list = NewList();
+    for (const Placed& p : meshes) {
+      MeshCmd m;
+      m.mesh = p.mesh;
+      m.model = Mat4::TRS({p.at.x, p.at.y, 0}, Quat::Identity(), {p.size, p.size, 1});
+      m.texture = p.texture;
+      list.commands.emplace_back(m);
+    }
+    return Draw(list);
+  };
+  const Placed still{quad.get(), {10, 10}, 10, &red};
+  const Placed behind{quad.get(), {20, 28}, 10, &yellow};
+  Texture frame = draw({still, {quad.get(), {10, 50}, 10, &green}, {disc.get(), {44, 16}, 24, &blue},
+                        {quad.get(), {44, 48}, 10, &white}, behind});
+  EXPECT_EQ(backend->LastFrameStats().meshVerticesUploaded, 4 + 4 + 65 + 4 + 4);
+  EXPECT_PIXEL(frame, 10, 50, kGreen);
+  EXPECT_PIXEL(frame, 44, 48, kWhite);
+  EXPECT_PIXEL(frame, 44 + 11, 16, kBlue);  // inside the disc, outside the square it becomes
+
+  // The green one moves, the disc becomes its square and the white one goes.
+  const std::vector<Placed> changed{still, {quad.get(), {26, 50}, 10, &green}, {disc.get(), {44, 16}, 16, &blue}, behind};
+  frame = draw(changed);
+  EXPECT_EQ(backend->LastFrameStats().meshVerticesUploaded, 4 + 4 + 4);  // all but the first
+  EXPECT_PIXEL(frame, 10, 10, kRed);
+  EXPECT_PIXEL(frame, 10, 50, kBlack);
+  EXPECT_PIXEL(frame, 26, 50, kGreen);
+  EXPECT_PIXEL(frame, 44 + 7, 16 + 7, kBlue);  // the square's corner, outside a disc of that size
+  EXPECT_PIXEL(frame, 44 + 11, 16, kBlack);
+  EXPECT_PIXEL(frame, 44, 48, kBlack);
+  EXPECT_PIXEL(frame, 20, 28, kYellow);
+
+  frame = draw(changed);
+  EXPECT_EQ(backend->LastFrameStats().meshVerticesUploaded, 0);
+  EXPECT_PIXEL(frame, 20, 28, kYellow);
+
+  std::vector<Placed> dragged = changed;
+  dragged.back().at = {20, 36};
+  frame = draw(dragged);
+  EXPECT_EQ(backend->LastFrameStats().meshVerticesUploaded, 4);
+  EXPECT_PIXEL(frame, 20, 24, kBlack);
+  EXPECT_PIXEL(frame, 20, 38, kYellow);
+  EXPECT_PIXEL(frame, 10, 10, kRed);
+  EXPECT_PIXEL(frame, 26, 50, kGreen);
+  EXPECT_PIXEL(frame, 44 + 7, 16 + 7, kBlue);
+}
+
 }  // namespace
 }  // namespace jig::test
