@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <variant>
+#include <vector>
 
 #include "engine/render/draw_list.h"
 #include "engine/render/sprite_renderer.h"
@@ -30,6 +31,15 @@ bool BoxesMeet(const std::array<Vec3, 4>& a, const std::array<Vec3, 4>& b) {
     return v;
   };
   return lo(a, 0) <= hi(b, 0) && lo(b, 0) <= hi(a, 0) && lo(a, 1) <= hi(b, 1) && lo(b, 1) <= hi(a, 1);
+}
+
+// A mask may reach the stencil as several quads (its transparent parts left out): the masks of a pass
+// are counted by their objects.
+size_t MaskCount(const StencilPassCmd& pass) {
+  std::vector<uint64_t> sources;
+  for (const MaskQuad& m : pass.masks) sources.push_back(m.sourceId);
+  std::sort(sources.begin(), sources.end());
+  return static_cast<size_t>(std::unique(sources.begin(), sources.end()) - sources.begin());
 }
 
 float QuadArea(const std::array<Vec3, 4>& c) {
@@ -59,7 +69,7 @@ TEST(PieceDrawing, PictureCopiesCoverTheirCellAndMeetOnlyTheirNeighboursMasks) {
     for (const DrawCommand& command : list.commands) {
       if (const auto* pass = std::get_if<StencilPassCmd>(&command)) {
         lastPass = pass;
-        maskQuads += pass->masks.size();
+        maskQuads += MaskCount(*pass);
       } else if (const auto* q = std::get_if<QuadCmd>(&command)) {
         if (q->texture != picture || q->stencil != StencilTest::Inside) continue;
         ++copies;
@@ -67,8 +77,13 @@ TEST(PieceDrawing, PictureCopiesCoverTheirCellAndMeetOnlyTheirNeighboursMasks) {
         // Of the pass it is drawn through (which pieces far apart may share), only its own mask and
         // those of the cells around it reach it (a triangle's box meets more of them).
         ASSERT_NE(lastPass, nullptr);
-        size_t meeting = 0;
-        for (const MaskQuad& m : lastPass->masks) meeting += BoxesMeet(m.corners, q->corners) ? 1 : 0;
+        std::vector<uint64_t> meetingMasks;
+        for (const MaskQuad& m : lastPass->masks) {
+          if (BoxesMeet(m.corners, q->corners)) meetingMasks.push_back(m.sourceId);
+        }
+        std::sort(meetingMasks.begin(), meetingMasks.end());
+        const auto meeting =
+            static_cast<size_t>(std::unique(meetingMasks.begin(), meetingMasks.end()) - meetingMasks.begin());
         EXPECT_GE(meeting, 1u) << "copy at order " << q->sortingOrder;
         EXPECT_LE(meeting, 12u) << "copy at order " << q->sortingOrder;
       }
@@ -94,7 +109,7 @@ TEST(PieceDrawing, ALiftedPieceStillShowsItsWholeCell) {
   const QuadCmd* drawn = nullptr;
   size_t pass = 0;
   for (const DrawCommand& command : list.commands) {
-    if (const auto* p = std::get_if<StencilPassCmd>(&command)) pass = p->masks.size();
+    if (const auto* p = std::get_if<StencilPassCmd>(&command)) pass = MaskCount(*p);
     if (const auto* q = std::get_if<QuadCmd>(&command); q && q->sourceId == copy.Object().InstanceId()) drawn = q;
     if (drawn) break;
   }
