@@ -121,5 +121,66 @@ TEST(PieceDrawing, ALiftedPieceStillShowsItsWholeCell) {
   EXPECT_LE(QuadArea(drawn->corners), cellArea * scale * 1.1f);
 }
 
+TEST(PieceDrawing, TheSlotsAndTheHomeStencilsAreDrawnOnlyWhileACellMayShow) {
+  test::GameTestWorld t;
+  PuzzleStage stage = test::BuildTriangleLevel4x5(t.world);
+  t.Step(2);
+  const uint64_t background = stage.spriteBG->Object().InstanceId();
+  uint64_t slots = 0;
+  for (const Transform* child : stage.board->GetTransform().Children()) {
+    if (child->Object().Name() == "Slots") slots = child->Object().InstanceId();
+  }
+  ASSERT_NE(slots, 0u);
+  const float board = stage.spriteBG->Size().x * stage.spriteBG->Size().y;
+  struct Seen {
+    float slotsShare = 0;  // of the board
+    StencilTest backgroundTest = StencilTest::None;
+    size_t backgroundMasks = 0;
+  };
+  auto look = [&] {
+    DrawList list;
+    BuildWorldDrawList(t.world, list);
+    Seen seen;
+    size_t pass = 0;
+    for (const DrawCommand& command : list.commands) {
+      if (const auto* p = std::get_if<StencilPassCmd>(&command)) pass = MaskCount(*p);
+      const auto* q = std::get_if<QuadCmd>(&command);
+      if (q && q->sourceId == slots) seen.slotsShare += QuadArea(q->corners) / board;
+      if (q && q->sourceId == background) {
+        seen.backgroundTest = q->stencil;
+        seen.backgroundMasks = q->stencil == StencilTest::None ? 0 : pass;
+      }
+    }
+    return seen;
+  };
+  const size_t pieces = test::Pieces(stage).size();
+  // At rest every cell holds its piece: the picture is drawn plainly and hides the slots (but for a
+  // hair along its edges, where its filter reaches past them).
+  Seen rest = look();
+  EXPECT_LT(rest.slotsShare, 0.02f);
+  EXPECT_EQ(rest.backgroundTest, StencilTest::None);
+
+  // A lifted piece uncovers its cell: the picture is cut around every home cell, over the slots.
+  PuzzleSinglePiece* lifted = test::Pieces(stage)[3];
+  const Vec2 at = t.ScreenOf(lifted->GetTransform().Position());
+  t.Down(at);
+  t.Step(2);
+  t.Move(at + Vec2{25, 18});
+  t.Step(30);
+  ASSERT_TRUE(lifted->isDragging);
+  Seen raised = look();
+  EXPECT_NEAR(raised.slotsShare, 1, 1e-3f);
+  EXPECT_EQ(raised.backgroundTest, StencilTest::Outside);
+  EXPECT_EQ(raised.backgroundMasks, pieces);
+
+  // Let go over no other piece, it glides back; settled, the cut is gone again.
+  t.Up(at + Vec2{25, 18});
+  t.StepSeconds(1);
+  ASSERT_FALSE(lifted->isDragging);
+  rest = look();
+  EXPECT_LT(rest.slotsShare, 0.02f);
+  EXPECT_EQ(rest.backgroundTest, StencilTest::None);
+}
+
 }  // namespace
 }  // namespace jig
