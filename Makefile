@@ -75,7 +75,9 @@ tsan: setup
 	cmake -S . -B build/tsan $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DJIGSWAP_TSAN=ON -DJIGSWAP_BENCH=OFF \
 	  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g -DNDEBUG"
 	cmake --build build/tsan -j $(JOBS)
-	cd build/tsan && TSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/tsan.supp:halt_on_error=1:second_deadlock_stack=1 \
+	@# ignore_noninstrumented_modules: copies that Mesa, FFmpeg and SDL make inside their own code are not
+	@# checked (a fifth of a drawing test's time); the game's own accesses and every lock still are.
+	cd build/tsan && TSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/tsan.supp:halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1 \
 	  SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen ctest --output-on-failure -j $(JOBS)
 
 fuzz:

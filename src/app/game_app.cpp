@@ -281,14 +281,18 @@ void GameApp::Frame(float dt) {
     Notices::Of(*world).Post(SaveTroubleText(ClassifySaveError(*failed, options.dataDir), wordsFor));
   }
   // A headless run shows nothing: building its draw lists would only lay out and rasterise text.
-  if (!options.headless) Draw();
+  // A recording at 30 fps films every second frame; off screen the others are not drawn.
+  const bool offscreen = !window || window->IsOffscreen();
+  const bool unseen = options.headless || (recording && offscreen && !recording->FilmsNextFrame());
+  lastFrameDrawn = !unseen;
+  if (!unseen) Draw();
   if (recording) recording->AfterFrame(dt);
   if (StopSignal()) quitRequested = true;
 }
 
 void GameApp::LayOutShownObjects() {
   // A drawing run has laid out its last frame already; a headless one builds the list only now.
-  if (options.headless) BuildDrawList();
+  if (!lastFrameDrawn) BuildDrawList();
 }
 
 void GameApp::BuildDrawList() {
@@ -331,6 +335,10 @@ Result<Vec2> GameApp::ScreenPointOf(SceneObject& object) {
 
 Result<void> GameApp::Screenshot(const std::string& path) {
   if (!backend->CanReadPixels()) return Failure{"screenshots need the GL backend (run without --headless)"};
+  if (!lastFrameDrawn) {
+    Draw();  // a frame the recording did not film
+    lastFrameDrawn = true;
+  }
   const Texture frame = backend->ReadPixels();
   if (frame.Width() == 0) return Failure{"the frame could not be read back"};
   if (auto written = WritePngFile(frame, path); !written) return Failure{written.Error()};

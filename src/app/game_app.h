@@ -127,6 +127,7 @@ class GameApp final : public DriverHost {
   FolderLock folderLock;    // one game per data folder; a second one runs read-only
   bool fixedStep = true;
   bool quitRequested = false;
+  bool lastFrameDrawn = false;  // a recording drops frames it does not film; a read of the screen draws it first
   // The window loop's clock and picture, kept between its frames.
   struct WindowLoop {
     ScreenPicture picture;

@@ -48,25 +48,28 @@ VideoFile ReadVideoFile(const std::string& path) {
   AVFrame* frame = av_frame_alloc();
   double sum = 0;
   int count = 0;
+  int lastWidth = 0, lastHeight = 0;
   // Every 97th pixel: a prime step, so the samples do not line up in columns.
   constexpr size_t kSampleStep = 97;
-  std::vector<Rgba8> previousSamples;
+  std::vector<Rgba8> previousSamples, samples;
+  // One picture buffer and one converter for the whole file: a fresh 8 MB buffer a frame costs more
+  // than decoding under the sanitizers. swscale writes whole vectors: room beyond the last row.
+  std::vector<Rgba8> rgba;
+  SwsContext* sws = nullptr;
   auto drain = [&](int k) {
     while (avcodec_receive_frame(decoders[k], frame) == 0) {
       if (k == 0) {
         ++v.videoFrames;
-        // swscale writes whole vectors: room beyond the last row.
-        std::vector<Rgba8> rgba(static_cast<size_t>(frame->width) * frame->height + 64);
-        SwsContext* sws =
-            sws_getContext(frame->width, frame->height, static_cast<AVPixelFormat>(frame->format), frame->width,
-                           frame->height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+        const size_t pixels = static_cast<size_t>(frame->width) * frame->height;
+        if (rgba.size() != pixels + 64) rgba.assign(pixels + 64, Rgba8{});
+        sws = sws_getCachedContext(sws, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
+                                   frame->width, frame->height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr,
+                                   nullptr);
         uint8_t* out[1] = {reinterpret_cast<uint8_t*>(rgba.data())};
         const int stride[1] = {frame->width * 4};
         sws_scale(sws, frame->data, frame->linesize, 0, frame->height, out, stride);
-        sws_freeContext(sws);
-        rgba.resize(static_cast<size_t>(frame->width) * frame->height);
-        std::vector<Rgba8> samples;
-        for (size_t i = 0; i < rgba.size(); i += kSampleStep) samples.push_back(rgba[i]);
+        samples.clear();
+        for (size_t i = 0; i < pixels; i += kSampleStep) samples.push_back(rgba[i]);
         if (!previousSamples.empty()) {
           double difference = 0;
           for (size_t i = 0; i < samples.size(); ++i) {
@@ -75,8 +78,9 @@ VideoFile ReadVideoFile(const std::string& path) {
           }
           v.frameChange.push_back(static_cast<float>(difference / (3.0 * static_cast<double>(samples.size()))));
         }
-        previousSamples = std::move(samples);
-        v.lastFrame = Texture(frame->width, frame->height, std::move(rgba));
+        std::swap(previousSamples, samples);
+        lastWidth = frame->width;
+        lastHeight = frame->height;
       } else {
         const auto* left = reinterpret_cast<const float*>(frame->data[0]);  // AAC decodes to planar float
         for (int i = 0; i < frame->nb_samples; ++i) {
@@ -103,6 +107,11 @@ VideoFile ReadVideoFile(const std::string& path) {
     avcodec_send_packet(decoders[k], nullptr);
     drain(k);
     avcodec_free_context(&decoders[k]);
+  }
+  sws_freeContext(sws);
+  if (v.videoFrames > 0) {
+    rgba.resize(static_cast<size_t>(lastWidth) * lastHeight);
+    v.lastFrame = Texture(lastWidth, lastHeight, std::move(rgba));
   }
   av_frame_free(&frame);
   av_packet_free(&packet);

@@ -32,6 +32,9 @@ class RunCapture {
   RunCapture& operator=(const RunCapture&) = delete;
 
   void AfterFrame(float deltaSeconds);
+  // Whether the coming frame goes into the video: at 30 fps every second one is dropped, so a run
+  // that shows nothing else need not draw it.
+  bool FilmsNextFrame() const { return gameFrames % frameStride == 0; }
   // Stops listening to the game and completes the file; the first error of the recording, if any.
   std::optional<std::string> Finish();
 
