@@ -189,6 +189,7 @@ class WorldDrawScratch final : public WorldService {
   bool cullHidden = false;
   std::vector<std::pair<uint32_t, ScreenBox>> occluders;  // (emission index, hidden box)
   InkRects* ink = nullptr;  // while culling: leaves out the transparent parts of textured quads
+  std::vector<uint32_t> repaintedBy;
 };
 
 bool Visible(const Component& c) { return c.IsActiveAndEnabled() && !c.Object().IsDestroyPending(); }
@@ -553,6 +554,51 @@ void Emit(WorldDrawScratch& s, DrawListWriter& out) {
   }
 }
 
+bool Contains(const ScreenBox& outer, const ScreenBox& inner) {
+  return outer.minX <= inner.minX && inner.maxX <= outer.maxX && outer.minY <= inner.minY && inner.maxY <= outer.maxY;
+}
+
+// A mask need not act on a unit drawn inside it when a later unit repaints all of it: one opaque quad drawn
+// through the same mask over the mask's whole box replaces every pixel the mask lets through (a piece of a
+// resting puzzle over the neighbours that reach into its cell). Leaving it out saves its quad in the
+// earlier unit's pass, and units left with no mask draw nothing that would stay.
+void DropRepaintedMasks(World& world, WorldDrawScratch& s) {
+  OpaqueRects& opaque = OpaqueRects::Of(world);
+  s.repaintedBy.assign(s.masks.size(), 0);  // the last unit (one-based) that repaints each mask
+  bool any = false;
+  for (uint32_t ui = 0; ui < s.units.size(); ++ui) {
+    const DrawUnit& u = s.units[ui];
+    if (u.stencil != StencilTest::Inside || u.commandCount != 1) continue;
+    const auto* q = std::get_if<QuadCmd>(&s.staged.commands[u.firstCommand]);
+    if (!q || q->blend != BlendMode::Alpha || q->shade != ShadeMode::Textured || q->color.a != 1) continue;
+    const SpritePtr sprite = u.renderer->OccludingSprite();
+    if (!sprite || sprite->texture.get() != q->texture) continue;
+    const auto rect = opaque.Get(sprite);
+    if (!rect) continue;
+    const auto hidden = HiddenBoxOf(s, *q, *rect);
+    if (!hidden) continue;
+    for (uint32_t i : MasksOf(s, u)) {
+      if (Contains(*hidden, s.maskBoxes[i])) {
+        s.repaintedBy[i] = ui + 1;
+        any = true;
+      }
+    }
+  }
+  if (!any) return;
+  uint32_t kept = 0;
+  for (uint32_t ui = 0; ui < s.units.size(); ++ui) {
+    DrawUnit u = s.units[ui];
+    if (u.stencil == StencilTest::Inside) {
+      uint32_t* masks = s.unitMasks.data() + u.firstMask;
+      const uint32_t* end = std::remove_if(masks, masks + u.maskCount, [&](uint32_t i) { return s.repaintedBy[i] > ui + 1; });
+      u.maskCount = static_cast<uint32_t>(end - masks);
+      if (u.maskCount == 0) continue;
+    }
+    s.units[kept++] = u;
+  }
+  s.units.resize(kept);
+}
+
 void DrawCamera(World& world, const Camera& camera, const RenderRegistry& registry, WorldDrawScratch& s,
                 DrawListWriter& out) {
   const Vec3 eye = camera.Position();
@@ -668,6 +714,7 @@ void DrawCamera(World& world, const Camera& camera, const RenderRegistry& regist
     }
   }
 
+  if (s.cullHidden) DropRepaintedMasks(world, s);
   s.cutMasks = ortho;
   Schedule(s);
   Emit(s, out);
