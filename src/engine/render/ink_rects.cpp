@@ -54,10 +54,20 @@ std::vector<TexelRect> InkedTexelBoxes(const Texture& texture, TexelRect within,
 }
 
 const std::vector<QuadPart>* InkRects::Get(const Texture& texture, Vec2 uvMin, Vec2 uvMax) {
+  // Textures come and go with their versions (never reused): a full cache is simply started again.
+  const std::pair<const Texture*, uint64_t> version{&texture, texture.Version()};
+  auto clear = hasClearTexels.find(version);
+  if (clear == hasClearTexels.end()) {
+    if (hasClearTexels.size() >= 1024) hasClearTexels.clear();
+    const auto& pixels = texture.Pixels();
+    clear = hasClearTexels
+                .emplace(version, std::any_of(pixels.begin(), pixels.end(), [](const Rgba8& p) { return p.a == 0; }))
+                .first;
+  }
+  if (!clear->second) return nullptr;
   const Key key{&texture, texture.Version(), uvMin.x, uvMin.y, uvMax.x, uvMax.y};
   if (auto it = entries.find(key); it != entries.end()) return it->second.whole ? nullptr : &it->second.parts;
-  // Textures come and go with their versions; a handful of keys serve a frame.
-  if (entries.size() >= 256) entries.clear();
+  if (entries.size() >= 1024) entries.clear();
   Entry& e = entries[key];
   const int texW = texture.Width(), texH = texture.Height();
   const float w = static_cast<float>(texW), h = static_cast<float>(texH);

@@ -48,6 +48,9 @@ class InkRects final : public WorldService {
     std::vector<QuadPart> parts;
   };
   std::map<Key, Entry> entries;
+  // Per texture version: whether any texel is transparent at all. Most textures (pictures, photos) have
+  // none and are drawn whole however many rects of them are drawn.
+  std::map<std::pair<const Texture*, uint64_t>, bool> hasClearTexels;
 };
 
 }  // namespace jig
