@@ -180,6 +180,13 @@ TEST(PieceDrawing, TheSlotsAndTheHomeStencilsAreDrawnOnlyWhileACellMayShow) {
   rest = look();
   EXPECT_LT(rest.slotsShare, 0.02f);
   EXPECT_EQ(rest.backgroundTest, StencilTest::None);
+
+  // A picture that lets something through hides no slot: the cut comes back.
+  Texture& picture = *stage.spriteBG->sprite->texture;
+  picture.SetPixel(picture.Width() / 2, picture.Height() / 2, {0, 0, 0, 128});
+  picture.Apply();
+  t.Step(1);
+  EXPECT_EQ(look().backgroundTest, StencilTest::Outside);
 }
 
 }  // namespace
