@@ -6,6 +6,10 @@
 // - HeadlessOneFrameProcess: `--headless --frames 1` from exec to exit, quitting included; goal < 60 ms.
 // - OffscreenRssOverFrames/N: resident memory of scene N off screen after 100 and after 3,000 frames
 //   (rssRatio = after 3,000 / after 100; flat is 1.0). A run that passes 3 GB stops early.
+// - PeakResidentInWindow/{epic_jigsaw,photo_1000}: the peak resident memory (VmHWM) of the EPIC
+//   jigsaw and of a 1000-piece photo (4000 x 3000) drawn off screen for 120 frames, with what it is
+//   made of: code pages (mapped executable), other file pages, and anonymous memory (the heap, the
+//   driver's buffers and textures); goals < 120 and < 150 MiB peak.
 // - QuitAfterTheLastFrame: from the `quit` after the last frame until the process is gone,
 //   headless and drawing off screen (the level, whose sounds are loaded).
 #include <benchmark/benchmark.h>
@@ -14,12 +18,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include "jigsaw/photo/photo_test_support.h"
+#include "support/temp_dir.h"
 
 extern char** environ;
 
@@ -187,5 +196,63 @@ void BM_OffscreenRssOverFrames(benchmark::State& state) {
   std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_OffscreenRssOverFrames)->Arg(0)->Arg(1)->Arg(3)->Iterations(1)->Unit(benchmark::kSecond);
+
+// A field of /proc/PID/status in kB; 0 when it cannot be read.
+long long StatusFieldKb(pid_t pid, const std::string& field) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind(field + ":", 0) == 0) return std::atoll(line.c_str() + field.size() + 1);
+  }
+  return 0;
+}
+
+// Resident kB of the process's executable file mappings (its code pages and its libraries').
+long long CodeResidentKb(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/smaps");
+  std::string line;
+  bool code = false;
+  long long kb = 0;
+  while (std::getline(in, line)) {
+    if (line.empty()) continue;
+    if (std::isxdigit(static_cast<unsigned char>(line[0])) && line.find('-') < line.find(' ')) {
+      std::istringstream fields(line);
+      std::string range, perms, offset, device, inode, path;
+      fields >> range >> perms >> offset >> device >> inode >> path;
+      code = perms.size() > 2 && perms[2] == 'x' && !path.empty() && path[0] == '/';
+    } else if (code && line.rfind("Rss:", 0) == 0) {
+      kb += std::atoll(line.c_str() + 4);
+    }
+  }
+  return kb;
+}
+
+void BM_PeakResidentInWindow(benchmark::State& state, bool photo) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  jig::test::TempDir dir;
+  std::vector<std::string> args = {"--driver", "--jigsaw", "4"};
+  if (photo) args = {"--driver", "--photo", jig::test::WritePhoto(dir, "photo.jpg", 4000, 3000), "--pieces", "1000"};
+  for (auto _ : state) {
+    std::filesystem::remove_all(dir.File("data"));
+    Child c = Spawn(dir.File("data"), args);
+    const bool ok = c.pid > 0 && Say(c.in, "frames 120\n") && ReadLine(c.out);
+    const long long peak = ok ? StatusFieldKb(c.pid, "VmHWM") : 0;
+    const long long code = ok ? CodeResidentKb(c.pid) : 0;
+    const long long file = ok ? StatusFieldKb(c.pid, "RssFile") : 0;
+    const long long anon = ok ? StatusFieldKb(c.pid, "RssAnon") : 0;
+    Say(c.in, "quit\n");
+    close(c.in);
+    close(c.out);
+    if (c.pid > 0) waitpid(c.pid, nullptr, 0);
+    if (!ok || peak == 0) state.SkipWithError("the game did not answer its frames");
+    state.counters["peakMiB"] = static_cast<double>(peak) / 1024;
+    state.counters["codeMiB"] = static_cast<double>(code) / 1024;
+    state.counters["otherFileMiB"] = static_cast<double>(file - code) / 1024;
+    state.counters["anonMiB"] = static_cast<double>(anon) / 1024;
+  }
+}
+BENCHMARK_CAPTURE(BM_PeakResidentInWindow, epic_jigsaw, false)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_PeakResidentInWindow, photo_1000, true)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

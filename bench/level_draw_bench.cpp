@@ -5,6 +5,8 @@
 //   screens of pixels the quads cover (fill) and the mask quads per frame as counters.
 // - GlFramePhoto/{96,1000}: one whole frame of the own-photo jigsaw in play (4000 x 3000 photo) at
 //   1080 x 1920; goal for 1000 pieces < 16 ms on 15 cores, < 33 ms on 2, and < 1.5 times 96 pieces.
+// - GlFramePhotoDrag/1000: the same while a loose piece is held and moved every frame (a drag at 60
+//   frames a second needs < 16.7 ms).
 // Fill is measured on the draw list (each quad's screen area, clipped to the screen), so it counts what
 // the rasteriser is asked to cover whether or not the stencil then rejects it.
 #include <benchmark/benchmark.h>
@@ -207,7 +209,8 @@ BENCHMARK(BM_GlFrameStaged)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-void BM_GlFramePhoto(benchmark::State& state) {
+// `drag`: a loose piece is held by the pointer and moved every frame.
+void GlFramePhoto(benchmark::State& state, bool drag) {
   Gl gl = OpenGl();
   if (!gl.backend) {
     state.SkipWithError(gl.error.c_str());
@@ -233,14 +236,34 @@ void BM_GlFramePhoto(benchmark::State& state) {
       gl.backend->Execute(list);
       glFinish();
     };
+    SceneObject* held = test::Piece(*w.Attach(), 0, 0);
+    const Vec3 start = held->GetTransform().Position();
+    const Vec2 grab = w.t.ScreenOf(start);
+    if (drag) {
+      w.t.Down(grab);
+      frame();
+    }
     frame();
-    for (auto _ : state) frame();
+    int step = 0;
+    for (auto _ : state) {
+      // Far enough from the press to be a drag, never back where it started.
+      if (drag) w.t.Move(grab + Vec2{30.0f + static_cast<float>(step++ % 2) * 10.0f, 0});
+      frame();
+    }
+    if (drag && held->GetTransform().Position().x == start.x) {
+      state.SkipWithError("the piece was not dragged");
+      return;
+    }
     ReportFrame(state, *gl.backend, list);
     state.counters["meshDrawCalls"] = gl.backend->LastFrameStats().meshDrawCalls;
     state.counters["meshTriangles"] = gl.backend->LastFrameStats().meshTriangles;
   }
 }
+
+void BM_GlFramePhoto(benchmark::State& state) { GlFramePhoto(state, false); }
+void BM_GlFramePhotoDrag(benchmark::State& state) { GlFramePhoto(state, true); }
 BENCHMARK(BM_GlFramePhoto)->Arg(96)->Arg(1000)->ArgName("pieces")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GlFramePhotoDrag)->Arg(1000)->ArgName("pieces")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace jig

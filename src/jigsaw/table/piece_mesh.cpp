@@ -168,36 +168,81 @@ void AppendRing(Mesh& mesh, uint32_t outer, uint32_t inner, uint32_t n) {
   }
 }
 
+// The farthest any point of `outline` lies from the chord that replaces it when only the points at
+// `at` (ascending indices) are kept.
+float Deviation(std::span<const Vec2> outline, const std::vector<size_t>& at) {
+  const size_t n = outline.size();
+  float deviation = 0;
+  for (size_t k = 0; k < at.size(); ++k) {
+    const Vec2 a = outline[at[k]], b = outline[at[(k + 1) % at.size()]];
+    const Vec2 d = b - a;
+    const float len = d.Length();
+    for (size_t i = (at[k] + 1) % n; i != at[(k + 1) % at.size()]; i = (i + 1) % n) {
+      const Vec2 p = outline[i] - a;
+      deviation = std::max(deviation, len > 0 ? std::fabs(polygon::Cross(d, p)) / len : p.Length());
+    }
+  }
+  return deviation;
+}
+
 // Every `stride`-th point of a closed outline, and every corner (a turn of more than 30 degrees), so a
 // coarser outline keeps the piece's straight sides and the joints of its knobs where they are.
-// `deviation` gets the farthest any dropped point lies from the chord that replaces it.
-std::vector<Vec2> KeepEvery(std::span<const Vec2> outline, size_t stride, float* deviation = nullptr) {
-  std::vector<Vec2> kept;
+std::vector<size_t> EveryStride(std::span<const Vec2> outline, size_t stride) {
   std::vector<size_t> at;
   const size_t n = outline.size();
-  kept.reserve(n / stride + 8);
+  at.reserve(n / stride + 8);
   for (size_t i = 0; i < n; ++i) {
     const Vec2 a = outline[(i + n - 1) % n], b = outline[i], c = outline[(i + 1) % n];
     const bool corner = std::fabs(polygon::Cross(b - a, c - b)) > 0.5f * (b - a).Length() * (c - b).Length();
-    if (i % stride == 0 || corner) {
-      kept.push_back(b);
-      at.push_back(i);
-    }
+    if (i % stride == 0 || corner) at.push_back(i);
   }
-  if (deviation) {
-    *deviation = 0;
-    for (size_t k = 0; k < at.size(); ++k) {
-      const Vec2 a = outline[at[k]], b = outline[at[(k + 1) % at.size()]];
-      const Vec2 d = b - a;
-      const float len = d.Length();
-      for (size_t i = (at[k] + 1) % n; i != at[(k + 1) % at.size()]; i = (i + 1) % n) {
-        const Vec2 p = outline[i] - a;
-        const float off = len > 0 ? std::fabs(polygon::Cross(d, p)) / len : p.Length();
-        *deviation = std::max(*deviation, off);
+  return at;
+}
+
+// The points of a closed outline that keep every dropped one within `tolerance` of its chord
+// (Douglas-Peucker): where the outline is sampled coarsely already, most of its turns are sharper
+// than a corner, and only the size they are drawn at says which of them can go.
+std::vector<size_t> WithinTolerance(std::span<const Vec2> outline, float tolerance) {
+  const size_t n = outline.size();
+  std::vector<bool> keep(n, false);
+  size_t far = 0;
+  for (size_t i = 1; i < n; ++i) {
+    if ((outline[i] - outline[0]).Length() > (outline[far] - outline[0]).Length()) far = i;
+  }
+  keep[0] = keep[far] = true;
+  std::vector<std::pair<size_t, size_t>> spans{{0, far}, {far, n}};  // index n is point 0 again
+  while (!spans.empty()) {
+    const auto [from, to] = spans.back();
+    spans.pop_back();
+    const Vec2 a = outline[from], d = outline[to % n] - a;
+    const float len = d.Length();
+    float worst = tolerance;
+    size_t at = from;
+    for (size_t i = from + 1; i < to; ++i) {
+      const Vec2 p = outline[i] - a;
+      const float off = len > 0 ? std::fabs(polygon::Cross(d, p)) / len : p.Length();
+      if (off > worst) {
+        worst = off;
+        at = i;
       }
     }
+    if (at == from) continue;
+    keep[at] = true;
+    spans.push_back({from, at});
+    spans.push_back({at, to});
   }
-  return kept;
+  std::vector<size_t> out;
+  for (size_t i = 0; i < n; ++i) {
+    if (keep[i]) out.push_back(i);
+  }
+  return out;
+}
+
+std::vector<Vec2> PointsAt(std::span<const Vec2> outline, const std::vector<size_t>& at) {
+  std::vector<Vec2> out;
+  out.reserve(at.size());
+  for (size_t i : at) out.push_back(outline[i]);
+  return out;
 }
 
 // How far (in pixels) a coarser outline may stray from the true one before it shows.
@@ -205,49 +250,71 @@ constexpr float kPieceDeviationPixels = 0.5f;
 constexpr float kShadowDeviationPixels = 1.0f;  // a soft edge hides more
 // Below this width on screen a bevel rim covers too few pixels to read as shading: smaller levels
 // leave it out and are plain picture.
-constexpr float kRimPixels = 1.0f;
+constexpr float kBevelPixels = 1.0f;
+// Below this width on screen a shadow's fade is a pixel or two of ramp, which a hard edge halfway
+// out darkens as much: smaller levels are one flat fill, a third of the triangles.
+constexpr float kFadePixels = 1.5f;
 constexpr size_t kFewestLevelPoints = 12;
 
-// One candidate coarser level: built from every `stride`-th outline point, with or without a rim.
+// One candidate coarser level, with or without a rim: built from every `stride`-th outline point or,
+// with a `tolerance`, from the fewest points that keep the outline within that share of the mesh's
+// size.
 struct LevelPlan {
   size_t stride = 2;
   bool rim = true;
+  float tolerance = 0;
 };
 
-// Appends to `mesh.coarser` the levels of `plans` (coarsest last) that are coarser than the level
-// before them (fewer points, or as many without the rim), each for the on-screen sizes where it
-// stays within `deviationPixels` of the true outline and, without a rim, where the rim would be
-// under kRimPixels wide. Only the limits are worked out here; `build(outline, rim, fill)` makes a
-// level when it is first drawn. `outlineFill`: a triangulation of the whole outline (stride 1).
+// Appends to `mesh.coarser` those levels of `plans` that draw fewer triangles than every level allowed
+// at a larger size, each for the on-screen sizes where it stays within `deviationPixels` of the true
+// outline and, without a rim, where the rim would be under `rimPixels` wide. Only the limits are
+// worked out here; `build(outline, rim, fill)` makes a level when it is first drawn. `outlineFill`: a
+// triangulation of the whole outline (stride 1).
 template <typename Build>
 void AddCoarserLevels(Mesh& mesh, std::span<const Vec2> outline, std::span<const LevelPlan> plans,
-                      float deviationPixels, float rimWidth, std::vector<uint32_t> outlineFill, Build build) {
+                      float deviationPixels, float rimWidth, float rimPixels, std::vector<uint32_t> outlineFill,
+                      Build build) {
   if (outline.size() < 3 || mesh.positions.empty()) return;
   const auto [lo, hi] = mesh.Bounds();
   const float extent = std::max(hi.x - lo.x, hi.y - lo.y);
   if (!(extent > 0)) return;
-  float limit = std::numeric_limits<float>::infinity();
-  size_t points = outline.size();
-  bool rim = rimWidth > 0;
+  // About a level's triangles: its fill has one per point, a rim two more.
+  auto cost = [](size_t points, bool rim) { return points * (rim ? 3 : 1); };
+  struct Candidate {
+    float maxPixels;
+    size_t cost;
+    const LevelPlan* plan;
+    std::vector<Vec2> sparse;
+  };
+  std::vector<Candidate> candidates;
   for (const LevelPlan& plan : plans) {
     float deviation = 0;
-    std::vector<Vec2> sparse = plan.stride > 1 ? KeepEvery(outline, plan.stride, &deviation)
-                                               : std::vector<Vec2>(outline.begin(), outline.end());
-    if (sparse.size() < kFewestLevelPoints) break;
+    std::vector<Vec2> sparse(outline.begin(), outline.end());
+    if (plan.tolerance > 0 || plan.stride > 1) {
+      const std::vector<size_t> at = plan.tolerance > 0 ? WithinTolerance(outline, plan.tolerance * extent)
+                                                        : EveryStride(outline, plan.stride);
+      deviation = Deviation(outline, at);
+      sparse = PointsAt(outline, at);
+    }
+    if (sparse.size() < kFewestLevelPoints) continue;
     // Drawn `pixels` wide, a local length L spans L * pixels / extent on screen.
-    float maxPixels = deviation > 0 ? deviationPixels * extent / deviation : limit;
-    if (!plan.rim && rimWidth > 0) maxPixels = std::min(maxPixels, kRimPixels * extent / rimWidth);
-    maxPixels = std::min(maxPixels, limit);
-    const bool coarser = sparse.size() < points || (sparse.size() == points && rim && !plan.rim);
-    if (!coarser) continue;
-    points = sparse.size();
-    rim = plan.rim;
-    limit = maxPixels;
-    std::vector<uint32_t> fill = plan.stride == 1 ? outlineFill : std::vector<uint32_t>{};
+    float maxPixels = deviation > 0 ? deviationPixels * extent / deviation : std::numeric_limits<float>::infinity();
+    if (!plan.rim && rimWidth > 0) maxPixels = std::min(maxPixels, rimPixels * extent / rimWidth);
+    candidates.push_back({maxPixels, cost(sparse.size(), plan.rim), &plan, std::move(sparse)});
+  }
+  // Largest sizes first; of two levels for the same sizes, the cheaper.
+  std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+    return a.maxPixels > b.maxPixels || (a.maxPixels == b.maxPixels && a.cost < b.cost);
+  });
+  size_t cheapest = cost(outline.size(), rimWidth > 0);
+  for (Candidate& c : candidates) {
+    if (c.cost >= cheapest) continue;
+    cheapest = c.cost;
+    std::vector<uint32_t> fill = c.plan->stride == 1 && c.plan->tolerance == 0 ? outlineFill : std::vector<uint32_t>{};
     mesh.coarser.push_back(
-        {.maxPixels = maxPixels,
+        {.maxPixels = c.maxPixels,
          .mesh = nullptr,
-         .make = [build, sparse = std::move(sparse), rim = plan.rim, fill = std::move(fill)]() mutable -> MeshPtr {
+         .make = [build, sparse = std::move(c.sparse), rim = c.plan->rim, fill = std::move(fill)]() mutable -> MeshPtr {
            if (fill.empty()) fill = FillIndices(sparse);
            MeshPtr level = build(std::span<const Vec2>(sparse), rim, &fill);
            return level && !level->indices.empty() ? level : nullptr;
@@ -312,13 +379,26 @@ MeshPtr BuildPieceLevel(std::span<const Vec2> outline, Vec2 center, Vec2 boardSi
   return mesh;
 }
 
-MeshPtr BuildShadowLevel(std::span<const Vec2> outline, Vec2 center, float softness, float alpha,
+// `soft`: the outline filled dark with a rim fading out over `softness`; else (small on screen) one
+// flat fill out to the middle of that rim.
+MeshPtr BuildShadowLevel(std::span<const Vec2> outline, Vec2 center, float softness, float alpha, bool soft,
                          const std::vector<uint32_t>* fill = nullptr) {
   auto mesh = std::make_shared<Mesh>();
   mesh->name = "Shadow";
   const auto n = static_cast<uint32_t>(outline.size());
   if (n < 3) return mesh;
   const Color dark{0, 0, 0, alpha};
+  if (!soft) {
+    const std::vector<Vec2> edge = OutwardFade(outline, softness * 0.5f);
+    mesh->positions.reserve(n);
+    for (const Vec2& p : edge) mesh->positions.push_back({p.x - center.x, p.y - center.y, 0});
+    mesh->colors.assign(n, dark);
+    AppendLevelFill(*mesh, edge, 0, center, dark, nullptr, fill);
+    mesh->uvs.assign(mesh->positions.size(), Vec2{});
+    mesh->indices.shrink_to_fit();
+    mesh->Apply();
+    return mesh;
+  }
   const std::vector<Vec2> outer = OutwardFade(outline, softness);
   mesh->positions.reserve(2 * n);
   for (uint32_t i = 0; i < n; ++i) {
@@ -356,8 +436,11 @@ MeshPtr BuildPieceMesh(std::span<const Vec2> outline, Vec2 center, Vec2 boardSiz
       outlineFill.push_back(mesh->indices[i] - n);
     }
   }
-  static constexpr LevelPlan kLevels[] = {{1, false}, {2, false}, {4, false}};
-  AddCoarserLevels(*mesh, outline, kLevels, kPieceDeviationPixels, bevel, std::move(outlineFill), [=](std::span<const Vec2> sparse, bool rim, const std::vector<uint32_t>* fill) {
+  // Tolerances a step apart: a coarsely sampled knob loses its points in large jumps.
+  static constexpr LevelPlan kLevels[] = {{1, false},          {2, false},          {4, false},
+                                          {0, false, 1 / 80.0f}, {0, false, 1 / 60.0f}, {0, false, 1 / 40.0f},
+                                          {0, false, 1 / 30.0f}, {0, false, 1 / 20.0f}};
+  AddCoarserLevels(*mesh, outline, kLevels, kPieceDeviationPixels, bevel, kBevelPixels, std::move(outlineFill), [=](std::span<const Vec2> sparse, bool rim, const std::vector<uint32_t>* fill) {
     return BuildPieceLevel(sparse, center, boardSize, bevel, rim, fill);
   });
   return mesh;
@@ -367,12 +450,16 @@ MeshPtr BuildShadowMesh(std::span<const Vec2> fullOutline, Vec2 center, float so
   // A soft shadow needs no fine outline: every other point halves what the GPU has to draw (the
   // largest puzzle draws 176 of them every frame); corners are kept.
   const bool halve = fullOutline.size() > 48;
-  const std::vector<Vec2> coarse = halve ? KeepEvery(fullOutline, 2) : std::vector<Vec2>{};
-  MeshPtr mesh = BuildShadowLevel(halve ? std::span<const Vec2>(coarse) : fullOutline, center, softness, alpha);
-  static constexpr LevelPlan kLevels[] = {{4, true}};
-  AddCoarserLevels(*mesh, fullOutline, kLevels, kShadowDeviationPixels, 0, {}, [=](std::span<const Vec2> sparse, bool, const std::vector<uint32_t>* fill) {
-    return BuildShadowLevel(sparse, center, softness, alpha, fill);
-  });
+  const std::vector<Vec2> coarse = halve ? PointsAt(fullOutline, EveryStride(fullOutline, 2)) : std::vector<Vec2>{};
+  MeshPtr mesh = BuildShadowLevel(halve ? std::span<const Vec2>(coarse) : fullOutline, center, softness, alpha, true);
+  // Twice the piece's tolerances: a shadow may stray a pixel, its piece half of one.
+  static constexpr LevelPlan kLevels[] = {{4, true},           {2, false},           {4, false},
+                                          {8, false},           {0, false, 1 / 40.0f}, {0, false, 1 / 30.0f},
+                                          {0, false, 1 / 20.0f}, {0, false, 1 / 15.0f}, {0, false, 1 / 10.0f}};
+  AddCoarserLevels(*mesh, fullOutline, kLevels, kShadowDeviationPixels, softness, kFadePixels, {},
+                   [=](std::span<const Vec2> sparse, bool soft, const std::vector<uint32_t>* fill) {
+                     return BuildShadowLevel(sparse, center, softness, alpha, soft, fill);
+                   });
   return mesh;
 }
 

@@ -18,6 +18,7 @@
 #include "engine/core/log.h"
 #include "engine/core/result.h"
 #include "engine/platform/screen.h"
+#include "platform/gl/raster_batches.h"
 
 namespace jig {
 
@@ -71,6 +72,7 @@ constexpr GLuint kUvAttrib = 1;
 constexpr GLuint kColorAttrib = 2;
 constexpr float kNoCutoff = -1.0f;
 constexpr int kEvictionInterval = 60;  // frames between sweeps for unused textures
+constexpr size_t kStreamSliceVertices = 16384;  // the mesh stream's upload slice (its indices: three times)
 
 struct Vertex {
   float x, y, z;
@@ -170,12 +172,13 @@ const Mesh& DetailFor(const Mesh& mesh, const Mat4& mvp, Vec2i screen) {
   };
   const Vec2 origin = pixel(lo.x, lo.y);
   const float extent = std::max((pixel(hi.x, lo.y) - origin).Length(), (pixel(lo.x, hi.y) - origin).Length());
-  const Mesh* chosen = &mesh;
-  for (const Mesh::Detail& level : mesh.coarser) {
-    if (!(extent <= level.maxPixels) || !level.Get()) break;
-    chosen = level.Get().get();
+  size_t fits = 0;  // how many levels this size keeps to
+  while (fits < mesh.coarser.size() && extent <= mesh.coarser[fits].maxPixels) ++fits;
+  // Only the level drawn is made (levels are made on first use): those between are not needed here.
+  for (size_t i = fits; i > 0; --i) {
+    if (const std::shared_ptr<Mesh>& level = mesh.coarser[i - 1].Get()) return *level;
   }
-  return *chosen;
+  return mesh;
 }
 
 // What a run of batched quads has in common.
@@ -290,7 +293,7 @@ struct GlBackend::Impl {
     }
   };
   std::vector<MeshInput> meshInputs, lastMeshInputs;
-  std::vector<Vertex> meshVertices;
+  std::vector<Vertex> meshVertices;  // the slice being written (UploadMeshStream)
   std::vector<uint32_t> meshIndices;
   bool meshStreamDirty = false;
   uint32_t meshIndexCount = 0;  // indices asked for so far this frame
@@ -311,6 +314,7 @@ struct GlBackend::Impl {
     float cutoff = -2;  // of programs[1], the only one that reads it
   } applied;
   bool depthTestOn = false;
+  RasterBatches meshBatches;
 
   Impl(Screen& w, GlBackendOptions o) : window(w), options(o) {}
 
@@ -414,6 +418,7 @@ Result<void> GlBackend::Impl::Init() {
     useFbo = true;
   }
   if (useFbo && !EnsureFbo(window.DrawableSize())) return Failure{"Could not create the frame's framebuffer object"};
+  meshBatches.Configure(IsSoftwareRenderer(), options.softwareRasterBatchTriangles);
   return {};
 }
 
@@ -421,6 +426,7 @@ void GlBackend::Impl::Destroy() {
   window.MakeCurrent();
   if (frameFence) glDeleteSync(frameFence);
   frameFence = nullptr;
+  meshBatches.Release();
   for (auto& [handle, t] : textures) glDeleteTextures(1, &t.name);
   textures.clear();
   meshes.clear();
@@ -683,10 +689,48 @@ void GlBackend::Impl::BuildMeshStream() {
     return;
   }
   meshStreamDirty = !meshInputs.empty();
-  meshVertices.clear();
-  meshIndices.clear();
+  lastMeshInputs = meshInputs;
+}
+
+void GlBackend::Impl::UploadMeshStream() {
+  if (!meshStreamDirty) return;
+  size_t vertexTotal = 0, indexTotal = 0;
   for (const MeshInput& in : meshInputs) {
-    const auto base = static_cast<uint32_t>(meshVertices.size());
+    vertexTotal += in.source->positions.size();
+    indexTotal += in.source->indices.size();
+  }
+  // Written into storage kept across frames: a fresh store every frame piles up on a software GPU
+  // that has not yet drawn the frames still queued. A quarter to spare covers a table whose pieces
+  // change detail as it zooms.
+  const size_t vbytes = vertexTotal * sizeof(Vertex), ibytes = indexTotal * sizeof(uint32_t);
+  glBindVertexArray(meshVao);
+  glBindBuffer(GL_ARRAY_BUFFER, meshVbo);
+  if (vbytes > meshVboCapacity) {
+    meshVboCapacity = vbytes + vbytes / 4;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(meshVboCapacity), nullptr, GL_DYNAMIC_DRAW);
+  }
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, meshIbo);
+  if (ibytes > meshIboCapacity) {
+    meshIboCapacity = ibytes + ibytes / 4;
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(meshIboCapacity), nullptr, GL_DYNAMIC_DRAW);
+  }
+  // The stream goes up a slice at a time: a CPU copy of the whole frame's would be as large as the
+  // buffers themselves.
+  size_t vertexOffset = 0, indexOffset = 0;
+  auto sendVertices = [&] {
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(vertexOffset * sizeof(Vertex)),
+                    static_cast<GLsizeiptr>(meshVertices.size() * sizeof(Vertex)), meshVertices.data());
+    vertexOffset += meshVertices.size();
+    meshVertices.clear();
+  };
+  auto sendIndices = [&] {
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLintptr>(indexOffset * sizeof(uint32_t)),
+                    static_cast<GLsizeiptr>(meshIndices.size() * sizeof(uint32_t)), meshIndices.data());
+    indexOffset += meshIndices.size();
+    meshIndices.clear();
+  };
+  for (const MeshInput& in : meshInputs) {
+    const auto base = static_cast<uint32_t>(vertexOffset + meshVertices.size());
     const auto& m = in.model.m;
     const bool white = in.color == Color::White();
     const Mesh& mesh = *in.source;
@@ -709,28 +753,11 @@ void GlBackend::Impl::BuildMeshStream() {
       meshVertices.push_back(out);
     }
     for (uint32_t index : mesh.indices) meshIndices.push_back(base + index);
+    if (meshVertices.size() >= kStreamSliceVertices) sendVertices();
+    if (meshIndices.size() >= kStreamSliceVertices * 3) sendIndices();
   }
-  lastMeshInputs = meshInputs;
-}
-
-void GlBackend::Impl::UploadMeshStream() {
-  if (!meshStreamDirty) return;
-  // Written into storage kept across frames: a fresh store every frame piles up on a software GPU
-  // that has not yet drawn the frames still queued.
-  const size_t vbytes = meshVertices.size() * sizeof(Vertex), ibytes = meshIndices.size() * sizeof(uint32_t);
-  glBindVertexArray(meshVao);
-  glBindBuffer(GL_ARRAY_BUFFER, meshVbo);
-  if (vbytes > meshVboCapacity) {
-    meshVboCapacity = vbytes + vbytes / 2;
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(meshVboCapacity), nullptr, GL_DYNAMIC_DRAW);
-  }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vbytes), meshVertices.data());
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, meshIbo);
-  if (ibytes > meshIboCapacity) {
-    meshIboCapacity = ibytes + ibytes / 2;
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(meshIboCapacity), nullptr, GL_DYNAMIC_DRAW);
-  }
-  glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ibytes), meshIndices.data());
+  if (!meshVertices.empty()) sendVertices();
+  if (!meshIndices.empty()) sendIndices();
   glBindVertexArray(quadVao);
   meshStreamDirty = false;
 }
@@ -954,6 +981,7 @@ void GlBackend::Impl::Replay() {
   glClearStencil(0);
   applied = {};
   depthTestOn = false;
+  meshBatches.BeginFrame();
 
   // Quads and the mesh stream are both in world space: the model matrix stays the identity.
   const Mat4 identity;
@@ -1016,8 +1044,7 @@ void GlBackend::Impl::Replay() {
     } else if (const auto* mesh = std::get_if<MeshOp>(&op)) {
       ApplyState(mesh->state, mesh->ref);
       glBindVertexArray(meshVao);
-      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh->indexCount), GL_UNSIGNED_INT,
-                     reinterpret_cast<const void*>(static_cast<uintptr_t>(mesh->firstIndex) * sizeof(uint32_t)));
+      meshBatches.DrawTriangles(mesh->firstIndex, mesh->indexCount);
       glBindVertexArray(quadVao);
       ++stats.drawCalls;
       ++stats.meshDrawCalls;
@@ -1026,7 +1053,8 @@ void GlBackend::Impl::Replay() {
   }
   glBindVertexArray(0);
   glEnable(GL_BLEND);
-  glBindSampler(0, 0);  // texture uploads and blits outside the frame see the textures' own state
+  glBindSampler(0, 0);
+  stats.meshBatches = meshBatches.Handovers();  // texture uploads and blits outside the frame see the textures' own state
 }
 
 GlBackendResult GlBackend::Create(Screen& window, GlBackendOptions options) {

@@ -5,6 +5,7 @@
 // (not GL names), and GL copies of textures no longer drawn are freed after evictAfterFrames.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,10 @@ struct GlBackendOptions {
   // are freed, least recently drawn first: pictures of levels long gone do not pile up on the GPU.
   // 0: no budget.
   size_t textureBudgetBytes = size_t{256} << 20;
+  // On a software renderer mesh triangles go to the rasteriser this many at a time (see
+  // RasterBatches): the frame's setup data in flight stays at three batches, not the whole frame.
+  // Smaller batches hold less but cost frame time (each is a flush and a wait). 0: one per frame.
+  uint32_t softwareRasterBatchTriangles = 16384;
 };
 
 class GlBackend;
@@ -76,6 +81,7 @@ class GlBackend final : public RenderBackend {
     int meshUploads = 0;    // meshes read anew (first use or a changed version)
     int meshDrawCalls = 0;  // draw calls of mesh runs (consecutive meshes sharing texture and state)
     int meshTriangles = 0;  // triangles of the meshes drawn, at the levels of detail chosen
+    int meshBatches = 0;    // full batches of mesh triangles handed to a software rasteriser early
   };
   const FrameStats& LastFrameStats() const;
   size_t ResidentTextureCount() const;

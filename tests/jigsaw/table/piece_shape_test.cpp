@@ -171,5 +171,74 @@ TEST(PieceShapes, CoarserLevelsAreSmallerForSmallerSizesAndKeepTheShape) {
   }
 }
 
+// The level drawn when `mesh`'s bounds span `pixels` on screen, as the backend picks it.
+const Mesh& LevelAt(const Mesh& mesh, float pixels) {
+  const Mesh* chosen = &mesh;
+  for (const Mesh::Detail& level : mesh.coarser) {
+    if (!(pixels <= level.maxPixels) || !level.Get()) break;
+    chosen = level.Get().get();
+  }
+  return *chosen;
+}
+
+// Drawn as small as the pieces of the largest photo puzzle (about 20 pixels), a shadow is one flat fill
+// costing no more triangles than its piece; drawn large it still fades out softly.
+TEST(PieceShapes, AShadowDrawnSmallIsAFlatFillNoCostlierThanItsPiece) {
+  const Vec2 board{3.6f, 5.4f};
+  const JigsawCut cut = JigsawCut::Generate(6, 4, board, 9);
+  const Vec2 cell = cut.CellSize();
+  const float small = std::min(cell.x, cell.y);
+  for (const auto& [row, column] : {std::pair{0, 0}, std::pair{2, 1}, std::pair{5, 3}}) {
+    SCOPED_TRACE(std::to_string(row) + "x" + std::to_string(column));
+    const Vec2 c = cut.CellCenter(row, column);
+    const std::vector<Vec2> outline = cut.PieceOutline(row, column);
+    const MeshPtr piece = BuildPieceMesh(outline, c, board, small * 0.03f);
+    const MeshPtr shadow = BuildShadowMesh(outline, c, small * 0.07f, 0.45f);
+    auto fades = [](const Mesh& m) {
+      return std::any_of(m.colors.begin(), m.colors.end(), [](const Color& k) { return k.a < 0.45f; });
+    };
+    const Mesh& tiny = LevelAt(*shadow, 20);
+    EXPECT_FALSE(fades(tiny));
+    EXPECT_LE(tiny.indices.size(), LevelAt(*piece, 20).indices.size());
+    // The flat fill reaches halfway out along the fade, so it darkens about as much of the table.
+    const float fadeArea = MeshArea(*shadow) - MeshArea(*shadow, shadow->positions.size() / 2 * 6);
+    const float outlineArea = polygon::SignedArea(outline);
+    EXPECT_NEAR(MeshArea(tiny) - outlineArea, fadeArea * 0.5f, fadeArea * 0.2f);
+    EXPECT_TRUE(fades(LevelAt(*shadow, 200)));
+  }
+}
+
+// The largest puzzles sample each curve of a knob with a few points, nearly all of them sharp turns:
+// drawn small, such a piece still thins out, and no point of its true outline is more than half a
+// pixel from the outline of the level drawn at the largest size that level is allowed.
+TEST(PieceShapes, ACoarselySampledPieceThinsOutWhenDrawnSmall) {
+  const Vec2 board{3.6f, 5.4f};
+  const JigsawCut cut = JigsawCut::Generate(6, 4, board, 9, 3);
+  const Vec2 c = cut.CellCenter(2, 1);
+  const std::vector<Vec2> outline = cut.PieceOutline(2, 1);
+  const MeshPtr piece = BuildPieceMesh(outline, c, board, 0.02f);
+  // Kept by their turns alone, two thirds of the points would stay.
+  EXPECT_LT(LevelAt(*piece, 20).indices.size() / 3 * 10, outline.size() * 6);
+  const auto [lo, hi] = piece->Bounds();
+  const float extent = std::max(hi.x - lo.x, hi.y - lo.y);
+  for (const Mesh::Detail& detail : piece->coarser) {
+    const Mesh& level = *detail.Get();
+    if (!level.colors.empty()) continue;  // a level with the bevel keeps every point
+    const float pixel = extent / detail.maxPixels;
+    const size_t n = level.positions.size();
+    for (const Vec2& point : outline) {
+      const Vec2 q = point - c;
+      float nearest = std::numeric_limits<float>::infinity();
+      for (size_t i = 0; i < n; ++i) {
+        const Vec2 a{level.positions[i].x, level.positions[i].y};
+        const Vec2 ab = Vec2{level.positions[(i + 1) % n].x, level.positions[(i + 1) % n].y} - a;
+        const float t = std::clamp(((q - a).x * ab.x + (q - a).y * ab.y) / (ab.x * ab.x + ab.y * ab.y), 0.0f, 1.0f);
+        nearest = std::min(nearest, (q - (a + ab * t)).Length());
+      }
+      EXPECT_LE(nearest, 0.5f * pixel + 1e-5f) << "at " << detail.maxPixels << " px";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace jig

@@ -7,6 +7,7 @@
 
 #include "engine/core/log.h"
 #include "engine/io/image_codec.h"
+#include "platform/gl/raster_batches.h"
 #include "support/gl_test_support.h"
 
 namespace jig::test {
@@ -578,6 +579,114 @@ TEST_F(GlFixture, MeshesDrawTheCoarsestLevelTheirSizeOnScreenAllows) {
   frame = drawAt(12);
   EXPECT_EQ(backend->LastFrameStats().meshTriangles, 2);
   EXPECT_PIXEL(frame, 32 + 5, 32 + 5, kRed);  // the square's corner
+}
+
+// Levels are made on first use, and a mesh drawn small makes only the level it draws, not the finer
+// ones between (a jigsaw piece has several, and a thousand pieces are drawn small at once).
+TEST_F(GlFixture, AMeshDrawnSmallMakesOnlyTheLevelItDraws) {
+  auto mesh = Mesh::Quad(1, 1);
+  int made[2] = {0, 0};
+  for (int i = 0; i < 2; ++i) {
+    Mesh::Detail level;
+    level.maxPixels = i == 0 ? 30.0f : 20.0f;
+    level.make = [&made, i] {
+      ++made[i];
+      return Mesh::Quad(1, 1);
+    };
+    mesh->coarser.push_back(level);
+  }
+  const Texture red = Solid(2, 2, kRed);
+  auto drawAt = [&](float size) {
+    DrawList list;
+    list.commands.emplace_back(PixelView(kWidth, kHeight, true));
+    MeshCmd m;
+    m.mesh = mesh.get();
+    m.model = Mat4::TRS({32, 32, 0}, Quat::Identity(), {size, size, 1});
+    m.texture = &red;
+    list.commands.emplace_back(m);
+    return Draw(list);
+  };
+  EXPECT_PIXEL(drawAt(12), 32, 32, kRed);
+  EXPECT_EQ(made[0], 0);
+  EXPECT_EQ(made[1], 1);
+  drawAt(25);
+  EXPECT_EQ(made[0], 1);
+  drawAt(12);
+  EXPECT_EQ(made[1], 1);  // kept, not made again
+}
+
+// On a software renderer mesh triangles reach the rasteriser in batches, split inside a draw and across
+// draws: every triangle is drawn exactly once (half-transparent, so a dropped one shows black and a
+// repeated one too bright).
+TEST_F(GlFixture, MeshTrianglesInBatchesAreEachDrawnOnce) {
+  GlBackendOptions options;
+  options.softwareRasterBatchTriangles = 7;  // 128 triangles a grid: batches end mid-draw and across
+  Open(options);
+  constexpr int kCells = 8, kCell = 4;  // an 8 x 8 grid of 4-pixel squares, two triangles each
+  auto grid = std::make_shared<Mesh>();
+  for (int y = 0; y <= kCells; ++y) {
+    for (int x = 0; x <= kCells; ++x) {
+      grid->positions.push_back({static_cast<float>(x * kCell), static_cast<float>(y * kCell), 0});
+    }
+  }
+  for (uint32_t y = 0; y < kCells; ++y) {
+    for (uint32_t x = 0; x < kCells; ++x) {
+      const uint32_t a = y * (kCells + 1) + x, b = a + 1, c = a + kCells + 1, d = c + 1;
+      grid->indices.insert(grid->indices.end(), {a, b, d, a, d, c});
+    }
+  }
+  grid->uvs.assign(grid->positions.size(), Vec2{});
+  grid->Apply();
+  const Texture red = Solid(2, 2, kRed), green = Solid(2, 2, kGreen);
+  DrawList list;
+  list.clearColor = Color::Black();
+  list.commands.emplace_back(PixelView(kWidth, kHeight));
+  for (const auto& [x, texture] : {std::pair{0.0f, &red}, std::pair{32.0f, &green}}) {
+    MeshCmd m;
+    m.mesh = grid.get();
+    m.model = Mat4::TRS({x, 16, 0}, Quat::Identity(), {1, 1, 1});
+    m.texture = texture;
+    m.color = {1, 1, 1, 0.5f};
+    list.commands.emplace_back(m);
+  }
+  const Texture frame = Draw(list);
+  const Rgba8 halfRed{128, 0, 0, 255}, halfGreen{0, 128, 0, 255};
+  int wrong = 0;
+  for (int y = 16; y < 48; ++y) {
+    for (int x = 0; x < 64; ++x) wrong += Near(At(frame, x, y), x < 32 ? halfRed : halfGreen) ? 0 : 1;
+  }
+  EXPECT_EQ(wrong, 0) << "e.g. (5, 20) is " << Describe(At(frame, 5, 20));
+  EXPECT_PIXEL(frame, 5, 50, kBlack);
+  if (IsSoftwareRenderer()) {
+    EXPECT_EQ(backend->LastFrameStats().meshBatches, 2 * 128 / 7);
+  }
+}
+
+// The mesh stream goes to the GPU in slices: meshes after a slice's end still find their vertices.
+TEST_F(GlFixture, AMeshStreamLongerThanOneUploadSliceKeepsEveryMeshInPlace) {
+  // 10,000 vertices, of which only the last four (a 10 x 10 square) are drawn.
+  auto mesh = std::make_shared<Mesh>();
+  mesh->positions.assign(9996, Vec3{-100, -100, 0});
+  for (Vec3 corner : {Vec3{0, 0, 0}, Vec3{10, 0, 0}, Vec3{10, 10, 0}, Vec3{0, 10, 0}}) mesh->positions.push_back(corner);
+  mesh->uvs.assign(mesh->positions.size(), Vec2{});
+  mesh->indices = {9996, 9997, 9998, 9996, 9998, 9999};
+  mesh->Apply();
+  const Texture red = Solid(2, 2, kRed), green = Solid(2, 2, kGreen), blue = Solid(2, 2, kBlue),
+                white = Solid(2, 2, kWhite);
+  const std::pair<Vec2i, const Texture*> squares[] = {{{4, 4}, &red}, {{40, 4}, &green}, {{4, 40}, &blue}, {{40, 40}, &white}};
+  DrawList list;
+  list.clearColor = Color::Black();
+  list.commands.emplace_back(PixelView(kWidth, kHeight));
+  for (const auto& [at, texture] : squares) {
+    MeshCmd m;
+    m.mesh = mesh.get();
+    m.model = Mat4::TRS({static_cast<float>(at.x), static_cast<float>(at.y), 0}, Quat::Identity(), {1, 1, 1});
+    m.texture = texture;
+    list.commands.emplace_back(m);
+  }
+  const Texture frame = Draw(list);
+  for (const auto& [at, texture] : squares) EXPECT_PIXEL(frame, at.x + 5, at.y + 5, texture->GetPixel(0, 0));
+  EXPECT_PIXEL(frame, 30, 30, kBlack);
 }
 
 }  // namespace
