@@ -33,6 +33,28 @@ Texture TriangleMask(int size) {
 
 Texture Solid(int w, int h, Rgba8 c) { return Texture(w, h, c); }
 
+constexpr int kDiscTriangles = 64;
+
+// A disc of diameter 1 in 64 triangles about its centre, with a coarser level for 20 pixels and
+// below: the unit square.
+std::shared_ptr<Mesh> DiscWithASquareBelow20Pixels() {
+  auto disc = std::make_shared<Mesh>();
+  disc->positions.push_back({0, 0, 0});
+  for (int i = 0; i < kDiscTriangles; ++i) {
+    const float a = 2 * kPi * static_cast<float>(i) / kDiscTriangles;
+    disc->positions.push_back({0.5f * std::cos(a), 0.5f * std::sin(a), 0});
+  }
+  for (uint32_t i = 0; i < kDiscTriangles; ++i) {
+    disc->indices.insert(disc->indices.end(), {0, 1 + i, 1 + (i + 1) % kDiscTriangles});
+  }
+  disc->uvs.assign(disc->positions.size(), Vec2{});
+  Mesh::Detail square;
+  square.maxPixels = 20;
+  square.mesh = Mesh::Quad(1, 1);
+  disc->coarser.push_back(square);
+  return disc;
+}
+
 using GlBackendTest = GlFixture;
 
 TEST_F(GlBackendTest, TexturedQuadKeepsThePictureUpright) {
@@ -546,20 +568,7 @@ TEST_F(GlFixture, AMeshCutShortWithoutApplyIsCheckedAgainNotReadPastItsEnd) {
 // A mesh with coarser levels is drawn at the level its size on screen allows: the full mesh when
 // large, the coarse one when small, and never a level whose size limit the mesh exceeds.
 TEST_F(GlFixture, MeshesDrawTheCoarsestLevelTheirSizeOnScreenAllows) {
-  auto fine = std::make_shared<Mesh>();
-  constexpr int kRing = 64;
-  fine->positions.push_back({0, 0, 0});
-  for (int i = 0; i < kRing; ++i) {
-    const float a = 2 * kPi * static_cast<float>(i) / kRing;
-    fine->positions.push_back({0.5f * std::cos(a), 0.5f * std::sin(a), 0});
-  }
-  for (uint32_t i = 0; i < kRing; ++i) fine->indices.insert(fine->indices.end(), {0, 1 + i, 1 + (i + 1) % kRing});
-  fine->uvs.assign(fine->positions.size(), Vec2{});
-  auto coarse = Mesh::Quad(1, 1);
-  Mesh::Detail level;
-  level.maxPixels = 20;
-  level.mesh = coarse;
-  fine->coarser.push_back(level);
+  auto fine = DiscWithASquareBelow20Pixels();
   const Texture red = Solid(2, 2, kRed);
   auto drawAt = [&](float size) {
     DrawList list;
@@ -573,7 +582,7 @@ TEST_F(GlFixture, MeshesDrawTheCoarsestLevelTheirSizeOnScreenAllows) {
     return Draw(list);
   };
   Texture frame = drawAt(40);
-  EXPECT_EQ(backend->LastFrameStats().meshTriangles, kRing);
+  EXPECT_EQ(backend->LastFrameStats().meshTriangles, kDiscTriangles);
   EXPECT_PIXEL(frame, 32, 32, kRed);
   EXPECT_PIXEL(frame, 32 + 18, 32 + 18, kBlack);  // outside the disc, inside its square
   frame = drawAt(12);
@@ -694,19 +703,7 @@ TEST_F(GlFixture, AMeshStreamLongerThanOneUploadSliceKeepsEveryMeshInPlace) {
 // frame where one mesh moves rewrites only that mesh's vertices.
 TEST_F(GlFixture, MeshesThatMoveChangeDetailOrGoAreDrawnWhereTheyNowAre) {
   auto quad = Mesh::Quad(1, 1);
-  auto disc = std::make_shared<Mesh>();  // 65 vertices, with a square of 4 below 20 pixels
-  constexpr int kRing = 64;
-  disc->positions.push_back({0, 0, 0});
-  for (int i = 0; i < kRing; ++i) {
-    const float a = 2 * kPi * static_cast<float>(i) / kRing;
-    disc->positions.push_back({0.5f * std::cos(a), 0.5f * std::sin(a), 0});
-  }
-  for (uint32_t i = 0; i < kRing; ++i) disc->indices.insert(disc->indices.end(), {0, 1 + i, 1 + (i + 1) % kRing});
-  disc->uvs.assign(disc->positions.size(), Vec2{});
-  Mesh::Detail square;
-  square.maxPixels = 20;
-  square.mesh = Mesh::Quad(1, 1);
-  disc->coarser.push_back(square);
+  auto disc = DiscWithASquareBelow20Pixels();  // 65 vertices, the square 4
   const Rgba8 kYellow{255, 255, 0, 255};
   const Texture red = Solid(2, 2, kRed), green = Solid(2, 2, kGreen), blue = Solid(2, 2, kBlue),
                 white = Solid(2, 2, kWhite), yellow = Solid(2, 2, kYellow);
