@@ -1,6 +1,7 @@
 #include "swap/puzzle_grid.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/log.h"
@@ -8,6 +9,7 @@
 #include "engine/core/world.h"
 #include "engine/geometry/douglas_peucker.h"
 #include "engine/physics/collider_2d.h"
+#include "engine/render/opaque_rects.h"
 #include "engine/render/outline_mark.h"
 #include "engine/render/sprite_mask.h"
 #include "engine/render/sprite_renderer.h"
@@ -197,6 +199,46 @@ void PuzzleGrid::AddOnePiece(int x, int y) {
     ClipToMask(*picture, *cellMask);
   }
   spriteBG->maskInteraction = SpriteMaskInteraction::VisibleOutsideMask;
+}
+
+bool PuzzleGrid::EveryCellCovered() const {
+  if (!puzzleParent || !spriteBG || !spriteBG->sprite || !spriteBG->sprite->texture) return false;
+  // Only an opaque picture hides what is under its pieces (its largest opaque rect is all of it, but for
+  // the texels a fractional rect cuts).
+  const SpritePtr& picture = spriteBG->sprite;
+  const auto opaque = OpaqueRects::Of(GetWorld()).Get(picture);
+  const float texW = static_cast<float>(picture->texture->Width()), texH = static_cast<float>(picture->texture->Height());
+  if (!opaque || opaque->width * texW < picture->rect.width - 2 || opaque->height * texH < picture->rect.height - 2) {
+    return false;
+  }
+  // Closer than a hundredth of a pixel: a tween's last step may leave a rounding error behind.
+  constexpr float kTolerance = 1e-4f;
+  bool any = false;
+  for (const Transform* child : puzzleParent->GetTransform().Children()) {
+    const auto* piece = child->Object().GetComponent<PuzzleSinglePiece>();
+    if (!piece) continue;
+    any = true;
+    const Vec3 p = child->Position(), s = child->LocalScale();
+    const SpriteRenderer* copy = piece->spriteRenderer.Get();
+    const SpriteMask* cut = piece->mask.Get();
+    if (piece->isDragging || !copy || !copy->IsActiveAndEnabled() || copy->sprite != picture || copy->color.a < 1 || !cut ||
+        !cut->IsActiveAndEnabled() || std::abs(p.x - piece->currentWorldPos.x) > kTolerance ||
+        std::abs(p.y - piece->currentWorldPos.y) > kTolerance || std::abs(p.z) > kTolerance ||
+        std::abs(s.x - 1) > kTolerance || std::abs(s.y - 1) > kTolerance) {
+      return false;
+    }
+  }
+  return any;
+}
+
+void PuzzleGrid::OnLateUpdate() {
+  if (!masksParent) return;
+  const bool covered = EveryCellCovered();
+  for (const Transform* child : masksParent->GetTransform().Children()) {
+    if (auto* stencil = child->Object().GetComponent<SpriteMask>(); stencil && stencil->Enabled() == covered) {
+      stencil->SetEnabled(!covered);
+    }
+  }
 }
 
 void PuzzleGrid::AddMark(PuzzleSinglePiece& piece, const std::vector<Vec2>& outline, bool turned) {

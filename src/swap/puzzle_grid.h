@@ -61,6 +61,14 @@ class PuzzleGrid final : public Component {
   Vec2 GridPosition(int x, int y) const;
   void AddOnePiece(int x, int y);
 
+  // While every piece rests on a cell, their pictures cover every home cell: no slot can show, so the
+  // home-cell stencils are switched off and the background picture is drawn plainly, hiding the slots
+  // under it, for the fill of one layer and a stencil pass less. They are back on as soon as a piece
+  // moves, is lifted or stops covering its cell.
+  void OnLateUpdate() override;
+  // Whether every piece rests, drawn opaque, exactly on the cell it occupies.
+  bool EveryCellCovered() const;
+
   void Describe(Inspector& in) override;
 
  private:

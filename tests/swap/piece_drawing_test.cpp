@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <variant>
+#include <vector>
 
 #include "engine/render/draw_list.h"
 #include "engine/render/sprite_renderer.h"
@@ -30,6 +31,15 @@ bool BoxesMeet(const std::array<Vec3, 4>& a, const std::array<Vec3, 4>& b) {
     return v;
   };
   return lo(a, 0) <= hi(b, 0) && lo(b, 0) <= hi(a, 0) && lo(a, 1) <= hi(b, 1) && lo(b, 1) <= hi(a, 1);
+}
+
+// A mask may reach the stencil as several quads (its transparent parts left out): the masks of a pass
+// are counted by their objects.
+size_t MaskCount(const StencilPassCmd& pass) {
+  std::vector<uint64_t> sources;
+  for (const MaskQuad& m : pass.masks) sources.push_back(m.sourceId);
+  std::sort(sources.begin(), sources.end());
+  return static_cast<size_t>(std::unique(sources.begin(), sources.end()) - sources.begin());
 }
 
 float QuadArea(const std::array<Vec3, 4>& c) {
@@ -59,7 +69,7 @@ TEST(PieceDrawing, PictureCopiesCoverTheirCellAndMeetOnlyTheirNeighboursMasks) {
     for (const DrawCommand& command : list.commands) {
       if (const auto* pass = std::get_if<StencilPassCmd>(&command)) {
         lastPass = pass;
-        maskQuads += pass->masks.size();
+        maskQuads += MaskCount(*pass);
       } else if (const auto* q = std::get_if<QuadCmd>(&command)) {
         if (q->texture != picture || q->stencil != StencilTest::Inside) continue;
         ++copies;
@@ -67,8 +77,13 @@ TEST(PieceDrawing, PictureCopiesCoverTheirCellAndMeetOnlyTheirNeighboursMasks) {
         // Of the pass it is drawn through (which pieces far apart may share), only its own mask and
         // those of the cells around it reach it (a triangle's box meets more of them).
         ASSERT_NE(lastPass, nullptr);
-        size_t meeting = 0;
-        for (const MaskQuad& m : lastPass->masks) meeting += BoxesMeet(m.corners, q->corners) ? 1 : 0;
+        std::vector<uint64_t> meetingMasks;
+        for (const MaskQuad& m : lastPass->masks) {
+          if (BoxesMeet(m.corners, q->corners)) meetingMasks.push_back(m.sourceId);
+        }
+        std::sort(meetingMasks.begin(), meetingMasks.end());
+        const auto meeting =
+            static_cast<size_t>(std::unique(meetingMasks.begin(), meetingMasks.end()) - meetingMasks.begin());
         EXPECT_GE(meeting, 1u) << "copy at order " << q->sortingOrder;
         EXPECT_LE(meeting, 12u) << "copy at order " << q->sortingOrder;
       }
@@ -94,7 +109,7 @@ TEST(PieceDrawing, ALiftedPieceStillShowsItsWholeCell) {
   const QuadCmd* drawn = nullptr;
   size_t pass = 0;
   for (const DrawCommand& command : list.commands) {
-    if (const auto* p = std::get_if<StencilPassCmd>(&command)) pass = p->masks.size();
+    if (const auto* p = std::get_if<StencilPassCmd>(&command)) pass = MaskCount(*p);
     if (const auto* q = std::get_if<QuadCmd>(&command); q && q->sourceId == copy.Object().InstanceId()) drawn = q;
     if (drawn) break;
   }
@@ -104,6 +119,74 @@ TEST(PieceDrawing, ALiftedPieceStillShowsItsWholeCell) {
   const float scale = PuzzleSinglePiece::kPickUpScale * PuzzleSinglePiece::kPickUpScale;
   EXPECT_GE(QuadArea(drawn->corners), cellArea * scale);
   EXPECT_LE(QuadArea(drawn->corners), cellArea * scale * 1.1f);
+}
+
+TEST(PieceDrawing, TheSlotsAndTheHomeStencilsAreDrawnOnlyWhileACellMayShow) {
+  test::GameTestWorld t;
+  PuzzleStage stage = test::BuildTriangleLevel4x5(t.world);
+  t.Step(2);
+  const uint64_t background = stage.spriteBG->Object().InstanceId();
+  uint64_t slots = 0;
+  for (const Transform* child : stage.board->GetTransform().Children()) {
+    if (child->Object().Name() == "Slots") slots = child->Object().InstanceId();
+  }
+  ASSERT_NE(slots, 0u);
+  const float board = stage.spriteBG->Size().x * stage.spriteBG->Size().y;
+  struct Seen {
+    float slotsShare = 0;  // of the board
+    StencilTest backgroundTest = StencilTest::None;
+    size_t backgroundMasks = 0;
+  };
+  auto look = [&] {
+    DrawList list;
+    BuildWorldDrawList(t.world, list);
+    Seen seen;
+    size_t pass = 0;
+    for (const DrawCommand& command : list.commands) {
+      if (const auto* p = std::get_if<StencilPassCmd>(&command)) pass = MaskCount(*p);
+      const auto* q = std::get_if<QuadCmd>(&command);
+      if (q && q->sourceId == slots) seen.slotsShare += QuadArea(q->corners) / board;
+      if (q && q->sourceId == background) {
+        seen.backgroundTest = q->stencil;
+        seen.backgroundMasks = q->stencil == StencilTest::None ? 0 : pass;
+      }
+    }
+    return seen;
+  };
+  const size_t pieces = test::Pieces(stage).size();
+  // At rest every cell holds its piece: the picture is drawn plainly and hides the slots (but for a
+  // hair along its edges, where its filter reaches past them).
+  Seen rest = look();
+  EXPECT_LT(rest.slotsShare, 0.02f);
+  EXPECT_EQ(rest.backgroundTest, StencilTest::None);
+
+  // A lifted piece uncovers its cell: the picture is cut around every home cell, over the slots.
+  PuzzleSinglePiece* lifted = test::Pieces(stage)[3];
+  const Vec2 at = t.ScreenOf(lifted->GetTransform().Position());
+  t.Down(at);
+  t.Step(2);
+  t.Move(at + Vec2{25, 18});
+  t.Step(30);
+  ASSERT_TRUE(lifted->isDragging);
+  Seen raised = look();
+  EXPECT_NEAR(raised.slotsShare, 1, 1e-3f);
+  EXPECT_EQ(raised.backgroundTest, StencilTest::Outside);
+  EXPECT_EQ(raised.backgroundMasks, pieces);
+
+  // Let go over no other piece, it glides back; settled, the cut is gone again.
+  t.Up(at + Vec2{25, 18});
+  t.StepSeconds(1);
+  ASSERT_FALSE(lifted->isDragging);
+  rest = look();
+  EXPECT_LT(rest.slotsShare, 0.02f);
+  EXPECT_EQ(rest.backgroundTest, StencilTest::None);
+
+  // A picture that lets something through hides no slot: the cut comes back.
+  Texture& picture = *stage.spriteBG->sprite->texture;
+  picture.SetPixel(picture.Width() / 2, picture.Height() / 2, {0, 0, 0, 128});
+  picture.Apply();
+  t.Step(1);
+  EXPECT_EQ(look().backgroundTest, StencilTest::Outside);
 }
 
 }  // namespace

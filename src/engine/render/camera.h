@@ -20,9 +20,10 @@ class Camera final : public Component {
   float farClip = 1000;
   Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
   float depth = 0;  // cameras draw in increasing depth
-  // Leaves out the parts of quads that a later, plainly drawn opaque sprite hides completely (orthographic
-  // cameras without meshes): the frame looks the same for less fill. Off by default, so draw lists of
-  // stacked test sprites stay as they are written.
+  // Leaves out the parts of quads that change no pixel (orthographic cameras without meshes): what a later,
+  // plainly drawn opaque sprite hides completely, and the fully transparent parts of textured quads and
+  // mask quads. The frame looks the same for less fill. Off by default, so draw lists of stacked test
+  // sprites stay as they are written.
   bool cullHiddenQuads = false;
 
   // The first active enabled camera whose object is tagged "MainCamera", else the first active enabled

@@ -14,6 +14,7 @@
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_list_writer.h"
+#include "engine/render/ink_rects.h"
 #include "engine/render/opaque_rects.h"
 #include "engine/render/render_registry.h"
 #include "engine/render/renderer_base.h"
@@ -183,10 +184,12 @@ class WorldDrawScratch final : public WorldService {
   Mat4 viewProjection;
   bool cutMasks = false;
   float padX = 0, padY = 0;  // two pixels, in device units
-  std::vector<std::pair<uint32_t, MaskQuad>> cutPass;
+  std::vector<std::pair<uint32_t, QuadPart>> cutPass;
   float screenW = 1080, screenH = 1920;
   bool cullHidden = false;
   std::vector<std::pair<uint32_t, ScreenBox>> occluders;  // (emission index, hidden box)
+  InkRects* ink = nullptr;  // while culling: leaves out the transparent parts of textured quads
+  std::vector<uint32_t> repaintedBy;
 };
 
 bool Visible(const Component& c) { return c.IsActiveAndEnabled() && !c.Object().IsDestroyPending(); }
@@ -366,43 +369,68 @@ void AppendVisiblePart(const WorldDrawScratch& s, const QuadCmd& q, uint32_t emi
   }
 }
 
-// The part of a mask quad that lies over `box` (device units, grown by the padding): only there is
-// its stencil ever read. Cut along the quad's own sides, so this needs an orthographic view and a quad
-// whose sides run along the screen's axes (any quarter turn); any other quad is kept whole. False when
-// nothing of it is left.
-bool CutMask(const WorldDrawScratch& s, MaskQuad& q, const ScreenBox& box) {
-  if (!s.cutMasks) return true;
-  const Vec2 a = DeviceXY(s.viewProjection, q.corners[0]);
-  const Vec2 es = DeviceXY(s.viewProjection, q.corners[1]) - a;
-  const Vec2 et = DeviceXY(s.viewProjection, q.corners[3]) - a;
-  constexpr float kSkew = 1e-4f;
-  float s0, s1, t0, t1;
-  auto range = [](float lo, float hi, float origin, float step, float& r0, float& r1) {
-    r0 = (lo - origin) / step;
-    r1 = (hi - origin) / step;
-    if (r0 > r1) std::swap(r0, r1);
-    r0 = std::max(r0, 0.0f);
-    r1 = std::min(r1, 1.0f);
+// The range of a mask quad that lies over `box` (device units, grown by the padding): only there is its
+// stencil ever read. Cut along the quad's own sides, so this needs an orthographic view and a quad whose
+// sides run along the screen's axes (any quarter turn); any other quad is kept whole. None when nothing
+// of it is left.
+std::optional<QuadPart> MaskRangeOver(const WorldDrawScratch& s, const MaskQuad& q, const ScreenBox& box) {
+  if (!s.cutMasks) return QuadPart{};
+  const auto f = FrameOf(s.viewProjection, q.corners);
+  if (!f) return QuadPart{};
+  QuadPart r;
+  ParamRanges(*f, box.minX - s.padX, box.maxX + s.padX, box.minY - s.padY, box.maxY + s.padY, r.s0, r.s1, r.t0, r.t1);
+  if (!(r.s0 < r.s1 && r.t0 < r.t1)) return std::nullopt;
+  return r;
+}
+
+// The parts of a textured quad that hold ink (see InkRects), in its own s, t; null when it is drawn whole:
+// no culling asked for, texture coordinates not along the quad's sides, or a texture shrunk so far that
+// its filter reaches past the rectangles' margin.
+const std::vector<QuadPart>* InkPartsOf(const WorldDrawScratch& s, const Texture* texture,
+                                        const std::array<Vec3, 4>& corners, const std::array<Vec2, 4>& uvs,
+                                        bool& flipS, bool& flipT) {
+  if (!s.ink || !texture) return nullptr;
+  const Vec2 du = uvs[1] - uvs[0], dv = uvs[3] - uvs[0];
+  if (du.y != 0 || dv.x != 0 || du.x == 0 || dv.y == 0) return nullptr;
+  auto pixels = [&](Vec3 a, Vec3 b) {
+    const Vec2 d = DeviceXY(s.viewProjection, b) - DeviceXY(s.viewProjection, a);
+    return std::hypot(d.x * s.screenW * 0.5f, d.y * s.screenH * 0.5f);
   };
-  const float x0 = box.minX - s.padX, x1 = box.maxX + s.padX, y0 = box.minY - s.padY, y1 = box.maxY + s.padY;
-  if (std::abs(es.y) <= kSkew * std::abs(es.x) && std::abs(et.x) <= kSkew * std::abs(et.y)) {
-    range(x0, x1, a.x, es.x, s0, s1);
-    range(y0, y1, a.y, et.y, t0, t1);
-  } else if (std::abs(es.x) <= kSkew * std::abs(es.y) && std::abs(et.y) <= kSkew * std::abs(et.x)) {
-    range(y0, y1, a.y, es.y, s0, s1);
-    range(x0, x1, a.x, et.x, t0, t1);
-  } else {
-    return true;
+  const float pixelsS = pixels(corners[0], corners[1]), pixelsT = pixels(corners[0], corners[3]);
+  const float texelsS = std::abs(du.x) * static_cast<float>(texture->Width());
+  const float texelsT = std::abs(dv.y) * static_cast<float>(texture->Height());
+  // At up to twice shrunk a filter reaches at most a mip texel and one more: 3 texels of the base.
+  constexpr float kMaxShrink = 2;
+  if (!(pixelsS > 0 && pixelsT > 0) || texelsS > kMaxShrink * pixelsS || texelsT > kMaxShrink * pixelsT) return nullptr;
+  flipS = du.x < 0;
+  flipT = dv.y < 0;
+  const Vec2 uvMin{std::min(uvs[0].x, uvs[1].x), std::min(uvs[0].y, uvs[3].y)};
+  const Vec2 uvMax{std::max(uvs[0].x, uvs[1].x), std::max(uvs[0].y, uvs[3].y)};
+  return s.ink->Get(*texture, uvMin, uvMax);
+}
+
+// An ink part in the quad's own s, t (mirrored where the texture runs against the quad's sides).
+QuadPart Oriented(QuadPart p, bool flipS, bool flipT) {
+  if (flipS) p = {1 - p.s1, p.t0, 1 - p.s0, p.t1};
+  if (flipT) p = {p.s0, 1 - p.t1, p.s1, 1 - p.t0};
+  return p;
+}
+
+// Appends the mask quad's parts that lie in `range` and hold ink.
+void AppendMaskParts(const WorldDrawScratch& s, const MaskQuad& q, const QuadPart& range,
+                     std::vector<MaskQuad>& out) {
+  bool flipS = false, flipT = false;
+  const std::vector<QuadPart>* parts = InkPartsOf(s, q.texture, q.corners, q.uvs, flipS, flipT);
+  const QuadPart whole;
+  const size_t count = parts ? parts->size() : 1;
+  for (size_t i = 0; i < count; ++i) {
+    const QuadPart p = parts ? Oriented((*parts)[i], flipS, flipT) : whole;
+    const QuadPart cut{std::max(p.s0, range.s0), std::max(p.t0, range.t0), std::min(p.s1, range.s1),
+                       std::min(p.t1, range.t1)};
+    if (!(cut.s0 < cut.s1 && cut.t0 < cut.t1)) continue;
+    MaskQuad& m = out.emplace_back(q);
+    if (cut != whole) SetPart(m, q.corners, q.uvs, cut.s0, cut.t0, cut.s1, cut.t1);
   }
-  if (!(s0 < s1 && t0 < t1)) return false;
-  if (s0 == 0 && t0 == 0 && s1 == 1 && t1 == 1) return true;
-  const auto c = q.corners;
-  const auto uv = q.uvs;
-  auto at = [&](float u, float v) { return c[0] + (c[1] - c[0]) * u + (c[3] - c[0]) * v; };
-  auto uvAt = [&](float u, float v) { return uv[0] + (uv[1] - uv[0]) * u + (uv[3] - uv[0]) * v; };
-  q.corners = {at(s0, t0), at(s1, t0), at(s1, t1), at(s0, t1)};
-  q.uvs = {uvAt(s0, t0), uvAt(s1, t0), uvAt(s1, t1), uvAt(s0, t1)};
-  return true;
 }
 
 void AddToGroup(WorldDrawScratch& s, DrawGroup& g, uint32_t unitIndex) {
@@ -489,28 +517,86 @@ void Emit(WorldDrawScratch& s, DrawListWriter& out) {
       for (uint32_t k = g.firstUnit; k != ~0u; k = s.units[k].nextInGroup) {
         const DrawUnit& u = s.units[k];
         for (uint32_t i : MasksOf(s, u)) {
-          MaskQuad q = s.masks[i].quad;
-          if (CutMask(s, q, g.merged ? u.box : g.passBox)) s.cutPass.emplace_back(i, q);
+          if (auto range = MaskRangeOver(s, s.masks[i].quad, g.merged ? u.box : g.passBox)) {
+            s.cutPass.emplace_back(i, *range);
+          }
         }
         if (!g.merged) break;  // the others read the same masks
       }
       std::sort(s.cutPass.begin(), s.cutPass.end(),
                 [](const auto& a, const auto& b) { return a.first < b.first; });  // creation order
       StencilPassCmd& pass = out.Next<StencilPassCmd>();
-      for (const auto& [i, q] : s.cutPass) pass.masks.push_back(q);
+      for (const auto& [i, range] : s.cutPass) AppendMaskParts(s, s.masks[i].quad, range, pass.masks);
     }
     for (uint32_t k = g.firstUnit; k != ~0u; k = s.units[k].nextInGroup) {
       const DrawUnit& u = s.units[k];
       for (uint32_t c = 0; c < u.commandCount; ++c) {
         const DrawCommand& command = s.staged.commands[u.firstCommand + c];
-        if (const auto* q = std::get_if<QuadCmd>(&command); q && !s.occluders.empty()) {
-          AppendVisiblePart(s, *q, u.emitIndex, out);
-          continue;
+        if (const auto* q = std::get_if<QuadCmd>(&command)) {
+          bool flipS = false, flipT = false;
+          if (const auto* parts = InkPartsOf(s, q->texture, q->corners, q->uvs, flipS, flipT)) {
+            for (const QuadPart& ink : *parts) {
+              const QuadPart p = Oriented(ink, flipS, flipT);
+              QuadCmd part = *q;
+              SetPart(part, q->corners, q->uvs, p.s0, p.t0, p.s1, p.t1);
+              AppendVisiblePart(s, part, u.emitIndex, out);
+            }
+            continue;
+          }
+          if (!s.occluders.empty()) {
+            AppendVisiblePart(s, *q, u.emitIndex, out);
+            continue;
+          }
         }
         std::visit([&](const auto& cmd) { out.Next<std::decay_t<decltype(cmd)>>() = cmd; }, command);
       }
     }
   }
+}
+
+bool Contains(const ScreenBox& outer, const ScreenBox& inner) {
+  return outer.minX <= inner.minX && inner.maxX <= outer.maxX && outer.minY <= inner.minY && inner.maxY <= outer.maxY;
+}
+
+// A mask need not act on a unit drawn inside it when a later unit repaints all of it: one opaque quad drawn
+// through the same mask over the mask's whole box replaces every pixel the mask lets through (a piece of a
+// resting puzzle over the neighbours that reach into its cell). Leaving it out saves its quad in the
+// earlier unit's pass, and units left with no mask draw nothing that would stay.
+void DropRepaintedMasks(World& world, WorldDrawScratch& s) {
+  OpaqueRects& opaque = OpaqueRects::Of(world);
+  s.repaintedBy.assign(s.masks.size(), 0);  // the last unit (one-based) that repaints each mask
+  bool any = false;
+  for (uint32_t ui = 0; ui < s.units.size(); ++ui) {
+    const DrawUnit& u = s.units[ui];
+    if (u.stencil != StencilTest::Inside || u.commandCount != 1) continue;
+    const auto* q = std::get_if<QuadCmd>(&s.staged.commands[u.firstCommand]);
+    if (!q || q->blend != BlendMode::Alpha || q->shade != ShadeMode::Textured || q->color.a != 1) continue;
+    const SpritePtr sprite = u.renderer->OccludingSprite();
+    if (!sprite || sprite->texture.get() != q->texture) continue;
+    const auto rect = opaque.Get(sprite);
+    if (!rect) continue;
+    const auto hidden = HiddenBoxOf(s, *q, *rect);
+    if (!hidden) continue;
+    for (uint32_t i : MasksOf(s, u)) {
+      if (Contains(*hidden, s.maskBoxes[i])) {
+        s.repaintedBy[i] = ui + 1;
+        any = true;
+      }
+    }
+  }
+  if (!any) return;
+  uint32_t kept = 0;
+  for (uint32_t ui = 0; ui < s.units.size(); ++ui) {
+    DrawUnit u = s.units[ui];
+    if (u.stencil == StencilTest::Inside) {
+      uint32_t* masks = s.unitMasks.data() + u.firstMask;
+      const uint32_t* end = std::remove_if(masks, masks + u.maskCount, [&](uint32_t i) { return s.repaintedBy[i] > ui + 1; });
+      u.maskCount = static_cast<uint32_t>(end - masks);
+      if (u.maskCount == 0) continue;
+    }
+    s.units[kept++] = u;
+  }
+  s.units.resize(kept);
 }
 
 void DrawCamera(World& world, const Camera& camera, const RenderRegistry& registry, WorldDrawScratch& s,
@@ -610,6 +696,7 @@ void DrawCamera(World& world, const Camera& camera, const RenderRegistry& regist
   staged.Finish();
 
   s.cullHidden = camera.cullHiddenQuads && ortho && !anyDepth;
+  s.ink = s.cullHidden ? &InkRects::Of(world) : nullptr;
   if (s.cullHidden) {
     OpaqueRects& opaque = OpaqueRects::Of(world);
     for (DrawUnit& u : s.units) {
@@ -627,6 +714,7 @@ void DrawCamera(World& world, const Camera& camera, const RenderRegistry& regist
     }
   }
 
+  if (s.cullHidden) DropRepaintedMasks(world, s);
   s.cutMasks = ortho;
   Schedule(s);
   Emit(s, out);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/draw_list_writer.h"
+#include "engine/render/ink_rects.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/opaque_rects.h"
@@ -235,6 +236,93 @@ TEST_F(RenderWorld, QuadsHiddenUnderALaterOpaqueSpriteAreCutAroundIt) {
   card->color.a = 1;
   card->sortingOrder = -1;
   EXPECT_FLOAT_EQ(drawnArea(Build(), backdrop), 16);
+}
+
+// A w x w texture, transparent but for an opaque ring `ring` texels wide along its edges.
+SpritePtr RingSprite(int w, int ring, float ppu) {
+  SpritePtr sprite = MakeSprite(w, w, ppu, "ring", {255, 255, 255, 0});
+  for (int y = 0; y < w; ++y) {
+    for (int x = 0; x < w; ++x) {
+      if (std::min({x, y, w - 1 - x, w - 1 - y}) < ring) sprite->texture->SetPixel(x, y, {255, 255, 255, 255});
+    }
+  }
+  return sprite;
+}
+
+TEST(InkRects, InkedBoxesLeaveOutTransparentBlocksBeyondTheMargin) {
+  const SpritePtr ring = RingSprite(32, 2, 32);
+  struct Case {
+    const char* label;
+    int margin;
+    std::vector<std::array<int, 4>> expected;  // x0, y0, x1, y1
+  };
+  const Case cases[] = {
+      {"the hollow is left out, equal rows merged", 4, {{0, 0, 32, 8}, {0, 8, 8, 24}, {24, 8, 32, 24}, {0, 24, 32, 32}}},
+      {"a margin reaching the ring keeps every block", 7, {{0, 0, 32, 32}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::vector<std::array<int, 4>> got;
+    for (const TexelRect& r : InkedTexelBoxes(*ring->texture, {0, 0, 32, 32}, 8, c.margin)) {
+      got.push_back({r.x0, r.y0, r.x1, r.y1});
+    }
+    EXPECT_EQ(got, c.expected);
+  }
+  const Texture clear(16, 16);
+  EXPECT_TRUE(InkedTexelBoxes(clear, {0, 0, 16, 16}, 8, 4).empty());
+}
+
+TEST_F(RenderWorld, TransparentPartsOfQuadsAndMasksAreLeftOutWhenCulling) {
+  // A 2 x 2 ring 4 texels wide on a 64-texel texture (magnified): blocks of 8 texels, a margin of 4,
+  // so the 48 x 48 texels in the middle (1.5 x 1.5 units) change no pixel.
+  SpriteRenderer* ring = AddSprite("ring", 0);
+  ring->sprite = RingSprite(64, 4, 32);
+  float half = 1;  // of the ring's side, in world units
+  auto drawnArea = [&](const DrawList& list, size_t& quads) {
+    float sum = 0;
+    quads = 0;
+    for (const DrawCommand& c : list.commands) {
+      const auto* q = std::get_if<QuadCmd>(&c);
+      if (!q || q->sourceId != ring->Object().InstanceId()) continue;
+      sum += (q->corners[2].x - q->corners[0].x) * (q->corners[2].y - q->corners[0].y);
+      ++quads;
+      // Each part keeps the texture where it lies.
+      const float u = (q->corners[0].x / half + 1) / 2;
+      EXPECT_NEAR(q->uvs[0].x, ring->flipX ? 1 - u : u, 1e-5f);
+      EXPECT_NEAR(q->uvs[2].y, (q->corners[2].y / half + 1) / 2, 1e-5f);
+    }
+    return sum;
+  };
+  size_t quads = 0;
+  EXPECT_FLOAT_EQ(drawnArea(Build(), quads), 4) << "off unless the camera asks for it";
+  camera->cullHiddenQuads = true;
+  EXPECT_NEAR(drawnArea(Build(), quads), 4 - 1.5f * 1.5f, 1e-4f);
+  EXPECT_EQ(quads, 4u);
+  // Mirrored, the parts still leave out the same middle.
+  ring->flipX = true;
+  EXPECT_NEAR(drawnArea(Build(), quads), 4 - 1.5f * 1.5f, 1e-4f);
+  ring->flipX = false;
+
+  // Shrunk more than twice, the filter may reach into the middle: drawn whole.
+  ring->GetTransform().SetLocalScale({0.05f, 0.05f, 1});
+  half = 0.05f;
+  EXPECT_NEAR(drawnArea(Build(), quads), 0.1f * 0.1f, 1e-6f);
+  EXPECT_EQ(quads, 1u);
+  ring->SetEnabled(false);
+
+  // A ring-shaped mask writes the stencil only where it has ink.
+  SpriteMask* mask = AddMask("mask", 1, 0);
+  mask->sprite = RingSprite(64, 4, 32);
+  AddSprite("inside", 1, {}, SpriteMaskInteraction::VisibleInsideMask)->SetSize({2, 2});
+  float maskArea = 0;
+  for (const DrawCommand& c : Build().commands) {
+    if (const auto* pass = std::get_if<StencilPassCmd>(&c)) {
+      for (const MaskQuad& m : pass->masks) {
+        maskArea += (m.corners[2].x - m.corners[0].x) * (m.corners[2].y - m.corners[0].y);
+      }
+    }
+  }
+  EXPECT_NEAR(maskArea, 4 - 1.5f * 1.5f, 1e-3f);
 }
 
 TEST_F(RenderWorld, ShadowMaterialDrawsAnOffsetSilhouette) {

@@ -360,6 +360,41 @@ TEST_F(RenderWorld, StencilPassesAreNotSharedAcrossCameras) {
   EXPECT_EQ(Flatten(out).size(), 2u);
 }
 
+TEST_F(RenderWorld, AMaskRepaintedWholeByALaterOpaqueQuadLeavesTheEarlierPassesWhenCulling) {
+  // `a` shows through masks A and B; `b`, drawn later through B, paints an opaque 1.5 x 1.5 picture
+  // (64 texels: a margin of one thin texel) over all of B, so whatever `a` draws inside B is replaced.
+  SpriteMask* maskA = AddMask("A", 1, 0, {0, 0, 0});
+  SpriteMask* maskB = AddMask("B", 2, 0, {1, 0, 0});
+  SpriteRenderer* a = AddSprite("a", 1, {0.5f, 0, 0}, Interaction::VisibleInsideMask);
+  a->SetSize({2, 1});
+  SpriteRenderer* b = AddSprite("b", 2, {1, 0, 0}, Interaction::VisibleInsideMask);
+  b->sprite = MakeSprite(64, 64, 64 / 1.5f, "picture");
+  auto masksOf = [&](const SpriteRenderer* r) {
+    for (const Drawn& d : Flatten(Build())) {
+      if (d.source == r->Object().InstanceId()) return d.masks;
+    }
+    return std::vector<uint64_t>{9999};  // not drawn
+  };
+  const auto bothMasks = Ids({&maskA->Object(), &maskB->Object()});
+  EXPECT_EQ(masksOf(a), bothMasks) << "off unless the camera asks for it";
+  camera->cullHiddenQuads = true;
+  EXPECT_EQ(masksOf(a), Ids({&maskA->Object()}));
+  EXPECT_EQ(masksOf(b), Ids({&maskB->Object()}));
+
+  // A repaint that lets `a` through, or one too small for the mask, leaves the mask acting on `a`.
+  b->color.a = 0.9f;
+  EXPECT_EQ(masksOf(a), bothMasks);
+  b->color.a = 1;
+  b->SetSize({0.9f, 0.9f});
+  EXPECT_EQ(masksOf(a), bothMasks);
+  b->SetSize({1.5f, 1.5f});
+
+  // Inside B alone, all `a` would show is repainted: it is not drawn at all.
+  maskA->SetEnabled(false);
+  EXPECT_EQ(masksOf(a), std::vector<uint64_t>{9999});
+  EXPECT_EQ(masksOf(b), Ids({&maskB->Object()}));
+}
+
 TEST_F(RenderWorld, MaskQuadFollowsTheMaskObjectAndItsCutoff) {
   SpriteMask* mask = AddMask("mask", 1, 0, {2, 3, 0});
   mask->GetTransform().SetLocalScale({2, 2, 1});
