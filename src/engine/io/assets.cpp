@@ -157,6 +157,20 @@ std::optional<fs::path> Assets::FindPicture(std::string_view path, std::string& 
   return std::nullopt;
 }
 
+namespace {
+// An installed picture is read again from its file, decoded as it was loaded.
+std::function<std::vector<Rgba8>()> AssetPixelSource(fs::path file, Vec2i wanted, int width, int height) {
+  return [file = std::move(file), wanted, width, height]() -> std::vector<Rgba8> {
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto decoded = DecodeImage(bytes, wanted);
+    if (decoded && decoded->Width() == width && decoded->Height() == height) return std::move(decoded->Pixels());
+    Log::Error("Asset picture \"" + file.generic_string() + "\" could not be read again");
+    return {};
+  };
+}
+}  // namespace
+
 TexturePtr Assets::LoadTexture(std::string_view path) {
   if (!Resolve(path)) return nullptr;
   std::string name;
@@ -182,13 +196,17 @@ TexturePtr Assets::LoadTexture(std::string_view path) {
   }
   auto texture = std::make_shared<Texture>(std::move(decoded).Value());
   texture->name = name;
+  texture->SetPixelSource(AssetPixelSource(*file, wantedPictureSize, texture->Width(), texture->Height()));
   cache.emplace(name, Cached{texture, ++useClock});
   TrimCache(texture.get());
   return texture;
 }
 
 namespace {
-size_t PixelBytes(const Texture& texture) { return texture.Pixels().size() * sizeof(Rgba8); }
+// What the picture takes on the CPU while it is held, whether or not its pixels were let go since.
+size_t PixelBytes(const Texture& texture) {
+  return static_cast<size_t>(texture.Width()) * static_cast<size_t>(texture.Height()) * sizeof(Rgba8);
+}
 }  // namespace
 
 void Assets::SetCacheBudget(size_t bytes) {

@@ -334,7 +334,7 @@ void ImageDownloadScript::PlacePicture(int i, TexturePtr picture, bool cached) {
   letGo.erase(i);
   pictureBudget.Forget(i);
   if (picture && cached) {
-    for (int n : pictureBudget.Use(i, picture->Pixels().size() * sizeof(Rgba8))) {
+    for (int n : pictureBudget.Use(i, static_cast<size_t>(picture->Width()) * static_cast<size_t>(picture->Height()) * sizeof(Rgba8))) {
       if (static_cast<size_t>(n) < puzzleImageList.size()) puzzleImageList[n].reset();
       letGo.insert(n);
     }

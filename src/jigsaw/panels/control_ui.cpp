@@ -656,6 +656,8 @@ void ControlUI::ShowPackPreview() {
     if (!picture) continue;
     image->sprite =
         ConversionRapidaASprite(ConvertToGrayscale(SizedFor(CenterCrop(picture, boardAspect), kButtonPictureSide)));
+    // The full picture waits in the list for its play; the tile draws its own copy meanwhile.
+    picture->DropPixels();
   }
 }
 
@@ -667,6 +669,7 @@ void ControlUI::TexturaABoton(int numeroBoton, TexturePtr imagenTex) {
     const bool grey = CompletionRecord(numeroBoton) < kTopLevel;
     const TexturePtr shaped = SizedFor(CenterCrop(imagenTex, boardAspect), kButtonPictureSide);
     button->sprite = ConvertirASprite(numeroBoton, shaped != imagenTex || grey ? shaped : CopyTexture(*imagenTex));
+    imagenTex->DropPixels();  // the button draws its own copy; the picture waits for its play
   }
   if (Image* border = At(buttonBorders, numeroBoton)) {
     ShowRecordOn(*border, CompletionRecord(numeroBoton));

@@ -123,6 +123,10 @@ bool PhotoPlay::Open() {
 
   auto texture = std::make_shared<Texture>(std::move(photo));
   texture->name = "Photo";
+  // GL keeps the photo, so the CPU copy can go; a re-upload or a reader decodes it again. A resumed
+  // game's pixels are its saved picture's.
+  texture->SetPixelSource(PhotoPixelSource(resume ? std::filesystem::path{} : std::filesystem::path{photoPath},
+                                           save.picture, texture->Width(), texture->Height()));
   picture = std::make_shared<Material>();
   picture->name = "PhotoPicture";
   picture->mainTexture = texture;

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "engine/core/log.h"
+#include "engine/io/image_codec.h"
 #include "engine/io/picture_fit.h"
 
 namespace jig {
@@ -55,6 +58,20 @@ Result<Texture> LoadPhotoFile(const std::filesystem::path& path, int maxSide) {
     return Failure{"The photo " + path.filename().string() + " cannot be read."};
   }
   return DecodePhoto(bytes, maxSide);
+}
+
+std::function<std::vector<Rgba8>()> PhotoPixelSource(std::filesystem::path path,
+                                                     std::vector<uint8_t> savedPicture, int width, int height) {
+  auto saved = std::make_shared<const std::vector<uint8_t>>(std::move(savedPicture));
+  return [path = std::move(path), saved, width, height]() -> std::vector<Rgba8> {
+    auto fits = [&](const Result<Texture>& t) { return t && t->Width() == width && t->Height() == height; };
+    if (!path.empty()) {
+      if (auto file = LoadPhotoFile(path); fits(file)) return std::move(file->Pixels());
+    }
+    if (auto picture = DecodeImage(*saved); fits(picture)) return std::move(picture->Pixels());
+    Log::Error("The photo's pixels cannot be read again");
+    return {};
+  };
 }
 
 }  // namespace jig

@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -21,6 +22,11 @@ inline constexpr int kPhotoPlayMaxSide = 2048;
 // `maxSide`: the copy's longest side at most (thumbnails ask for less).
 Result<Texture> DecodePhoto(std::span<const uint8_t> bytes, int maxSide = kPhotoPlayMaxSide);
 Result<Texture> LoadPhotoFile(const std::filesystem::path& path, int maxSide = kPhotoPlayMaxSide);
+// Where a photo's play copy of `width` x `height` is read again once its CPU pixels were let go: the
+// photo file while it still gives a copy of that size (an empty path: never), else the puzzle's saved
+// picture; transparent when neither can.
+std::function<std::vector<Rgba8>()> PhotoPixelSource(std::filesystem::path path,
+                                                     std::vector<uint8_t> savedPicture, int width, int height);
 // Whether the bytes start like a JPEG or a PNG file.
 bool LooksLikePicture(std::span<const uint8_t> bytes);
 

@@ -564,7 +564,7 @@ GLuint GlBackend::Impl::ResolveTexture(const Texture* texture, bool minified, Sa
   sampling = Sampling::Nearest;
   if (!texture) return whiteTexture;
   const int w = texture->Width(), h = texture->Height();
-  if (w <= 0 || h <= 0 || texture->Pixels().size() < static_cast<size_t>(w) * h) return 0;
+  if (w <= 0 || h <= 0 || !texture->PixelsComplete()) return 0;
   if (w > maxTextureSize || h > maxTextureSize) {
     if (texture->gpu.owner != this) {
       Log::Error("Texture " + texture->name + " is larger than the GPU allows (" + std::to_string(w) + "x" +
@@ -616,6 +616,8 @@ GLuint GlBackend::Impl::ResolveTexture(const Texture* texture, bool minified, Sa
     UploadMipLevels(*texture);
     entry->mipmaps = true;
   }
+  // GL now holds every level this texture draws with: a CPU copy its source can give back goes.
+  if (!texture->mipmaps || entry->mipmaps) texture->DropPixels();
   return entry->name;
 }
 

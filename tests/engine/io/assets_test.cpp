@@ -131,6 +131,29 @@ TEST_F(IoAssets, TheCacheLetsGoOfTheLeastRecentlyUsedPicturesNobodyHoldsPastItsB
   EXPECT_EQ(assets.LoadTexture("Frames/0"), held);
 }
 
+// A drawn picture may let its CPU pixels go: they are read back from the file as they were loaded,
+// the cache counts the picture the same, and a file that no longer fits gives a transparent picture.
+TEST_F(IoAssets, ALoadedPictureLetGoReadsItsPixelsBackFromItsFile) {
+  Assets assets(root.Path());
+  const TexturePtr jpg = assets.LoadTexture("Frames/5");
+  ASSERT_TRUE(jpg);
+  const std::vector<Rgba8> loaded = jpg->Pixels();
+  const size_t bytes = assets.CachedBytes();
+  jpg->DropPixels();
+  ASSERT_TRUE(jpg->PixelsDropped());
+  EXPECT_EQ(assets.CachedBytes(), bytes);
+  EXPECT_TRUE(jpg->PixelsDropped());  // counting them did not read them back
+  EXPECT_EQ(jpg->Pixels(), loaded);
+
+  const TexturePtr png = assets.LoadTexture("Frames/3");
+  png->DropPixels();
+  WriteBytes(root.Path() / "Frames" / "3.png", *EncodePng(Texture(5, 5, {9, 9, 9, 255})));
+  LogCapture log;
+  EXPECT_EQ(png->GetPixel(0, 0), Rgba8{});
+  EXPECT_EQ(png->Pixels().size(), static_cast<size_t>(png->Width()) * png->Height());
+  EXPECT_TRUE(log.ContainsAny("could not be read again"));
+}
+
 TEST_F(IoAssets, MissingAndBrokenPicturesAreLoggedErrors) {
   Assets assets(root.Path());
   LogCapture log;

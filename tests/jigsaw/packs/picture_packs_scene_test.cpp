@@ -2,6 +2,8 @@
 // pictures land on the pack buttons, and a restart offline loads the same packs from the cache.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #ifdef JIGSWAP_HAVE_HTTPLIB
 #include <chrono>
 #include <map>
@@ -312,6 +314,13 @@ TEST(JigsawPacksScene, WithoutASettingTheBuiltInPicturesFillThePacksWithNoReques
   EXPECT_FALSE(run.ui->packPreview->ActiveSelf());
   ASSERT_TRUE(run.LoadNextPack());
   EXPECT_EQ(run.PicturedButtons(), 9);
+  // The buttons draw their own copies: the full pictures wait for their play without CPU pixels and
+  // read them back from their files when played.
+  ASSERT_FALSE(run.d->puzzleImageList.empty());
+  for (const TexturePtr& picture : run.d->puzzleImageList) EXPECT_TRUE(picture && picture->PixelsDropped());
+  const Texture& played = *run.d->puzzleImageList[0];
+  ASSERT_EQ(played.Pixels().size(), static_cast<size_t>(played.Width()) * played.Height());
+  EXPECT_TRUE(std::all_of(played.Pixels().begin(), played.Pixels().end(), [](Rgba8 p) { return p.a == 255; }));
   EXPECT_EQ(run.d->totalPuzzleAmount, 56);
   EXPECT_FALSE(run.d->wwwImageLinks);
   EXPECT_FALSE(run.d->areLinksLoaded);

@@ -94,5 +94,26 @@ TEST(PhotoSource, ABigPhotoBecomesAPlayCopyOfTheSamePicture) {
   }
 }
 
+// A photo's pixels come back from its file while it still gives the play copy's size, else from the
+// saved picture, else nothing (the texture then draws transparent, logged).
+TEST(PhotoSource, PixelsComeBackFromTheFileElseTheSavedPicture) {
+  test::TempDir dir;
+  const std::string path = test::WritePhoto(dir, "p.jpg", 64, 48);
+  const std::vector<Rgba8> fromFile = LoadPhotoFile(path)->Pixels();
+  const std::vector<uint8_t> saved = *EncodeJpeg(Texture(64, 48, {0, 0, 250, 255}), 90);
+  const std::vector<Rgba8> fromSave = DecodeImage(saved)->Pixels();
+  ASSERT_NE(fromFile, fromSave);
+
+  EXPECT_EQ(PhotoPixelSource(path, saved, 64, 48)(), fromFile);
+  EXPECT_EQ(PhotoPixelSource({}, saved, 64, 48)(), fromSave);  // a resumed game: its saved picture
+  test::WritePhoto(dir, "p.jpg", 80, 48);                      // changed since: not this puzzle's
+  EXPECT_EQ(PhotoPixelSource(path, saved, 64, 48)(), fromSave);
+  std::filesystem::remove(path);
+  EXPECT_EQ(PhotoPixelSource(path, saved, 64, 48)(), fromSave);
+  LogCapture log;
+  EXPECT_TRUE(PhotoPixelSource(path, {}, 64, 48)().empty());
+  EXPECT_TRUE(log.ContainsAny("cannot be read again"));
+}
+
 }  // namespace
 }  // namespace jig

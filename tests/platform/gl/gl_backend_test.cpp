@@ -330,6 +330,41 @@ TEST_F(GlBackendTest, UnusedTexturesAreFreedAndComeBackWhenDrawnAgain) {
   EXPECT_EQ(backend->LastFrameStats().textureUploads, 1);
 }
 
+// A texture whose pixels can be read again lets its CPU copy go once GL holds every level it is drawn
+// with, and reads them back only when GL needs them again: after the unused copy was freed.
+TEST_F(GlBackendTest, ATextureWithAPixelSourceLetsItsPixelsGoOnceUploadedAndReadsThemBackWhenFreed) {
+  GlBackendOptions options;
+  options.evictAfterFrames = 5;
+  Open(options);
+  int reads = 0;
+  Texture picture = Solid(32, 32, kGreen), other = Solid(2, 2, kRed);
+  picture.SetPixelSource([&reads] {
+    ++reads;
+    return std::vector<Rgba8>(32 * 32, kGreen);
+  });
+  DrawList full = NewList();  // texel for pixel: no mip levels needed yet, so the pixels stay
+  full.commands.emplace_back(Quad(0, 0, 32, 32, &picture));
+  EXPECT_PIXEL(Draw(full), 16, 16, kGreen);
+  EXPECT_FALSE(picture.PixelsDropped());
+
+  DrawList shrunk = NewList();  // the mip levels are made from the pixels, which then go
+  shrunk.commands.emplace_back(Quad(40, 8, 48, 16, &picture));
+  EXPECT_PIXEL(Draw(shrunk), 44, 12, kGreen);
+  EXPECT_TRUE(picture.PixelsDropped());
+  for (int i = 0; i < 3; ++i) EXPECT_PIXEL(Draw(shrunk), 44, 12, kGreen);
+  EXPECT_EQ(reads, 0);
+
+  DrawList elsewhere = NewList();
+  elsewhere.commands.emplace_back(Quad(0, 0, 32, 64, &other));
+  for (int i = 0; i < 120; ++i) backend->Execute(elsewhere);
+  EXPECT_EQ(backend->ResidentTextureCount(), 1u);
+  EXPECT_PIXEL(Draw(shrunk), 44, 12, kGreen);
+  EXPECT_EQ(reads, 1);
+  EXPECT_TRUE(picture.PixelsDropped());
+  EXPECT_EQ(picture.GetPixel(3, 3), kGreen);  // any reader still gets them
+  EXPECT_EQ(reads, 2);
+}
+
 TEST_F(GlBackendTest, PastTheTextureBudgetTheLeastRecentlyDrawnGoFirstButNeverThisFramesOnes) {
   GlBackendOptions options;
   options.evictAfterFrames = 0;                    // only the budget frees textures here
