@@ -35,7 +35,7 @@ WEB_PORT ?= 8080
 # of their -O0 time, which more than pays for the slower compile, and the fuzzers go deeper.
 ASAN := build/asan
 ASAN_CONFIGURE = CC=clang CXX=clang++ cmake -S . -B $(ASAN) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_C_FLAGS_DEBUG="-O1 -g" -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
+  -DCMAKE_C_FLAGS_DEBUG="-O1 -gline-tables-only" -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" \
   -DJIGSWAP_SANITIZE=ON -DJIGSWAP_FUZZ=ON -DJIGSWAP_BENCH=OFF
 
 .PHONY: run test bench asan tsan fuzz soak tidy setup clean install package web web-serve web-test web-bench
@@ -73,7 +73,7 @@ asan:
 tsan: setup
 	@# -O1: the build takes about three quarters of -O2's, and the tests about as long (their time is the sanitizer's).
 	cmake -S . -B build/tsan $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DJIGSWAP_TSAN=ON -DJIGSWAP_BENCH=OFF \
-	  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g -DNDEBUG"
+	  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
 	cmake --build build/tsan -j $(JOBS)
 	@# ignore_noninstrumented_modules: copies that Mesa, FFmpeg and SDL make inside their own code are not
 	@# checked (a fifth of a drawing test's time); the game's own accesses and every lock still are.
