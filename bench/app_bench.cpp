@@ -72,6 +72,14 @@ bool ReadLine(int fd) {
   return false;
 }
 
+// Asks the game to quit and waits for it to be gone.
+void Quit(Child& c) {
+  Say(c.in, "quit\n");
+  close(c.in);
+  close(c.out);
+  if (c.pid > 0) waitpid(c.pid, nullptr, 0);
+}
+
 // From exec until the driver answers its first `frames 1`, each run from a fresh data folder under
 // `folder`; quitting is not timed.
 void TimeToFirstFrame(benchmark::State& state, const std::string& folder, std::vector<std::string> args) {
@@ -87,10 +95,7 @@ void TimeToFirstFrame(benchmark::State& state, const std::string& folder, std::v
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.SetIterationTime(seconds);
     state.PauseTiming();
-    Say(c.in, "quit\n");
-    close(c.in);
-    close(c.out);
-    if (c.pid > 0) waitpid(c.pid, nullptr, 0);
+    Quit(c);
     if (!answered) state.SkipWithError("the game did not answer its first frame");
     state.ResumeTiming();
   }
@@ -183,10 +188,7 @@ void BM_OffscreenRssOverFrames(benchmark::State& state) {
       frames += 100;
       last = ResidentKb(c.pid);
     }
-    Say(c.in, "quit\n");
-    close(c.in);
-    close(c.out);
-    if (c.pid > 0) waitpid(c.pid, nullptr, 0);
+    Quit(c);
     if (!ok || after100 == 0) state.SkipWithError("the game did not answer its frames");
     state.counters["rss100MB"] = static_cast<double>(after100) / 1024;
     state.counters["rssEndMB"] = static_cast<double>(last) / 1024;
@@ -241,10 +243,7 @@ void BM_PeakResidentInWindow(benchmark::State& state, bool photo) {
     const long long code = ok ? CodeResidentKb(c.pid) : 0;
     const long long file = ok ? StatusFieldKb(c.pid, "RssFile") : 0;
     const long long anon = ok ? StatusFieldKb(c.pid, "RssAnon") : 0;
-    Say(c.in, "quit\n");
-    close(c.in);
-    close(c.out);
-    if (c.pid > 0) waitpid(c.pid, nullptr, 0);
+    Quit(c);
     if (!ok || peak == 0) state.SkipWithError("the game did not answer its frames");
     state.counters["peakMiB"] = static_cast<double>(peak) / 1024;
     state.counters["codeMiB"] = static_cast<double>(code) / 1024;

@@ -333,6 +333,19 @@ std::optional<ScreenBox> HiddenBoxOf(const WorldDrawScratch& s, const QuadCmd& q
   return ScreenBox{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::max(p0.x, p1.x), std::max(p0.y, p1.y)};
 }
 
+// The screen box a unit of one plainly drawn opaque textured quad replaces outright, if any (its
+// stencil test is the caller's to judge).
+std::optional<ScreenBox> ReplacedBoxOf(OpaqueRects& opaque, const WorldDrawScratch& s, const DrawUnit& u) {
+  if (u.commandCount != 1) return std::nullopt;
+  const auto* q = std::get_if<QuadCmd>(&s.staged.commands[u.firstCommand]);
+  if (!q || q->blend != BlendMode::Alpha || q->shade != ShadeMode::Textured || q->color.a != 1) return std::nullopt;
+  const SpritePtr sprite = u.renderer->OccludingSprite();
+  if (!sprite || sprite->texture.get() != q->texture) return std::nullopt;
+  const auto rect = opaque.Get(sprite);
+  if (!rect) return std::nullopt;
+  return HiddenBoxOf(s, *q, *rect);
+}
+
 // Appends the quad less the part an occluder drawn later hides: the eight cells around the hidden one
 // on a 3 x 3 grid of the quad (cells share whole edges, so no pixel is drawn twice or missed).
 void AppendVisiblePart(const WorldDrawScratch& s, const QuadCmd& q, uint32_t emitIndex, DrawListWriter& out) {
@@ -568,14 +581,8 @@ void DropRepaintedMasks(World& world, WorldDrawScratch& s) {
   bool any = false;
   for (uint32_t ui = 0; ui < s.units.size(); ++ui) {
     const DrawUnit& u = s.units[ui];
-    if (u.stencil != StencilTest::Inside || u.commandCount != 1) continue;
-    const auto* q = std::get_if<QuadCmd>(&s.staged.commands[u.firstCommand]);
-    if (!q || q->blend != BlendMode::Alpha || q->shade != ShadeMode::Textured || q->color.a != 1) continue;
-    const SpritePtr sprite = u.renderer->OccludingSprite();
-    if (!sprite || sprite->texture.get() != q->texture) continue;
-    const auto rect = opaque.Get(sprite);
-    if (!rect) continue;
-    const auto hidden = HiddenBoxOf(s, *q, *rect);
+    if (u.stencil != StencilTest::Inside) continue;
+    const auto hidden = ReplacedBoxOf(opaque, s, u);
     if (!hidden) continue;
     for (uint32_t i : MasksOf(s, u)) {
       if (Contains(*hidden, s.maskBoxes[i])) {
@@ -700,14 +707,8 @@ void DrawCamera(World& world, const Camera& camera, const RenderRegistry& regist
   if (s.cullHidden) {
     OpaqueRects& opaque = OpaqueRects::Of(world);
     for (DrawUnit& u : s.units) {
-      if (u.commandCount != 1 || u.stencil != StencilTest::None) continue;
-      const auto* q = std::get_if<QuadCmd>(&s.staged.commands[u.firstCommand]);
-      if (!q || q->blend != BlendMode::Alpha || q->shade != ShadeMode::Textured || q->color.a != 1) continue;
-      const SpritePtr sprite = u.renderer->OccludingSprite();
-      if (!sprite || sprite->texture.get() != q->texture) continue;
-      const auto rect = opaque.Get(sprite);
-      if (!rect) continue;
-      if (auto hidden = HiddenBoxOf(s, *q, *rect)) {
+      if (u.stencil != StencilTest::None) continue;
+      if (auto hidden = ReplacedBoxOf(opaque, s, u)) {
         u.occludes = true;
         u.hidden = *hidden;
       }
